@@ -281,7 +281,8 @@ TEST(ProjectFiles, MalformedFilesAreReportedAndTheRestLoads)
                                      "   Begin VB.Label L \n   End\nAttribute VB_Name = \"F1\"\n"));
     dir.write("Good.bas", crlf("Attribute VB_Name = \"Good\"\nSub A()\nEnd Sub\n"));
     dir.write("Truncated.cls", crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\n"));
-    dir.write("Binary.frm", QByteArray("VERSION 5.00\r\n\x00\x01\x02garbage", 26));
+    static const char binary[] = "VERSION 5.00\r\n\x00\x01\x02garbage";
+    dir.write("Binary.frm", QByteArray(binary, sizeof binary - 1));
     dir.write("Stray.frm", crlf("VERSION 5.00\nBegin VB.Form F2 \n   EndProperty\nEnd\n"));
     const auto before = snapshot(dir.path());
     VBE vbe;
