@@ -2,6 +2,8 @@
 #include <runtime/vberror.h>
 
 #include <cmath>
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;

@@ -2,6 +2,8 @@
 #include <runtime/vberror.h>
 
 #include <functional>
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;

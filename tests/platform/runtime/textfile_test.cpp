@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;
