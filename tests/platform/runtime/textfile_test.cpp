@@ -44,6 +44,7 @@ TEST(TextCodec, OemToCharReadsCodePage437)
     EXPECT_EQ(oemToChar(QByteArray("\x81\x84\x94\xE1")), QStringLiteral("\u00FC\u00E4\u00F6\u00DF"));
     EXPECT_EQ(oemToChar(QByteArray("\xC4\xB3\xDA")), QStringLiteral("-|+"));
     EXPECT_EQ(oemToChar(QByteArray("abc\x01")), QStringLiteral("abc\x01"));
+    EXPECT_EQ(OemToChar(QStringLiteral("\u00E1\u00C4")), QStringLiteral("\u00DF-"));   // 1252 E1 C4 as 437
     EXPECT_TRUE(fits1252(oemToChar(QByteArray::fromHex("808182838485868788898a8b8c8d8e8f"
                                                        "f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff"))));
 }
