@@ -77,6 +77,16 @@ TEST(TextFile, ReadsLinesEndedByCrLfLfOrCr)
     }
 }
 
+TEST(TextFile, LineEndsAreFoundAndWrittenAsCrLf)
+{
+    EXPECT_EQ(lineEndOf("a\nb\r\n"), "\n");
+    EXPECT_EQ(lineEndOf("a\r\nb\n"), "\r\n");
+    EXPECT_EQ(lineEndOf("a\rb"), "\r");
+    EXPECT_EQ(lineEndOf("a"), "\r\n");
+    EXPECT_EQ(joinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(splitLines(joinLines({"a", "", "b"})), QStringList({"a", "", "b"}));
+}
+
 TEST(TextFile, MissingFileRaises53)
 {
     testsupport::TempDir dir;
@@ -98,8 +108,12 @@ TEST(TextFile, WriteRoundTripsBytesAndReplacesWhole)
     const QString path = dir.write("all.bin", all);
     writeTextFile(path, readTextFile(path));
     EXPECT_EQ(dir.read("all.bin"), all);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                    | QFileDevice::ReadGroup);
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
     writeTextFile(path, "short");
     EXPECT_EQ(dir.read("all.bin"), "short");
+    EXPECT_EQ(QFile::permissions(path), permissions);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"all.bin"}));
 }
 
