@@ -18,24 +18,31 @@ using namespace vb;
 
 namespace {
 
-// Runs act on the modal dialog once it shows (the prompt call blocks until then).
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            act(modal);
-        else
-            QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
+// Runs act on the modal dialog once it shows (the prompt call blocks until
+// it closes); lives as long as the statement that shows the dialog.
+class WhenModal {
+public:
+    explicit WhenModal(std::function<void(QWidget *)> act) : m_act(std::move(act))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                m_timer.stop();
+                m_act(modal);
+            }
+        });
+        m_timer.start(5);
+    }
+
+private:
+    std::function<void(QWidget *)> m_act;
+    QTimer m_timer;
+};
 
 TEST(PromptDialogs, MessageBoxShowsButtonsTitleAndDefault)
 {
     QString title, text, defaultText;
     int buttons = 0;
-    whenModal([&](QWidget *w) {
+    WhenModal driver([&](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
@@ -54,15 +61,15 @@ TEST(PromptDialogs, MessageBoxShowsButtonsTitleAndDefault)
 
 TEST(PromptDialogs, EscapeCancelsWhereVbAllowsIt)
 {
-    whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    WhenModal driver([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(MsgBox("Go on?", vbOKCancel, "Check"), vbCancel);
-    whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    WhenModal again([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(MsgBox("Done."), vbOK);
 }
 
 TEST(PromptDialogs, InputBoxReturnsTextOrEmptyOnCancel)
 {
-    whenModal([](QWidget *w) {
+    WhenModal driver([](QWidget *w) {
         auto *dialog = qobject_cast<QInputDialog *>(w);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Rename");
@@ -71,7 +78,7 @@ TEST(PromptDialogs, InputBoxReturnsTextOrEmptyOnCancel)
         dialog->accept();
     });
     EXPECT_EQ(InputBox("Name:", "Rename", "old"), "new name");
-    whenModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    WhenModal again([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     EXPECT_EQ(InputBox("Name:", {}, "old"), "");
 }
 
