@@ -51,6 +51,12 @@ TEST(Services, ClipboardCarriesUnicodeText)
 {
     Clipboard::SetText(QStringLiteral("ab\u20AC\u0416"));
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("ab\u20AC\u0416"));
+    {
+        Clipboard::TextKeeper keeper;
+        Clipboard::SetText("transfer");
+        EXPECT_EQ(Clipboard::GetText(), "transfer");
+    }
+    EXPECT_EQ(Clipboard::GetText(), QStringLiteral("ab\u20AC\u0416"));
     Clipboard::Clear();
     EXPECT_EQ(Clipboard::GetText(), "");
 }
