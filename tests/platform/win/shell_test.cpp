@@ -44,14 +44,18 @@ TEST(Shell, SplitsCommandLinesByWindowsRules)
 TEST(Shell, StartsProgramsWithoutAShell)
 {
     testsupport::TempDir dir;
-    const QString marker = dir.file("out file.txt");
-    // Shell syntax in an argument reaches the program as text.
-    ASSERT_TRUE(win::startProgram(QStringLiteral("/usr/bin/touch \"%1\" \";true\"").arg(marker)));
+    const QString spaced = dir.file("out file.txt");
+    const QString shellText = dir.file("x;touch y");
+    // Blanks in quotes and shell syntax reach the program as plain text.
+    ASSERT_TRUE(win::startProgram(
+        QStringLiteral("/usr/bin/touch \"%1\" \"%2\"").arg(spaced, shellText)));
     QElapsedTimer clock;
     clock.start();
-    while (!QFileInfo::exists(marker) && clock.elapsed() < 5000)
+    while (!(QFileInfo::exists(spaced) && QFileInfo::exists(shellText)) && clock.elapsed() < 5000)
         QThread::msleep(10);
-    EXPECT_TRUE(QFileInfo::exists(marker));
+    EXPECT_TRUE(QFileInfo::exists(spaced));
+    EXPECT_TRUE(QFileInfo::exists(shellText));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("y")));
     EXPECT_FALSE(win::startProgram(""));
     EXPECT_FALSE(win::startProgram(dir.file("no-such-program")));
 }
