@@ -356,3 +356,29 @@ TEST(ProjectFiles, IntrinsicControlsListTheirFullPropertyList)
     EXPECT_EQ(status.Count(), 10);
     EXPECT_EQ(status.Item(QStringLiteral("_ExtentX"))->Value().toLong(), 12938);
 }
+
+TEST(ProjectFiles, SaveAsCarriesTheBinaryCompanion)
+{
+    testsupport::TempDir dir;
+    const QString vbp = copySample(dir);
+    {
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+        VBComponent *main = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain"));
+        main->SaveAs(dir.file("forms/Main2.frm"));
+        EXPECT_EQ(main->FileNames(1), dir.file("forms/Main2.frm"));
+        EXPECT_EQ(main->FileNames(2), dir.file("forms/Main2.frx"));
+        saveProject(*vbe.ActiveVBProject());
+    }
+    EXPECT_EQ(dir.read("forms/Main2.frx"), dir.read("frmMain.frx"));
+    const QByteArray form = dir.read("forms/Main2.frm");
+    EXPECT_TRUE(form.contains("Text            =   \"Main2.frx\":0000\r\n"));
+    EXPECT_FALSE(form.contains("frmMain.frx"));
+    EXPECT_TRUE(dir.read("Sample.vbp").contains("\r\nForm=forms\\Main2.frm\r\n"));
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+    EXPECT_TRUE(vbe.loadMessages.isEmpty());
+    VBComponent *main = vbe.ActiveVBProject()->VBComponents().Item(1);
+    EXPECT_EQ(main->Name(), QStringLiteral("frmMain"));
+    EXPECT_EQ(main->FileNames(2), dir.file("forms/Main2.frx"));
+}

@@ -72,6 +72,13 @@ TEST(VBEWindows, CodePanesWindowsAndSelection)
     EXPECT_FALSE(form->HasOpenDesigner());
     EXPECT_EQ(errorOf([&] { mod->DesignerWindow(); }), 91);
 
+    // A rename shows in the window captions.
+    mod->setName(QStringLiteral("modStart"));
+    EXPECT_EQ(pane->Window()->Caption(), QStringLiteral("Sample - modStart (Code)"));
+    form->setName(QStringLiteral("frmFirst"));
+    EXPECT_EQ(form->DesignerWindow()->Caption(), QStringLiteral("Sample - frmFirst (Form)"));
+    EXPECT_EQ(form->Designer()->root()->Name(), QStringLiteral("frmFirst"));
+
     // Removing the component forgets the active pane and the selection.
     pane->Show();
     vbe.ActiveVBProject()->VBComponents().Remove(mod);
