@@ -1,6 +1,6 @@
 #include <forms/form.h>
 
-#include "colors_p.h"
+#include <runtime/colors.h>
 #include "eventrelay_p.h"
 #include "formwidget_p.h"
 #include "keys_p.h"
@@ -325,7 +325,7 @@ void Form::setBackColor(long value)
     ensureLoaded();
     m_backColor = value;
     QPalette p = m_window->palette();
-    p.setColor(QPalette::Window, vbColor(value));
+    p.setColor(QPalette::Window, vb::toQColor(value));
     m_window->setPalette(p);
     m_window->setAutoFillBackground(true);
 }
