@@ -29,6 +29,7 @@
 // the call stack are deleted once control returns to the event loop.
 
 #include <forms/control.h>
+#include <forms/picture.h>
 
 #include <QStringList>
 #include <map>
@@ -104,6 +105,17 @@ public:
     double ScaleHeight() const;
     int WindowState() const; // vbNormal, vbMinimized, vbMaximized
     void setWindowState(int value);
+    // 0 none, 1 fixed single, 2 sizable, 3 fixed dialog, 4 fixed tool window,
+    // 5 sizable tool window. Fixed styles keep the size the form has when shown.
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int value) { ensureLoaded(); m_borderStyle = value; applyBorderStyle(); }
+    // 0 manual, 1 centre on the owner, 2 centre on the screen (both centre on the screen here).
+    int StartUpPosition() const { return m_startUpPosition; }
+    void setStartUpPosition(int value) { ensureLoaded(); m_startUpPosition = value; }
+    bool ControlBox() const { return m_controlBox; }
+    void setControlBox(bool value) { ensureLoaded(); m_controlBox = value; applyBorderStyle(); }
+    forms::Picture Icon() const { return m_icon; }
+    void setIcon(const forms::Picture &value);
 
     QString Caption() const;
     void setCaption(const QString &value);
@@ -197,6 +209,8 @@ private:
     void createWindow();
     void destroyWindow();
     void attachMenus();
+    void applyTabOrder();
+    void applyBorderStyle();
     void updateMenuBar();
     void activated();
     void deactivated();
@@ -225,6 +239,11 @@ private:
     int m_mousePointer = 0;
     QString m_tag;
     long m_backColor = 0x8000000F;
+    int m_borderStyle = 2;
+    int m_startUpPosition = 0;
+    bool m_controlBox = true;
+    bool m_shownOnce = false;
+    forms::Picture m_icon;
     FontSpec m_font;
     std::vector<std::unique_ptr<Control>> m_dynamic;
     std::map<QString, ControlFactory> m_factories;

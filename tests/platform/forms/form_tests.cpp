@@ -200,3 +200,24 @@ TEST(FormLife, LateBoundFormAndLabelAutoSize)
     const vb::Variant ctl = f.getProperty(QStringLiteral("txtName"));
     EXPECT_EQ(ctl.toObject()->getProperty(QStringLiteral("Text")).toString(), QStringLiteral("design"));
 }
+
+TEST(FormLife, TabOrderFollowsTabIndexAndFixedBordersKeepTheSize)
+{
+    frmLife f;
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    EXPECT_LT(f.txtName.TabIndex(), f.cmdOK.TabIndex());
+    f.txtName.SetFocus();
+    QTest::keyClick(f.txtName.widget(), Qt::Key_Tab);
+    EXPECT_EQ(f.ActiveControl(), &f.cmdOK);
+    f.txtName.setTabIndex(5);
+    f.cmdOK.SetFocus();
+    QTest::keyClick(f.cmdOK.widget(), Qt::Key_Tab);
+    EXPECT_EQ(f.ActiveControl(), &f.txtName);
+
+    f.setBorderStyle(3);
+    EXPECT_EQ(f.window()->minimumSize(), f.window()->maximumSize());
+    f.Move(0, 0, 3000, 2400);
+    EXPECT_DOUBLE_EQ(f.Width(), 3000);
+    EXPECT_EQ(f.window()->minimumSize(), f.window()->maximumSize());
+}
