@@ -74,6 +74,10 @@ void Form::createWindow()
     m_window->setFont(toQFont(m_font = FontSpec()));
     m_keyPreview = false;
     m_mousePointer = 0;
+    m_foreColor = 0x80000012;
+    m_backColor = 0x8000000F;
+    m_canvas = CanvasImage();
+    resetDrawState();
     m_borderStyle = 2;
     m_startUpPosition = 0;
     m_controlBox = true;
@@ -377,6 +381,7 @@ void Form::setBackColor(long value)
 {
     ensureLoaded();
     m_backColor = value;
+    Cls(); // VB clears a form whose BackColor changes
     QPalette p = m_window->palette();
     p.setColor(QPalette::Window, vb::toQColor(value));
     m_window->setPalette(p);
@@ -417,19 +422,29 @@ void Form::setFontBold(bool value)
     setFont(f);
 }
 
-double Form::TextWidth(const QString &text) const
+QPainter *Form::beginDrawing()
 {
-    QFontMetricsF fm(toQFont(Font()));
-    double widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
-    return widest * TwipsPerPixel;
+    ensureLoaded();
+    if (!m_client)
+        return nullptr;
+    m_canvas.ensureSize(m_client->size(), m_backColor);
+    m_painter = std::make_unique<QPainter>(&m_canvas.image());
+    return m_painter.get();
 }
 
-double Form::TextHeight(const QString &text) const
+void Form::endDrawing()
 {
-    QFontMetricsF fm(toQFont(Font()));
-    return fm.height() * TwipsPerPixel * (text.count(QLatin1Char('\n')) + 1);
+    m_painter.reset();
+    if (m_client && !m_inPaint)
+        m_client->update();
+}
+
+void Form::clearSurface(long backColor)
+{
+    ensureLoaded();
+    m_canvas.clear(backColor);
+    if (m_client && !m_inPaint)
+        m_client->update();
 }
 
 double Form::ScaleX(double value, int fromUnit, int toUnit) const

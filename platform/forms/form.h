@@ -28,6 +28,7 @@
 // and its fields stay, and the next load starts again from build(). Widgets whose code is on
 // the call stack are deleted once control returns to the event loop.
 
+#include <forms/canvas.h>
 #include <forms/control.h>
 #include <forms/picture.h>
 
@@ -69,7 +70,9 @@ private:
     Form &m_form;
 };
 
-class Form : public ControlHost, public vb::Dispatch {
+// Forms draw too (Cls, Print, Line, Circle, PaintPicture): the drawing stays on the client
+// area until Cls. TextWidth/TextHeight measure in the form's font.
+class Form : public ControlHost, public vb::Dispatch, public Drawable {
 public:
     explicit Form(const QString &name);
     ~Form() override;
@@ -136,8 +139,8 @@ public:
     void setFontName(const QString &value);
     void setFontSize(double value);
     void setFontBold(bool value);
-    double TextWidth(const QString &text) const;
-    double TextHeight(const QString &text = QStringLiteral("A")) const;
+    long ForeColor() const { return m_foreColor; }
+    void setForeColor(long value) { ensureLoaded(); m_foreColor = value; }
     double ScaleX(double value, int fromUnit, int toUnit) const;
     double ScaleY(double value, int fromUnit, int toUnit) const;
 
@@ -196,11 +199,18 @@ protected:
     virtual void Form_MouseMove(int Button, int Shift, double X, double Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
     virtual void Form_MouseUp(int Button, int Shift, double X, double Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
     bool isFirstActivation() const { return m_firstActivation; }
+    long drawForeColor() const override { return m_foreColor; }
+    long drawBackColor() const override { return m_backColor; }
+    FontSpec drawFont() const override { return m_font; }
+    QPainter *beginDrawing() override;
+    void endDrawing() override;
+    void clearSurface(long backColor) override;
 
 private:
     friend class Control;
     friend class ControlsCollection;
     friend class FormWidget;
+    friend class ClientWidget;
     friend class EventRelay;
     friend class Menu;
     friend class UserControl;
@@ -239,6 +249,10 @@ private:
     int m_mousePointer = 0;
     QString m_tag;
     long m_backColor = 0x8000000F;
+    long m_foreColor = 0x80000012;
+    CanvasImage m_canvas;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_inPaint = false;
     int m_borderStyle = 2;
     int m_startUpPosition = 0;
     bool m_controlBox = true;

@@ -217,6 +217,10 @@ vb::Variant Form::call(const QString &member, const QList<vb::Variant> &args)
         ensureLoaded(), m_window->update();
     else if (is("SetFocus"))
         ensureLoaded(), m_window->activateWindow();
+    else if (is("Cls"))
+        Cls();
+    else if (is("Print"))
+        Print(args.isEmpty() ? QString() : vb::CStr(args[0]));
     else if (is("TextWidth") && !args.isEmpty())
         return TextWidth(vb::CStr(args[0]));
     else if (is("TextHeight") && !args.isEmpty())
