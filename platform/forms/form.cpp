@@ -269,8 +269,10 @@ void Form::applyBorderStyle()
     const bool fixed = m_borderStyle == 0 || m_borderStyle == 1 || m_borderStyle == 3 || m_borderStyle == 4;
     if (fixed)
         m_window->setFixedSize(m_window->size());
-    else
-        m_window->setFixedSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), m_window->setMinimumSize(0, 0);
+    else {
+        m_window->setMinimumSize(0, 0);
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     Qt::WindowFlags flags = m_borderStyle == 0 ? Qt::Window | Qt::FramelessWindowHint
                           : m_borderStyle >= 4 ? Qt::Tool | Qt::WindowTitleHint
                           : m_borderStyle == 3 ? Qt::Dialog | Qt::WindowTitleHint

@@ -213,10 +213,13 @@ vb::Variant Form::call(const QString &member, const QList<vb::Variant> &args)
         Hide();
     else if (is("Move") && !args.isEmpty())
         Move(*number(0), number(1), number(2), number(3));
-    else if (is("Refresh"))
-        ensureLoaded(), m_window->update();
-    else if (is("SetFocus"))
-        ensureLoaded(), m_window->activateWindow();
+    else if (is("Refresh")) {
+        ensureLoaded();
+        m_window->update();
+    } else if (is("SetFocus")) {
+        ensureLoaded();
+        m_window->activateWindow();
+    }
     else if (is("Cls"))
         Cls();
     else if (is("Print"))
