@@ -229,7 +229,8 @@ void drawGridLine(Pen &pen, const QString &t, qreal xText)
     for (const GridCell &cell : cells) {
         if (cell.columnTwips >= 0) {
             const qreal xLine = twips(cell.columnTwips) - shift;
-            pen.painter().fillRect(QRectF(std::round(xLine), pen.y, 1, style.metrics->rowHeight),
+            pen.painter().fillRect(QRect(int(std::round(xLine)), int(pen.y), 1,
+                                         style.metrics->rowHeight),
                                    Qt::black);
             xCell = xLine + twips(100);
         }
