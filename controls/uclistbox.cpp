@@ -45,6 +45,20 @@ ucListBox::Impl::Impl(ucListBox *owner) : q(owner)
 {
     metrics.font = surfaceFont();
     images = defaultViewImages();
+    measure();
+}
+
+void ucListBox::Impl::measure()
+{
+    const QFontMetricsF fm(metrics.font);
+    metrics.rowHeight = std::max(1, int(std::ceil(fm.height())));
+    metrics.gutterWidth = roundHalfEven(fm.horizontalAdvance(QStringLiteral("    ")));
+}
+
+void ucListBox::Impl::ensureLayout()
+{
+    if (q->size() != laidOutSize)
+        layoutChildren();
 }
 
 void ucListBox::Impl::buildChildren()
@@ -85,9 +99,7 @@ void ucListBox::Impl::layoutChildren()
     if (resizing)
         return;
     FlagGuard guard(resizing);
-    const QFontMetricsF fm(metrics.font);
-    metrics.rowHeight = std::max(1, int(std::ceil(fm.height())));
-    metrics.gutterWidth = roundHalfEven(fm.horizontalAdvance(QStringLiteral("    ")));
+    measure();
     page = std::max(1, roundHalfEven(double(q->height()) / metrics.rowHeight));
     if (!q->testAttribute(Qt::WA_LaidOut) && q->height() != page * metrics.rowHeight)
         q->resize(q->width(), page * metrics.rowHeight);
@@ -102,6 +114,7 @@ void ucListBox::Impl::layoutChildren()
     metrics.rowWidth = pic->width();
     pic->resizeCanvas(QSize(pic->width(), page * metrics.rowHeight), Qt::white);
     vs->setPageStep(page + 1);
+    laidOutSize = q->size();
 
     if (doc.lines().count() > 1) {
         positionAt(pos.current);
@@ -130,6 +143,7 @@ void ucListBox::resizeEvent(QResizeEvent *event)
 
 void ucListBox::AddTreeItem(const QString &str, int icv, bool bHide)
 {
+    d->ensureLayout();
     const bool wasEmpty = d->doc.lines().isEmpty();
     d->doc.addTreeItem(str, icv, bHide);
     d->lineAppended(wasEmpty);
@@ -137,6 +151,7 @@ void ucListBox::AddTreeItem(const QString &str, int icv, bool bHide)
 
 void ucListBox::GoHome()
 {
+    d->ensureLayout();
     if (d->pos.current > 1)
         d->previous = d->pos.current;
     SetStrPos(1);
@@ -145,11 +160,13 @@ void ucListBox::GoHome()
 
 int ucListBox::SetStrPos(int numstr)
 {
+    d->ensureLayout();
     return d->positionAt(numstr);
 }
 
 void ucListBox::ReplaceItem(int Num, const QString &str)
 {
+    d->ensureLayout();
     if (!d->doc.lines().contains(Num))
         return;
     LevelShift shift;
@@ -167,6 +184,7 @@ void ucListBox::ReplaceItem(int Num, const QString &str)
 
 void ucListBox::AddStr(const QString &str)
 {
+    d->ensureLayout();
     const bool wasEmpty = d->doc.lines().isEmpty();
     d->doc.addStr(str, d->switches());
     d->lineAppended(wasEmpty);
@@ -174,6 +192,7 @@ void ucListBox::AddStr(const QString &str)
 
 void ucListBox::AddItem(const QString &str)
 {
+    d->ensureLayout();
     const bool wasEmpty = d->doc.lines().isEmpty();
     d->doc.addItem(str, d->switches());
     d->lineAppended(wasEmpty);
@@ -190,6 +209,7 @@ int ucListBox::AddIcon(const QString &str)
 
 void ucListBox::Clear()
 {
+    d->ensureLayout();
     d->clear();
 }
 
@@ -200,6 +220,7 @@ QString ucListBox::Text() const
 
 void ucListBox::setText(const QString &str)
 {
+    d->ensureLayout();
     d->setText(str);
 }
 
@@ -264,7 +285,7 @@ void ucListBox::sGrid(const QString &str)
 CodeSurface *ucListBox::surface() const { return d->pic; }
 QScrollBar *ucListBox::verticalBar() const { return d->vs; }
 QScrollBar *ucListBox::horizontalBar() const { return d->hs; }
-int ucListBox::pageRows() const { return d->page; }
+int ucListBox::pageRows() const { d->ensureLayout(); return d->page; }
 int ucListBox::rowHeight() const { return d->metrics.rowHeight; }
 int ucListBox::gutterWidth() const { return d->metrics.gutterWidth; }
 int ucListBox::currentRow() const { return d->pos.row; }

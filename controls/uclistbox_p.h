@@ -79,7 +79,12 @@ public:
 
     // Layout (uclistbox.cpp)
     void buildChildren();
+    void measure();
     void layoutChildren();
+    // A hidden widget gets its resize event only when shown; members that
+    // draw or count rows lay the control out first when its size changed.
+    void ensureLayout();
+    QSize laidOutSize;
 
     // Drawing and scrolling (uclistbox_view.cpp)
     RowStyle rowStyle() const;

@@ -38,6 +38,54 @@ int countColor(const QImage &img, QRect area, QColor color)
     return n;
 }
 
+// Text pixels are blended with the white background: a pixel is ink of
+// `color` when it lies on the line from white to that colour, at least half way.
+bool isInk(QColor pixel, QColor color)
+{
+    const int p[3] = {pixel.red(), pixel.green(), pixel.blue()};
+    const int c[3] = {color.red(), color.green(), color.blue()};
+    double amount = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] == 255) {
+            if (p[i] < 250)
+                return false;
+            continue;
+        }
+        const double a = (255.0 - p[i]) / (255.0 - c[i]);
+        if (amount >= 0 && std::abs(a - amount) > 0.08)
+            return false;
+        amount = amount < 0 ? a : amount;
+    }
+    return amount >= 0.5;
+}
+
+int countInk(const QImage &img, QRect area, QColor color)
+{
+    area = area.intersected(img.rect());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isInk(img.pixelColor(x, y), color))
+                ++n;
+        }
+    }
+    return n;
+}
+
+// The darkest channel value in an area (255 = nothing drawn).
+int darkest(const QImage &img, QRect area)
+{
+    area = area.intersected(img.rect());
+    int d = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            d = std::min({d, c.red(), c.green(), c.blue()});
+        }
+    }
+    return d;
+}
+
 // Draws lines of a document into an image, one row each.
 class RowFixture {
 public:
@@ -91,10 +139,10 @@ TEST(RowPainter, TextBeforeAMarkerUsesTheLevelBeforeIt)
     const int ifEnd = x0 + int(f.width(QStringLiteral(" If")));
     const QRect keyword(x0, 0, ifEnd - x0, f.metrics.rowHeight);
     const QRect condition(ifEnd + 1, 0, 100, f.metrics.rowHeight);
-    EXPECT_GT(countColor(img, keyword, Qt::black), 0);
-    EXPECT_EQ(countColor(img, keyword, Qt::blue), 0);
-    EXPECT_GT(countColor(img, condition, Qt::blue), 0) << "level 34 is blue";
-    EXPECT_EQ(countColor(img, condition, Qt::black), 0);
+    EXPECT_GT(countInk(img, keyword, Qt::black), 0);
+    EXPECT_EQ(countInk(img, keyword, Qt::blue), 0);
+    EXPECT_GT(countInk(img, condition, Qt::blue), 0) << "level 34 is blue";
+    EXPECT_EQ(countInk(img, condition, Qt::black), 0);
 }
 
 TEST(RowPainter, LevelColourTable)
@@ -165,30 +213,50 @@ TEST(RowPainter, HeadingsLinksAndComments)
 {
     struct Case {
         const char *what;
-        DisplayMode mode;
+        const char *grid;   // nullptr: mode 0
         QString stored;
         int hOffset;
         QColor color;
         bool present;
     };
     const Case cases[] = {
-        {"heading navy", DisplayMode::VisualBasic, "::Section", 0, QColor(0, 0, 128), true},
-        {"heading with offset is plain", DisplayMode::VisualBasic, "::Section", 1, QColor(0, 0, 128), false},
-        {"link purple", DisplayMode::Plain, "<HREF=x>Caption", 0, QColor(128, 0, 128), true},
-        {"no > is plain", DisplayMode::Plain, "<HREF=x Caption", 0, QColor(128, 0, 128), false},
-        {"VB comment grey", DisplayMode::VisualBasic, "x ' comment here", 0, QColor(192, 192, 192), true},
-        {"apostrophe in literal", DisplayMode::VisualBasic, "x = \"it's\" + \"y\"", 0, QColor(192, 192, 192), false},
-        {"SQL continuation grey", DisplayMode::Sql, QString(QChar(6)) + "comment", 0, QColor(192, 192, 192), true},
+        {"heading navy", "VB", "::Section", 0, QColor(0, 0, 128), true},
+        {"heading with offset is plain", "VB", "::Section", 1, QColor(0, 0, 128), false},
+        {"link purple", nullptr, "<HREF=x>Caption", 0, QColor(128, 0, 128), true},
+        {"no > is plain", nullptr, "<HREF=x Caption", 0, QColor(128, 0, 128), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RowFixture f;
-        const char *grid = c.mode == DisplayMode::Sql ? "SQL" : c.mode == DisplayMode::VisualBasic ? "VB" : nullptr;
-        if (grid)
-            f.doc.setGrid(QString::fromLatin1(grid));
+        if (c.grid)
+            f.doc.setGrid(QString::fromLatin1(c.grid));
         f.doc.addLine(c.stored);
         const QImage img = f.draw(1, Highlight::None, c.hOffset);
-        EXPECT_EQ(countColor(img, f.textArea(), c.color) > 0, c.present);
+        EXPECT_EQ(countInk(img, f.textArea(), c.color) > 0, c.present);
+    }
+    // Comments are grey from where they start: nothing darker than QBColor(7).
+    struct Grey {
+        const char *what;
+        const char *grid;
+        QString stored;
+        bool grey;
+    };
+    const Grey greys[] = {
+        {"VB comment", "VB", "' comment here", true},
+        {"apostrophe at 3 always comments", "VB", "' \"x\"", true},
+        {"apostrophe in a literal", "VB", "x = \"it's\" + \"y\"", false},
+        {"SQL continuation", "SQL", QString(QChar(6)) + "comment", true},
+        {"SQL line comment", "SQL", "-- comment", true},
+        {"no comments in text mode", "TEXT", "' comment here", false},
+    };
+    for (const Grey &g : greys) {
+        SCOPED_TRACE(g.what);
+        RowFixture f;
+        f.doc.setGrid(QString::fromLatin1(g.grid));
+        f.doc.addLine(g.stored);
+        const QImage img = f.draw(1);
+        EXPECT_LT(darkest(img, f.textArea()), 250) << "something is drawn";
+        EXPECT_EQ(darkest(img, f.textArea()) >= 185, g.grey);
     }
 }
 
@@ -201,7 +269,7 @@ TEST(RowPainter, IconPrefixDrawsThePicture)
     EXPECT_GT(countColor(f.draw(1), f.textArea(), QColor(4, 5, 6)), 0);
     EXPECT_GT(countColor(f.draw(2), f.textArea(), QColor(1, 2, 3)), 0);
     const QImage missing = f.draw(3);
-    EXPECT_GT(countColor(missing, f.textArea(), Qt::black), 0) << "text still drawn";
+    EXPECT_GT(countInk(missing, f.textArea(), Qt::black), 0) << "text still drawn";
 }
 
 TEST(RowPainter, TreeNodeBoxes)
@@ -248,9 +316,9 @@ TEST(RowPainter, GridColumns)
     const int second = qRound(4000 / 15.0);
     EXPECT_EQ(img.pixelColor(first, f.metrics.rowHeight / 2).rgb(), QColor(Qt::black).rgb());
     EXPECT_EQ(img.pixelColor(second, f.metrics.rowHeight / 2).rgb(), QColor(Qt::black).rgb());
-    EXPECT_GT(countColor(img, QRect(first + 2, 0, 40, f.metrics.rowHeight), Qt::black), 0) << "b";
-    EXPECT_GT(countColor(img, QRect(second + 2, 0, 60, f.metrics.rowHeight), Qt::black), 0) << "c|d";
-    EXPECT_EQ(countColor(img, QRect(f.metrics.gutterWidth + 40, 0, first - f.metrics.gutterWidth - 42,
+    EXPECT_GT(countInk(img, QRect(first + 2, 0, 40, f.metrics.rowHeight), Qt::black), 0) << "b";
+    EXPECT_GT(countInk(img, QRect(second + 2, 0, 60, f.metrics.rowHeight), Qt::black), 0) << "c|d";
+    EXPECT_EQ(countInk(img, QRect(f.metrics.gutterWidth + 40, 0, first - f.metrics.gutterWidth - 42,
                                     f.metrics.rowHeight), Qt::black), 0);
 }
 
@@ -275,8 +343,8 @@ TEST(ucListBoxView, LevelColoursAndCurrentLine)
     box.sGrid(QStringLiteral("VB"));
     box.setText(QStringLiteral("Sub A()\r\nIf a Then\r\nx = 1\r\nEnd If\r\nEnd Sub\r\n"));
     const QImage img = grabSurface(box);
-    EXPECT_GT(countColor(img, rowRect(box, 3), Qt::blue), 0) << "inside the If block";
-    EXPECT_EQ(countColor(img, rowRect(box, 1), Qt::blue), 0);
+    EXPECT_GT(countInk(img, rowRect(box, 3), Qt::blue), 0) << "inside the If block";
+    EXPECT_EQ(countInk(img, rowRect(box, 1), Qt::blue), 0);
     // Row 1 is current; the view has no focus: light green, framed.
     EXPECT_GT(countColor(img, rowRect(box, 1), QColor(210, 255, 230)), 100);
     EXPECT_EQ(countColor(img, rowRect(box, 2), QColor(210, 255, 230)), 0);
@@ -339,10 +407,56 @@ TEST(ucListBoxView, HorizontalOffsetHidesLeadingCharacters)
     box.resize(300, 6 * box.rowHeight());
     box.sGrid(QStringLiteral("VB"));
     box.setText(QStringLiteral("MMMMMMMMMM\r\n"));
-    const int before = countColor(grabSurface(box), rowRect(box, 1), Qt::black);
+    const int before = countInk(grabSurface(box), rowRect(box, 1), Qt::black);
     box.horizontalBar()->setValue(5);
-    const int after = countColor(grabSurface(box), rowRect(box, 1), Qt::black);
+    const int after = countInk(grabSurface(box), rowRect(box, 1), Qt::black);
     EXPECT_GT(before, 0);
     EXPECT_LT(after, before * 3 / 4);
     EXPECT_GT(after, before / 4);
+}
+
+TEST(ucListBoxView, ReplaceItemRepaintsShiftedLevels)
+{
+    ucListBox box;
+    box.resize(300, 10 * box.rowHeight());
+    box.sGrid(QStringLiteral("VB"));
+    box.setText(QStringLiteral("Sub A()\r\nx = 1\r\ny = 2\r\nz = 3\r\n"));
+    box.SetStrPos(2);
+    EXPECT_EQ(countInk(grabSurface(box), rowRect(box, 3), Qt::blue), 0);
+    box.ReplaceItem(2, QStringLiteral("If a Then"));
+    const QImage img = grabSurface(box);
+    EXPECT_GT(countInk(img, rowRect(box, 3), Qt::blue), 0) << "the following lines moved in";
+    EXPECT_GT(countInk(img, rowRect(box, 4), Qt::blue), 0);
+    // A line appended afterwards continues at the shifted level.
+    box.AddStr(QStringLiteral("w = 4"));
+    EXPECT_GT(countInk(grabSurface(box), rowRect(box, 5), Qt::blue), 0);
+}
+
+TEST(ucListBoxView, AppendedLinesFillThePage)
+{
+    ucListBox box;
+    box.resize(300, 5 * box.rowHeight());
+    ASSERT_EQ(box.pageRows(), 5);
+    for (int i = 1; i <= 8; ++i)
+        box.AddItem(QStringLiteral("item ") + QString::number(i));
+    EXPECT_EQ(box.ListIndex(), 1);
+    EXPECT_EQ(box.verticalBar()->maximum(), 8);
+    const QImage img = grabSurface(box);
+    EXPECT_GT(countColor(img, rowRect(box, 1), QColor(210, 255, 230)), 100) << "first line current";
+    EXPECT_GT(countInk(img, rowRect(box, 4), Qt::black), 0);
+}
+
+TEST(ucListBoxView, SetStrPosOneKeepsTheScrollBar)
+{
+    ucListBox box;
+    box.resize(300, 10 * box.rowHeight());
+    QStringList text;
+    for (int i = 1; i <= 60; ++i)
+        text.append(QString::number(i));
+    box.setText(text.join(QStringLiteral("\r\n")));
+    box.SetStrPos(40);
+    EXPECT_EQ(box.verticalBar()->value(), 37);
+    box.SetStrPos(1);
+    EXPECT_EQ(box.ListIndex(), 1);
+    EXPECT_EQ(box.verticalBar()->value(), 37) << "only GoHome resets the bar";
 }
