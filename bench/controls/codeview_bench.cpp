@@ -70,6 +70,24 @@ void BM_LoadText(benchmark::State &state)
 BENCHMARK(BM_LoadText)->RangeMultiplier(4)->Range(1250, 20000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// The map fills a tree item by item.
+void BM_AddTreeItems(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    controls::ucListBox box;
+    box.resize(600, 40 * box.rowHeight());
+    for (auto _ : state) {
+        box.Clear();
+        for (int i = 0; i < count; ++i)
+            box.AddTreeItem(QStringLiteral("Procedure ") + QString::number(i), 33 + i % 4, i % 4 > 1);
+        benchmark::DoNotOptimize(box.ListCount());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_AddTreeItems)->RangeMultiplier(4)->Range(1250, 20000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_PaintPageAfterScroll(benchmark::State &state)
 {
     const int lines = int(state.range(0));
