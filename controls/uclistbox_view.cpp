@@ -39,7 +39,7 @@ void ucListBox::Impl::drawRow(int row, int line, Highlight highlight)
 {
     if (loading || line > doc.lines().count() || row > page)
         return;
-    const int y = (std::max(row, 1) - 1) * metrics.rowHeight;
+    const int y = layout::rowTop(row, metrics.rowHeight);
     QPainter p(&pic->canvas());
     drawLine(p, rowStyle(), y, line, highlight);
     pic->update(QRect(0, y, pic->width(), metrics.rowHeight));
@@ -56,9 +56,9 @@ void ucListBox::Impl::drawPage(bool withCurrent)
     const RowStyle style = rowStyle();
     controls::clearView(p, style, page);
     for (int r = 0; r < rows.size(); ++r)
-        drawLine(p, style, r * metrics.rowHeight, rows[r], Highlight::None);
+        drawLine(p, style, layout::rowTop(r + 1, metrics.rowHeight), rows[r], Highlight::None);
     if (withCurrent && doc.lines().contains(pos.current))
-        drawLine(p, style, (std::max(pos.row, 1) - 1) * metrics.rowHeight, pos.current,
+        drawLine(p, style, layout::rowTop(pos.row, metrics.rowHeight), pos.current,
                  Highlight::Current);
     pic->update();
 }

@@ -27,6 +27,10 @@ QList<int> pageLines(const LineStore &lines, int top, int page);
 int lineOnRow(const QList<int> &page, int row);
 // Row of `line` on the page, or 0.
 int rowOfLine(const QList<int> &page, int line);
+// Top pixel of a row (rows below 1 are drawn on row 1).
+inline int rowTop(int row, int rowHeight) { return (row < 1 ? 0 : row - 1) * rowHeight; }
+// Row under pixel y: y \ row height + 1 (0 and less above the page).
+inline int rowAt(int y, int rowHeight) { return y < 0 ? 0 : y / rowHeight + 1; }
 
 // The page repaint: a hidden top moves to the next visible line, the current
 // row stays and the current line becomes the line drawn on it.

@@ -112,3 +112,20 @@ TEST(ViewLayout, ScrollAcrossHiddenLines)
     const LineStore tail = store(6, {5, 6});
     EXPECT_EQ(layout::scrolledTo(tail, {1, 1, 1}, 5, 4).top, 4);
 }
+
+TEST(ViewLayout, RowsAndPixels)
+{
+    struct Case { int y; int row; };
+    const Case cases[] = {{-5, 0}, {0, 1}, {14, 1}, {15, 2}, {44, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(layout::rowAt(c.y, 15), c.row);
+    }
+    EXPECT_EQ(layout::rowTop(1, 15), 0);
+    EXPECT_EQ(layout::rowTop(3, 15), 30);
+    EXPECT_EQ(layout::rowTop(0, 15), 0) << "row 0 draws on row 1";
+    EXPECT_EQ(layout::rowOfLine({4, 6, 9}, 6), 2);
+    EXPECT_EQ(layout::rowOfLine({4, 6, 9}, 5), 0);
+    EXPECT_EQ(layout::lineOnRow({4, 6, 9}, 3), 9);
+    EXPECT_EQ(layout::lineOnRow({4, 6, 9}, 4), 0);
+}
