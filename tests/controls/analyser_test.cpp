@@ -222,3 +222,43 @@ TEST(AnalyserChoice, RawAndProcedureEndRules)
         EXPECT_EQ(got.endsProcedure, c.endsProcedure);
     }
 }
+
+namespace {
+
+QString rightTrimmedUpper(const QString &s)
+{
+    QString out = s.toUpper();
+    while (out.endsWith(u' '))
+        out.chop(1);
+    return out;
+}
+
+} // namespace
+
+// Whatever the line, the analysed text reads back as the source, apart from
+// the display case of keywords and blanks at the end.
+TEST(AnalyserVisualBasic, TextSurvivesAnalysis)
+{
+    const char *const tokens[] = {"If", "Then", "Else", "ElseIf", "End", "If", "Sub", "For",
+                                  "Each", "In", "To", "Step", "Next", "Do", "While", "Until",
+                                  "Loop", "Wend", "With", "Select", "Case", "Exit", "Resume",
+                                  "Open", "x", "\"", "'", ":", "#", "(", ")", "=", "_", "1",
+                                  " ", " ", " ", "<%", "%>", "/+\\", "e"};
+    constexpr int tokenCount = int(std::size(tokens));
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) & 0x7FFF);
+    };
+    for (int n = 0; n < 3000; ++n) {
+        QString line;
+        const int length = next() % 12;
+        for (int k = 0; k < length; ++k)
+            line += QString::fromLatin1(tokens[next() % tokenCount]);
+        if (line.contains(QLatin1String("/+\\")))
+            continue;   // source text never holds markers
+        SCOPED_TRACE(line.toStdString());
+        const AnalysedLine got = analyseVisualBasic(line);
+        EXPECT_EQ(rightTrimmedUpper(plainText(got.text)), rightTrimmedUpper(line));
+    }
+}
