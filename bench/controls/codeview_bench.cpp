@@ -1,7 +1,7 @@
 // Code view speed: analysing and loading a module through Text, and painting
 // a page after scrolling. Sizes run up to 20,000 lines to show linear growth.
 #include <controls/analyser.h>
-#include <controls/uclistbox.h>
+#include <controls/codeview.h>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -56,7 +56,7 @@ BENCHMARK(BM_AnalyseLines)->RangeMultiplier(4)->Range(1250, 20000)->Complexity(b
 void BM_LoadText(benchmark::State &state)
 {
     const QString text = moduleLines(int(state.range(0))).join(QStringLiteral("\r\n"));
-    controls::ucListBox box;
+    controls::CodeView box;
     box.resize(600, 40 * box.rowHeight());
     box.bTitle = 2;   // load every procedure
     box.sGrid(QStringLiteral("VB"));
@@ -74,7 +74,7 @@ BENCHMARK(BM_LoadText)->RangeMultiplier(4)->Range(1250, 20000)->Complexity(bench
 void BM_AddTreeItems(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    controls::ucListBox box;
+    controls::CodeView box;
     box.resize(600, 40 * box.rowHeight());
     for (auto _ : state) {
         box.Clear();
@@ -91,7 +91,7 @@ BENCHMARK(BM_AddTreeItems)->RangeMultiplier(4)->Range(1250, 20000)->Complexity(b
 void BM_PaintPageAfterScroll(benchmark::State &state)
 {
     const int lines = int(state.range(0));
-    controls::ucListBox box;
+    controls::CodeView box;
     box.resize(600, 40 * box.rowHeight());
     box.bTitle = 2;
     box.sGrid(QStringLiteral("VB"));

@@ -4,7 +4,7 @@
 #include <controls/codesurface.h>
 #include <controls/markup.h>
 #include <controls/rowpainter.h>
-#include <controls/uclistbox.h>
+#include <controls/codeview.h>
 #include <controls/viewcolors.h>
 
 #include "printing.h"
@@ -324,21 +324,21 @@ TEST(RowPainter, GridColumns)
 
 namespace {
 
-QImage grabSurface(ucListBox &box)
+QImage grabSurface(CodeView &box)
 {
     return box.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QRect rowRect(const ucListBox &box, int row)
+QRect rowRect(const CodeView &box, int row)
 {
     return QRect(box.gutterWidth() + 1, (row - 1) * box.rowHeight(), 300, box.rowHeight());
 }
 
 } // namespace
 
-TEST(ucListBoxView, LevelColoursAndCurrentLine)
+TEST(CodeViewView, LevelColoursAndCurrentLine)
 {
-    ucListBox box;
+    CodeView box;
     box.resize(300, 12 * box.rowHeight());
     box.sGrid(QStringLiteral("VB"));
     box.setText(QStringLiteral("Sub A()\r\nIf a Then\r\nx = 1\r\nEnd If\r\nEnd Sub\r\n"));
@@ -350,11 +350,11 @@ TEST(ucListBoxView, LevelColoursAndCurrentLine)
     EXPECT_EQ(countColor(img, rowRect(box, 2), QColor(210, 255, 230)), 0);
 }
 
-TEST(ucListBoxView, FocusedCurrentLineAndFocusLoss)
+TEST(CodeViewView, FocusedCurrentLineAndFocusLoss)
 {
     QWidget window;
     window.resize(400, 300);
-    ucListBox box(&window);
+    CodeView box(&window);
     box.setGeometry(0, 0, 300, 10 * box.rowHeight());
     box.setText(QStringLiteral("a\r\nb\r\nc\r\n"));
     QLineEdit other(&window);
@@ -367,16 +367,16 @@ TEST(ucListBoxView, FocusedCurrentLineAndFocusLoss)
     EXPECT_GT(countColor(grabSurface(box), rowRect(box, 1), QColor(160, 255, 220)), 100);
 
     int lost = 0;
-    QObject::connect(&box, &ucListBox::CodeLostFocus, &box, [&](int line) { lost = line; });
+    QObject::connect(&box, &CodeView::CodeLostFocus, &box, [&](int line) { lost = line; });
     other.setFocus();
     QApplication::processEvents();
     EXPECT_EQ(lost, 1);
     EXPECT_GT(countColor(grabSurface(box), rowRect(box, 1), QColor(210, 255, 230)), 100);
 }
 
-TEST(ucListBoxView, OneLineScrollKeepsTheCurrentLine)
+TEST(CodeViewView, OneLineScrollKeepsTheCurrentLine)
 {
-    ucListBox box;
+    CodeView box;
     box.resize(300, 10 * box.rowHeight());
     QStringList text;
     for (int i = 1; i <= 100; ++i)
@@ -385,7 +385,7 @@ TEST(ucListBoxView, OneLineScrollKeepsTheCurrentLine)
     box.SetStrPos(20);
     ASSERT_EQ(box.currentRow(), 3);
     int clicks = 0;
-    QObject::connect(&box, &ucListBox::Click, &box, [&] { ++clicks; });
+    QObject::connect(&box, &CodeView::Click, &box, [&] { ++clicks; });
     box.verticalBar()->setValue(box.topLine());   // one line down
     EXPECT_EQ(box.ListIndex(), 20);
     EXPECT_EQ(box.currentRow(), 2);
@@ -401,9 +401,9 @@ TEST(ucListBoxView, OneLineScrollKeepsTheCurrentLine)
     EXPECT_EQ(box.currentRow(), 1);
 }
 
-TEST(ucListBoxView, HorizontalOffsetHidesLeadingCharacters)
+TEST(CodeViewView, HorizontalOffsetHidesLeadingCharacters)
 {
-    ucListBox box;
+    CodeView box;
     box.resize(300, 6 * box.rowHeight());
     box.sGrid(QStringLiteral("VB"));
     box.setText(QStringLiteral("MMMMMMMMMM\r\n"));
@@ -415,9 +415,9 @@ TEST(ucListBoxView, HorizontalOffsetHidesLeadingCharacters)
     EXPECT_GT(after, before / 4);
 }
 
-TEST(ucListBoxView, ReplaceItemRepaintsShiftedLevels)
+TEST(CodeViewView, ReplaceItemRepaintsShiftedLevels)
 {
-    ucListBox box;
+    CodeView box;
     box.resize(300, 10 * box.rowHeight());
     box.sGrid(QStringLiteral("VB"));
     box.setText(QStringLiteral("Sub A()\r\nx = 1\r\ny = 2\r\nz = 3\r\n"));
@@ -432,9 +432,9 @@ TEST(ucListBoxView, ReplaceItemRepaintsShiftedLevels)
     EXPECT_GT(countInk(grabSurface(box), rowRect(box, 5), Qt::blue), 0);
 }
 
-TEST(ucListBoxView, AppendedLinesFillThePage)
+TEST(CodeViewView, AppendedLinesFillThePage)
 {
-    ucListBox box;
+    CodeView box;
     box.resize(300, 5 * box.rowHeight());
     ASSERT_EQ(box.pageRows(), 5);
     for (int i = 1; i <= 8; ++i)
@@ -446,9 +446,9 @@ TEST(ucListBoxView, AppendedLinesFillThePage)
     EXPECT_GT(countInk(img, rowRect(box, 4), Qt::black), 0);
 }
 
-TEST(ucListBoxView, SetStrPosOneKeepsTheScrollBar)
+TEST(CodeViewView, SetStrPosOneKeepsTheScrollBar)
 {
-    ucListBox box;
+    CodeView box;
     box.resize(300, 10 * box.rowHeight());
     QStringList text;
     for (int i = 1; i <= 60; ++i)

@@ -1,11 +1,15 @@
 #pragma once
-// ucListBox: the code view user control. It stores lines with block levels,
-// markup and attribute flags, analyses Visual Basic and SQL lines, and draws
-// its page with level colours, icons, links and tree lines.
+// CodeView: the widget behind the code view user control ucListBox. It stores
+// lines with block levels, markup and attribute flags, analyses Visual Basic
+// and SQL lines, and draws its page with level colours, icons, links and tree
+// lines. ucListBox (uclistbox.h) puts it on the forms container; it can also
+// be used as a plain Qt widget.
 //
-// Hosts reach it only through the members below (the VB slot order) and its
-// events (Qt signals, raised synchronously: the host's handler has run before
-// the control goes on). Line numbers count from 1.
+// Members follow the VB slot order; events are Qt signals, raised
+// synchronously (the handler has run before the view goes on). Line numbers
+// count from 1.
+#include "listboxvariables.h"
+
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -16,19 +20,14 @@ namespace controls {
 
 class CodeSurface;
 
-class ucListBox : public QWidget {
+class CodeView : public QWidget, public ListBoxVariables {
     Q_OBJECT
 public:
-    explicit ucListBox(QWidget *parent = nullptr);
-    ~ucListBox() override;
+    explicit CodeView(QWidget *parent = nullptr);
+    ~CodeView() override;
 
-    // Public variables, set directly by hosts.
-    bool noColor = false;      // True: AddStr stores lines raw, no end-of-procedure test
-    bool yesColor = false;     // True: analysis off, the end-of-procedure test stays
-    long TheColor = 0;         // level of the current line when the menu opened
-    int bTitle = 0;            // 1 library list, 2 workshop code view; non-zero: Text loads all
-    bool NoEsc = false;        // Escape does nothing
-    bool NoSelection = false;  // no marking in a plain list
+    // The public variables the view reads; its own unless a host supplies them.
+    void setVariables(ListBoxVariables *variables);
 
     void AddTreeItem(const QString &str, int icv, bool bHide);
     void GoHome();

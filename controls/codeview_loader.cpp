@@ -3,7 +3,7 @@
 // yields to the event pump every 20 pieces. A Clear or a new Text during a
 // yield abandons the running load: only one loop is ever active, and
 // TextDone is raised once, for the load that completes.
-#include "uclistbox_p.h"
+#include "codeview_p.h"
 
 #include <runtime/app.h>
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int piecesPerYield = 20;
 }
 
-void ucListBox::Impl::clear()
+void CodeView::Impl::clear()
 {
     doc.clear();
     ++generation;   // abandons a running load
@@ -33,7 +33,7 @@ void ucListBox::Impl::clear()
     clearView();
 }
 
-void ucListBox::Impl::setText(const QString &text)
+void CodeView::Impl::setText(const QString &text)
 {
     // The switches travel with the text, so a queued load sees the ones its
     // host set around the assignment.
@@ -43,7 +43,7 @@ void ucListBox::Impl::setText(const QString &text)
         ++generation;
         return;
     }
-    QPointer<ucListBox> alive(q);
+    QPointer<CodeView> alive(q);
     loopActive = true;
     bool completed = loadOnce(pending);
     while (alive && queued) {
@@ -58,14 +58,14 @@ void ucListBox::Impl::setText(const QString &text)
         finishLoad();
 }
 
-bool ucListBox::Impl::yieldToEvents()
+bool CodeView::Impl::yieldToEvents()
 {
-    QPointer<ucListBox> alive(q);
+    QPointer<CodeView> alive(q);
     vb::DoEvents();
     return !alive.isNull();
 }
 
-bool ucListBox::Impl::loadOnce(PendingText &text)
+bool CodeView::Impl::loadOnce(PendingText &text)
 {
     clear();
     const quint64 mine = generation;
@@ -85,7 +85,7 @@ bool ucListBox::Impl::loadOnce(PendingText &text)
         else
             doc.addStr(piece, text.switches);
         lineAppended(wasEmpty);
-        if (end >= 0 && doc.endedProcedure() && q->bTitle == 0) {
+        if (end >= 0 && doc.endedProcedure() && vars->bTitle == 0) {
             if (!text.allProc)
                 break;
             text.allProc = false;
@@ -102,7 +102,7 @@ bool ucListBox::Impl::loadOnce(PendingText &text)
     return true;
 }
 
-void ucListBox::Impl::finishLoad()
+void CodeView::Impl::finishLoad()
 {
     if (doc.isTree()) {
         positionAt(1);

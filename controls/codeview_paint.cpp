@@ -1,14 +1,14 @@
 // Drawing the page into the surface's persistent picture, and following the
 // scroll bars. Only the rows that change are drawn; painting never changes
 // the store.
-#include "uclistbox_p.h"
+#include "codeview_p.h"
 
 #include <QPainter>
 #include <QScrollBar>
 
 namespace controls {
 
-RowStyle ucListBox::Impl::rowStyle() const
+RowStyle CodeView::Impl::rowStyle() const
 {
     RowStyle style;
     style.document = &doc;
@@ -18,24 +18,24 @@ RowStyle ucListBox::Impl::rowStyle() const
     style.gutter = fromVbColor(viewcolor::Gutter);
     style.hOffset = hOffset;
     style.focused = focused;
-    style.titleKind = q->bTitle;
+    style.titleKind = vars->bTitle;
     return style;
 }
 
-void ucListBox::Impl::setBarValue(QScrollBar *bar, int value)
+void CodeView::Impl::setBarValue(QScrollBar *bar, int value)
 {
     FlagGuard guard(noScroll);
     bar->setValue(value);
 }
 
-void ucListBox::Impl::clearView()
+void CodeView::Impl::clearView()
 {
     QPainter p(&pic->canvas());
     controls::clearView(p, rowStyle(), page);
     pic->update();
 }
 
-void ucListBox::Impl::drawRow(int row, int line, Highlight highlight)
+void CodeView::Impl::drawRow(int row, int line, Highlight highlight)
 {
     if (loading || line > doc.lines().count() || row > page)
         return;
@@ -46,7 +46,7 @@ void ucListBox::Impl::drawRow(int row, int line, Highlight highlight)
 }
 
 // Rows 1..page from the top line, then the current line highlighted.
-void ucListBox::Impl::drawPage(bool withCurrent)
+void CodeView::Impl::drawPage(bool withCurrent)
 {
     if (loading)
         return;
@@ -64,7 +64,7 @@ void ucListBox::Impl::drawPage(bool withCurrent)
 }
 
 // hs_Change: the page repaint. The current row stays; its line becomes current.
-void ucListBox::Impl::repaintPage(bool takeFocus)
+void CodeView::Impl::repaintPage(bool takeFocus)
 {
     if (loading || noScroll || doc.lines().isEmpty())
         return;
@@ -76,7 +76,7 @@ void ucListBox::Impl::repaintPage(bool takeFocus)
 }
 
 // vs_Change: the top line follows the bar; a one-line move keeps the current line.
-void ucListBox::Impl::verticalChanged(int value)
+void CodeView::Impl::verticalChanged(int value)
 {
     if (loading || doc.lines().isEmpty() || noScroll || value + 1 == pos.top)
         return;
@@ -91,7 +91,7 @@ void ucListBox::Impl::verticalChanged(int value)
 }
 
 // SetStrPos: the line current, two visible lines above it on top.
-int ucListBox::Impl::positionAt(int line)
+int CodeView::Impl::positionAt(int line)
 {
     if (loading || !doc.lines().contains(line))
         return pos.current;
@@ -108,7 +108,7 @@ int ucListBox::Impl::positionAt(int line)
 
 // AddLine's drawing: the first line is drawn as current; later lines go on
 // the next free row while the page has room.
-void ucListBox::Impl::lineAppended(bool wasEmpty)
+void CodeView::Impl::lineAppended(bool wasEmpty)
 {
     const LineStore &lines = doc.lines();
     const int count = lines.count();
@@ -140,7 +140,7 @@ void ucListBox::Impl::lineAppended(bool wasEmpty)
     }
 }
 
-void ucListBox::Impl::focusChanged(bool nowFocused)
+void CodeView::Impl::focusChanged(bool nowFocused)
 {
     focused = nowFocused;
     if (!loading && doc.lines().contains(pos.current))

@@ -1,6 +1,6 @@
-// ucListBox through its public members: text in and out, tree items, List,
+// CodeView through its public members: text in and out, tree items, List,
 // getValue, ReplaceItem, the loader's stop rule and TextDone.
-#include <controls/uclistbox.h>
+#include <controls/codeview.h>
 
 #include "printing.h"
 
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using controls::ucListBox;
+using controls::CodeView;
 
 namespace {
 
@@ -28,7 +28,7 @@ QStringList numbered(const QString &prefix, int count)
     return out;
 }
 
-QStringList listed(const ucListBox &box)
+QStringList listed(const CodeView &box)
 {
     QStringList out;
     for (int i = 1; i <= box.ListCount(); ++i)
@@ -38,10 +38,10 @@ QStringList listed(const ucListBox &box)
 
 } // namespace
 
-TEST(ucListBoxStore, TextInAndOut)
+TEST(CodeViewStore, TextInAndOut)
 {
-    ucListBox box;
-    QSignalSpy done(&box, &ucListBox::TextDone);
+    CodeView box;
+    QSignalSpy done(&box, &CodeView::TextDone);
     box.setText(QStringLiteral("a") + crLf + QStringLiteral("b"));
     EXPECT_EQ(box.ListCount(), 2);
     EXPECT_EQ(box.Text(), lines({"a", "b"})) << "every line ends in CR LF, the last too";
@@ -60,9 +60,9 @@ TEST(ucListBoxStore, TextInAndOut)
     EXPECT_EQ(box.getValue(), QString());
 }
 
-TEST(ucListBoxStore, TreeItemsThroughAddItemAndText)
+TEST(CodeViewStore, TreeItemsThroughAddItemAndText)
 {
-    ucListBox box;
+    CodeView box;
     box.sGrid(QStringLiteral("tree"));
     box.AddItem(QStringLiteral("Name"));
     box.AddItem(QStringLiteral("+Name"));
@@ -75,14 +75,14 @@ TEST(ucListBoxStore, TreeItemsThroughAddItemAndText)
     box.setText(QStringLiteral("Root") + crLf + QStringLiteral("+Child"));
     EXPECT_EQ(listed(box), (QStringList{"Root", "Child"}));
 
-    ucListBox locator;
+    CodeView locator;
     locator.AddTreeItem(QChar(3) + QStringLiteral("(0!)") + QChar(2) + QStringLiteral("Form1"), 33, false);
     EXPECT_EQ(locator.List(1), QStringLiteral("(0!)Form1"));
 }
 
-TEST(ucListBoxStore, GetValueWithoutMarksIsTheCurrentLine)
+TEST(CodeViewStore, GetValueWithoutMarksIsTheCurrentLine)
 {
-    ucListBox box;
+    CodeView box;
     box.setText(lines({"one", "two", "three"}));
     EXPECT_EQ(box.getValue(), QStringLiteral("one"));
     box.SetStrPos(3);
@@ -90,9 +90,9 @@ TEST(ucListBoxStore, GetValueWithoutMarksIsTheCurrentLine)
     EXPECT_EQ(box.getValue(), QStringLiteral("three"));
 }
 
-TEST(ucListBoxStore, SetStrPosIgnoresLinesOutside)
+TEST(CodeViewStore, SetStrPosIgnoresLinesOutside)
 {
-    ucListBox box;
+    CodeView box;
     box.setText(lines(numbered("x", 50)));
     box.SetStrPos(30);
     EXPECT_EQ(box.ListIndex(), 30);
@@ -106,9 +106,9 @@ TEST(ucListBoxStore, SetStrPosIgnoresLinesOutside)
     EXPECT_EQ(box.verticalBar()->value(), 0);
 }
 
-TEST(ucListBoxStore, ReplaceItemShiftsFollowingLevels)
+TEST(CodeViewStore, ReplaceItemShiftsFollowingLevels)
 {
-    ucListBox box;
+    CodeView box;
     box.sGrid(QStringLiteral("VB"));
     box.setText(lines({"Sub A()", "x = 1", "y = 2", "End Sub"}));
     box.SetStrPos(2);
@@ -118,7 +118,7 @@ TEST(ucListBoxStore, ReplaceItemShiftsFollowingLevels)
     EXPECT_EQ(box.Text(), lines({"Sub A()", "If a Then", "y = 2", "End Sub"}));
 }
 
-TEST(ucListBoxStore, LoaderStopsAfterAProcedureEnd)
+TEST(CodeViewStore, LoaderStopsAfterAProcedureEnd)
 {
     const QString text = lines({"Sub A()", "x", "End Sub", "Sub B()", "y", "End Sub", "Sub C()"});
     struct Case {
@@ -136,7 +136,7 @@ TEST(ucListBoxStore, LoaderStopsAfterAProcedureEnd)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ucListBox box;
+        CodeView box;
         box.bTitle = c.title;
         box.noColor = c.noColor;
         box.AllProcText(c.allProc);
@@ -144,27 +144,27 @@ TEST(ucListBoxStore, LoaderStopsAfterAProcedureEnd)
         EXPECT_EQ(box.ListCount(), c.count);
     }
     // The once-flag is used up by the load that passed an end.
-    ucListBox box;
+    CodeView box;
     box.AllProcText(true);
     box.setText(text);
     box.setText(text);
     EXPECT_EQ(box.ListCount(), 3);
 }
 
-TEST(ucListBoxStore, TextDuringALoadReplacesIt)
+TEST(CodeViewStore, TextDuringALoadReplacesIt)
 {
-    ucListBox box;
-    QSignalSpy done(&box, &ucListBox::TextDone);
+    CodeView box;
+    QSignalSpy done(&box, &CodeView::TextDone);
     QTimer::singleShot(0, &box, [&] { box.setText(lines(numbered("new", 5))); });
     box.setText(lines(numbered("old", 200)));
     EXPECT_EQ(listed(box), numbered("new", 5));
     EXPECT_EQ(done.count(), 1);
 }
 
-TEST(ucListBoxStore, ClearThenTextDuringALoad)
+TEST(CodeViewStore, ClearThenTextDuringALoad)
 {
-    ucListBox box;
-    QSignalSpy done(&box, &ucListBox::TextDone);
+    CodeView box;
+    QSignalSpy done(&box, &CodeView::TextDone);
     QTimer::singleShot(0, &box, [&] {
         box.Clear();
         box.setText(lines(numbered("decl", 3)));
@@ -175,10 +175,10 @@ TEST(ucListBoxStore, ClearThenTextDuringALoad)
     EXPECT_EQ(done.count(), 1);
 }
 
-TEST(ucListBoxStore, ClearDuringALoadAbandonsIt)
+TEST(CodeViewStore, ClearDuringALoadAbandonsIt)
 {
-    ucListBox box;
-    QSignalSpy done(&box, &ucListBox::TextDone);
+    CodeView box;
+    QSignalSpy done(&box, &CodeView::TextDone);
     QTimer::singleShot(0, &box, [&] { box.Clear(); });
     box.setText(lines(numbered("old", 200)));
     EXPECT_EQ(box.ListCount(), 0);
@@ -188,9 +188,9 @@ TEST(ucListBoxStore, ClearDuringALoadAbandonsIt)
     EXPECT_EQ(done.count(), 1);
 }
 
-TEST(ucListBoxStore, QueuedTextKeepsTheSwitchesItWasSetWith)
+TEST(CodeViewStore, QueuedTextKeepsTheSwitchesItWasSetWith)
 {
-    ucListBox box;
+    CodeView box;
     const QString procs = lines({"Sub A()", "End Sub", "Sub B()", "End Sub", "Sub C()"});
     QTimer::singleShot(0, &box, [&] {
         box.AllProcText(true);
@@ -205,11 +205,11 @@ TEST(ucListBoxStore, QueuedTextKeepsTheSwitchesItWasSetWith)
     EXPECT_EQ(box.List(1), QStringLiteral("Sub A()"));
 }
 
-TEST(ucListBoxStore, TextDoneHandlerMayLoadAgain)
+TEST(CodeViewStore, TextDoneHandlerMayLoadAgain)
 {
-    ucListBox box;
+    CodeView box;
     int done = 0;
-    QObject::connect(&box, &ucListBox::TextDone, &box, [&] {
+    QObject::connect(&box, &CodeView::TextDone, &box, [&] {
         if (++done == 1)
             box.setText(lines({"second"}));
     });
@@ -218,9 +218,9 @@ TEST(ucListBoxStore, TextDoneHandlerMayLoadAgain)
     EXPECT_EQ(listed(box), QStringList{"second"});
 }
 
-TEST(ucListBoxStore, GridModeAndIcons)
+TEST(CodeViewStore, GridModeAndIcons)
 {
-    ucListBox box;
+    CodeView box;
     box.sGrid(QStringLiteral("|2000,4000"));
     box.AddItem(QStringLiteral("If a|b"));
     EXPECT_EQ(box.List(1), QStringLiteral("If a|b"));
@@ -228,10 +228,10 @@ TEST(ucListBoxStore, GridModeAndIcons)
     EXPECT_EQ(box.AddIcon(QString()), 0);
 }
 
-TEST(ucListBoxStore, PropertiesAndEndState)
+TEST(CodeViewStore, PropertiesAndEndState)
 {
-    ucListBox box;
-    QSignalSpy changed(&box, &ucListBox::propertyChanged);
+    CodeView box;
+    QSignalSpy changed(&box, &CodeView::propertyChanged);
     EXPECT_EQ(box.BackColor(), 0x8000000FL);
     box.setBackColor(0xFF);
     EXPECT_EQ(box.BackColor(), 0xFF);

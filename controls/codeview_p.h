@@ -1,11 +1,11 @@
 #pragma once
-// Private state of ucListBox, shared by its implementation files:
-// uclistbox.cpp (members, resize), uclistbox_view.cpp (drawing, scroll bars),
-// uclistbox_loader.cpp (the Text loader).
+// Private state of CodeView, shared by its implementation files:
+// codeview.cpp (members, resize), codeview_paint.cpp (drawing, scroll bars),
+// codeview_loader.cpp (the Text loader).
 #include "codedocument.h"
 #include "codesurface.h"
 #include "rowpainter.h"
-#include "uclistbox.h"
+#include "codeview.h"
 #include "viewlayout.h"
 
 #include <QPointer>
@@ -38,11 +38,12 @@ struct PendingText {
     bool allProc = false;
 };
 
-class ucListBox::Impl : public SurfaceInput {
+class CodeView::Impl : public SurfaceInput {
 public:
-    explicit Impl(ucListBox *owner);
+    explicit Impl(CodeView *owner);
 
-    ucListBox *q;
+    CodeView *q;
+    ListBoxVariables *vars;    // noColor, yesColor, bTitle, ...
     CodeDocument doc;
     ViewPosition pos;          // iTop, iCur, iCurRow
     int page = 1;              // iPage
@@ -75,9 +76,9 @@ public:
     QLineEdit *txtEdit = nullptr;
     QTimer *tmr = nullptr;
 
-    AnalyserSwitches switches() const { return {q->noColor, q->yesColor}; }
+    AnalyserSwitches switches() const { return {vars->noColor, vars->yesColor}; }
 
-    // Layout (uclistbox.cpp)
+    // Layout (codeview.cpp)
     void buildChildren();
     void measure();
     void layoutChildren();
@@ -86,7 +87,7 @@ public:
     void ensureLayout();
     QSize laidOutSize;
 
-    // Drawing and scrolling (uclistbox_view.cpp)
+    // Drawing and scrolling (codeview_paint.cpp)
     RowStyle rowStyle() const;
     void clearView();
     void drawRow(int row, int line, Highlight highlight);
@@ -97,7 +98,7 @@ public:
     void setBarValue(QScrollBar *bar, int value);
     int positionAt(int line);            // SetStrPos
 
-    // Loading (uclistbox_loader.cpp)
+    // Loading (codeview_loader.cpp)
     void setText(const QString &text);
     void clear();
 

@@ -1,5 +1,5 @@
-#include "uclistbox.h"
-#include "uclistbox_p.h"
+#include "codeview.h"
+#include "codeview_p.h"
 #include "viewimages.h"
 
 #include <runtime/paths.h>
@@ -41,27 +41,27 @@ QFont editorFont()
 
 } // namespace
 
-ucListBox::Impl::Impl(ucListBox *owner) : q(owner)
+CodeView::Impl::Impl(CodeView *owner) : q(owner), vars(owner)
 {
     metrics.font = surfaceFont();
     images = defaultViewImages();
     measure();
 }
 
-void ucListBox::Impl::measure()
+void CodeView::Impl::measure()
 {
     const QFontMetricsF fm(metrics.font);
     metrics.rowHeight = std::max(1, int(std::ceil(fm.height())));
     metrics.gutterWidth = roundHalfEven(fm.horizontalAdvance(QStringLiteral("    ")));
 }
 
-void ucListBox::Impl::ensureLayout()
+void CodeView::Impl::ensureLayout()
 {
     if (q->size() != laidOutSize)
         layoutChildren();
 }
 
-void ucListBox::Impl::buildChildren()
+void CodeView::Impl::buildChildren()
 {
     pic = new CodeSurface(q);
     pic->setFont(metrics.font);
@@ -94,7 +94,7 @@ void ucListBox::Impl::buildChildren()
 }
 
 // UserControl_Resize: whole rows, scroll bars along the right and bottom edges.
-void ucListBox::Impl::layoutChildren()
+void CodeView::Impl::layoutChildren()
 {
     if (resizing)
         return;
@@ -124,24 +124,24 @@ void ucListBox::Impl::layoutChildren()
     }
 }
 
-ucListBox::ucListBox(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl>(this))
+CodeView::CodeView(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl>(this))
 {
-    setObjectName(QStringLiteral("ucListBox"));
+    setObjectName(QStringLiteral("CodeView"));
     d->buildChildren();
     setBackColor(viewcolor::ButtonFace);
     resize(200, 10 * d->metrics.rowHeight);
     d->layoutChildren();
 }
 
-ucListBox::~ucListBox() = default;
+CodeView::~CodeView() = default;
 
-void ucListBox::resizeEvent(QResizeEvent *event)
+void CodeView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     d->layoutChildren();
 }
 
-void ucListBox::AddTreeItem(const QString &str, int icv, bool bHide)
+void CodeView::AddTreeItem(const QString &str, int icv, bool bHide)
 {
     d->ensureLayout();
     const bool wasEmpty = d->doc.lines().isEmpty();
@@ -149,7 +149,7 @@ void ucListBox::AddTreeItem(const QString &str, int icv, bool bHide)
     d->lineAppended(wasEmpty);
 }
 
-void ucListBox::GoHome()
+void CodeView::GoHome()
 {
     d->ensureLayout();
     if (d->pos.current > 1)
@@ -158,13 +158,13 @@ void ucListBox::GoHome()
     d->setBarValue(d->vs, 0);
 }
 
-int ucListBox::SetStrPos(int numstr)
+int CodeView::SetStrPos(int numstr)
 {
     d->ensureLayout();
     return d->positionAt(numstr);
 }
 
-void ucListBox::ReplaceItem(int Num, const QString &str)
+void CodeView::ReplaceItem(int Num, const QString &str)
 {
     d->ensureLayout();
     if (!d->doc.lines().contains(Num))
@@ -182,7 +182,7 @@ void ucListBox::ReplaceItem(int Num, const QString &str)
     }
 }
 
-void ucListBox::AddStr(const QString &str)
+void CodeView::AddStr(const QString &str)
 {
     d->ensureLayout();
     const bool wasEmpty = d->doc.lines().isEmpty();
@@ -190,7 +190,7 @@ void ucListBox::AddStr(const QString &str)
     d->lineAppended(wasEmpty);
 }
 
-void ucListBox::AddItem(const QString &str)
+void CodeView::AddItem(const QString &str)
 {
     d->ensureLayout();
     const bool wasEmpty = d->doc.lines().isEmpty();
@@ -198,7 +198,7 @@ void ucListBox::AddItem(const QString &str)
     d->lineAppended(wasEmpty);
 }
 
-int ucListBox::AddIcon(const QString &str)
+int CodeView::AddIcon(const QString &str)
 {
     QPixmap picture;
     if (str.isEmpty() || !picture.load(vb::resolvePath(str)))
@@ -207,66 +207,66 @@ int ucListBox::AddIcon(const QString &str)
     return int(d->images.icons.size());
 }
 
-void ucListBox::Clear()
+void CodeView::Clear()
 {
     d->ensureLayout();
     d->clear();
 }
 
-QString ucListBox::Text() const
+QString CodeView::Text() const
 {
     return d->doc.text();
 }
 
-void ucListBox::setText(const QString &str)
+void CodeView::setText(const QString &str)
 {
     d->ensureLayout();
     d->setText(str);
 }
 
-int ucListBox::ListCount() const
+int CodeView::ListCount() const
 {
     return d->doc.lines().count();
 }
 
-int ucListBox::ListIndex() const
+int CodeView::ListIndex() const
 {
     return d->pos.current;
 }
 
-QString ucListBox::List(int ListIndex) const
+QString CodeView::List(int ListIndex) const
 {
     return d->doc.lines().plainText(ListIndex);
 }
 
-bool ucListBox::GetEndState() const
+bool CodeView::GetEndState() const
 {
     return d->doc.endedProcedure();
 }
 
-QString ucListBox::getValue() const
+QString CodeView::getValue() const
 {
     return d->doc.value(d->pos.current);
 }
 
-void ucListBox::AllProcText(bool vNewValue)
+void CodeView::AllProcText(bool vNewValue)
 {
     d->allProc = vNewValue;
 }
 
-long ucListBox::BackColor() const
+long CodeView::BackColor() const
 {
     return d->backColor;
 }
 
-void ucListBox::HScroll(bool vNewValue)
+void CodeView::HScroll(bool vNewValue)
 {
     d->hs->setVisible(vNewValue);
     d->layoutChildren();
     Q_EMIT propertyChanged(QStringLiteral("HScroll"));
 }
 
-void ucListBox::setBackColor(long vNewValue)
+void CodeView::setBackColor(long vNewValue)
 {
     d->backColor = vNewValue;
     QPalette pal = palette();
@@ -276,20 +276,25 @@ void ucListBox::setBackColor(long vNewValue)
     Q_EMIT propertyChanged(QStringLiteral("BackColor"));
 }
 
-void ucListBox::sGrid(const QString &str)
+void CodeView::sGrid(const QString &str)
 {
     d->doc.setGrid(str);
-    yesColor = false;
+    d->vars->yesColor = false;
 }
 
-CodeSurface *ucListBox::surface() const { return d->pic; }
-QScrollBar *ucListBox::verticalBar() const { return d->vs; }
-QScrollBar *ucListBox::horizontalBar() const { return d->hs; }
-int ucListBox::pageRows() const { d->ensureLayout(); return d->page; }
-int ucListBox::rowHeight() const { return d->metrics.rowHeight; }
-int ucListBox::gutterWidth() const { return d->metrics.gutterWidth; }
-int ucListBox::currentRow() const { return d->pos.row; }
-int ucListBox::topLine() const { return d->pos.top; }
-bool ucListBox::isLoading() const { return d->loading; }
+void CodeView::setVariables(ListBoxVariables *variables)
+{
+    d->vars = variables ? variables : this;
+}
+
+CodeSurface *CodeView::surface() const { return d->pic; }
+QScrollBar *CodeView::verticalBar() const { return d->vs; }
+QScrollBar *CodeView::horizontalBar() const { return d->hs; }
+int CodeView::pageRows() const { d->ensureLayout(); return d->page; }
+int CodeView::rowHeight() const { return d->metrics.rowHeight; }
+int CodeView::gutterWidth() const { return d->metrics.gutterWidth; }
+int CodeView::currentRow() const { return d->pos.row; }
+int CodeView::topLine() const { return d->pos.top; }
+bool CodeView::isLoading() const { return d->loading; }
 
 } // namespace controls
