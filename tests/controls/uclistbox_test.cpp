@@ -8,6 +8,7 @@
 
 #include <forms/forms.h>
 #include <runtime/conversions.h>
+#include <runtime/vberror.h>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -130,4 +131,39 @@ TEST(ucListBox, ValidateComesBeforeCodeLostFocus)
     EXPECT_EQ(f.log, QStringList{QStringLiteral("Validate")}) << "a cancelled Validate keeps the focus";
     f.cancelValidate = 0;
     f.Unload();
+}
+
+TEST(ucListBox, MembersByName)
+{
+    frmHost f;
+    vb::Dispatch &late = f.txtCode;
+    late.setProperty(QStringLiteral("sgrid"), QStringLiteral("tree"));
+    late.call(QStringLiteral("AddItem"), {QStringLiteral("Root")});
+    late.call(QStringLiteral("AddTreeItem"), {QStringLiteral("Leaf"), 34, false});
+    EXPECT_EQ(late.getProperty(QStringLiteral("ListCount")).toLong(), 2);
+    EXPECT_EQ(late.call(QStringLiteral("List"), {2}).toString(), QStringLiteral("Leaf"));
+    EXPECT_EQ(late.call(QStringLiteral("SetStrPos"), {2}).toLong(), 2);
+    EXPECT_EQ(late.getProperty(QStringLiteral("ListIndex")).toLong(), 2);
+    late.setProperty(QStringLiteral("bTitle"), 1);
+    EXPECT_EQ(f.txtCode.bTitle, 1);
+    late.setProperty(QStringLiteral("Text"), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(late.getProperty(QStringLiteral("text")).toString(), QStringLiteral("a\r\nb\r\n"));
+    EXPECT_EQ(late.getProperty(QStringLiteral("Tag")).toString(), QString()) << "container members still answer";
+
+    struct Fault { const char *what; std::function<void()> run; int number; };
+    const Fault faults[] = {
+        {"unknown member", [&] { late.getProperty(QStringLiteral("Nonsense")); }, 438},
+        {"read-only", [&] { late.setProperty(QStringLiteral("ListCount"), 3); }, 383},
+        {"write-only", [&] { late.getProperty(QStringLiteral("sGrid")); }, 394},
+        {"missing argument", [&] { late.call(QStringLiteral("SetStrPos"), {}); }, 450},
+    };
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        try {
+            fault.run();
+            ADD_FAILURE() << "no error raised";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number(), fault.number);
+        }
+    }
 }
