@@ -1,6 +1,6 @@
 #include <forms/canvas.h>
 
-#include "colors_p.h"
+#include <runtime/colors.h>
 #include "eventrelay_p.h"
 #include "properties_p.h"
 
@@ -71,7 +71,7 @@ void Drawable::drawText(QPainter &p, const QString &text)
 {
     const QFont font = toQFont(drawFont());
     p.setFont(font);
-    p.setPen(vbColor(drawForeColor()));
+    p.setPen(vb::toQColor(drawForeColor()));
     QFontMetricsF fm(font, p.device());
     // CurrentY is the top of the text line.
     const QPointF at(m_currentX / TwipsPerPixel, m_currentY / TwipsPerPixel + fm.ascent());
@@ -80,7 +80,7 @@ void Drawable::drawText(QPainter &p, const QString &text)
 
 void Drawable::Line(double x1, double y1, double x2, double y2, long color, LineStyle style)
 {
-    const QColor c = vbColor(color == -1 ? drawForeColor() : color);
+    const QColor c = vb::toQColor(color == -1 ? drawForeColor() : color);
     if (QPainter *p = beginDrawing()) {
         p->setPen(QPen(c, m_drawWidth));
         const QPointF a(x1 / TwipsPerPixel, y1 / TwipsPerPixel);
@@ -103,11 +103,11 @@ void Drawable::Line(double x1, double y1, double x2, double y2, long color, Line
 
 void Drawable::Circle(double x, double y, double radius, long color)
 {
-    const QColor c = vbColor(color == -1 ? drawForeColor() : color);
+    const QColor c = vb::toQColor(color == -1 ? drawForeColor() : color);
     if (QPainter *p = beginDrawing()) {
         p->setRenderHint(QPainter::Antialiasing);
         p->setPen(QPen(c, m_drawWidth));
-        p->setBrush(m_fillStyle == 0 ? QBrush(vbColor(m_fillColor)) : QBrush(Qt::NoBrush));
+        p->setBrush(m_fillStyle == 0 ? QBrush(vb::toQColor(m_fillColor)) : QBrush(Qt::NoBrush));
         const double r = radius / TwipsPerPixel;
         p->drawEllipse(QPointF(x / TwipsPerPixel, y / TwipsPerPixel), r, r);
         p->setRenderHint(QPainter::Antialiasing, false);
@@ -119,7 +119,7 @@ void Drawable::Circle(double x, double y, double radius, long color)
 
 void Drawable::PSet(double x, double y, long color)
 {
-    const QColor c = vbColor(color == -1 ? drawForeColor() : color);
+    const QColor c = vb::toQColor(color == -1 ? drawForeColor() : color);
     if (QPainter *p = beginDrawing()) {
         p->setPen(QPen(c, m_drawWidth));
         p->drawPoint(QPointF(x / TwipsPerPixel, y / TwipsPerPixel));
@@ -152,7 +152,7 @@ void CanvasImage::ensureSize(const QSize &size, long backColor)
         return;
     QImage grown(std::max(size.width(), m_image.width()), std::max(size.height(), m_image.height()),
                  QImage::Format_ARGB32_Premultiplied);
-    grown.fill(vbColor(backColor));
+    grown.fill(vb::toQColor(backColor));
     if (!m_image.isNull()) {
         QPainter p(&grown);
         p.drawImage(0, 0, m_image);
@@ -163,7 +163,7 @@ void CanvasImage::ensureSize(const QSize &size, long backColor)
 void CanvasImage::clear(long backColor)
 {
     if (!m_image.isNull())
-        m_image.fill(vbColor(backColor));
+        m_image.fill(vb::toQColor(backColor));
 }
 
 // ---- PictureBox ----

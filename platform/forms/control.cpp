@@ -7,7 +7,7 @@
 
 #include <forms/controlarray.h>
 #include <forms/form.h>
-#include "colors_p.h"
+#include <runtime/colors.h>
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
 
@@ -346,9 +346,9 @@ void Control::setForeColor(long color)
     if (!m_widget)
         return;
     QPalette p = m_widget->palette();
-    p.setColor(QPalette::WindowText, vbColor(color));
-    p.setColor(QPalette::Text, vbColor(color));
-    p.setColor(QPalette::ButtonText, vbColor(color));
+    p.setColor(QPalette::WindowText, vb::toQColor(color));
+    p.setColor(QPalette::Text, vb::toQColor(color));
+    p.setColor(QPalette::ButtonText, vb::toQColor(color));
     m_widget->setPalette(p);
 }
 
@@ -365,9 +365,9 @@ void Control::setBackColor(long color)
     if (!m_widget)
         return;
     QPalette p = m_widget->palette();
-    p.setColor(QPalette::Window, vbColor(color));
-    p.setColor(QPalette::Base, vbColor(color));
-    p.setColor(QPalette::Button, vbColor(color));
+    p.setColor(QPalette::Window, vb::toQColor(color));
+    p.setColor(QPalette::Base, vb::toQColor(color));
+    p.setColor(QPalette::Button, vb::toQColor(color));
     m_widget->setPalette(p);
     m_widget->setAutoFillBackground(true);
 }

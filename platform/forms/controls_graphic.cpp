@@ -2,7 +2,7 @@
 
 #include <forms/controls.h>
 
-#include "colors_p.h"
+#include <runtime/colors.h>
 #include "eventrelay_p.h"
 #include "flagguard_p.h"
 #include "properties_p.h"
@@ -185,7 +185,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setPen(QPen(vbColor(m_line.m_borderColor), m_line.m_borderWidth));
+        p.setPen(QPen(vb::toQColor(m_line.m_borderColor), m_line.m_borderWidth));
         const QPoint origin = pos();
         p.drawLine(QPoint(toPixels(m_line.m_x1), toPixels(m_line.m_y1)) - origin,
                    QPoint(toPixels(m_line.m_x2), toPixels(m_line.m_y2)) - origin);
@@ -277,11 +277,11 @@ protected:
             r = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
         }
         if (m_shape.m_backStyle == 1)
-            fill(p, r, vbColor(m_shape.m_shapeBackColor));
+            fill(p, r, vb::toQColor(m_shape.m_shapeBackColor));
         if (m_shape.m_fillStyle == 0)
-            fill(p, r, vbColor(m_shape.m_fillColor));
+            fill(p, r, vb::toQColor(m_shape.m_fillColor));
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(vbColor(m_shape.m_borderColor), w));
+        p.setPen(QPen(vb::toQColor(m_shape.m_borderColor), w));
         draw(p, r);
     }
 

@@ -1,23 +1,12 @@
 #include <forms/screen.h>
 
 #include <forms/twips.h>
+#include <runtime/app.h>
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace forms::Screen {
-
-namespace {
-
-int &pointerState()
-{
-    // Screen.MousePointer is one application-wide state, as VB's.
-    static int state = 0;
-    return state;
-}
-
-} // namespace
 
 double Width()
 {
@@ -33,21 +22,12 @@ double Height()
 
 int MousePointer()
 {
-    return pointerState();
+    return vb::Screen::MousePointer();
 }
 
 void setMousePointer(int value)
 {
-    int &state = pointerState();
-    if (state == value)
-        return;
-    if (state != 0)
-        QGuiApplication::restoreOverrideCursor();
-    state = value;
-    if (value == 11)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (value != 0)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    vb::Screen::setMousePointer(value);
 }
 
 } // namespace forms::Screen

@@ -1,6 +1,6 @@
 #include <forms/usercontrol.h>
 
-#include "colors_p.h"
+#include <runtime/colors.h>
 #include "eventrelay_p.h"
 #include "keys_p.h"
 
