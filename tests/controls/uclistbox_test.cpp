@@ -113,8 +113,9 @@ TEST(ucListBox, ValidateComesBeforeCodeLostFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
     f.txtCode.setText(QStringLiteral("a\r\nb\r\nc\r\n"));
     f.txtCode.SetStrPos(2);
-    f.txtCode.view()->surface()->setFocus();
+    f.txtCode.SetFocus();
     QApplication::processEvents();
+    EXPECT_TRUE(f.txtCode.view()->surface()->hasFocus()) << "the extender's SetFocus reaches the surface";
     f.log.clear();
 
     f.txtOther.SetFocus();
