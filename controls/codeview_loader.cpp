@@ -113,6 +113,10 @@ void CodeView::Impl::finishLoad()
     doc.closeSqlComment();
     vs->setEnabled(true);
     hs->setEnabled(true);
+    if (!hs->isVisibleTo(q)) {   // a load switches the horizontal bar back on
+        hs->show();
+        layoutChildren();
+    }
     vs->setMaximum(doc.lines().count());
     vs->setSingleStep(1);
     vs->setPageStep(page + 1);

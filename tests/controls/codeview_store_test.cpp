@@ -237,6 +237,10 @@ TEST(CodeViewStore, PropertiesAndEndState)
     EXPECT_EQ(box.BackColor(), 0xFF);
     box.HScroll(false);
     EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(box.horizontalBar()->isVisibleTo(&box));
+    box.setText(QStringLiteral("a"));
+    EXPECT_TRUE(box.horizontalBar()->isVisibleTo(&box)) << "a load switches the bar back on";
+    box.Clear();
     box.AddStr(QStringLiteral("End Sub"));
     EXPECT_TRUE(box.GetEndState());
     box.AddStr(QStringLiteral("x"));
