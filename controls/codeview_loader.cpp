@@ -28,6 +28,8 @@ void CodeView::Impl::clear()
     pageRowsUsed = 0;
     lbx->clear();
     lbx->hide();
+    vs->setEnabled(true);   // also after a load that a Clear abandoned
+    hs->setEnabled(true);
     setBarValue(vs, 0);
     setBarValue(hs, 0);
     clearView();

@@ -184,6 +184,7 @@ TEST(CodeViewStore, ClearDuringALoadAbandonsIt)
     EXPECT_EQ(box.ListCount(), 0);
     EXPECT_EQ(done.count(), 0);
     EXPECT_FALSE(box.isLoading());
+    EXPECT_TRUE(box.verticalBar()->isEnabled()) << "the scroll bars are back on";
     box.setText(lines({"a"}));
     EXPECT_EQ(done.count(), 1);
 }
