@@ -4,6 +4,10 @@
 
 #include "printing.h"
 
+#include <tempdir.h>
+
+#include <QPixmap>
+
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -249,4 +253,18 @@ TEST(CodeViewStore, PropertiesAndEndState)
     box.yesColor = true;
     box.sGrid(QStringLiteral("VB"));
     EXPECT_FALSE(box.yesColor) << "sGrid turns analysis back on";
+}
+
+TEST(CodeViewStore, AddIconNumbersPicturesFromOne)
+{
+    testsupport::TempDir dir;
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.file(QStringLiteral("a.bmp")), "BMP"));
+    CodeView box;
+    // A name in another case still finds the file, as project paths do.
+    EXPECT_EQ(box.AddIcon(dir.path() + QStringLiteral("A.BMP")), 1);
+    EXPECT_EQ(box.AddIcon(dir.path() + QStringLiteral("a.bmp")), 2);
+    EXPECT_EQ(box.AddIcon(dir.path() + QStringLiteral("missing.bmp")), 0);
+    EXPECT_EQ(box.AddIcon(dir.path() + QStringLiteral("b.bmp")), 0);
 }
