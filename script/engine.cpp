@@ -56,10 +56,13 @@ void Engine::resetRun()
     fresh.sObjIndex = m_st.sObjIndex;
     m_st = std::move(fresh);
     m_subPositions.clear();
+    for (const auto &[name, value] : m_common)
+        m_st.vars.addConstant(u'$' + name, value);
 }
 
 void Engine::addCommonConstant(const QString &name, const QString &value)
 {
+    m_common.append({name.toUpper(), value});
     m_st.vars.addConstant(u'$' + name.toUpper(), value);
 }
 

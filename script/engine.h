@@ -67,8 +67,9 @@ public:
     // --- Runs ---------------------------------------------------------------
     // The reset at the start of a normal run (bExit and sParams are kept).
     void resetRun();
-    // A {COMMON} constant: "<(_$NAME=value".
+    // A {COMMON} constant: "<(_$NAME=value", now and after every reset.
     void addCommonConstant(const QString &name, const QString &value);
+    void clearCommonConstants() { m_common.clear(); }
     // Runs the code pieces of one script with the runner's label protocol
     // (resetting first). False, doing nothing, while a run is on the stack.
     bool runPieces(const QStringList &pieces);
@@ -171,6 +172,7 @@ private:
     ErrorBox *m_errorBox;
     EngineHooks m_hooks;
     QString m_ownWizardParams;
+    QList<std::pair<QString, QString>> m_common; // {COMMON} constants
     QHash<QString, Builtin> m_builtins;
     QHash<QString, Statement> m_statements;
     QHash<QString, int> m_subPositions; // NAME -> first body position

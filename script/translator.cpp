@@ -198,7 +198,10 @@ void Translator::scanError(Call &call, const QString &message, const QString &ow
 void Translator::scanError(Call &call, const QString &message, const QString &ownRecord,
                            const QString &rest)
 {
-    const QString where = ownRecord + QStringLiteral("0000030") + rest.left(30) + u':';
+    QString next = rest.left(30);
+    if (!next.endsWith(u':'))
+        next += u':';
+    const QString where = ownRecord + makeRecord(0, 0, next);
     if (m_hooks.error)
         m_hooks.error(message, where);
     if (m_hooks.stopped && m_hooks.stopped())
