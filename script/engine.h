@@ -148,7 +148,8 @@ private:
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
     struct FlatState;
-    void flatStep(FlatState &f, const QString &operand, QString &op, QString &rest, bool nearEnd);
+    void flatStep(FlatState &f, const QString &operand, QString &op, const QString &s, qsizetype &rest,
+                  bool nearEnd);
     void comparisonStep(FlatState &f, const QString &value, const QString &op);
     void operationStep(FlatState &f, const QString &value, const QString &op);
     void applyOperation(FlatState &f, const QString &value);

@@ -3,7 +3,9 @@
 
 #include "engine.h"
 
+#include "numbers.h"
 #include "records.h"
+#include "scripttext.h"
 
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
@@ -15,12 +17,7 @@ namespace script {
 
 namespace {
 
-constexpr QStringView kEvalOperators = u"+-<>*/\\=&, ";
 
-bool isEvalOperator(QChar c)
-{
-    return kEvalOperators.contains(c);
-}
 
 // The truth of a text: "True"/"False" or a number; otherwise nothing.
 std::optional<bool> truthOf(const QString &text)
@@ -29,27 +26,19 @@ std::optional<bool> truthOf(const QString &text)
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    try {
-        if (vb::IsNumeric(vb::Variant(text)))
-            return vb::CDbl(vb::Variant(text)) != 0;
-    } catch (const std::exception &) {
-    }
+    if (const auto n = scriptNumber(text))
+        return *n != 0;
     return std::nullopt;
 }
 
 std::optional<double> numberOf(const QString &text)
 {
-    try {
-        if (vb::IsNumeric(vb::Variant(text)))
-            return vb::CDbl(vb::Variant(text));
-    } catch (const std::exception &) {
-    }
-    return std::nullopt;
+    return scriptNumber(text);
 }
 
 QString numberText(double v)
 {
-    return vb::CStr(vb::Variant(v));
+    return scriptNumberText(v);
 }
 
 // Texts of different length compare as numbers, of equal length as texts.
@@ -112,6 +101,8 @@ bool Engine::evaluateFlat(const QString &text)
     FlatState f;
     if (s.size() < 2)
         return f.outcome;
+    // The operand being read starts at `base`; each step moves it past the operator.
+    qsizetype base = 0;
     bool inQuote = false;
     for (qsizetype i = 0; i < s.size() && !m_st.bStop;) {
         const QChar c = s[i];
@@ -129,42 +120,44 @@ bool Engine::evaluateFlat(const QString &text)
             i = close < 0 ? s.size() : close + 1;
             continue;
         }
-        const bool split = isEvalOperator(c) && i > 0 && !((c == u'+' || c == u'-') && s[i - 1] == u'(');
+        const bool split = isEvalOperator(c) && i > base && !((c == u'+' || c == u'-') && s[i - 1] == u'(');
         if (!split) {
             ++i;
             continue;
         }
-        const QString operand = unquoteOperand(s.left(i));
+        const QString operand = unquoteOperand(s.mid(base, i - base));
         QString op = c;
         if (c != u' ' && i + 1 < s.size() && (s[i + 1] == u'=' || s[i + 1] == u'>'))
             op += s[i + 1];
-        QString rest = s.mid(i + op.size());
-        const QString upper = operand.toUpper();
-        if (upper == QLatin1String("AND") || upper == QLatin1String("OR")) {
-            f.pendingOp = upper;
+        qsizetype rest = i + op.size();
+        if (operand.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0
+            || operand.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0) {
+            f.pendingOp = operand.toUpper();
         } else {
-            flatStep(f, operand, op, rest, i >= s.size() - 2);
+            flatStep(f, operand, op, s, rest, i >= s.size() - 2);
         }
-        if (rest.startsWith(u' '))
-            rest.remove(0, 1);
-        s = rest;
-        i = 0;
+        if (rest < s.size() && s[rest] == u' ')
+            ++rest;
+        base = i = rest;
     }
     return f.outcome;
 }
 
-void Engine::flatStep(FlatState &f, const QString &operand, QString &op, QString &rest, bool nearEnd)
+void Engine::flatStep(FlatState &f, const QString &operand, QString &op, const QString &s, qsizetype &rest,
+                      bool nearEnd)
 {
     QString text = operand;
     const QString value = EvaluateOperand(text);
     // A blank before an operator character is absorbed by it.
-    if (op == QLatin1String(" ") && !nearEnd && !rest.isEmpty() && isEvalOperator(rest[0])) {
-        op = rest[0];
-        if (rest.size() > 1 && (rest[1] == u'=' || rest[1] == u'>'))
-            op += rest[1];
-        rest.remove(0, op.size());
+    if (op == QLatin1String(" ") && !nearEnd && rest < s.size() && isEvalOperator(s[rest])) {
+        op = s[rest];
+        if (rest + 1 < s.size() && (s[rest + 1] == u'=' || s[rest + 1] == u'>'))
+            op += s[rest + 1];
+        rest += op.size();
     }
-    const bool last = rest.trimmed().isEmpty();
+    bool last = true;
+    for (qsizetype k = rest; k < s.size() && last; ++k)
+        last = s[k].isSpace();
     const bool comparison = op.startsWith(u'=') || op.startsWith(u'>') || op.startsWith(u'<');
     if ((comparison || last) && f.pendingOp.isEmpty())
         comparisonStep(f, value, op);

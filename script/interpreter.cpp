@@ -133,45 +133,47 @@ void Engine::labelMarker(Run &run)
 
 void Engine::dispatch(Run &run, const Record &r)
 {
-    const QString upper = r.statement.toUpper();
+    const QString &st = r.statement;
+    const auto starts = [&st](const char *word) { return st.startsWith(QLatin1String(word), Qt::CaseInsensitive); };
     if (run.defining)
         return storeDefinition(run, r);
-    if (upper.startsWith(QLatin1String("SUB ")))
+    if (starts("SUB "))
         return beginSub(run, r);
-    if (upper.startsWith(QLatin1String("END SUB")) && m_st.iDepth >= 1)
+    if (starts("END SUB") && m_st.iDepth >= 1)
         return returnFromSub();
     if (run.skipping) {
-        if (upper == m_st.sJumpLabel)
+        if (st.toUpper() == m_st.sJumpLabel)
             run.skipping = false;
         return;
     }
-    if (jumpRecord(run, r.statement))
+    if (jumpRecord(run, st))
         return;
-    if (upper.startsWith(QLatin1String("EXIT SUB")) && m_st.iDepth >= 1) {
+    if (starts("EXIT SUB") && m_st.iDepth >= 1) {
         run.code.moveTo(kEndSubRecord);
         return;
     }
     if (r.ee == 1)
-        return outputRecord(r.statement);
-    if (upper.startsWith(QLatin1String("DIM ")))
-        return ExecuteDim(QStringLiteral("DIMM") + r.statement.mid(4));
-    if (upper.startsWith(QLatin1String("CALL ")))
-        return callSub(run, r.statement);
+        return outputRecord(st);
+    if (starts("DIM "))
+        return ExecuteDim(QStringLiteral("DIMM") + st.mid(4));
+    if (starts("CALL "))
+        return callSub(run, st);
     if (r.pp > 0)
         return statementWithArgs(run, r);
+    if (r.ee >= 2)
+        return assignment(r); // no keyword record holds "="
+    const QString upper = st.toUpper();
     if (keywordRecord(upper)) {
         if (m_st.bStop)
             run.done = true;
         return;
     }
-    if (r.ee >= 2)
-        return assignment(r);
     if (upper == QLatin1String("ELSE:") || upper.startsWith(QLatin1String("ELSEIF "))
         || upper == QLatin1String("END IF:"))
         return;
     if (upper.startsWith(QLatin1String("IF ")) || upper.startsWith(QLatin1String("IF(")))
-        return ifRecord(run, r.statement);
-    otherRecord(run, r.statement);
+        return ifRecord(run, st);
+    otherRecord(run, st);
 }
 
 // --- Sub definitions, calls and returns ------------------------------------
@@ -309,6 +311,9 @@ void Engine::returnFromSub()
 
 bool Engine::jumpRecord(Run &run, const QString &statement)
 {
+    if (statement.size() < 3 || (statement[0] != u'G' && statement[0] != u'g' && statement[0] != u'C'
+                                 && statement[0] != u'c'))
+        return false;
     const QString u = statement.left(5).toUpper();
     const auto setUp = [&](const QString &label) {
         m_st.sJumpLabel = label;
@@ -397,12 +402,11 @@ void Engine::backwardJump(Run &run, int topState)
 void Engine::ifRecord(Run &run, const QString &statement)
 {
     const QString rest = statement.mid(2);
-    const QString u = rest.toUpper();
     bool bracketForm = true;
-    qsizetype p = u.indexOf(QLatin1String(")THEN"));
+    qsizetype p = rest.indexOf(QLatin1String(")THEN"), 0, Qt::CaseInsensitive);
     if (p < 0) {
         bracketForm = false;
-        p = u.indexOf(QLatin1String(" THEN"));
+        p = rest.indexOf(QLatin1String(" THEN"), 0, Qt::CaseInsensitive);
     }
     if (p < 1) {
         ShowScriptError(QStringLiteral("Syntax Error: ") + statement);

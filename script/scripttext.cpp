@@ -17,6 +17,15 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
+QString upperCased(const QString &s)
+{
+    for (QChar c : s) {
+        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z'))
+            return s.toUpper();
+    }
+    return s;
+}
+
 namespace {
 
 // Keeps the blank before "(" after AND / OR (" OR AND" holds both words).

@@ -4,6 +4,7 @@
 
 #include "engine.h"
 
+#include "numbers.h"
 #include "records.h"
 #include "run.h"
 #include "scripttext.h"
@@ -20,7 +21,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool isNumericText(const QString &text)
 {
-    return vb::IsNumeric(vb::Variant(text));
+    return isScriptNumber(text);
 }
 
 } // namespace
@@ -211,7 +212,7 @@ void Engine::assignment(const Record &r)
         s = target + u'=' + target + s[eq - 1] + u'(' + value + QStringLiteral("):");
         eq -= 1;
     }
-    QString target = u'_' + s.left(eq + 1).toUpper();
+    QString target = u'_' + upperCased(s.left(eq + 1));
     if (target.startsWith(QLatin1String("_VAR("))) {
         QString inner = target.mid(5, target.indexOf(u')') - 5);
         target = u'_' + EvaluateOperand(inner).toUpper() + u'=';
