@@ -52,6 +52,7 @@ void Engine::resetRun()
     fresh.bExit = m_st.bExit;
     fresh.sParams = m_st.sParams;
     fresh.running = m_st.running;
+    fresh.nestDepth = m_st.nestDepth; // a nested engine (SCRIPTRUN) starts from its caller's depth
     fresh.scriptName = m_st.scriptName;
     fresh.sObjIndex = m_st.sObjIndex;
     m_st = std::move(fresh);

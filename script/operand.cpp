@@ -72,7 +72,7 @@ QString Engine::evaluateOperandText(QString text)
         text.replace(kValueQuote, u'"');
     const qsizetype bracket = text.indexOf(u'(');
     if (bracket >= 2) {
-        const QString name = text.left(bracket + 1).toUpper();
+        const QString name = upperCased(text.left(bracket + 1));
         const QString args = text.mid(bracket + 1);
         const auto it = m_builtins.constFind(name);
         if (it != m_builtins.cend())

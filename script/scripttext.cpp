@@ -19,11 +19,19 @@ QString trimBlanks(QStringView s)
 
 QString upperCased(const QString &s)
 {
+    bool lower = false;
     for (QChar c : s) {
-        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z'))
+        if (c.unicode() >= 0x80)
             return s.toUpper();
+        lower = lower || (c >= u'a' && c <= u'z');
     }
-    return s;
+    if (!lower)
+        return s;
+    QString out(s.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (QChar c : s)
+        *d++ = (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+    return out;
 }
 
 namespace {
