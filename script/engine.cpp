@@ -12,18 +12,6 @@ namespace script {
 
 namespace {
 
-// Marks a run as being on the stack for as long as it lasts.
-class RunningGuard {
-public:
-    explicit RunningGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~RunningGuard() { m_flag = false; }
-    RunningGuard(const RunningGuard &) = delete;
-    RunningGuard &operator=(const RunningGuard &) = delete;
-
-private:
-    bool &m_flag;
-};
-
 // A piece whose lines define Subs: a restart must not read it again.
 bool definesSubs(const QString &piece)
 {

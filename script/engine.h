@@ -180,6 +180,19 @@ private:
     CodeCursor *m_code = nullptr;
 };
 
+// Marks a run as being on the stack for as long as it lasts (a runner outside
+// runPieces uses it the same way: refuse when isRunning(), then hold one).
+class RunningGuard {
+public:
+    explicit RunningGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~RunningGuard() { m_flag = false; }
+    RunningGuard(const RunningGuard &) = delete;
+    RunningGuard &operator=(const RunningGuard &) = delete;
+
+private:
+    bool &m_flag;
+};
+
 // Leaves the nesting count as it was on every exit.
 class NestingGuard {
 public:

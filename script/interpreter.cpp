@@ -99,8 +99,9 @@ bool Engine::pass(Run &run)
     const auto header = parseRecordHeader(run.code.front());
     if (!header)
         vb::raiseError(13);
-    Record r{header->ee, header->pp, run.code.front().mid(header->headerLength, header->length).toString()};
-    run.code.advance(header->headerLength + header->length);
+    const QStringView front = run.code.front();
+    Record r{header->ee, header->pp, front.mid(header->headerLength, header->length).toString()};
+    run.code.advance(qMin<qsizetype>(header->headerLength + header->length, front.size()));
     if (m_st.bShowPlan) {
         m_st.sOutput += r.statement + kCrLf;
         return true;
