@@ -238,6 +238,13 @@ bool Engine::isNumberText(const QString &text)
 
 bool Engine::EvaluateExpression(const QString &text)
 {
+    // A text without brackets whose operators share one priority is evaluated
+    // flat at once: the same as reducing it, without scanning it twice.
+    if (!text.isEmpty() && !m_st.bStop) {
+        const BracketScan b = scanExpression(text);
+        if (!b.seen && (b.highPos < 0 || b.high == b.low))
+            return evaluateFlat(text);
+    }
     QString s = text;
     bool booleanResult = false;
     const bool stringMode = hasAmpersandOutsideQuotes(s);

@@ -22,9 +22,9 @@ namespace {
 // The truth of a text: "True"/"False" or a number; otherwise nothing.
 std::optional<bool> truthOf(const QString &text)
 {
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+    if (text.size() == 4 && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    if (text.size() == 5 && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
     if (const auto n = scriptNumber(text))
         return *n != 0;
@@ -81,6 +81,25 @@ QString unquoteOperand(const QString &operand)
     return operand;
 }
 
+// The operator's text without building a new string each time.
+const QString &operatorText(QChar c, QChar next)
+{
+    static const QString kSingle[] = {"+", "-", "<", ">", "*", "/", "\\", "=", "&", ",", " "};
+    static const QString kDouble[] = {"<=", ">=", "<>", "==", "=>", ">>"};
+    static const QString kNone;
+    if (next == u'=' || next == u'>') {
+        for (const QString &d : kDouble) {
+            if (d[0] == c && d[1] == next)
+                return d;
+        }
+    }
+    for (const QString &o : kSingle) {
+        if (o[0] == c)
+            return o;
+    }
+    return kNone;
+}
+
 } // namespace
 
 struct Engine::FlatState {
@@ -126,9 +145,8 @@ bool Engine::evaluateFlat(const QString &text)
             continue;
         }
         const QString operand = unquoteOperand(s.mid(base, i - base));
-        QString op = c;
-        if (c != u' ' && i + 1 < s.size() && (s[i + 1] == u'=' || s[i + 1] == u'>'))
-            op += s[i + 1];
+        const QChar next = c != u' ' && i + 1 < s.size() ? s[i + 1] : QChar();
+        QString op = operatorText(c, next);
         qsizetype rest = i + op.size();
         if (operand.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0
             || operand.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0) {
@@ -150,9 +168,7 @@ void Engine::flatStep(FlatState &f, const QString &operand, QString &op, const Q
     const QString value = EvaluateOperand(text);
     // A blank before an operator character is absorbed by it.
     if (op == QLatin1String(" ") && !nearEnd && rest < s.size() && isEvalOperator(s[rest])) {
-        op = s[rest];
-        if (rest + 1 < s.size() && (s[rest + 1] == u'=' || s[rest + 1] == u'>'))
-            op += s[rest + 1];
+        op = operatorText(s[rest], rest + 1 < s.size() ? s[rest + 1] : QChar());
         rest += op.size();
     }
     bool last = true;

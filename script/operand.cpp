@@ -27,6 +27,8 @@ std::optional<QString> specialName(const QString &name, bool &notFlag)
         {"TRUE", "True"}, {"ME", "Me"}, {"FALSE", "False"}, {"(", ""}, {")", ""},
         {"VBCRLF", "\r\n"}, {"MWCANCEL", "0"}, {"MWNEXT", "2"}, {"MWFIN", "2"}, {"MWPREV", "1"},
     };
+    if (name.size() > 8 || name.isEmpty())
+        return std::nullopt;
     if (name == QLatin1String("NOT")) {
         notFlag = !notFlag;
         return QString();
