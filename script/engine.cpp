@@ -148,6 +148,14 @@ void Engine::registerBuiltin(const QString &name, ArgForm form, BuiltinFunction 
     m_builtins.insert(key, {form, std::move(function)});
 }
 
+bool Engine::hasBuiltin(const QString &name) const
+{
+    QString key = name.toUpper();
+    if (!key.endsWith(u'('))
+        key += u'(';
+    return m_builtins.contains(key);
+}
+
 // --- Variable store services -------------------------------------------------
 
 std::optional<VarEntry> Engine::findVariable(const QString &name, QString *key) const

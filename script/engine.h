@@ -3,6 +3,14 @@
 // one; SCRIPTRUN makes another). It prepares, translates and runs script code
 // and holds one EngineState. Statements and built-in functions of other
 // modules plug in through name tables (registerStatement, registerBuiltin).
+//
+// Use: Engine e(&box); e.runPieces({code}) runs code pieces as a fresh run;
+// a runner of whole scripts calls resetRun(), then RunCode(piece) per code
+// piece, reading state().iJumpState / bStop / sOutput between the calls and
+// holding a RunningGuard on state().running (new runs are refused while it is
+// set; an owner that must close meanwhile calls StopMe() and closes after the
+// run returns). Wizard parameters: state().sParams before the run; PUTPARAMS
+// writes hooks().wizardParams (the add-in's sWizardParams).
 
 #include "errorbox.h"
 #include "state.h"
@@ -30,7 +38,10 @@ struct StatementCall {
     QString name;      // upper-cased name before "("
     QString statement; // the record's statement, ending in ":"
     QString arguments; // the text after the first "(" with a final "):" dropped
-    QString value;     // the arguments evaluated, as text (Chr(2)-joined); "" when raw
+    // The arguments evaluated, as text (several values joined by Chr(2)); ""
+    // for Raw statements. REPLACE and CREATE: their two parts, each evaluated
+    // on its own, joined by Chr(2).
+    QString value;
 };
 enum class StatementArgs { Evaluated, Raw };
 using StatementHandler = std::function<void(Engine &, const StatementCall &)>;
@@ -101,7 +112,7 @@ public:
                            StatementArgs args = StatementArgs::Evaluated);
     void registerBuiltin(const QString &name, ArgForm form, BuiltinFunction function);
     bool hasStatement(const QString &name) const { return m_statements.contains(name.toUpper()); }
-    bool hasBuiltin(const QString &name) const { return m_builtins.contains(name.toUpper()); }
+    bool hasBuiltin(const QString &name) const;
 
 private:
     struct Run;
