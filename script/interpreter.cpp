@@ -163,7 +163,7 @@ void Engine::dispatch(Run &run, const Record &r)
         return statementWithArgs(run, r);
     if (r.ee >= 2)
         return assignment(r); // no keyword record holds "="
-    const QString upper = st.toUpper();
+    const QString upper = upperCased(st);
     if (keywordRecord(upper)) {
         if (m_st.bStop)
             run.done = true;
@@ -315,7 +315,7 @@ bool Engine::jumpRecord(Run &run, const QString &statement)
     if (statement.size() < 3 || (statement[0] != u'G' && statement[0] != u'g' && statement[0] != u'C'
                                  && statement[0] != u'c'))
         return false;
-    const QString u = statement.left(5).toUpper();
+    const QString u = upperCased(statement.left(5));
     const auto setUp = [&](const QString &label) {
         m_st.sJumpLabel = label;
         run.skipping = true;
