@@ -46,6 +46,9 @@ std::optional<double> scriptNumber(QStringView text)
 {
     if (const auto quick = plainDecimal(text))
         return quick;
+    // A name (a letter, "_" or "$" first) is never a number.
+    if (!text.isEmpty() && (text[0].isLetter() || text[0] == u'_' || text[0] == u'$'))
+        return std::nullopt;
     return vb::parseNumber(text);
 }
 
