@@ -349,3 +349,12 @@ TEST(Statements, TwoPartStatementsSplitTheirArguments)
     EXPECT_EQ(value, "ab" + QString(QChar(2)) + "2");
     EXPECT_EQ(f.box.messages(), QStringList{"REPLACE(\"only\"): Function parameters error"});
 }
+
+TEST(Interpreter, FieldsBeyondTwoDigitsUseTheLongHeader)
+{
+    EngineFixture f;
+    const QString name = "v" + QString(120, 'n');
+    f.run("Dim " + name + "\n" + name + "=\"far\"\n=" + name);
+    EXPECT_EQ(f.engine.state().sOutput, "far");
+    EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+}
