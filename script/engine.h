@@ -151,6 +151,7 @@ private:
     void twoPartStatement(const QString &name, const QString &statement);
     bool keywordRecord(const QString &upper);
     void assignment(const Record &r);
+    bool assignedValue(const QString &statement, const QString &valueText);
     void otherRecord(Run &run, const QString &statement);
     void registerCoreStatements();
     // evaluator.cpp

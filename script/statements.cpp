@@ -240,21 +240,8 @@ void Engine::assignment(const Record &r)
             return;
         }
     }
-    if (valueText.size() < 2) {
-        ShowScriptError(r.statement + QStringLiteral(" Error operation"));
+    if (!assignedValue(r.statement, valueText))
         return;
-    }
-    if (valueText.startsWith(QLatin1String("[["))) {
-        const qsizetype end = valueText.indexOf(QStringLiteral("]]"));
-        if (end < 0) {
-            ShowScriptError(QStringLiteral("There are not ]] brackets"));
-            return;
-        }
-        m_st.vResult = vb::Variant(valueText.mid(2, end - 2).replace(u'\t', kCrLf));
-    } else {
-        m_st.vResult = vb::Variant(0);
-        EvaluateExpression(valueText);
-    }
     if (!property.isEmpty()) {
         if (m_hooks.setDesignerProperty)
             m_hooks.setDesignerProperty(property);
@@ -263,6 +250,27 @@ void Engine::assignment(const Record &r)
     } else if (entry->slot > 0) {
         m_st.vars.setValue(entry->slot, m_st.vResult);
     }
+}
+
+// The value of an assignment into vResult: a text block or an expression.
+bool Engine::assignedValue(const QString &statement, const QString &valueText)
+{
+    if (valueText.size() < 2) {
+        ShowScriptError(statement + QStringLiteral(" Error operation"));
+        return false;
+    }
+    if (valueText.startsWith(QLatin1String("[["))) {
+        const qsizetype end = valueText.indexOf(QStringLiteral("]]"));
+        if (end < 0) {
+            ShowScriptError(QStringLiteral("There are not ]] brackets"));
+            return false;
+        }
+        m_st.vResult = vb::Variant(valueText.mid(2, end - 2).replace(u'\t', kCrLf));
+        return true;
+    }
+    m_st.vResult = vb::Variant(0);
+    EvaluateExpression(valueText);
+    return true;
 }
 
 void Engine::otherRecord(Run &run, const QString &statement)
