@@ -27,6 +27,14 @@ namespace script {
 class Engine;
 class CodeCursor;
 
+// One operand and the operator after it in a flat expression.
+struct FlatToken {
+    QString operand;
+    QString op;
+    bool andOr = false; // the operand is the word AND or OR
+    bool last = false;  // nothing but blanks follows
+};
+
 // How a built-in takes its arguments (see the operand evaluator).
 enum class ArgForm { None, One, List, ArrayName };
 
@@ -160,8 +168,6 @@ private:
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
     struct FlatState;
-    void flatStep(FlatState &f, const QString &operand, QString &op, const QString &s, qsizetype &rest,
-                  bool nearEnd);
     void comparisonStep(FlatState &f, const QString &value, const QString &op);
     void operationStep(FlatState &f, const QString &value, const QString &op);
     void applyOperation(FlatState &f, const QString &value);
@@ -189,6 +195,7 @@ private:
     QHash<QString, Builtin> m_builtins;
     QHash<QString, Statement> m_statements;
     QHash<QString, int> m_subPositions; // NAME -> first body position
+    QHash<QString, QList<FlatToken>> m_flatCache; // flat text -> its split
     CodeCursor *m_code = nullptr;
 };
 

@@ -110,20 +110,22 @@ struct Engine::FlatState {
     bool stringMode = false; // a "+" has joined texts in this evaluation
 };
 
-bool Engine::evaluateFlat(const QString &text)
+namespace {
+
+// How a flat text splits into operands and operators depends on the text
+// alone, so the split is kept per text and only the operands are valued anew.
+QList<FlatToken> splitFlat(const QString &text)
 {
-    m_st.bNot = false;
+    QList<FlatToken> tokens;
     QString s = text.trimmed();
     if (s.endsWith(u':'))
         s.chop(1);
     s += u' ';
-    FlatState f;
     if (s.size() < 2)
-        return f.outcome;
-    // The operand being read starts at `base`; each step moves it past the operator.
-    qsizetype base = 0;
+        return tokens;
+    qsizetype base = 0; // the operand being read starts here
     bool inQuote = false;
-    for (qsizetype i = 0; i < s.size() && !m_st.bStop;) {
+    for (qsizetype i = 0; i < s.size();) {
         const QChar c = s[i];
         if (c == u'"') {
             inQuote = !inQuote;
@@ -144,41 +146,62 @@ bool Engine::evaluateFlat(const QString &text)
             ++i;
             continue;
         }
-        const QString operand = unquoteOperand(s.mid(base, i - base));
+        FlatToken t;
+        t.operand = unquoteOperand(s.mid(base, i - base));
         const QChar next = c != u' ' && i + 1 < s.size() ? s[i + 1] : QChar();
-        QString op = operatorText(c, next);
-        qsizetype rest = i + op.size();
-        if (operand.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0
-            || operand.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0) {
-            f.pendingOp = operand.toUpper();
+        t.op = operatorText(c, next);
+        qsizetype rest = i + t.op.size();
+        t.andOr = t.operand.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0
+            || t.operand.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
+        if (t.andOr) {
+            t.operand = t.operand.toUpper();
         } else {
-            flatStep(f, operand, op, s, rest, i >= s.size() - 2);
+            // A blank before an operator character is absorbed by it.
+            if (t.op == QLatin1String(" ") && i < s.size() - 2 && rest < s.size() && isEvalOperator(s[rest])) {
+                t.op = operatorText(s[rest], rest + 1 < s.size() ? s[rest + 1] : QChar());
+                rest += t.op.size();
+            }
+            t.last = true;
+            for (qsizetype k = rest; k < s.size() && t.last; ++k)
+                t.last = s[k].isSpace();
         }
+        tokens.append(t);
         if (rest < s.size() && s[rest] == u' ')
             ++rest;
         base = i = rest;
     }
-    return f.outcome;
+    return tokens;
 }
 
-void Engine::flatStep(FlatState &f, const QString &operand, QString &op, const QString &s, qsizetype &rest,
-                      bool nearEnd)
+} // namespace
+
+bool Engine::evaluateFlat(const QString &text)
 {
-    QString text = operand;
-    const QString value = EvaluateOperand(text);
-    // A blank before an operator character is absorbed by it.
-    if (op == QLatin1String(" ") && !nearEnd && rest < s.size() && isEvalOperator(s[rest])) {
-        op = operatorText(s[rest], rest + 1 < s.size() ? s[rest + 1] : QChar());
-        rest += op.size();
+    m_st.bNot = false;
+    auto cached = m_flatCache.constFind(text);
+    if (cached == m_flatCache.cend()) {
+        if (m_flatCache.size() > 4096)
+            m_flatCache.clear();
+        cached = m_flatCache.insert(text, splitFlat(text));
     }
-    bool last = true;
-    for (qsizetype k = rest; k < s.size() && last; ++k)
-        last = s[k].isSpace();
-    const bool comparison = op.startsWith(u'=') || op.startsWith(u'>') || op.startsWith(u'<');
-    if ((comparison || last) && f.pendingOp.isEmpty())
-        comparisonStep(f, value, op);
-    else
-        operationStep(f, value, op);
+    const QList<FlatToken> tokens = *cached; // shared: the cache may change meanwhile
+    FlatState f;
+    for (const FlatToken &t : tokens) {
+        if (m_st.bStop)
+            break;
+        if (t.andOr) {
+            f.pendingOp = t.operand;
+            continue;
+        }
+        QString operand = t.operand;
+        const QString value = EvaluateOperand(operand);
+        const bool comparison = t.op.startsWith(u'=') || t.op.startsWith(u'>') || t.op.startsWith(u'<');
+        if ((comparison || t.last) && f.pendingOp.isEmpty())
+            comparisonStep(f, value, t.op);
+        else
+            operationStep(f, value, t.op);
+    }
+    return f.outcome;
 }
 
 void Engine::applyNot(FlatState &f)

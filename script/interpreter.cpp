@@ -28,6 +28,16 @@ private:
     CodeCursor *m_old;
 };
 
+// The first `lead` followed by THEN in any case.
+qsizetype findThen(const QString &text, QChar lead)
+{
+    for (qsizetype i = text.indexOf(lead); i >= 0 && i + 5 <= text.size(); i = text.indexOf(lead, i + 1)) {
+        if (QStringView(text).mid(i + 1, 4).compare(QLatin1String("THEN"), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 void Engine::RunCode(const QString &codeText)
@@ -404,10 +414,10 @@ void Engine::ifRecord(Run &run, const QString &statement)
 {
     const QString rest = statement.mid(2);
     bool bracketForm = true;
-    qsizetype p = rest.indexOf(QLatin1String(")THEN"), 0, Qt::CaseInsensitive);
+    qsizetype p = findThen(rest, u')');
     if (p < 0) {
         bracketForm = false;
-        p = rest.indexOf(QLatin1String(" THEN"), 0, Qt::CaseInsensitive);
+        p = findThen(rest, u' ');
     }
     if (p < 1) {
         ShowScriptError(QStringLiteral("Syntax Error: ") + statement);
