@@ -1,0 +1,34 @@
+#pragma once
+// Shared code-text helpers of the add-in module and its four shared variables.
+//
+// Code lines are read through a LineReader: it returns line n (1-based) of a
+// code module and throws (vb::VbError or any std::exception) for a line
+// outside the module, as CodeModule.Lines does.
+#include <QString>
+#include <functional>
+
+namespace addin {
+
+// Shared state between windows of different subsystems (all start off/empty).
+extern bool bMapHidden;       // the map window hid itself and stays loaded
+extern bool bGoNewProc;       // the declarations dialog put the caret on a new procedure
+extern bool bEditScript;      // open the chosen wizard's script for editing instead of running it
+extern QString sWizardParams; // parameter text for the next wizard run
+
+using LineReader = std::function<QString(int line)>;
+
+// Object of the nearest line holding "With " at or above `line` (60 lines at
+// most, never above line 1), or "" when there is none or reading fails.
+QString GetWithObject(const LineReader &lines, int line);
+
+// Reduces every run of blanks (code 32 only) to one blank; `s` is changed too.
+QString CollapseSpaces(QString &s);
+
+// Notes file of a project file: ".VBP" (any case) replaced by ".tvd"; else "".
+QString ProjectDataFileName(const QString &projectFileName);
+
+// The same for the active project; `activeProjectFileName` may throw (no
+// active project), which gives "".
+QString GetProjectDataFileName(const std::function<QString()> &activeProjectFileName);
+
+} // namespace addin
