@@ -1,0 +1,110 @@
+#include "app.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <chrono>
+
+namespace vb {
+
+namespace {
+
+struct AppState {
+    QString path;
+    QString helpFile;
+    int mousePointer = vbDefault;
+};
+
+AppState &state()
+{
+    static AppState app;
+    return app;
+}
+
+QString withSlash(QString folder)
+{
+    folder.replace(u'\\', u'/');
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+QString defaultPath()
+{
+    const QString exeFolder = QCoreApplication::instance()
+        ? QCoreApplication::applicationDirPath()
+        : QDir::currentPath();
+    const QString data = exeFolder + QStringLiteral("/data");
+    return withSlash(QFileInfo(data).isDir() ? data : exeFolder);
+}
+
+Qt::CursorShape cursorShape(int pointer)
+{
+    switch (pointer) {
+    case vbCrosshair: return Qt::CrossCursor;
+    case vbIbeam: return Qt::IBeamCursor;
+    case vbSizePointer:
+    case vbSizeAll: return Qt::SizeAllCursor;
+    case vbSizeNESW: return Qt::SizeBDiagCursor;
+    case vbSizeNS: return Qt::SizeVerCursor;
+    case vbSizeNWSE: return Qt::SizeFDiagCursor;
+    case vbSizeWE: return Qt::SizeHorCursor;
+    case vbUpArrow: return Qt::UpArrowCursor;
+    case vbHourglass: return Qt::WaitCursor;
+    case vbNoDrop: return Qt::ForbiddenCursor;
+    case vbArrowHourglass: return Qt::BusyCursor;
+    case vbArrowQuestion: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+bool hasGui() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()); }
+
+} // namespace
+
+QString App::Path()
+{
+    if (state().path.isEmpty())
+        state().path = defaultPath();
+    return state().path;
+}
+
+void App::setPath(const QString &folder) { state().path = folder.isEmpty() ? QString() : withSlash(folder); }
+
+QString App::Title() { return QStringLiteral("Tolvan"); }
+
+QString App::HelpFile() { return state().helpFile; }
+
+void App::setHelpFile(const QString &path) { state().helpFile = path; }
+
+int Screen::MousePointer() { return state().mousePointer; }
+
+void Screen::setMousePointer(int pointer)
+{
+    const int old = state().mousePointer;
+    state().mousePointer = pointer;
+    if (!hasGui() || old == pointer)
+        return;
+    if (pointer == vbDefault)
+        QGuiApplication::restoreOverrideCursor();
+    else if (old == vbDefault)
+        QGuiApplication::setOverrideCursor(QCursor(cursorShape(pointer)));
+    else
+        QGuiApplication::changeOverrideCursor(QCursor(cursorShape(pointer)));
+}
+
+void DoEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::uint32_t GetTickCount()
+{
+    using namespace std::chrono;
+    return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace vb

@@ -1,0 +1,52 @@
+#pragma once
+// App, Screen.MousePointer, DoEvents and GetTickCount.
+#include <QString>
+#include <cstdint>
+
+namespace vb {
+
+namespace App {
+
+// The add-in's folder (its data files), ending in "/". Until set it is the
+// "data" folder beside the executable when that exists, else the
+// executable's folder.
+QString Path();
+void setPath(const QString &folder);
+QString Title();    // "Tolvan"
+QString HelpFile();
+void setHelpFile(const QString &path);
+
+} // namespace App
+
+// Pointer values of Screen.MousePointer.
+constexpr int vbDefault = 0;
+constexpr int vbArrow = 1;
+constexpr int vbCrosshair = 2;
+constexpr int vbIbeam = 3;
+constexpr int vbSizePointer = 5;
+constexpr int vbSizeNESW = 6;
+constexpr int vbSizeNS = 7;
+constexpr int vbSizeNWSE = 8;
+constexpr int vbSizeWE = 9;
+constexpr int vbUpArrow = 10;
+constexpr int vbHourglass = 11;
+constexpr int vbNoDrop = 12;
+constexpr int vbArrowHourglass = 13;
+constexpr int vbArrowQuestion = 14;
+constexpr int vbSizeAll = 15;
+
+namespace Screen {
+
+// One state, not a stack: setting vbDefault removes the override cursor
+// whatever was set before.
+int MousePointer();
+void setMousePointer(int pointer);
+
+} // namespace Screen
+
+// Processes pending events; handlers may run again (guard your state).
+void DoEvents();
+// Milliseconds from a monotonic clock.
+std::uint32_t GetTickCount();
+
+} // namespace vb

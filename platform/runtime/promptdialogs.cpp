@@ -1,0 +1,98 @@
+#include "promptdialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <array>
+#include <vector>
+
+namespace vb {
+
+namespace {
+
+struct ButtonSet {
+    std::array<int, 3> results;     // VB results in the box's order, 0 = none
+    int escapeResult;               // 0: Esc does nothing
+};
+
+// Indexed by the buttons value (0..5).
+constexpr ButtonSet kButtonSets[] = {
+    {{vbOK, 0, 0}, vbOK},
+    {{vbOK, vbCancel, 0}, vbCancel},
+    {{vbAbort, vbRetry, vbIgnore}, 0},
+    {{vbYes, vbNo, vbCancel}, vbCancel},
+    {{vbYes, vbNo, 0}, 0},
+    {{vbRetry, vbCancel, 0}, vbCancel},
+};
+
+QMessageBox::StandardButton standardButton(int result)
+{
+    switch (result) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon icon(int buttons)
+{
+    switch (buttons & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+const ButtonSet &buttonSet(int buttons)
+{
+    const int index = buttons & 0x7;
+    return kButtonSets[index < 6 ? index : 0];
+}
+
+} // namespace
+
+int showMessageDialog(const Prompt &prompt)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return vbCancel;
+    QMessageBox box(icon(prompt.buttons), prompt.title, prompt.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const ButtonSet &set = buttonSet(prompt.buttons);
+    std::vector<std::pair<QAbstractButton *, int>> made;
+    for (int result : set.results) {
+        if (result != 0)
+            made.emplace_back(box.addButton(standardButton(result)), result);
+    }
+    const std::size_t defaultIndex = std::size_t((prompt.buttons >> 8) & 0x3);
+    if (defaultIndex < made.size())
+        box.setDefaultButton(qobject_cast<QPushButton *>(made[defaultIndex].first));
+    if (set.escapeResult != 0)
+        box.setEscapeButton(box.button(standardButton(set.escapeResult)));
+    box.exec();
+    for (const auto &[button, result] : made) {
+        if (box.clickedButton() == button)
+            return result;
+    }
+    return set.escapeResult != 0 ? set.escapeResult : set.results[0];
+}
+
+QString showInputDialog(const Prompt &prompt)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return {};
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), prompt.title,
+                                               prompt.text, QLineEdit::Normal,
+                                               prompt.defaultText, &ok);
+    return ok ? text : QString();
+}
+
+} // namespace vb

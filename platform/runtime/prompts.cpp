@@ -1,0 +1,47 @@
+#include "prompts.h"
+
+#include "promptdialogs.h"
+
+namespace vb {
+
+namespace {
+
+// The installed test hook; null in the application.
+PromptHandler *&currentHandler()
+{
+    static PromptHandler *handler = nullptr;
+    return handler;
+}
+
+} // namespace
+
+ScopedPromptHandler::ScopedPromptHandler(PromptHandler &handler)
+    : m_previous(currentHandler())
+{
+    currentHandler() = &handler;
+}
+
+ScopedPromptHandler::~ScopedPromptHandler() { currentHandler() = m_previous; }
+
+QString promptTitle(const QString &title)
+{
+    return title.isEmpty() ? QStringLiteral("Tolvan") : title;
+}
+
+int MsgBox(const QString &prompt, int buttons, const QString &title)
+{
+    const Prompt request{PromptKind::Message, promptTitle(title), prompt, buttons, {}};
+    if (PromptHandler *handler = currentHandler())
+        return handler->message(request);
+    return showMessageDialog(request);
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    const Prompt request{PromptKind::Input, promptTitle(title), prompt, vbOKCancel, defaultText};
+    if (PromptHandler *handler = currentHandler())
+        return handler->input(request);
+    return showInputDialog(request);
+}
+
+} // namespace vb

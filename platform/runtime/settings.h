@@ -1,0 +1,22 @@
+#pragma once
+// GetSetting / SaveSetting over the per-user settings store: one INI file per
+// application name in the user's configuration folder (under the Qt
+// organisation name, "Tolvan" when none is set). A "\" in a section name
+// makes a nested section, as in the registry VB used.
+#include <QList>
+#include <QString>
+#include <utility>
+
+namespace vb {
+
+QString GetSetting(const QString &appName, const QString &section, const QString &key,
+                   const QString &defaultValue = {});
+void SaveSetting(const QString &appName, const QString &section, const QString &key,
+                 const QString &value);
+// Removes a whole section, or one key of it; raises 5 when it does not exist.
+void DeleteSetting(const QString &appName, const QString &section);
+void DeleteSetting(const QString &appName, const QString &section, const QString &key);
+// The keys and values of a section, in the store's order.
+QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section);
+
+} // namespace vb

@@ -1,0 +1,27 @@
+#pragma once
+// Whole text files in Windows-1252. Reading resolves the path case-
+// insensitively (paths.h); writing is atomic: a temporary file in the same
+// folder, flushed, then renamed over the target, so a failed write leaves the
+// old file as it was.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vb {
+
+// Raises 53 when the file is missing, 75 when it cannot be read.
+QByteArray readFileBytes(const QString &path);
+QString readTextFile(const QString &path);
+// Lines ended by CR LF, LF or CR; a final line end gives no empty last line.
+QStringList splitLines(const QString &text);
+QStringList readLines(const QString &path);
+// Lines each ended by CR LF, as this system writes text.
+QString joinLines(const QStringList &lines);
+
+// Raises 76 when the folder does not exist and 75 when the file cannot be
+// written (a read-only file, a folder in its place, a full disk), with the
+// path and the reason in the description; the old file stays untouched.
+void writeFileAtomic(const QString &path, const QByteArray &bytes);
+void writeTextFile(const QString &path, const QString &text);
+
+} // namespace vb

@@ -1,0 +1,115 @@
+#include "vberror.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace vb {
+
+namespace {
+
+struct ErrorEntry {
+    int number;
+    const char *text;
+};
+
+// VB's standard texts, sorted by number.
+constexpr ErrorEntry kErrors[] = {
+    {3, "Return without GoSub"},
+    {5, "Invalid procedure call or argument"},
+    {6, "Overflow"},
+    {7, "Out of memory"},
+    {9, "Subscript out of range"},
+    {10, "This array is fixed or temporarily locked"},
+    {11, "Division by zero"},
+    {13, "Type mismatch"},
+    {14, "Out of string space"},
+    {16, "Expression too complex"},
+    {17, "Can't perform requested operation"},
+    {18, "User interrupt occurred"},
+    {20, "Resume without error"},
+    {28, "Out of stack space"},
+    {35, "Sub or Function not defined"},
+    {47, "Too many DLL application clients"},
+    {48, "Error in loading DLL"},
+    {49, "Bad DLL calling convention"},
+    {51, "Internal error"},
+    {52, "Bad file name or number"},
+    {53, "File not found"},
+    {54, "Bad file mode"},
+    {55, "File already open"},
+    {57, "Device I/O error"},
+    {58, "File already exists"},
+    {59, "Bad record length"},
+    {61, "Disk full"},
+    {62, "Input past end of file"},
+    {63, "Bad record number"},
+    {67, "Too many files"},
+    {68, "Device unavailable"},
+    {70, "Permission denied"},
+    {71, "Disk not ready"},
+    {74, "Can't rename with different drive"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+    {91, "Object variable or With block variable not set"},
+    {92, "For loop not initialized"},
+    {93, "Invalid pattern string"},
+    {94, "Invalid use of Null"},
+    {380, "Invalid property value"},
+    {381, "Invalid property array index"},
+    {382, "Set not supported at runtime"},
+    {383, "Set not supported (read-only property)"},
+    {387, "Set not permitted"},
+    {393, "Get not supported at runtime"},
+    {394, "Get not supported (write-only property)"},
+    {400, "Form already displayed; can't show modally"},
+    {401, "Can't show non-modal form when modal form is displayed"},
+    {402, "Must close or hide topmost modal form first"},
+    {419, "Permission to use object denied"},
+    {422, "Property not found"},
+    {423, "Property or method not found"},
+    {424, "Object required"},
+    {429, "ActiveX component can't create object"},
+    {430, "Class does not support Automation or does not support expected interface"},
+    {438, "Object doesn't support this property or method"},
+    {440, "Automation error"},
+    {445, "Object doesn't support this action"},
+    {446, "Object doesn't support named arguments"},
+    {447, "Object doesn't support current locale setting"},
+    {448, "Named argument not found"},
+    {449, "Argument not optional"},
+    {450, "Wrong number of arguments or invalid property assignment"},
+    {451, "Property let procedure not defined and property get procedure did not return an object"},
+    {457, "This key is already associated with an element of this collection"},
+    {458, "Variable uses an Automation type not supported in Visual Basic"},
+    {461, "Method or data member not found"},
+    {481, "Invalid picture"},
+    {482, "Printer error"},
+    {521, "Unable to open Clipboard"},
+    {735, "Can't save file to TEMP"},
+    {744, "Search text not found"},
+    {746, "Replacements too long"},
+};
+
+} // namespace
+
+QString errorText(int number)
+{
+    const auto *it = std::lower_bound(std::begin(kErrors), std::end(kErrors), number,
+                                      [](const ErrorEntry &e, int n) { return e.number < n; });
+    if (it != std::end(kErrors) && it->number == number)
+        return QString::fromLatin1(it->text);
+    return QStringLiteral("Application-defined or object-defined error");
+}
+
+VbError::VbError(int number, const QString &description)
+    : m_number(number), m_description(description.isEmpty() ? errorText(number) : description),
+      m_what(m_description.toUtf8())
+{
+}
+
+void raiseError(int number, const QString &description)
+{
+    throw VbError(number, description);
+}
+
+} // namespace vb
