@@ -1,5 +1,10 @@
 #include "codetext.h"
 
+#include <runtime/vberror.h>
+#include <vbide/codemodule.h>
+#include <vbide/vbcomponent.h>
+#include <vbide/vbe.h>
+
 #include <exception>
 
 namespace addin {
@@ -55,6 +60,14 @@ QString GetWithObject(const LineReader &lines, int line)
     return {};
 }
 
+QString GetWithObject(vbide::VBComponent *component, int line)
+{
+    vbide::CodeModule *module = component ? component->CodeModule() : nullptr;
+    if (!module)
+        return {};
+    return GetWithObject([module](int n) { return module->Lines(n, 1); }, line);
+}
+
 QString CollapseSpaces(QString &s)
 {
     while (s.contains(QLatin1String("  "))) {
@@ -81,6 +94,19 @@ QString GetProjectDataFileName(const std::function<QString()> &activeProjectFile
     } catch (const std::exception &) {
         return {};
     }
+}
+
+QString activeProjectFileName(const vbide::VBE *vbe)
+{
+    const vbide::VBProject *project = vbe ? vbe->ActiveVBProject() : nullptr;
+    if (!project)
+        vb::raiseError(91);
+    return project->FileName();
+}
+
+QString GetProjectDataFileName(const vbide::VBE *vbe)
+{
+    return GetProjectDataFileName([vbe] { return activeProjectFileName(vbe); });
 }
 
 } // namespace addin

@@ -7,6 +7,11 @@
 #include <QString>
 #include <functional>
 
+namespace vbide {
+class VBComponent;
+class VBE;
+} // namespace vbide
+
 namespace addin {
 
 // Shared state between windows of different subsystems (all start off/empty).
@@ -20,6 +25,8 @@ using LineReader = std::function<QString(int line)>;
 // Object of the nearest line holding "With " at or above `line` (60 lines at
 // most, never above line 1), or "" when there is none or reading fails.
 QString GetWithObject(const LineReader &lines, int line);
+// The same over a component's code module ("" without one).
+QString GetWithObject(vbide::VBComponent *component, int line);
 
 // Reduces every run of blanks (code 32 only) to one blank; `s` is changed too.
 QString CollapseSpaces(QString &s);
@@ -30,5 +37,9 @@ QString ProjectDataFileName(const QString &projectFileName);
 // The same for the active project; `activeProjectFileName` may throw (no
 // active project), which gives "".
 QString GetProjectDataFileName(const std::function<QString()> &activeProjectFileName);
+QString GetProjectDataFileName(const vbide::VBE *vbe);
+
+// VBE.ActiveVBProject.FileName; raises 91 when there is no active project.
+QString activeProjectFileName(const vbide::VBE *vbe);
 
 } // namespace addin

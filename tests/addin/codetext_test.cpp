@@ -113,3 +113,34 @@ TEST(ProjectDataFileName, NoActiveProjectGivesEmpty)
 }
 
 } // namespace
+
+#include <vbide/codemodule.h>
+#include <vbide/vbcomponent.h>
+#include <vbide/vbe.h>
+
+namespace {
+
+TEST(CodeTextOnTheIde, WithObjectFromACodeModule)
+{
+    vbide::VBE vbe;
+    auto project = std::make_unique<vbide::VBProject>(&vbe);
+    vbide::VBComponent *module = project->VBComponents().Add(vbide::ComponentType::StdModule);
+    module->CodeModule()->InsertLines(1, "Sub A()\r\nWith Text1\r\n.Text = 1\r\nEnd With\r\nEnd Sub");
+    vbe.VBProjects().append(std::move(project));
+    EXPECT_EQ(addin::GetWithObject(module, 3), "Text1");
+    EXPECT_EQ(addin::GetWithObject(module, 4), "Text1") << "End With at the line end has no blank after it";
+    EXPECT_EQ(addin::GetWithObject(module, 9), "") << "a line beyond the module";
+    EXPECT_EQ(addin::GetWithObject(static_cast<vbide::VBComponent *>(nullptr), 1), "");
+}
+
+TEST(CodeTextOnTheIde, NotesFileOfTheActiveProject)
+{
+    vbide::VBE vbe;
+    EXPECT_EQ(addin::GetProjectDataFileName(&vbe), "") << "no project";
+    auto project = std::make_unique<vbide::VBProject>(&vbe);
+    project->setFileName("/p/Sample.VBP");
+    vbe.VBProjects().append(std::move(project));
+    EXPECT_EQ(addin::GetProjectDataFileName(&vbe), "/p/Sample.tvd");
+}
+
+} // namespace
