@@ -113,4 +113,25 @@ std::optional<QString> commonDefinition(const QString &codeText, const QString &
     return std::nullopt;
 }
 
+QString commonStoreEntries(const QStringList &lines)
+{
+    qsizetype i = 0;
+    for (; i < lines.size(); ++i) {
+        if (!isIndexLine(lines[i])
+            && trimBlanks(lines[i]).toUpper().startsWith(QLatin1String("{COMMON}")))
+            break;
+    }
+    QString entries;
+    for (++i; i < lines.size(); ++i) {
+        const QString line = ltrimBlanks(lines[i]);
+        if (line.startsWith(QLatin1Char('}')))
+            break;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!line.startsWith(QLatin1Char('$')) || equals < 2)
+            continue;
+        entries += QStringLiteral("<(_") + line.left(equals + 1).toUpper() + line.mid(equals + 1);
+    }
+    return entries;
+}
+
 } // namespace workshop

@@ -55,4 +55,12 @@ ItemLookup findItem(const QStringList &lines, const QString &key);
 // ends before the next line beginning "}"; `variable` matches in any case.
 std::optional<QString> commonDefinition(const QString &codeText, const QString &variable);
 
+// The runner's reading of the {COMMON} block: variable store entries
+// "<(_$NAME=value" (NAME upper-cased), one per definition, concatenated.
+// Index lines are skipped; the block starts at the first other line whose
+// trimmed text begins "{COMMON}" in any case; lines are left-trimmed; a line
+// beginning "}" ends it; a definition begins "$" with its first "=" at
+// position 3 or later.
+QString commonStoreEntries(const QStringList &lines);
+
 } // namespace workshop

@@ -113,6 +113,11 @@ bool WizardLibrary::SaveLibrary(const QString &text)
     }
 }
 
+QString WizardLibrary::commonConstants() const
+{
+    return commonStoreEntries(readLibraryLines());
+}
+
 QString WizardLibrary::ResolvePath(const QString &name) const
 {
     return workshop::ResolvePath(name, PathContext{m_appPath, m_projectFileName, m_code});

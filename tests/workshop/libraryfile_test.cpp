@@ -134,3 +134,25 @@ TEST(LibraryFile, CommonBlockIsAWholeKeyLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LibraryFile, RunnerReadsCommonConstants)
+{
+    struct Case { const char *what; QStringList lines; QString want; };
+    const Case cases[] = {
+        {"definitions stored with upper-case names",
+         {"+A{COMMON}", "", "{COMMON}", "$Name=Value", "  $X=1", "X=1", "$=1", "$Y", "}", "$Z=9"},
+         "<(_$NAME=Value<(_$X=1"},
+        {"value keeps later equals signs and case", {"", "  {common} x", "$a=b=C", "}"}, "<(_$A=b=C"},
+        {"index lines are skipped", {"+{COMMON}", "$A=1", "}"}, ""},
+        {"no block", {"+A", "", "{K}", "$A=1"}, ""},
+        {"block to the end of the file", {"{COMMON}", "$A=1"}, "<(_$A=1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(workshop::commonStoreEntries(c.lines), c.want);
+    }
+}
+
+} // namespace

@@ -268,3 +268,16 @@ TEST(WizardLibraryIde, AppPathFollowsTheIdeObjectOfExecute)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WizardLibraryCommon, MissingLibraryHasAnEmptyCommonBlock)
+{
+    testsupport::TempDir dir;
+    workshop::WizardLibrary lib(dir.path());
+    EXPECT_EQ(lib.commonConstants(), "");
+    dir.write("LibCode.txt", "+A\r\n\r\n{COMMON}\r\n$Lib=/x/\r\n}\r\n");
+    EXPECT_EQ(lib.commonConstants(), "<(_$LIB=/x/");
+}
+
+} // namespace
