@@ -1,0 +1,130 @@
+#include "codecursor.h"
+
+namespace script {
+
+void CodeCursor::reset(const QString &text)
+{
+    m_stack.clear();
+    m_stack.append({text, 0});
+}
+
+void CodeCursor::prepend(const QString &text)
+{
+    if (!text.isEmpty())
+        m_stack.append({text, 0});
+}
+
+void CodeCursor::popExhausted()
+{
+    while (!m_stack.isEmpty() && m_stack.last().pos >= m_stack.last().text.size())
+        m_stack.removeLast();
+}
+
+void CodeCursor::skipSeparators()
+{
+    for (;;) {
+        popExhausted();
+        if (m_stack.isEmpty())
+            return;
+        Segment &s = m_stack.last();
+        while (s.pos < s.text.size() && (s.text[s.pos] == u':' || s.text[s.pos] == u' '))
+            ++s.pos;
+        if (s.pos < s.text.size())
+            return;
+    }
+}
+
+qsizetype CodeCursor::remaining() const
+{
+    qsizetype n = 0;
+    for (const Segment &s : m_stack)
+        n += s.text.size() - s.pos;
+    return n;
+}
+
+QStringView CodeCursor::front() const
+{
+    if (m_stack.isEmpty())
+        return {};
+    const Segment &s = m_stack.last();
+    return QStringView(s.text).mid(s.pos);
+}
+
+void CodeCursor::advance(qsizetype n)
+{
+    while (n > 0 && !m_stack.isEmpty()) {
+        Segment &s = m_stack.last();
+        const qsizetype take = qMin(n, s.text.size() - s.pos);
+        s.pos += take;
+        n -= take;
+        popExhausted();
+    }
+    popExhausted();
+}
+
+QString CodeCursor::peek(qsizetype n) const
+{
+    QString out;
+    for (qsizetype i = m_stack.size() - 1; i >= 0 && out.size() < n; --i) {
+        const Segment &s = m_stack[i];
+        out += QStringView(s.text).mid(s.pos, n - out.size());
+    }
+    return out;
+}
+
+QString CodeCursor::toString() const
+{
+    return peek(remaining());
+}
+
+CodeCursor::Hit CodeCursor::find(const QString &needle, bool topOnly) const
+{
+    for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
+        const Segment &s = m_stack[i];
+        const qsizetype at = s.text.indexOf(needle, s.pos);
+        if (at >= 0)
+            return {i, at};
+        if (topOnly)
+            break;
+    }
+    return {};
+}
+
+bool CodeCursor::skipPast(const QString &needle, bool topOnly)
+{
+    const Hit h = find(needle, topOnly);
+    if (h.segment < 0)
+        return false;
+    m_stack.resize(h.segment + 1);
+    m_stack.last().pos = h.at + needle.size();
+    popExhausted();
+    return true;
+}
+
+bool CodeCursor::moveTo(const QString &needle)
+{
+    const Hit h = find(needle);
+    if (h.segment < 0)
+        return false;
+    m_stack.resize(h.segment + 1);
+    m_stack.last().pos = h.at;
+    return true;
+}
+
+bool CodeCursor::dropThrough(const QString &needle)
+{
+    return skipPast(needle);
+}
+
+bool CodeCursor::occursBefore(const QString &needle, const QString &limit) const
+{
+    const Hit a = find(needle), b = find(limit);
+    if (a.segment < 0)
+        return false;
+    if (b.segment < 0)
+        return true;
+    // Segments further from the front (lower index) come later in the code.
+    return a.segment > b.segment || (a.segment == b.segment && a.at < b.at);
+}
+
+} // namespace script

@@ -1,0 +1,55 @@
+#pragma once
+// The code a RunCode call is running: a chunk consumed from the front, with
+// Sub bodies and If tails put in front of it. Kept as a stack of shared
+// segments so that putting text in front copies nothing.
+
+#include <QList>
+#include <QString>
+
+namespace script {
+
+class CodeCursor {
+public:
+    // The code becomes `text` alone.
+    void reset(const QString &text);
+    // Puts `text` in front of the code.
+    void prepend(const QString &text);
+
+    // Drops ":" and blanks at the front (across segments).
+    void skipSeparators();
+    qsizetype remaining() const;
+    bool atEnd() const { return remaining() == 0; }
+    // The front of the current segment.
+    QStringView front() const;
+    void advance(qsizetype n);
+    // The first n characters of the code.
+    QString peek(qsizetype n) const;
+    QString toString() const;
+
+    // Moves just past the first occurrence of needle; false (unchanged) if none.
+    // topOnly: search the front segment alone.
+    bool skipPast(const QString &needle, bool topOnly = false);
+    // Moves to the first occurrence of needle (it stays in front); false if none.
+    bool moveTo(const QString &needle);
+    // Drops the code up to and including the first needle (false, unchanged, if none).
+    bool dropThrough(const QString &needle);
+    bool contains(const QString &needle) const { return find(needle).segment >= 0; }
+    // True when needle occurs before the first `limit` (or limit does not occur).
+    bool occursBefore(const QString &needle, const QString &limit) const;
+
+private:
+    struct Segment {
+        QString text;
+        qsizetype pos = 0;
+    };
+    struct Hit {
+        qsizetype segment = -1; // index in m_stack
+        qsizetype at = -1;
+    };
+    Hit find(const QString &needle, bool topOnly = false) const;
+    void popExhausted();
+
+    QList<Segment> m_stack; // the front of the code is the last segment
+};
+
+} // namespace script

@@ -1,0 +1,194 @@
+#pragma once
+// The wizard script engine: one object per owner (the workshop window owns
+// one; SCRIPTRUN makes another). It prepares, translates and runs script code
+// and holds one EngineState. Statements and built-in functions of other
+// modules plug in through name tables (registerStatement, registerBuiltin).
+
+#include "errorbox.h"
+#include "state.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace script {
+
+class Engine;
+class CodeCursor;
+
+// How a built-in takes its arguments (see the operand evaluator).
+enum class ArgForm { None, One, List, ArrayName };
+
+// A built-in function. One/None forms get one value; the List form gets two or
+// three. Nothing returned: no form for that many arguments ("Bad parameters").
+using BuiltinFunction = std::function<std::optional<QString>(Engine &, const QStringList &args)>;
+
+struct StatementCall {
+    QString name;      // upper-cased name before "("
+    QString statement; // the record's statement, ending in ":"
+    QString arguments; // the text after the first "(" with a final "):" dropped
+    QString value;     // the arguments evaluated, as text (Chr(2)-joined); "" when raw
+};
+enum class StatementArgs { Evaluated, Raw };
+using StatementHandler = std::function<void(Engine &, const StatementCall &)>;
+
+// What the engine needs of its owner. Every member may stay empty.
+struct EngineHooks {
+    std::function<void()> pumpEvents;                       // every 151 records
+    std::function<void(Engine &, const QString &statement)> showDebugger; // step mode
+    std::function<void(const QString &output, bool wide)> showResult;     // STOP / STOPEX
+    std::function<QString(const QString &path)> readDesignerObject;      // A.B reads
+    std::function<void(const QString &path)> setDesignerProperty;         // value in result()
+    std::function<QString(int position, const QString &args)> callObjectFunction;
+    std::function<QString()> projectName;                   // $APPNAME
+    std::function<QString()> projectFileName;               // $APPPATH
+    std::function<QString()> appPath;                       // $TVPATH, $PATH
+    QString *wizardParams = nullptr;                        // the add-in's sWizardParams
+};
+
+class Engine {
+public:
+    // Without an error box the run-time's prompt service shows the box.
+    explicit Engine(ErrorBox *errorBox = nullptr, EngineHooks hooks = {});
+    ~Engine();
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+
+    void setErrorBox(ErrorBox *box) { m_errorBox = box; }
+    void setHooks(EngineHooks hooks) { m_hooks = std::move(hooks); }
+    EngineHooks &hooks() { return m_hooks; }
+
+    EngineState &state() { return m_st; }
+    const EngineState &state() const { return m_st; }
+
+    // --- Runs ---------------------------------------------------------------
+    // The reset at the start of a normal run (bExit and sParams are kept).
+    void resetRun();
+    // A {COMMON} constant: "<(_$NAME=value", now and after every reset.
+    void addCommonConstant(const QString &name, const QString &value);
+    void clearCommonConstants() { m_common.clear(); }
+    // Runs the code pieces of one script with the runner's label protocol
+    // (resetting first). False, doing nothing, while a run is on the stack.
+    bool runPieces(const QStringList &pieces);
+    // RunCode: prepares, translates and runs one code piece in the current state.
+    void RunCode(const QString &code);
+    bool isRunning() const { return m_st.running; }
+    // StopMe: the run ends before its next record.
+    void StopMe() { m_st.bStop = true; }
+
+    // --- Services for statements and built-ins ------------------------------
+    bool EvaluateExpression(const QString &text);
+    QString EvaluateOperand(QString &text);
+    void ShowScriptError(const QString &message);
+    vb::Variant &result() { return m_st.vResult; }
+    QString resultText() const;
+    QString TranslateScript(QString &code);
+    void ExecuteDim(const QString &text);
+    void StoreIntoScriptArray(long arrayNo, long index);
+    void ExecuteGetParams(const QString &names);
+    QString AccessScriptArray(long arrayNo, const QString &request);
+    static QString ExtractQuotedArgument(QString &list);
+    // The value of a variable as the evaluator sees it (local before global).
+    std::optional<vb::Variant> variable(const QString &name) const;
+    // The code the innermost RunCode is running (for statements such as UNLOAD).
+    CodeCursor *currentCode() { return m_code; }
+
+    // --- Plug-ins ------------------------------------------------------------
+    void registerStatement(const QString &name, StatementHandler handler,
+                           StatementArgs args = StatementArgs::Evaluated);
+    void registerBuiltin(const QString &name, ArgForm form, BuiltinFunction function);
+    bool hasStatement(const QString &name) const { return m_statements.contains(name.toUpper()); }
+    bool hasBuiltin(const QString &name) const { return m_builtins.contains(name.toUpper()); }
+
+private:
+    struct Run;
+    struct Record;
+    struct Builtin {
+        ArgForm form;
+        BuiltinFunction function;
+    };
+    struct Statement {
+        StatementHandler handler;
+        StatementArgs args;
+    };
+
+    // interpreter.cpp
+    void runChunk(Run &run);
+    bool pass(Run &run);
+    void labelMarker(Run &run);
+    void dispatch(Run &run, const Record &r);
+    void beginSub(Run &run, const Record &r);
+    void storeDefinition(Run &run, const Record &r);
+    void callSub(Run &run, const QString &statement);
+    bool bindParameters(const QString &formal, QString values);
+    void returnFromSub();
+    bool jumpRecord(Run &run, const QString &statement);
+    void forwardSearch(Run &run);
+    void backwardJump(Run &run, int topState);
+    void spliceBody(Run &run, int position);
+    void ifRecord(Run &run, const QString &statement);
+    void caseRecord(const QString &statement);
+    void reportRunError(const QString &description);
+    // statements.cpp
+    void outputRecord(const QString &statement);
+    bool arrayAssignment(const Record &r);
+    void statementWithArgs(Run &run, const Record &r);
+    void namedStatement(const QString &name, const QString &statement);
+    void twoPartStatement(const QString &name, const QString &statement);
+    bool keywordRecord(const QString &upper);
+    void assignment(const Record &r);
+    void otherRecord(Run &run, const QString &statement);
+    void registerCoreStatements();
+    // evaluator.cpp
+    QString extractSubExpression(QString &text);
+    bool evaluateFlat(const QString &text);
+    void writeBack(QString &text, bool stringMode, bool &booleanResult);
+    static bool isNumberText(const QString &text);
+    struct FlatState;
+    void flatStep(FlatState &f, const QString &operand, QString &op, QString &rest, bool nearEnd);
+    void comparisonStep(FlatState &f, const QString &value, const QString &op);
+    void operationStep(FlatState &f, const QString &value, const QString &op);
+    void applyOperation(FlatState &f, const QString &value);
+    void arithmetic(FlatState &f, const QString &value);
+    void applyNot(FlatState &f);
+    // operand.cpp
+    QString evaluateOperandText(QString text);
+    std::optional<QString> simpleOperand(const QString &text);
+    std::optional<QString> namedValue(const QString &name, const QString &text);
+    std::optional<QString> dialogValue(const QString &name);
+    QString callOperand(const QString &name, const QString &args, bool negate);
+    QString builtinOperand(const Builtin &b, const QString &name, const QString &args);
+    QString listFormOperand(const Builtin &b, const QString &args);
+    std::optional<int> arraySlot(const QString &arrayName) const;
+    void registerCoreBuiltins();
+    // variables (engine side)
+    std::optional<VarEntry> findVariable(const QString &name, QString *key = nullptr) const;
+    bool enterNesting();
+
+    EngineState m_st;
+    ErrorBox *m_errorBox;
+    EngineHooks m_hooks;
+    QString m_ownWizardParams;
+    QList<std::pair<QString, QString>> m_common; // {COMMON} constants
+    QHash<QString, Builtin> m_builtins;
+    QHash<QString, Statement> m_statements;
+    QHash<QString, int> m_subPositions; // NAME -> first body position
+    CodeCursor *m_code = nullptr;
+};
+
+// Leaves the nesting count as it was on every exit.
+class NestingGuard {
+public:
+    explicit NestingGuard(int &depth) : m_depth(depth) { ++m_depth; }
+    ~NestingGuard() { --m_depth; }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+
+private:
+    int &m_depth;
+};
+
+} // namespace script

@@ -1,0 +1,277 @@
+// The expression evaluator: reduces the innermost bracket group or the
+// operation of highest priority, evaluates it flat, writes the value back in
+// the place of "{}" and goes on until nothing is left.
+
+#include "engine.h"
+
+#include "records.h"
+#include "scripttext.h"
+
+#include <runtime/conversions.h>
+#include <runtime/vberror.h>
+
+#include <cmath>
+
+namespace script {
+
+namespace {
+
+constexpr QStringView kEvalOperators = u"+-<>*/\\=&, ";
+const QString kPlaceholder = QStringLiteral("{}");
+
+bool isEvalOperator(QChar c)
+{
+    return kEvalOperators.contains(c);
+}
+
+// Skips a value quoted with Chr(4) starting at i; an unmatched quote runs to the end.
+qsizetype skipValueQuote(const QString &s, qsizetype i)
+{
+    const qsizetype close = s.indexOf(kValueQuote, i + 1);
+    return close < 0 ? s.size() : close;
+}
+
+// The first "{}" outside double quotes and value quotes.
+qsizetype findPlaceholder(const QString &s)
+{
+    bool inQuote = false;
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'"')
+            inQuote = !inQuote;
+        else if (inQuote)
+            continue;
+        else if (c == kValueQuote)
+            i = skipValueQuote(s, i);
+        else if (c == u'{' && s[i + 1] == u'}')
+            return i;
+    }
+    return -1;
+}
+
+bool hasAmpersandOutsideQuotes(const QString &s)
+{
+    bool inQuote = false;
+    for (QChar c : s) {
+        if (c == u'"')
+            inQuote = !inQuote;
+        else if (!inQuote && c == u'&')
+            return true;
+    }
+    return false;
+}
+
+// Priority of the operator at i ("<*>9</>9<\>9<+>8<&>8<->8<<>7<>>7<=>7< AND >6< OR >5<,>1").
+int priorityAt(const QString &s, qsizetype i)
+{
+    switch (s[i].unicode()) {
+    case '*': case '/': case '\\': return 9;
+    case '+': case '&': case '-': return 8;
+    case '<': case '>': case '=': return 7;
+    case ',': return 1;
+    case ' ':
+        if (s.mid(i, 4).toUpper() == QLatin1String(" OR "))
+            return 5;
+        if (s.mid(i, 5).toUpper() == QLatin1String(" AND "))
+            return 6;
+        return -1;
+    default: return -1;
+    }
+}
+
+// Walks left from i over quoted text to the previous operator character.
+qsizetype walkLeft(const QString &s, qsizetype i)
+{
+    while (i >= 0) {
+        const QChar c = s[i];
+        if (c == u'"' || c == kValueQuote) {
+            const qsizetype open = s.lastIndexOf(c, i - 1);
+            i = open < 0 ? -1 : open - 1;
+            continue;
+        }
+        if (isEvalOperator(c))
+            return i;
+        --i;
+    }
+    return -1;
+}
+
+qsizetype walkRight(const QString &s, qsizetype i)
+{
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c == u'"') {
+            const qsizetype close = s.indexOf(u'"', i + 1);
+            i = close < 0 ? s.size() : close + 1;
+            continue;
+        }
+        if (c == kValueQuote) {
+            i = skipValueQuote(s, i) + 1;
+            continue;
+        }
+        if (isEvalOperator(c))
+            return i;
+        ++i;
+    }
+    return s.size();
+}
+
+struct BracketScan {
+    bool seen = false;
+    int depth = 0, maxDepth = 0;
+    qsizetype open = -1, close = -1;
+    bool opFlag = false;
+    int high = -1, low = 100;
+    qsizetype highPos = -1;
+};
+
+BracketScan scanExpression(const QString &s)
+{
+    BracketScan b;
+    bool inQuote = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'"') {
+            inQuote = !inQuote;
+        } else if (inQuote) {
+            continue;
+        } else if (c == kValueQuote) {
+            i = skipValueQuote(s, i);
+        } else if (c == u'(') {
+            b.seen = true;
+            if (++b.depth > b.maxDepth) {
+                b.maxDepth = b.depth;
+                b.open = i;
+                b.close = -1;
+                b.opFlag = false;
+            }
+        } else if (c == u')') {
+            if (b.depth == b.maxDepth && b.close < 0)
+                b.close = i;
+            if (--b.depth < 0)
+                break;
+        } else if (b.seen) {
+            if (b.depth == b.maxDepth && !b.opFlag && i >= b.open + 2 && isEvalOperator(c))
+                b.opFlag = true;
+        } else if (i >= 1 && isEvalOperator(c)) {
+            const int p = priorityAt(s, i);
+            if (p >= 0) {
+                b.low = qMin(b.low, p);
+                if (p > b.high) {
+                    b.high = p;
+                    b.highPos = i;
+                }
+            }
+        }
+    }
+    return b;
+}
+
+} // namespace
+
+QString Engine::extractSubExpression(QString &s)
+{
+    if (s.isEmpty())
+        return {};
+    const BracketScan b = scanExpression(s);
+    if (b.seen) {
+        if (b.close <= b.open) {
+            ShowScriptError(QStringLiteral("Bad expression"));
+            s.clear();
+            return {};
+        }
+        const QString piece = trimBlanks(QStringView(s).mid(b.open + 1, b.close - b.open - 1));
+        if (b.open == 0 || isEvalOperator(s[b.open - 1])) {
+            s = s.left(b.open) + kPlaceholder + s.mid(b.close + 1);
+            return piece;
+        }
+        if (b.opFlag) {
+            s = s.left(b.open + 1) + kPlaceholder + s.mid(b.close);
+            return piece;
+        }
+        qsizetype start = b.open - 1;
+        while (start >= 0 && s[start] != u')' && s[start] != u'(' && !isEvalOperator(s[start]))
+            --start;
+        ++start;
+        const QString call = s.mid(start, b.close - start + 1);
+        s = s.left(start) + kPlaceholder + s.mid(b.close + 1);
+        return call;
+    }
+    if (b.highPos < 0 || b.high == b.low) {
+        const QString whole = s;
+        s.clear();
+        return whole;
+    }
+    const qsizetype start = walkLeft(s, b.highPos - 1) + 1;
+    qsizetype opEnd = b.highPos;
+    if (s[b.highPos] == u' ')
+        opEnd = b.highPos + (b.high == 5 ? 3 : 4);
+    else if ((s[b.highPos] == u'<' || s[b.highPos] == u'>') && b.highPos + 1 < s.size() && s[b.highPos + 1] == u'=')
+        opEnd = b.highPos + 1;
+    const qsizetype end = walkRight(s, opEnd + 1);
+    if (end - start < 3)
+        return {};
+    const QString piece = s.mid(start, end - start);
+    s = s.left(start) + kPlaceholder + s.mid(end);
+    return piece;
+}
+
+void Engine::writeBack(QString &text, bool stringMode, bool &booleanResult)
+{
+    QString value = resultText();
+    if (value == QLatin1String("True") || value == QLatin1String("False")) {
+        if (!stringMode)
+            booleanResult = true;
+    } else if (!isNumberText(value)) {
+        value = kValueQuote + value + kValueQuote;
+    }
+    const qsizetype at = findPlaceholder(text);
+    if (at >= 0)
+        text = text.left(at) + value + text.mid(at + 2);
+}
+
+bool Engine::isNumberText(const QString &text)
+{
+    // A comma would later be split as an operator: such text stays quoted.
+    if (text.isEmpty() || text.contains(u','))
+        return false;
+    if (!vb::IsNumeric(vb::Variant(text)))
+        return false;
+    return text.size() == 1 || text.back().isDigit();
+}
+
+bool Engine::EvaluateExpression(const QString &text)
+{
+    QString s = text;
+    bool booleanResult = false;
+    const bool stringMode = hasAmpersandOutsideQuotes(s);
+    bool outcome = true;
+    // Every round reduces the text; the bound only guards against a text that
+    // would not shrink.
+    for (int round = 0; !s.isEmpty() && !m_st.bStop && round < 100000; ++round) {
+        QString piece = extractSubExpression(s);
+        QString sub;
+        while (!piece.isEmpty()) {
+            sub = extractSubExpression(piece);
+            if (piece == kPlaceholder || findPlaceholder(piece) < 0)
+                break;
+            outcome = evaluateFlat(sub);
+            writeBack(piece, stringMode, booleanResult);
+        }
+        outcome = evaluateFlat(sub);
+        if (findPlaceholder(s) < 0)
+            break;
+        if (s.size() < 3) {
+            s.clear();
+            break;
+        }
+        writeBack(s, stringMode, booleanResult);
+    }
+    if (!s.isEmpty())
+        outcome = evaluateFlat(s);
+    if (booleanResult)
+        m_st.vResult = vb::Variant(outcome);
+    return outcome;
+}
+
+} // namespace script

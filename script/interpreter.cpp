@@ -1,0 +1,440 @@
+// RunCode: the record loop, label markers, jumps, Sub definitions, calls and
+// call frames.
+
+#include "engine.h"
+
+#include "records.h"
+#include "run.h"
+#include "scripttext.h"
+
+#include <runtime/vberror.h>
+
+namespace script {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Restores the engine's pointer to the running code on every exit.
+class CodeScope {
+public:
+    CodeScope(CodeCursor *&slot, CodeCursor *code) : m_slot(slot), m_old(slot) { m_slot = code; }
+    ~CodeScope() { m_slot = m_old; }
+    CodeScope(const CodeScope &) = delete;
+    CodeScope &operator=(const CodeScope &) = delete;
+
+private:
+    CodeCursor *&m_slot;
+    CodeCursor *m_old;
+};
+
+} // namespace
+
+void Engine::RunCode(const QString &codeText)
+{
+    if (!enterNesting())
+        return;
+    NestingGuard nesting(m_st.nestDepth);
+    m_st.bQuietLookup = false;
+    QString code = codeText;
+    const NormalizeResult prepared = normalizeScriptText(code);
+    if (prepared.unclosedBlock)
+        ShowScriptError(QStringLiteral("There are not ']]' symbols."));
+    if (prepared.text.size() < 3)
+        return;
+    QString text = prepared.text;
+    const QString chunk = TranslateScript(text);
+    Run run;
+    run.code.reset(chunk);
+    run.restart = chunk;
+    CodeScope scope(m_code, &run.code);
+    if (m_st.iJumpState > 0) {
+        if (!run.code.skipPast(m_st.sJumpLabel))
+            return;
+        m_st.sJumpLabel.clear();
+        m_st.iJumpState = 0;
+    }
+    runChunk(run);
+}
+
+void Engine::runChunk(Run &run)
+{
+    try {
+        while (pass(run)) {
+        }
+    } catch (const vb::VbError &e) {
+        reportRunError(e.description());
+    } catch (const std::exception &e) {
+        reportRunError(QString::fromUtf8(e.what()));
+    }
+}
+
+// A run-time error ends the call; the box shows it with the statement listing.
+void Engine::reportRunError(const QString &description)
+{
+    ShowScriptError(description.isEmpty() ? QStringLiteral("Script Error") : description);
+}
+
+bool Engine::pass(Run &run)
+{
+    if (m_st.bStop || run.done)
+        return false;
+    if (run.passes > 150) {
+        if (m_hooks.pumpEvents)
+            m_hooks.pumpEvents();
+        run.passes = 0;
+    }
+    ++run.passes;
+    run.code.skipSeparators();
+    if (run.code.remaining() < 2) {
+        if (run.defining)
+            ShowScriptError(QStringLiteral("End Sub not found."));
+        return false;
+    }
+    m_st.sWhere = run.code.peek(60);
+    if (run.code.front().startsWith(kLabelMark)) {
+        labelMarker(run);
+        return !m_st.bStop;
+    }
+    const auto header = parseRecordHeader(run.code.front());
+    if (!header)
+        vb::raiseError(13);
+    Record r{header->ee, header->pp, run.code.front().mid(header->headerLength, header->length).toString()};
+    run.code.advance(header->headerLength + header->length);
+    if (m_st.bShowPlan) {
+        m_st.sOutput += r.statement + kCrLf;
+        return true;
+    }
+    if (m_st.bStepMode) {
+        m_st.sWhere = run.code.peek(160);
+        if (m_hooks.showDebugger)
+            m_hooks.showDebugger(*this, r.statement);
+    }
+    dispatch(run, r);
+    return !run.done;
+}
+
+void Engine::labelMarker(Run &run)
+{
+    const QStringView front = run.code.front();
+    const qsizetype colon = front.indexOf(u':');
+    if (colon < 1) {
+        ShowScriptError(QStringLiteral("Syntax Error"));
+        m_st.bStop = true;
+        return;
+    }
+    const QString marker = front.left(colon + 1).toString();
+    if (m_st.bShowPlan)
+        m_st.sOutput += marker + QStringLiteral("  ");
+    run.code.advance(colon + 1);
+    if (run.defining)
+        m_st.sSubBodies += marker;
+}
+
+void Engine::dispatch(Run &run, const Record &r)
+{
+    const QString upper = r.statement.toUpper();
+    if (run.defining)
+        return storeDefinition(run, r);
+    if (upper.startsWith(QLatin1String("SUB ")))
+        return beginSub(run, r);
+    if (upper.startsWith(QLatin1String("END SUB")) && m_st.iDepth >= 1)
+        return returnFromSub();
+    if (run.skipping) {
+        if (upper == m_st.sJumpLabel)
+            run.skipping = false;
+        return;
+    }
+    if (jumpRecord(run, r.statement))
+        return;
+    if (upper.startsWith(QLatin1String("EXIT SUB")) && m_st.iDepth >= 1) {
+        run.code.moveTo(kEndSubRecord);
+        return;
+    }
+    if (r.ee == 1)
+        return outputRecord(r.statement);
+    if (upper.startsWith(QLatin1String("DIM ")))
+        return ExecuteDim(QStringLiteral("DIMM") + r.statement.mid(4));
+    if (upper.startsWith(QLatin1String("CALL ")))
+        return callSub(run, r.statement);
+    if (r.pp > 0)
+        return statementWithArgs(run, r);
+    if (keywordRecord(upper)) {
+        if (m_st.bStop)
+            run.done = true;
+        return;
+    }
+    if (r.ee >= 2)
+        return assignment(r);
+    if (upper == QLatin1String("ELSE:") || upper.startsWith(QLatin1String("ELSEIF "))
+        || upper == QLatin1String("END IF:"))
+        return;
+    if (upper.startsWith(QLatin1String("IF ")) || upper.startsWith(QLatin1String("IF(")))
+        return ifRecord(run, r.statement);
+    otherRecord(run, r.statement);
+}
+
+// --- Sub definitions, calls and returns ------------------------------------
+
+void Engine::beginSub(Run &run, const Record &r)
+{
+    if (m_st.iDepth >= 1)
+        return;
+    QString upper = r.statement.toUpper();
+    const qsizetype bracket = upper.indexOf(u'(');
+    if (bracket < 1) {
+        ShowScriptError(QStringLiteral("Sub Declaration error."));
+    } else {
+        const QString namePart = upper.mid(4, bracket - 3); // through the "("
+        const int position = int(m_st.sSubBodies.size()) + 1;
+        m_st.sSubTable += kValueSep + namePart + QString::number(position) + u')';
+        const QString name = trimBlanks(QStringView(namePart).chopped(1));
+        if (!m_subPositions.contains(name))
+            m_subPositions.insert(name, position);
+    }
+    if (upper.endsWith(u':'))
+        upper.chop(1);
+    m_st.sSubBodies += upper + kCrLf;
+    run.defining = true;
+}
+
+void Engine::storeDefinition(Run &run, const Record &r)
+{
+    const QString upper = r.statement.toUpper();
+    if (upper.startsWith(QLatin1String("SUB ")))
+        ShowScriptError(QStringLiteral("Sub Declaration without previous End Sub."));
+    m_st.sSubBodies += makeRecord(r.ee, r.pp, r.statement);
+    // Only the END SUB record ends it: a statement merely holding the words
+    // (a string that writes code) stays part of the body.
+    if (upper != QLatin1String("END SUB:"))
+        return;
+    run.defining = false;
+    if (m_st.translator.ifDepth != 0)
+        ShowScriptError(QStringLiteral("End If operator is not found."));
+    if (m_st.translator.loopDepth != 0)
+        ShowScriptError(QStringLiteral("Next or Wend operators are not found."));
+    run.restart = run.code.toString();
+}
+
+void Engine::callSub(Run &run, const QString &statement)
+{
+    const QString rest = statement.mid(5);
+    const qsizetype indexLength = m_st.vars.indexText().size();
+    const qsizetype open = rest.indexOf(u'(');
+    const int position = open < 0 ? 0 : m_subPositions.value(trimBlanks(QStringView(rest).left(open)).toUpper(), 0);
+    const qsizetype headerEnd = position > 0 ? m_st.sSubBodies.indexOf(kCrLf, position - 1) : -1;
+    if (headerEnd < 0) {
+        ShowScriptError(QStringLiteral("Calling Sub Error."));
+        return;
+    }
+    const QString header = m_st.sSubBodies.mid(position - 1, headerEnd - position + 1);
+    const qsizetype fOpen = header.indexOf(u'('), fClose = header.indexOf(u')', fOpen);
+    const QString formal = (fOpen < 0 || fClose < 0 ? QString() : header.mid(fOpen + 1, fClose - fOpen - 1)) + u',';
+    QString values;
+    if (formal != QLatin1String(",")) {
+        const qsizetype aClose = rest.lastIndexOf(u')');
+        const QString actual = (aClose > open ? rest.mid(open + 1, aClose - open - 1) : QString()) + u',';
+        EvaluateExpression(actual);
+        values = resultText() + kValueSep;
+    }
+    const int slotCountBefore = m_st.vars.slotCount();
+    ++m_st.iDepth;
+    m_st.nFrameLen.resize(m_st.iDepth + 1);
+    m_st.nFrameSlots.resize(m_st.iDepth + 1);
+    m_st.nFrameLen[m_st.iDepth] = indexLength;
+    m_st.nFrameSlots[m_st.iDepth] = slotCountBefore;
+    if (!bindParameters(formal, values)) {
+        returnFromSub(); // the frame goes again: the caller's depth stays right
+        return;
+    }
+    m_st.sCallStack.prepend(QString::number(position) + kValueSep);
+    spliceBody(run, position);
+}
+
+// Declares each formal parameter as a local and gives it its value as text.
+bool Engine::bindParameters(const QString &formal, QString values)
+{
+    for (const QString &raw : formal.split(u',')) {
+        const QString name = trimBlanks(raw).toUpper();
+        if (name.isEmpty())
+            break;
+        ExecuteDim(QStringLiteral("DIMM") + name);
+        const qsizetype sep = values.indexOf(kValueSep);
+        if (sep < 0) {
+            ShowScriptError(QStringLiteral("Calling Sub Error."));
+            return false;
+        }
+        const QString value = values.left(sep);
+        values.remove(0, sep + 1);
+        const auto e = m_st.vars.findDeclared(name + QStringLiteral("__") + QString::number(m_st.iDepth));
+        if (!e)
+            continue;
+        if (e->slot < 1)
+            ShowScriptError(value + QStringLiteral(" Error operation"));
+        else
+            m_st.vars.setValue(e->slot, vb::Variant(value));
+    }
+    return true;
+}
+
+void Engine::spliceBody(Run &run, int position)
+{
+    const qsizetype headerEnd = m_st.sSubBodies.indexOf(kCrLf, position - 1);
+    if (position < 1 || headerEnd < 0) {
+        ShowScriptError(QStringLiteral("Unknown Sub"));
+        return;
+    }
+    const qsizetype start = headerEnd + 2;
+    const qsizetype end = m_st.sSubBodies.indexOf(kEndSubRecord, start);
+    if (end < 0) {
+        ShowScriptError(QStringLiteral("Sub definition Error"));
+        return;
+    }
+    run.code.prepend(m_st.sSubBodies.mid(start, end + kEndSubRecord.size() - start));
+}
+
+void Engine::returnFromSub()
+{
+    if (m_st.iDepth < 1)
+        return;
+    m_st.vars.truncate(m_st.nFrameLen.value(m_st.iDepth), m_st.nFrameSlots.value(m_st.iDepth));
+    --m_st.iDepth;
+    if (m_st.nSkip < 0)
+        m_st.nSkip = 0;
+    const qsizetype sep = m_st.sCallStack.indexOf(kValueSep);
+    m_st.sCallStack.remove(0, sep < 0 ? m_st.sCallStack.size() : sep + 1);
+}
+
+// --- Jumps ---------------------------------------------------------------------
+
+bool Engine::jumpRecord(Run &run, const QString &statement)
+{
+    const QString u = statement.left(5).toUpper();
+    const auto setUp = [&](const QString &label) {
+        m_st.sJumpLabel = label;
+        run.skipping = true;
+        if (m_st.iDepth < 1)
+            m_st.iJumpState = 1;
+        forwardSearch(run);
+    };
+    if (u == QLatin1String("GOTF ")) {
+        setUp(kLabelMark + statement.mid(5));
+    } else if (u == QLatin1String("CASE ")) {
+        caseRecord(statement);
+    } else if (u == QLatin1String("GOTB ")) {
+        m_st.sJumpLabel = kLabelMark + statement.mid(5);
+        run.skipping = true;
+        backwardJump(run, 2);
+    } else if (u == QLatin1String("GOTN ")) {
+        setUp(QStringLiteral("END IF:") + kLabelMark + statement.mid(5));
+    } else if (u.startsWith(QLatin1String("GO "))) {
+        if (m_st.bLastCond)
+            return true;
+        m_st.iJumpState = 0;
+        setUp(kLabelMark + statement.mid(3));
+    } else if (u == QLatin1String("GOTO ")) {
+        const QString label = kLabelMark + statement.mid(5);
+        if (label.size() < 3) {
+            ShowScriptError(QStringLiteral("GoTo Operator Error"));
+            return true;
+        }
+        m_st.sJumpLabel = label.toUpper();
+        run.skipping = true;
+        const bool here = m_st.iDepth < 1 ? run.code.contains(m_st.sJumpLabel)
+                                          : run.code.occursBefore(m_st.sJumpLabel, kEndSubRecord);
+        if (here)
+            forwardSearch(run);
+        else
+            backwardJump(run, 3);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Engine::forwardSearch(Run &run)
+{
+    if (run.code.skipPast(m_st.sJumpLabel)) {
+        m_st.sJumpLabel.clear();
+        run.skipping = false;
+        m_st.iJumpState = 0;
+        return;
+    }
+    if (m_st.iJumpState > 0) {
+        run.done = true; // the runner looks on in the next pieces
+        return;
+    }
+    ShowScriptError(QStringLiteral("There is not exists End if or Next operator"));
+}
+
+void Engine::backwardJump(Run &run, int topState)
+{
+    if (m_st.iDepth < 1) {
+        run.code.reset(run.restart);
+        m_st.iJumpState = topState;
+        forwardSearch(run);
+        return;
+    }
+    const int position = m_st.sCallStack.section(kValueSep, 0, 0).toInt();
+    if (position < 1) {
+        run.skipping = false;
+        ShowScriptError(QStringLiteral("Script Error"));
+        return;
+    }
+    run.code.dropThrough(kEndSubRecord);
+    spliceBody(run, position);
+    // Only the Sub's own body is searched.
+    if (run.code.skipPast(m_st.sJumpLabel, true)) {
+        m_st.sJumpLabel.clear();
+        run.skipping = false;
+        return;
+    }
+    ShowScriptError(QStringLiteral("There is not exists End if or Next operator"));
+}
+
+// --- If and Case records ----------------------------------------------------------
+
+void Engine::ifRecord(Run &run, const QString &statement)
+{
+    const QString rest = statement.mid(2);
+    const QString u = rest.toUpper();
+    bool bracketForm = true;
+    qsizetype p = u.indexOf(QLatin1String(")THEN"));
+    if (p < 0) {
+        bracketForm = false;
+        p = u.indexOf(QLatin1String(" THEN"));
+    }
+    if (p < 1) {
+        ShowScriptError(QStringLiteral("Syntax Error: ") + statement);
+        return;
+    }
+    const QString condition = trimBlanks(QString(rest.left(p) + (bracketForm ? QStringLiteral(")") : QString())));
+    const QString tail = trimBlanks(QStringView(rest).mid(p + 5));
+    m_st.bLastCond = EvaluateExpression(condition);
+    if (!tail.startsWith(u':')) {
+        if (m_st.bLastCond)
+            run.code.prepend(tail);
+        m_st.bLastCond = false;
+    }
+}
+
+void Engine::caseRecord(const QString &statement)
+{
+    EvaluateExpression(trimBlanks(QStringView(statement).mid(5)));
+    const QString values = resultText();
+    const qsizetype sep = values.indexOf(kValueSep);
+    if (sep < 0)
+        return;
+    bool ok = false;
+    const int depth = values.left(sep).toInt(&ok);
+    if (!ok || depth < 0 || depth > kMaxSelectors) {
+        ShowScriptError(QStringLiteral("Select Case: error"));
+        return;
+    }
+    m_st.bLastCond = false;
+    const QString haystack = values.mid(sep) + kValueSep;
+    if (haystack.contains(kValueSep + m_st.sSelectors[depth] + kValueSep))
+        m_st.bLastCond = true;
+}
+
+} // namespace script

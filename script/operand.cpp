@@ -1,0 +1,303 @@
+// The operand evaluator: one operand (literal, number, special name, variable,
+// dialog value, designer read, array element or call) as text.
+
+#include "engine.h"
+
+#include "records.h"
+
+#include <runtime/conversions.h>
+#include <runtime/vberror.h>
+
+namespace script {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Special names tested before variables.
+std::optional<QString> specialName(const QString &name, bool &notFlag)
+{
+    struct Entry {
+        const char *name;
+        const char *text;
+    };
+    static constexpr Entry kTable[] = {
+        {"TRUE", "True"}, {"ME", "Me"}, {"FALSE", "False"}, {"(", ""}, {")", ""},
+        {"VBCRLF", "\r\n"}, {"MWCANCEL", "0"}, {"MWNEXT", "2"}, {"MWFIN", "2"}, {"MWPREV", "1"},
+    };
+    if (name == QLatin1String("NOT")) {
+        notFlag = !notFlag;
+        return QString();
+    }
+    for (const Entry &e : kTable) {
+        if (name == QLatin1String(e.name))
+            return QString::fromLatin1(e.text);
+    }
+    return std::nullopt;
+}
+
+QString negated(const QString &text)
+{
+    try {
+        return vb::CStr(vb::Variant(-vb::CDbl(vb::Variant(text))));
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace
+
+QString Engine::EvaluateOperand(QString &text)
+{
+    text = evaluateOperandText(text);
+    return text;
+}
+
+QString Engine::evaluateOperandText(QString text)
+{
+    if (m_st.bStop || text.isEmpty())
+        return {};
+    const QChar first = text[0];
+    bool negate = false;
+    if (text.size() > 1 && first == u'-') {
+        text.remove(0, 1);
+        negate = true;
+    }
+    if (first == u'"' || first == kValueQuote)
+        return text.mid(1, text.size() - 2);
+    text.replace(kValueQuote, u'"');
+    const qsizetype bracket = text.indexOf(u'(');
+    if (bracket >= 2) {
+        const QString name = text.left(bracket + 1).toUpper();
+        const QString args = text.mid(bracket + 1);
+        const auto it = m_builtins.constFind(name);
+        if (it != m_builtins.cend())
+            return builtinOperand(*it, name, args);
+        return callOperand(name, args, negate);
+    }
+    try {
+        const auto found = simpleOperand(text);
+        if (!found)
+            return {};
+        return negate ? negated(*found) : *found;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+std::optional<QString> Engine::simpleOperand(const QString &text)
+{
+    QString t = text;
+    if (t.size() > 1 && t.endsWith(u')'))
+        t.chop(1);
+    if (t.startsWith(u'"') || t.startsWith(kValueQuote))
+        return t.mid(1, t.size() - 2);
+    if (vb::IsNumeric(vb::Variant(t))) {
+        if (t.startsWith(u'&'))
+            return QString::number(vb::CLng(vb::Variant(t)));
+        return t;
+    }
+    const QString name = t.toUpper();
+    if (auto special = specialName(name, m_st.bNot))
+        return special;
+    if (name == QLatin1String("$APPNAME"))
+        return m_hooks.projectName ? m_hooks.projectName() : QString();
+    if (name == QLatin1String("$APPPATH")) {
+        const QString file = m_hooks.projectFileName ? m_hooks.projectFileName() : QString();
+        const qsizetype slash = qMax(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/'));
+        return slash < 0 ? QString() : file.left(slash + 1);
+    }
+    if (name == QLatin1String("RESULT"))
+        return m_st.sOutput;
+    return namedValue(name, t);
+}
+
+// Dotted names, variables, dialog values and the late special names.
+std::optional<QString> Engine::namedValue(const QString &name, const QString &text)
+{
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot >= 0) {
+        const QString a = text.left(dot);
+        const QString b = text.mid(dot + 1).toUpper();
+        m_st.bQuietLookup = true;
+        QString value = evaluateOperandText(a);
+        m_st.bQuietLookup = false;
+        if (value.isEmpty())
+            value = a;
+        if (b == QLatin1String("INDEX"))
+            return QString::number(m_st.listIndex);
+        if (b == QLatin1String("ITEM"))
+            return m_st.listItem;
+        return m_hooks.readDesignerObject ? m_hooks.readDesignerObject(value + u'.' + b) : QString();
+    }
+    if (const auto e = findVariable(name)) {
+        if (!e->declared)
+            return e->inlineValue;
+        return vb::CStr(m_st.vars.value(e->slot));
+    }
+    if (auto dialog = dialogValue(name))
+        return dialog;
+    const QString appPath = m_hooks.appPath ? m_hooks.appPath() : QString();
+    if (name == QLatin1String("$TVPATH"))
+        return appPath;
+    if (name == QLatin1String("$SCRIPTNAME"))
+        return m_st.scriptName;
+    if (name == QLatin1String("$PATH"))
+        return appPath + QStringLiteral("/Workshop");
+    if (!m_st.bQuietLookup)
+        ShowScriptError(QStringLiteral("Variable ") + name + QStringLiteral(" is not found"));
+    return std::nullopt;
+}
+
+// A dialog value "KIND.NAME=value" Chr(6): event values first, then the history.
+std::optional<QString> Engine::dialogValue(const QString &name)
+{
+    const QString key = u'.' + name + u'=';
+    const QString *source = nullptr;
+    qsizetype at = -1;
+    if (m_st.bEvent && (at = m_st.sEventValues.indexOf(key)) >= 0)
+        source = &m_st.sEventValues;
+    else if ((at = m_st.sHistory.indexOf(key)) >= 0)
+        source = &m_st.sHistory;
+    if (!source)
+        return std::nullopt;
+    const QString kind = source->mid(qMax<qsizetype>(0, at - 4), qMin<qsizetype>(4, at));
+    const qsizetype start = at + key.size();
+    const qsizetype end = source->indexOf(QChar(6), start);
+    if (end < 0)
+        return QString();
+    QString value = source->mid(start, end - start);
+    if (kind == QLatin1String("COMB") || kind == QLatin1String("MLIS")) {
+        const qsizetype idx = value.lastIndexOf(QChar(11));
+        if (idx >= 0) {
+            QString listPart = value.mid(idx + 1);
+            const qsizetype item = listPart.lastIndexOf(QChar(10));
+            if (item >= 0) {
+                m_st.listItem = listPart.mid(item + 1);
+                listPart.truncate(item);
+            }
+            m_st.listIndex = listPart.toLong();
+            value.truncate(idx);
+            if (kind == QLatin1String("COMB"))
+                m_st.listItem = value;
+        }
+    } else if ((kind == QLatin1String("RADI") || kind == QLatin1String("OPTI") || kind == QLatin1String("CHEC"))
+               && value.size() < 4) {
+        value = value.startsWith(u'1') ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    return value;
+}
+
+std::optional<int> Engine::arraySlot(const QString &arrayName) const
+{
+    std::optional<VarEntry> e;
+    if (m_st.iDepth > 0)
+        e = m_st.vars.findDeclared(arrayName + QStringLiteral("__") + QString::number(m_st.iDepth));
+    if (!e)
+        e = m_st.vars.findDeclared(arrayName);
+    if (!e)
+        return std::nullopt;
+    return e->slot;
+}
+
+// An array element, an object function or a script Function.
+QString Engine::callOperand(const QString &name, const QString &args, bool negate)
+{
+    try {
+        if (const auto slot = arraySlot(name)) {
+            const long arrayNo = vb::CLng(m_st.vars.value(*slot));
+            const auto index = simpleOperand(args.left(args.lastIndexOf(u')')));
+            return index ? AccessScriptArray(arrayNo, *index) : QString();
+        }
+        QString value;
+        const qsizetype obj = m_st.sObjIndex.indexOf(QChar(1) + name);
+        if (obj >= 0 && m_hooks.callObjectFunction) {
+            m_hooks.callObjectFunction(int(obj + 1 + name.size()), args);
+            value = resultText();
+        } else {
+            RunCode(QStringLiteral("Call ") + name + args + u':');
+            value = resultText();
+        }
+        return negate ? negated(value) : value;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args)
+{
+    QStringList values;
+    switch (b.form) {
+    case ArgForm::None:
+        values << QString();
+        break;
+    case ArgForm::One: {
+        const auto v = simpleOperand(args.left(args.lastIndexOf(u')')));
+        if (!v)
+            return {};
+        values << *v;
+        break;
+    }
+    case ArgForm::List:
+        return listFormOperand(b, args);
+    case ArgForm::ArrayName: {
+        const QString array = args.left(args.lastIndexOf(u')')).toUpper() + u'(';
+        const auto slot = arraySlot(array);
+        if (!slot) {
+            ShowScriptError(QStringLiteral("Undeclared array."));
+            return {};
+        }
+        return AccessScriptArray(vb::CLng(m_st.vars.value(*slot)), name.chopped(1));
+    }
+    }
+    try {
+        return b.function(*this, values).value_or(QString());
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// "list" form: one argument comes back unchanged; two or three go to the function.
+QString Engine::listFormOperand(const Builtin &b, const QString &args)
+{
+    // A bare name between the brackets was never reduced: value it first.
+    if (!args.startsWith(u'"'))
+        return simpleOperand(args.left(args.lastIndexOf(u')'))).value_or(QString());
+    const QString joined = args.mid(1, args.size() - 3);
+    QString list = joined + kValueSep;
+    QStringList a;
+    if (list.startsWith(kValueSep)) {
+        a << QString();
+    } else {
+        const QString first = ExtractQuotedArgument(list);
+        if (first.isEmpty())
+            return list;
+        a << first;
+    }
+    list.remove(0, 1);
+    bool third = false;
+    if (list.startsWith(kValueSep)) {
+        a << QString();
+        third = true;
+    } else {
+        const QString second = ExtractQuotedArgument(list);
+        third = !second.isEmpty();
+        a << (third ? second : list);
+    }
+    if (third) {
+        const QString rest = list.mid(1);
+        if (rest.isEmpty())
+            return joined;
+        a << rest.section(kValueSep, 0, 0);
+    }
+    try {
+        if (const auto r = b.function(*this, a))
+            return *r;
+    } catch (const std::exception &) {
+        return {};
+    }
+    ShowScriptError(QStringLiteral("Bad parameters"));
+    return joined;
+}
+
+} // namespace script

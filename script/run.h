@@ -1,0 +1,24 @@
+#pragma once
+// Private to the engine: the state of one RunCode call and one record.
+
+#include "codecursor.h"
+#include "engine.h"
+
+namespace script {
+
+struct Engine::Run {
+    CodeCursor code;
+    QString restart;       // chunk restart text for top-level backward jumps
+    bool defining = false; // storing a Sub definition
+    bool skipping = false; // passing records over until a label is found
+    int passes = 0;        // records since the last event pump
+    bool done = false;     // the call returns
+};
+
+struct Engine::Record {
+    int ee = 0;
+    int pp = 0;
+    QString statement;
+};
+
+} // namespace script

@@ -1,0 +1,37 @@
+#pragma once
+// Text preparation of script code: comment and blank removal, "=" blanks,
+// argument splitting and the two-digit record fields.
+
+#include <QString>
+
+namespace script {
+
+// Operator characters of the normaliser and the translator.
+inline constexpr QStringView kOperatorChars = u"+-<>*/\\()|:& =";
+
+bool isOperatorChar(QChar c);
+
+struct NormalizeResult {
+    QString text;            // the prepared text, ending with ":" (unless shorter than 3)
+    bool unclosedBlock = false; // "=[[" without "]]"
+};
+
+// NormalizeScriptText: strips "'" comments (up to the next TAB or the end of the
+// text), removes blanks next to operators, keeps quoted strings and text blocks.
+// `code` is changed in place (without the final ":").
+NormalizeResult normalizeScriptText(QString &code);
+
+// NormalizeEquals: removes every blank next to "=" (quoted values too).
+QString normalizeEquals(QString &text);
+
+// SplitStatementArgs: the next argument of `rest`, split at ":" (any depth), a
+// ")" below depth 0, "," at depth 0, and "&"/"+" at depth 0 when asked.
+QString splitStatementArgs(QString &rest, bool splitAmpPlus);
+
+// FormatTwoDigits: 7 -> "07", -1 -> "-1", 123 -> "123".
+QString formatTwoDigits(long long n);
+
+// Trims blanks (code 32) only, as VB's Trim does.
+QString trimBlanks(QStringView s);
+
+} // namespace script

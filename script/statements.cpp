@@ -1,0 +1,283 @@
+// What RunCode does with a record after the control dispatch: output records,
+// array element assignments, statements with arguments, keyword records,
+// assignments and the records left over.
+
+#include "engine.h"
+
+#include "records.h"
+#include "run.h"
+#include "scripttext.h"
+
+#include <runtime/conversions.h>
+
+#include <algorithm>
+
+namespace script {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isNumericText(const QString &text)
+{
+    return vb::IsNumeric(vb::Variant(text));
+}
+
+} // namespace
+
+void Engine::outputRecord(const QString &statement)
+{
+    QString rest = statement.mid(1);
+    while (!rest.isEmpty()) {
+        const qsizetype before = rest.size();
+        const QString piece = splitStatementArgs(rest, true);
+        if (piece.isEmpty())
+            break;
+        EvaluateExpression(piece);
+        if (m_st.bStop)
+            return;
+        m_st.sOutput += resultText();
+        if (rest.size() >= before)
+            break;
+    }
+}
+
+// NAME(index)=value for a declared script array; false when it is none.
+bool Engine::arrayAssignment(const Record &r)
+{
+    const QString &s = r.statement;
+    const qsizetype close = s.indexOf(QStringLiteral(")="), r.pp - 1);
+    if (close < 0)
+        return false;
+    const qsizetype quote = s.indexOf(u'"');
+    if (quote >= 0 && quote <= close)
+        return false;
+    const qsizetype open = s.indexOf(u'(');
+    const QString name = s.left(open).toUpper();
+    const auto slot = arraySlot(name + u'(');
+    if (!slot)
+        return false;
+    const long arrayNo = vb::CLng(m_st.vars.value(*slot));
+    const QString valueText = trimBlanks(QStringView(s).mid(close + 2));
+    EvaluateExpression(s.mid(open + 1, close - open - 1));
+    const QString index = resultText();
+    if (!isNumericText(index)) {
+        ShowScriptError(name + QStringLiteral(" Array index is not numeric."));
+        return true;
+    }
+    if (vb::CDbl(vb::Variant(index)) > double(ScriptArrays::kMaxIndex)) {
+        ShowScriptError(name + QStringLiteral(" Array index is too large (above 1000000)."));
+        return true;
+    }
+    const long number = vb::CLng(vb::Variant(index));
+    if (number < 1 || valueText.size() < 2) {
+        ShowScriptError(name + QStringLiteral(" Bad expression."));
+        return true;
+    }
+    EvaluateExpression(valueText);
+    StoreIntoScriptArray(arrayNo, number);
+    return true;
+}
+
+void Engine::statementWithArgs(Run &run, const Record &r)
+{
+    if (arrayAssignment(r))
+        return;
+    const QString &s = r.statement;
+    const qsizetype open = s.indexOf(u'(');
+    const QString name = trimBlanks(QStringView(s).left(open)).toUpper();
+    if (name == QLatin1String("IF"))
+        return ifRecord(run, s);
+    if (name == QLatin1String("ERASE")) {
+        EvaluateExpression(s);
+        return;
+    }
+    if (name == QLatin1String("REPLACE") || name == QLatin1String("CREATE"))
+        return twoPartStatement(name, s);
+    if (name == QLatin1String("SHOWPLAN")) {
+        m_st.bShowPlan = true;
+        return;
+    }
+    if (name == QLatin1String("DEBUG")) {
+        if (!m_st.bExit) {
+            m_st.sWatch = s.mid(6);
+            m_st.bStepMode = true;
+        }
+        return;
+    }
+    if (name == QLatin1String("WRITE") && s.mid(open + 1, 1) == QLatin1String(")")) {
+        if (const auto it = m_statements.constFind(name); it != m_statements.cend())
+            it->handler(*this, {name, s, {}, {}});
+        return;
+    }
+    namedStatement(name, s);
+}
+
+void Engine::namedStatement(const QString &name, const QString &statement)
+{
+    QString args = statement.mid(statement.indexOf(u'(') + 1);
+    if (args.size() < 2)
+        return;
+    m_st.vResult = vb::Variant(0);
+    if (args[args.size() - 2] == u')')
+        args.chop(2);
+    if (args.isEmpty())
+        ShowScriptError(QStringLiteral("Must be parameter"));
+    if (name == QLatin1String("GETPARAMS")) {
+        ExecuteGetParams(args);
+        return;
+    }
+    const auto it = m_statements.constFind(name);
+    if (it != m_statements.cend() && it->args == StatementArgs::Raw) {
+        it->handler(*this, {name, statement, args, {}});
+        return;
+    }
+    EvaluateExpression(args);
+    if (m_st.bStop)
+        return;
+    if (it == m_statements.cend()) {
+        ShowScriptError(statement + QStringLiteral(" Unknown Function"));
+        return;
+    }
+    it->handler(*this, {name, statement, args, resultText()});
+}
+
+// REPLACE and CREATE: two arguments, each evaluated on its own; the handler
+// gets both values joined by Chr(2).
+void Engine::twoPartStatement(const QString &name, const QString &statement)
+{
+    QString rest = statement.mid(statement.indexOf(u'(') + 1);
+    if (rest.isEmpty())
+        return;
+    if (rest.size() >= 2 && rest[rest.size() - 2] == u')')
+        rest.chop(2);
+    const QString first = splitStatementArgs(rest, false);
+    if (first.isEmpty() || trimBlanks(rest).isEmpty()) {
+        ShowScriptError(statement + QStringLiteral(" Function parameters error"));
+        return;
+    }
+    EvaluateExpression(first);
+    const QString v1 = resultText();
+    EvaluateExpression(rest);
+    const QString v2 = resultText();
+    if (m_st.bStop)
+        return;
+    const auto it = m_statements.constFind(name);
+    if (it == m_statements.cend()) {
+        ShowScriptError(statement + QStringLiteral(" Unknown Function"));
+        return;
+    }
+    it->handler(*this, {name, statement, rest, v1 + kValueSep + v2});
+}
+
+bool Engine::keywordRecord(const QString &upper)
+{
+    if (upper == QLatin1String("END CODE:")) {
+        m_st.bStop = true;
+    } else if (upper == QLatin1String("EXIT:")) {
+        m_st.bStop = true;
+        m_st.bExit = true;
+        m_st.sOutput.clear();
+    } else if (upper == QLatin1String("EXIT FOR:") || upper == QLatin1String("EXIT WHILE:")) {
+        // the translator has written the jump
+    } else if (upper == QLatin1String("DEBUG:")) {
+        if (!m_st.bExit) {
+            m_st.sWatch.clear();
+            m_st.bStepMode = true;
+        }
+    } else if (upper == QLatin1String("STOPEX:") || upper == QLatin1String("STOP:")) {
+        try {
+            if (m_hooks.showResult)
+                m_hooks.showResult(m_st.sOutput, upper == QLatin1String("STOPEX:"));
+        } catch (const std::exception &) {
+        }
+        m_st.bStop = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Engine::assignment(const Record &r)
+{
+    QString s = r.statement;
+    qsizetype eq = r.ee - 1;
+    if (eq >= 1 && QStringView(u"+-*/&").contains(s[eq - 1])) {
+        // name OP= value: name = name OP (value)
+        const QString target = s.left(eq - 1);
+        QString value = s.mid(eq + 1);
+        if (value.endsWith(u':'))
+            value.chop(1);
+        s = target + u'=' + target + s[eq - 1] + u'(' + value + QStringLiteral("):");
+        eq -= 1;
+    }
+    QString target = u'_' + s.left(eq + 1).toUpper();
+    if (target.startsWith(QLatin1String("_VAR("))) {
+        QString inner = target.mid(5, target.indexOf(u')') - 5);
+        target = u'_' + EvaluateOperand(inner).toUpper() + u'=';
+    }
+    const QString valueText = s.mid(eq + 1);
+    QString property;
+    std::optional<VarEntry> entry;
+    if (target.contains(u'.')) {
+        const qsizetype dot = s.indexOf(u'.');
+        QString part = s.left(dot);
+        m_st.bQuietLookup = true;
+        QString component = EvaluateOperand(part);
+        m_st.bQuietLookup = false;
+        if (component.isEmpty())
+            component = s.left(dot);
+        property = component + s.mid(dot, eq - dot);
+    } else if (target != QLatin1String("_RESULT=")) {
+        const QString name = target.mid(1, target.size() - 2);
+        if (m_st.iDepth >= 1)
+            entry = m_st.vars.findDeclared(name + QStringLiteral("__") + QString::number(m_st.iDepth));
+        if (!entry)
+            entry = m_st.vars.findDeclared(name);
+        if (!entry) {
+            ShowScriptError(r.statement + QStringLiteral(" Unknown Variable"));
+            return;
+        }
+    }
+    if (valueText.size() < 2) {
+        ShowScriptError(r.statement + QStringLiteral(" Error operation"));
+        return;
+    }
+    if (valueText.startsWith(QLatin1String("[["))) {
+        const qsizetype end = valueText.indexOf(QStringLiteral("]]"));
+        if (end < 0) {
+            ShowScriptError(QStringLiteral("There are not ]] brackets"));
+            return;
+        }
+        m_st.vResult = vb::Variant(valueText.mid(2, end - 2).replace(u'\t', kCrLf));
+    } else {
+        m_st.vResult = vb::Variant(0);
+        EvaluateExpression(valueText);
+    }
+    if (!property.isEmpty()) {
+        if (m_hooks.setDesignerProperty)
+            m_hooks.setDesignerProperty(property);
+    } else if (!entry) {
+        m_st.sOutput = resultText();
+    } else if (entry->slot > 0) {
+        m_st.vars.setValue(entry->slot, m_st.vResult);
+    }
+}
+
+void Engine::otherRecord(Run &run, const QString &statement)
+{
+    static constexpr QStringView kActive = u"\x02+-=()*/ ";
+    const bool active = std::any_of(statement.cbegin(), statement.cend(),
+                                    [](QChar c) { return kActive.contains(c); });
+    if (!active)
+        return;
+    if (statement.size() > 3 && (statement.endsWith(QLatin1String("++:")) || statement.endsWith(QLatin1String("--:")))) {
+        const QString name = statement.left(statement.size() - 3);
+        QString text = name + u'=' + name + statement[statement.size() - 3] + QStringLiteral("1:");
+        run.code.prepend(TranslateScript(text));
+        return;
+    }
+    ShowScriptError(statement + QStringLiteral(" *** Unknown function ***"));
+}
+
+} // namespace script

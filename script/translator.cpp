@@ -1,0 +1,485 @@
+#include "translator.h"
+
+#include "records.h"
+#include "scripttext.h"
+
+namespace script {
+
+namespace {
+
+const QString kKeywordText = QStringLiteral("STOPEX:STOP:END CODE:EXIT:EXIT FOR:EXIT WHILE:DEBUG:STEP:");
+constexpr QStringView kScanOperators = u"+-<>*/\\=&, ";
+constexpr QStringView kCompoundOps = u"+-*/&";
+
+QString marker(const QString &name)
+{
+    return kLabelMark + name + u':';
+}
+
+QChar at(const QString &s, qsizetype i)
+{
+    return i >= 0 && i < s.size() ? s[i] : QChar();
+}
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+QString dropFinalColon(QString s)
+{
+    if (s.endsWith(u':'))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+struct Translator::Scan {
+    bool inQuote = false;
+    int assignPos = 0;
+    int bracketPos = 0;
+    int open = 0;
+    int close = 0;
+    bool hasOp = false;
+    bool elseIf = false;
+};
+
+struct Translator::Call {
+    QString &code;
+    QString chunk;
+    QString funcName;
+    bool funcOpen = false;
+    bool comment = false;
+    bool cancelled = false; // the user chose Cancel: the chunk ends without "::"
+    void pushBack(const QString &text) { code.prepend(text); }
+};
+
+Translator::Translator(TranslatorState &state, TranslatorHooks hooks)
+    : m_state(state), m_hooks(std::move(hooks))
+{
+}
+
+QString Translator::translate(QString &code)
+{
+    Call call{code, {}, {}, false, false, false};
+    for (;;) {
+        if ((m_hooks.stopped && m_hooks.stopped()) || code.isEmpty())
+            return call.chunk + QStringLiteral("::");
+        qsizetype b = 0;
+        while (b < code.size() && (code[b] == u' ' || code[b] == u':' || code[b] == u'\t'))
+            ++b;
+        code.remove(0, b);
+        if (code.isEmpty())
+            return call.chunk + QStringLiteral("::");
+        Scan scan;
+        QString statement;
+        const bool got = scanStatement(call, statement, scan);
+        if (call.cancelled)
+            return call.chunk;
+        if (got)
+            classify(call, statement, scan);
+        if (call.cancelled)
+            return call.chunk;
+    }
+}
+
+// Cuts the next statement off the code. False when it was dropped.
+bool Translator::scanStatement(Call &call, QString &statement, Scan &scan)
+{
+    QString &code = call.code;
+    qsizetype i = 0;
+    for (;;) {
+        const bool past = i >= code.size();
+        QChar c = past ? QChar(u':') : code[i];
+        if (past) {
+            scan.inQuote = false;
+            if (call.comment) {
+                call.cancelled = true; // chunk returned as it stands
+                code.clear();
+                return false;
+            }
+        }
+        if (!past && c == u'"') {
+            scan.inQuote = !scan.inQuote;
+            ++i;
+            continue;
+        }
+        if (scan.inQuote) {
+            if (c != u'\t') {
+                ++i;
+                continue;
+            }
+            scan.inQuote = false;
+            if (!call.comment) {
+                scanError(call, QStringLiteral("There is not a pair for \" symbol."), {}, code.mid(i));
+                if (call.cancelled)
+                    return false;
+                ++i;
+                continue;
+            }
+        }
+        if (!past && c == u'/' && at(code, i + 1) == u'*') {
+            call.comment = true;
+            ++i;
+            continue;
+        }
+        if (call.comment) {
+            if (c == u'*' && at(code, i + 1) == u'/') {
+                call.comment = false;
+                code.remove(0, i + 2);
+                if (!code.isEmpty() && (code[0] == u':' || code[0] == u'\t'))
+                    code = trimBlanks(QStringView(code).mid(1));
+                i = 1;
+                continue;
+            }
+            ++i;
+            continue;
+        }
+        if (kScanOperators.contains(c))
+            scan.hasOp = true;
+        if (c != u':' && c != u'\t') {
+            if (c == u'(') {
+                if (i == 3 && code.left(3).toUpper() == QLatin1String("VAR")) {
+                    const qsizetype close = code.indexOf(u')', i);
+                    if (close >= 0) {
+                        i = close + 1;
+                        continue;
+                    }
+                }
+                ++scan.open;
+            } else if (c == u')') {
+                ++scan.close;
+            } else if ((c == u'+' || c == u'&') && QStringView(code).mid(i + 1, 2) == u"_\t") {
+                code.remove(i + 1, 2);
+                continue;
+            } else if (c == u' ' && QStringView(code).mid(i + 1, 2) == u"_\t") {
+                code.remove(i, 3);
+                continue;
+            }
+            if (scan.assignPos != 0) {
+                ++i;
+                continue;
+            }
+            if (c != u'=') {
+                if (isOperatorChar(c) && !(kCompoundOps.contains(c) && at(code, i + 1) == u'='))
+                    scan.assignPos = -1;
+                if (c == u'(')
+                    scan.bracketPos = int(i + 1);
+                ++i;
+                continue;
+            }
+            scan.assignPos = int(i + 1);
+            if (QStringView(code).mid(i, 3) == u"=[[") {
+                const qsizetype end = code.indexOf(QStringLiteral("]]"), i + 1);
+                if (end >= 0) {
+                    i = end + 1;
+                    continue;
+                }
+            }
+            ++i;
+            continue;
+        }
+        statement = trimBlanks(QStringView(code).left(i)) + u':';
+        code = past ? QString() : code.mid(i + 1);
+        if (scan.open != scan.close) {
+            scanError(call, QStringLiteral("Brackets Error."), makeRecord(0, 0, statement), code);
+            return false;
+        }
+        return statement.size() >= 2;
+    }
+}
+
+void Translator::scanError(Call &call, const QString &message, const QString &ownRecord)
+{
+    scanError(call, message, ownRecord, call.code);
+}
+
+void Translator::scanError(Call &call, const QString &message, const QString &ownRecord,
+                           const QString &rest)
+{
+    QString next = rest.left(30);
+    if (!next.endsWith(u':'))
+        next += u':';
+    const QString where = ownRecord + makeRecord(0, 0, next);
+    if (m_hooks.error)
+        m_hooks.error(message, where);
+    if (m_hooks.stopped && m_hooks.stopped())
+        call.cancelled = true;
+}
+
+void Translator::plainError(const QString &message)
+{
+    if (m_hooks.error)
+        m_hooks.error(message, std::nullopt);
+}
+
+QString Translator::nested(const QString &text)
+{
+    QString copy = text;
+    return translate(copy);
+}
+
+int Translator::openLoop()
+{
+    ++m_state.loopDepth;
+    const int k = ++m_state.loopNumber;
+    m_state.loopStack.append(k);
+    return k;
+}
+
+QString Translator::loopLabel(int depthOffset, bool test) const
+{
+    const int k = m_state.loopStack.isEmpty() ? m_state.loopNumber : m_state.loopStack.last();
+    return (test ? QStringLiteral("_F_") : QStringLiteral("_F"))
+        + QString::number(m_state.loopDepth + depthOffset) + u'_' + QString::number(k);
+}
+
+void Translator::classify(Call &call, QString statement, Scan &scan)
+{
+    if (classifyBlocks(call, statement, scan))
+        return;
+    classifyPlain(call, statement, scan);
+}
+
+// Rules for ElseIf/Select/Case/Exit/Function/Else/End If/If/loops, in order.
+// True when the statement is used up.
+bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
+{
+    const QString d = QString::number(m_state.ifDepth);
+    if (statement.toUpper().startsWith(QLatin1String("ELSEIF"))) {
+        call.chunk += nested(QStringLiteral("GOTN _I") + d + u':') + marker(QStringLiteral("_I") + d);
+        statement = statement.mid(4);
+        scan.elseIf = true;
+    }
+    if (classifySelect(call, statement, scan))
+        return true;
+    const QString u = statement.toUpper();
+    if (u.startsWith(QLatin1String("EXIT FOR:")) || u.startsWith(QLatin1String("EXIT WHILE:"))) {
+        if (m_state.loopDepth >= 1)
+            call.chunk += nested(QStringLiteral("GOTF ") + loopLabel(-1) + u':');
+        return true;
+    }
+    if (u.startsWith(QLatin1String("END SUB:"))) {
+        call.chunk += kEndSubRecord;
+        return true;
+    }
+    if (classifyFunctions(call, statement))
+        return true;
+    if (u.startsWith(QLatin1String("ELSE:"))) {
+        call.chunk += nested(QStringLiteral("GOTN _I") + d + u':') + kElseRecord
+            + marker(QStringLiteral("_I") + d);
+        return true;
+    }
+    if (u.startsWith(QLatin1String("END IF"))) {
+        if (--m_state.ifDepth >= 0) {
+            call.chunk += kEndIfRecord + marker(QStringLiteral("_I") + d);
+        } else {
+            m_state.ifDepth = 0;
+            scanError(call, QStringLiteral("End If operator error."), {});
+        }
+        return true;
+    }
+    if ((u.startsWith(QLatin1String("IF ")) || u.startsWith(QLatin1String("IF(")))
+        && classifyIf(call, statement, scan))
+        return true;
+    return classifyLoops(call, statement);
+}
+
+bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
+{
+    const QString u = statement.toUpper();
+    int &s = m_state.selectDepth;
+    const QString sa = QString::number(qAbs(s));
+    if (u.startsWith(QLatin1String("SELECT CASE"))) {
+        if (qAbs(s) + 1 > kMaxSelectDepth) {
+            plainError(QStringLiteral("Select Case: error"));
+            return true;
+        }
+        s = qAbs(s) + 1;
+        const QString expr = trimBlanks(QStringView(statement).mid(11, statement.size() - 12));
+        statement = QStringLiteral("PUSH(") + QString::number(s) + u',' + expr + QStringLiteral("):");
+        scan.bracketPos = 5;
+        return false; // goes on as an ordinary record
+    }
+    if (u.startsWith(QLatin1String("END SELECT:"))) {
+        if (qAbs(s) < 1) {
+            plainError(QStringLiteral("Select Case: error"));
+            return true;
+        }
+        call.chunk += kEndIfRecord + marker(QStringLiteral("_S") + sa);
+        // The Case of the outer Select that holds this one is still open.
+        s = -(qAbs(s) - 1);
+        return true;
+    }
+    if (u.startsWith(QLatin1String("CASE ELSE:"))) {
+        if (qAbs(s) < 1)
+            plainError(QStringLiteral("Select Case: error"));
+        else if (s < 0)
+            call.chunk += nested(QStringLiteral("GOTN _S") + sa + u':') + marker(QStringLiteral("_S") + sa);
+        return true;
+    }
+    // A Case head: "CASE" and a character that cannot continue a name
+    // ("Case-1" and "Case(x)" as the normaliser leaves them).
+    if (u.startsWith(QLatin1String("CASE")) && u.size() > 4 && !isIdentChar(u[4]) && u[4] != u':') {
+        if (qAbs(s) < 1) {
+            plainError(QStringLiteral("Select Case: error"));
+            return true;
+        }
+        if (s < 0)
+            call.chunk += nested(QStringLiteral("GOTN _S") + sa + QStringLiteral(":_S") + sa + u':');
+        const QString values = trimBlanks(QStringView(statement).mid(u[4] == u' ' ? 5 : 4));
+        call.chunk += makeRecord(0, scan.bracketPos, QStringLiteral("CASE ") + sa + u',' + values);
+        call.chunk += nested(QStringLiteral("GO _S") + sa + u':');
+        s = -qAbs(s);
+        return true;
+    }
+    return false;
+}
+
+bool Translator::classifyFunctions(Call &call, QString &statement)
+{
+    const QString u = statement.toUpper();
+    if (u.startsWith(QLatin1String("EXIT FUNCTION"))) {
+        if (!call.funcOpen)
+            plainError(QStringLiteral("There is no Function for Exit Function operator."));
+        call.pushBack(QStringLiteral("CSTR(") + call.funcName + QStringLiteral("):EXIT SUB:"));
+        return true;
+    }
+    if (u.startsWith(QLatin1String("FUNCTION "))) {
+        const QString rest = statement.mid(9);
+        const qsizetype bracket = rest.indexOf(u'(');
+        if (bracket < 1) {
+            plainError(QStringLiteral("Error Function definition"));
+            return false;
+        }
+        call.funcName = trimBlanks(QStringView(rest).left(bracket)).toUpper();
+        call.funcOpen = true;
+        call.pushBack(QStringLiteral("SUB ") + rest + QStringLiteral(":DIM ") + call.funcName + u':');
+        return true;
+    }
+    if (u.startsWith(QLatin1String("END FUNCTION:"))) {
+        if (!call.funcOpen)
+            plainError(QStringLiteral("There is no Function for End Function operator."));
+        call.chunk += nested(QStringLiteral("CStr(") + call.funcName + u')') + kEndSubRecord;
+        return true;
+    }
+    return false;
+}
+
+// Block If, one-line If and "If ... Then Exit Function". False: no If after all.
+bool Translator::classifyIf(Call &call, QString &statement, Scan &scan)
+{
+    const QString u = statement.toUpper();
+    qsizetype p = u.indexOf(QLatin1String(")THEN"));
+    if (p < 0)
+        p = u.indexOf(QLatin1String(" THEN"));
+    if (p < 4)
+        return false;
+    QString tail = statement.mid(p + 5);
+    if (tail.toUpper().startsWith(QLatin1String(" EXIT FUNCTION"))) {
+        call.pushBack(tail + QStringLiteral(":End If:"));
+        statement = statement.left(p + 5) + u':';
+        tail = QStringLiteral(":");
+    }
+    if (tail.size() < 2) {
+        if (!scan.elseIf)
+            ++m_state.ifDepth;
+        call.chunk += makeRecord(0, 0, statement)
+            + nested(QStringLiteral("GO _I") + QString::number(m_state.ifDepth) + u':');
+        return true;
+    }
+    if (tail.startsWith(u'='))
+        statement = statement.left(p + 5) + nested(tail);
+    else
+        statement = statement.left(p + 6) + nested(tail.mid(1));
+    classifyPlain(call, statement, scan);
+    return true;
+}
+
+bool Translator::classifyLoops(Call &call, QString &statement)
+{
+    const QString u = statement.toUpper();
+    if (u.startsWith(QLatin1String("CONTINUE:"))) {
+        if (m_state.loopDepth >= 1)
+            call.pushBack(QStringLiteral("GOTB ") + loopLabel(0) + u':');
+        return true;
+    }
+    const QString five = u.left(5);
+    if (five == QLatin1String("NEXT ") || five == QLatin1String("NEXT:") || five == QLatin1String("WEND:")
+        || five == QLatin1String("LOOP:")) {
+        if (m_state.loopDepth < 1) {
+            scanError(call, five + QStringLiteral(" without For or While operators"), {});
+            return true;
+        }
+        call.pushBack(QStringLiteral("GOTB ") + loopLabel(0) + QStringLiteral(":END IF:") + loopLabel(-1) + u':');
+        --m_state.loopDepth;
+        m_state.loopStack.removeLast();
+        return true;
+    }
+    if (u.startsWith(QLatin1String("WHILE "))) {
+        const QString cond = trimBlanks(QStringView(statement).mid(6));
+        if (cond.size() < 2) {
+            plainError(QStringLiteral("Syntax Error Use: While Expression...Wend"));
+            return true;
+        }
+        openLoop();
+        call.pushBack(loopLabel(0) + QStringLiteral(":IF ") + dropFinalColon(cond) + QStringLiteral(" THEN:"));
+        return true;
+    }
+    if (u.startsWith(QLatin1String("FOR ")))
+        return classifyFor(call, statement);
+    return false;
+}
+
+bool Translator::classifyFor(Call &call, const QString &statement)
+{
+    const QString syntax = QStringLiteral("Syntax Error Use:For i=1 to 12 [step=-1]");
+    const QString rest = trimBlanks(QStringView(statement).mid(4));
+    const qsizetype to = rest.toUpper().indexOf(QLatin1String(" TO "));
+    if (to < 1) {
+        plainError(syntax);
+        return true;
+    }
+    const QString start = trimBlanks(QStringView(rest).left(to));
+    QString limit = trimBlanks(QStringView(rest).mid(to + 4));
+    QString step = QStringLiteral("1");
+    const qsizetype st = limit.toUpper().indexOf(QLatin1String(" STEP"));
+    if (st >= 1) {
+        step = dropFinalColon(trimBlanks(QStringView(limit).mid(st + 5)));
+        limit = trimBlanks(QStringView(limit).left(st));
+    }
+    openLoop();
+    const qsizetype eq = start.indexOf(u'=');
+    limit = dropFinalColon(limit);
+    if (limit.isEmpty() || eq < 1) {
+        plainError(syntax); // the loop depth stays raised
+        return true;
+    }
+    const QString v = start.left(eq);
+    const QString op = step.startsWith(u'-') ? QStringLiteral(">=") : QStringLiteral("<=");
+    const QString head = loopLabel(0), test = loopLabel(0, true);
+    call.pushBack(start + QStringLiteral(":GOTF ") + test + u':' + head + u':' + v + u'=' + v
+                  + QStringLiteral("+STEP(") + step + QStringLiteral("):") + test
+                  + QStringLiteral(":IF ") + v + op + limit + QStringLiteral(" THEN:"));
+    return true;
+}
+
+void Translator::classifyPlain(Call &call, const QString &statement, const Scan &scan)
+{
+    if (statement.size() < 3)
+        return;
+    if (statement[0] == kLabelMark) {
+        call.chunk += statement;
+        return;
+    }
+    const QString u = statement.toUpper();
+    if ((scan.assignPos == 0 || scan.assignPos == -1) && scan.bracketPos == 0 && !scan.hasOp
+        && !kKeywordText.contains(u)) {
+        call.chunk += kLabelMark + u;
+        return;
+    }
+    call.chunk += makeRecord(scan.assignPos, scan.bracketPos, statement);
+}
+
+} // namespace script

@@ -1,0 +1,65 @@
+#pragma once
+// The translator: one prepared code text into a chunk of intermediate records
+// and label markers (see records.h), with If/Select/loops/Functions rewritten
+// into plain records, jump records and internal labels.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace script {
+
+// Translator counters; they live for a run and are reset by the runner.
+struct TranslatorState {
+    int ifDepth = 0;     // d
+    int selectDepth = 0; // s, negative while a Case is open
+    int loopDepth = 0;   // w
+    int loopNumber = 0;  // k of the last loop begun (every loop gets its own)
+    QList<int> loopStack; // k of each open loop, innermost last
+
+    void reset() { *this = TranslatorState{}; }
+};
+
+inline constexpr int kMaxSelectDepth = 20;
+
+struct TranslatorHooks {
+    // Reports a script error; `where` replaces the current-statement text to
+    // list (nothing: leave it as it is).
+    std::function<void(const QString &message, const std::optional<QString> &where)> error;
+    std::function<bool()> stopped;
+};
+
+class Translator {
+public:
+    Translator(TranslatorState &state, TranslatorHooks hooks);
+
+    // TranslateScript: consumes `code`; the chunk ends with "::" unless the
+    // user cancelled a translation error.
+    QString translate(QString &code);
+
+private:
+    struct Scan;
+    struct Call;
+    bool scanStatement(Call &call, QString &statement, Scan &scan);
+    void classify(Call &call, QString statement, Scan &scan);
+    bool classifyBlocks(Call &call, QString &statement, Scan &scan);
+    bool classifySelect(Call &call, QString &statement, Scan &scan);
+    bool classifyLoops(Call &call, QString &statement);
+    bool classifyFunctions(Call &call, QString &statement);
+    bool classifyIf(Call &call, QString &statement, Scan &scan);
+    void classifyPlain(Call &call, const QString &statement, const Scan &scan);
+    bool classifyFor(Call &call, const QString &statement);
+    QString nested(const QString &text);
+    void scanError(Call &call, const QString &message, const QString &ownRecord);
+    void scanError(Call &call, const QString &message, const QString &ownRecord, const QString &rest);
+    void plainError(const QString &message);
+    int openLoop();
+    QString loopLabel(int depthOffset, bool test = false) const;
+
+    TranslatorState &m_state;
+    TranslatorHooks m_hooks;
+};
+
+} // namespace script

@@ -1,0 +1,59 @@
+#pragma once
+// The variable store: the text index sVarIndex ("<(_NAME=" Chr(2) slot, or an
+// inline constant "<(_NAME=value") and the value slots vValues (1-based).
+// The index text keeps its given format; a hash of entry offsets stands
+// behind it so that look-ups do not search the text.
+
+#include <runtime/variant.h>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace script {
+
+struct VarEntry {
+    qsizetype offset = 0; // of "<(_"
+    bool declared = false; // holds a slot (else an inline constant)
+    int slot = 0;         // declared: the slot number
+    QString inlineValue;  // constant: its text
+};
+
+class VariableStore {
+public:
+    const QString &indexText() const { return m_index; }
+    int slotCount() const { return m_count; }
+
+    // First entry of the name (declared or constant).
+    std::optional<VarEntry> find(const QString &name) const;
+    // First declared entry of the name ("<(_NAME=" Chr(2)).
+    std::optional<VarEntry> findDeclared(const QString &name) const;
+
+    // Appends a declared entry with a new slot holding Integer 0; returns the slot.
+    int declare(const QString &name, const vb::Variant &initial);
+    // Appends "<(_NAME=value".
+    void addConstant(const QString &name, const QString &value);
+
+    vb::Variant value(int slot) const;
+    void setValue(int slot, const vb::Variant &value);
+
+    // Return from a call: index cut back, slot count restored (values above stay).
+    void truncate(qsizetype indexLength, int slotCount);
+    void clear();
+
+private:
+    VarEntry entryAt(qsizetype offset, qsizetype nameLength) const;
+    qsizetype entryEnd(qsizetype offset) const;
+    void appendEntry(const QString &name, const QString &rest);
+
+    QString m_index;
+    QList<vb::Variant> m_values{vb::Variant()}; // slot 0 unused
+    int m_count = 0;
+    QHash<QString, QList<qsizetype>> m_offsets; // name -> entry offsets, ascending
+    QList<qsizetype> m_starts;                  // every entry offset, ascending
+    QList<QString> m_names;                     // the name of each entry in m_starts
+};
+
+} // namespace script

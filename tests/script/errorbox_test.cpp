@@ -1,0 +1,112 @@
+#include "enginefixture.h"
+
+#include <script/records.h>
+
+#include <scriptedprompts.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace script;
+
+TEST(FormatStatements, Listing)
+{
+    struct Case {
+        const char *what;
+        QString records;
+        QString listing;
+    };
+    const QString m = QString(kLabelMark);
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"If/Else chunk without jumps and internal labels",
+         "0000012If x>1 Then:-100007GO _I1:::0200004y=2:-100009GOTN _I1:::0000005ELSE:" + m
+             + "_I1:0200004y=3:0000007END IF:" + m + "_I1:::",
+         "If x>1 Then:\r\ny=2:\r\nELSE:\r\ny=3:\r\nEND IF:\r\n"},
+        {"user label", m + "MYLABEL:0200004y=2:", m + "MYLABEL:\r\ny=2:\r\n"},
+        {"user GOTO stays", "-100011GOTO there:", "GOTO there:\r\n"},
+        {"label without colon", "0200004y=2:" + m + "BROKEN", "y=2:\r\n Syntax Error"},
+        {"record cut short", "0200010abc", "abc\r\n"},
+        {"header that is no number", "0200004y=2:xx99zzzz", "y=2:\r\n"},
+        {"long header", "~2,0,5;x=12:", "x=12:\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString records = c.records;
+        EXPECT_EQ(formatStatements(records), c.listing);
+        EXPECT_TRUE(records.size() < 2) << "the records are consumed";
+    }
+}
+
+TEST(ErrorBox, TextTitleAndOkTurnsStepModeOn)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    Engine engine; // the prompt service's box
+    engine.runPieces({"y=5\n=\"after\""});
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_EQ(prompts.records()[0].title, "Ruzuzi Didaze");
+    EXPECT_EQ(prompts.records()[0].buttons, vb::vbOKCancel);
+    EXPECT_EQ(prompts.records()[0].text, "y=5: Unknown Variable\r\ny=5:\r\n=\"after\":\r\n");
+    EXPECT_TRUE(engine.state().bStepMode);
+    EXPECT_EQ(engine.state().sOutput, "after");
+}
+
+TEST(ErrorBox, CancelStopsTheRun)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    Engine engine;
+    engine.runPieces({"y=5\n=\"after\""});
+    EXPECT_TRUE(engine.state().bStop);
+    EXPECT_FALSE(engine.state().bStepMode);
+    EXPECT_EQ(engine.state().sOutput, "");
+}
+
+TEST(ErrorBox, OkWithExitSetKeepsStepModeOff)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    Engine engine;
+    engine.state().bExit = true;
+    engine.ShowScriptError("message");
+    EXPECT_FALSE(engine.state().bStepMode);
+    EXPECT_EQ(prompts.records()[0].text, "message\r\n");
+}
+
+TEST(ErrorBox, SecondErrorForTheSameStatementListsNothing)
+{
+    scripttest::EngineFixture f;
+    f.engine.state().sWhere = "0200004y=2:";
+    f.engine.ShowScriptError("one");
+    f.engine.ShowScriptError("two");
+    EXPECT_EQ(f.box.texts, (QStringList{"one\r\ny=2:\r\n", "two\r\n"}));
+}
+
+TEST(ErrorBox, TranslationErrorListsTheStatementAndTheRest)
+{
+    scripttest::EngineFixture f;
+    f.run("x=(1\n=\"after\"");
+    ASSERT_EQ(f.box.messages(), QStringList{"Brackets Error."});
+    EXPECT_EQ(f.box.texts[0], "Brackets Error.\r\nx=(1:\r\n=\"after\":\r\n");
+}
+
+TEST(ErrorBox, RealDialogOffscreen)
+{
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    PromptErrorBox box;
+    EXPECT_FALSE(box.confirm("Bad" + QString(kLabelMark) + "LABEL:"));
+    EXPECT_EQ(title, "Ruzuzi Didaze");
+    EXPECT_EQ(text, "BadLABEL:");
+}

@@ -1,0 +1,202 @@
+#include "enginefixture.h"
+
+#include <script/records.h>
+
+#include <gtest/gtest.h>
+
+using namespace script;
+using scripttest::EngineFixture;
+
+namespace {
+
+const QChar SEP = QChar(2);
+const QChar VQ = QChar(4);
+
+// Declares and sets variables for the expression tests.
+void setUp(EngineFixture &f)
+{
+    f.engine.runPieces({"Dim a, b, c, d, x, s, t\na=1\nb=2\nc=1\nd=3\nx=\"ab\"\ns=\"abc\""});
+    auto &vars = f.engine.state().vars;
+    vars.setValue(vars.find("T")->slot, vb::Variant("a" + QString(VQ)));
+}
+
+} // namespace
+
+TEST(Evaluator, PrioritiesComparisonsAndTexts)
+{
+    struct Case {
+        const char *what;
+        QString expression;
+        QString value;
+        bool outcome;
+    };
+    const Case cases[] = {
+        {"multiplication first", "2+3*4", "14", true},
+        {"left multiplication", "2*3+4", "10", true},
+        {"equal priorities flat", "1+2+3", "6", true},
+        {"brackets", "(1+2)*3", "9", true},
+        {"subtraction", "7-2", "5", true},
+        {"negative operand", "2*-3", "-6", true},
+        {"division", "7/2", "3.5", true},
+        {"integer division", "7\\2", "3", true},
+        {"no binary noise", "0.1+0.2", "0.3", true},
+        {"different lengths compare as numbers", "10<9", "False", false},
+        {"same lengths compare as texts", "10<20", "True", true},
+        {"texts", "\"abc\"<\"abd\"", "True", true},
+        {"negative numbers of same length", "-5<-3", "False", false},
+        {"binary equality", "\"a\"=\"A\"", "False", false},
+        {"numbers as text", "1.0=1", "False", false},
+        {"ampersand joins numbers", "5&6", "56", true},
+        {"plus adds numbers", "5+6", "11", true},
+        {"plus joins text", "\"x\"+1", "x1", true},
+        {"plus keeps joining", "\"x\"+1+2", "x12", true},
+        {"a=b=c compares a with c", "a=b=c", "True", true},
+        {"bracketed AND", "(a<b) AND (c<d)", "True", true},
+        {"AND false", "(a>b) AND (c<d)", "False", false},
+        {"OR", "(a>b) OR (c<d)", "True", true},
+        {"comma list", "1,2,3", "1" + QString(SEP) + "2" + SEP + "3", true},
+        {"NOT of a bracket", "NOT(a=b)", "True", true},
+        {"variable text", "x&\"c\"", "abc", true},
+        {"operators inside a value stay whole", "(s&\"+1\")&\"!\"", "abc+1!", true},
+        {"placeholder inside a literal", "\"{}\"&(x)", "{}ab", true},
+        {"value holding the value quote", "t&\"b\"", "a" + QString(VQ) + "b", true},
+        {"text is true", "s", "abc", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineFixture f;
+        setUp(f);
+        f.box.texts.clear();
+        const bool outcome = f.engine.EvaluateExpression(c.expression);
+        EXPECT_EQ(f.engine.resultText(), c.value);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+    }
+}
+
+TEST(Evaluator, UnbalancedBracketIsBadExpression)
+{
+    EngineFixture f;
+    EXPECT_TRUE(f.engine.EvaluateExpression("(1+2"));
+    EXPECT_EQ(f.box.messages(), QStringList{"Bad expression"});
+}
+
+TEST(Evaluator, FailedStepLeavesValueAndGoesOn)
+{
+    EngineFixture f;
+    setUp(f);
+    f.engine.EvaluateExpression("s-1");
+    EXPECT_EQ(f.engine.resultText(), "abc");
+    f.engine.EvaluateExpression("4/0");
+    EXPECT_EQ(f.engine.resultText(), "4");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+TEST(Operand, Cases)
+{
+    struct Case {
+        const char *what;
+        QString operand;
+        QString value;
+        QString message; // box message, "" for none
+    };
+    const Case cases[] = {
+        {"literal", "\"abc\"", "abc", ""},
+        {"value quotes", QString(VQ) + "abc" + VQ, "abc", ""},
+        {"negative number", "-5", "-5", ""},
+        {"negated variable", "-d", "-3", ""},
+        {"hex", "&H1F", "31", ""},
+        {"hex all ones", "&HFFFFFFFF", "-1", ""},
+        {"decimal stays as written", "1.5", "1.5", ""},
+        {"true any case", "true", "True", ""},
+        {"TRUE", "TRUE", "True", ""},
+        {"MWFIN", "MWFIN", "2", ""},
+        {"MWPREV", "mwprev", "1", ""},
+        {"vbCrLf", "vbCrLf", "\r\n", ""},
+        {"one-character name before bracket is no call", "A(1)", "", "Variable A(1 is not found"},
+        {"undeclared", "zz", "", "Variable ZZ is not found"},
+        {"UBOUND of no array", "UBOUND(Q)", "", "Undeclared array."},
+        {"RESULT", "RESULT", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineFixture f;
+        setUp(f);
+        f.box.texts.clear();
+        QString text = c.operand;
+        EXPECT_EQ(f.engine.EvaluateOperand(text), c.value);
+        EXPECT_EQ(text, c.value);
+        EXPECT_EQ(f.box.messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    }
+}
+
+TEST(Operand, QuietLookupShowsNoBox)
+{
+    EngineFixture f;
+    f.engine.state().bQuietLookup = true;
+    QString text = "nothing";
+    EXPECT_EQ(f.engine.EvaluateOperand(text), "");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+TEST(Operand, LocalHidesGlobal)
+{
+    EngineFixture f;
+    const QString out = f.run("Dim x\nx=\"global\"\nSub Show()\nDim x\nx=\"local\"\n=x\nEnd Sub\nCall Show()\n=x");
+    EXPECT_EQ(out, "localglobal");
+}
+
+TEST(Operand, DialogValues)
+{
+    EngineFixture f;
+    f.engine.state().sHistory = "COMB.CMBCOLOR=Red" + QString(QChar(11)) + "2" + QChar(6)
+        + "CHEC.CHKA=1" + QChar(6) + "CHEC.CHKB=0" + QChar(6) + "TEXT.TXTNAME=Joe" + QChar(6);
+    const struct {
+        QString operand, value;
+    } cases[] = {{"CMBCOLOR", "Red"}, {"CMBCOLOR.INDEX", "2"}, {"CMBCOLOR.ITEM", "Red"},
+                 {"chka", "True"}, {"CHKB", "False"}, {"TxtName", "Joe"}};
+    for (const auto &c : cases) {
+        QString text = c.operand;
+        EXPECT_EQ(f.engine.EvaluateOperand(text), c.value) << c.operand.toStdString();
+    }
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+TEST(Operand, EventValuesWinWhileAnEventRuns)
+{
+    EngineFixture f;
+    f.engine.state().sHistory = "TEXT.TXTA=old" + QString(QChar(6));
+    f.engine.state().sEventValues = "TEXT.TXTA=new" + QString(QChar(6));
+    QString text = "txta";
+    EXPECT_EQ(f.engine.EvaluateOperand(text), "old");
+    f.engine.state().bEvent = true;
+    text = "txta";
+    EXPECT_EQ(f.engine.EvaluateOperand(text), "new");
+}
+
+TEST(Operand, VarSelfReferenceIsBounded)
+{
+    EngineFixture f;
+    f.run("Dim x\nx=\"VAR(x)\"\n=VAR(x)\n=\"after\"");
+    EXPECT_TRUE(f.box.messages().contains("Too many nested calls"));
+    EXPECT_TRUE(f.engine.state().bStop);
+    EXPECT_FALSE(f.engine.state().sOutput.contains("after"));
+}
+
+TEST(Operand, ListFormArguments)
+{
+    EngineFixture f;
+    QStringList seen;
+    f.engine.registerBuiltin("PICK", ArgForm::List, [&](Engine &, const QStringList &args) -> std::optional<QString> {
+        seen = args;
+        if (args.size() == 3)
+            return std::nullopt; // no three-argument form
+        return args.join('+');
+    });
+    f.run("Dim s\ns=\"abc\"\n=PICK(s)\n=\"|\"\n=PICK(s,\"x\")\n=\"|\"\n=PICK(\"q\")");
+    EXPECT_EQ(f.engine.state().sOutput, "abc|abc+x|q");
+    f.box.texts.clear();
+    f.engine.EvaluateExpression("PICK(\"a\",\"b\",\"c\")");
+    EXPECT_EQ(f.box.messages(), QStringList{"Bad parameters"});
+    EXPECT_EQ(f.engine.resultText(), "a" + QString(SEP) + "b" + SEP + "c");
+}

@@ -1,0 +1,295 @@
+#include "enginefixture.h"
+
+#include <script/records.h>
+
+#include <runtime/vberror.h>
+
+#include <gtest/gtest.h>
+
+using namespace script;
+using scripttest::EngineFixture;
+
+namespace {
+
+struct ScriptCase {
+    const char *what;
+    QString script; // lines joined by "\n"
+    QString output;
+    QStringList messages = {}; // messages of the error boxes, in order
+};
+
+void runCases(const std::vector<ScriptCase> &cases)
+{
+    for (const ScriptCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineFixture f;
+        EXPECT_EQ(f.run(c.script), c.output);
+        EXPECT_EQ(f.box.messages(), c.messages);
+        EXPECT_LT(f.pumps, EngineFixture::kMaxPumps) << "the script did not end";
+    }
+}
+
+} // namespace
+
+TEST(Interpreter, Loops)
+{
+    runCases({
+        {"For", "Dim i, s\nFor i=1 To 5\ns=s+i\nNext\n=s", "15"},
+        {"For with negative step", "Dim i\nFor i=3 To 1 Step -1\n=i\nNext", "321"},
+        {"For with step", "Dim i\nFor i = 1 To 9 Step 4\n=i\nNext i", "159"},
+        {"While", "Dim a\nWhile a<3\na=a+1\n=a\nWend", "123"},
+        {"Loop closes While", "Dim a\nWhile a<2\na=a+1\n=a\nLoop", "12"},
+        {"For body not run", "Dim i\nFor i=5 To 1\n=i\nNext\n=\"end\"", "end"},
+        {"nested For and While", "Dim i, j\nFor i=1 To 2\nj=0\nWhile j<2\nj=j+1\n=i & j & \",\"\nWend\nNext",
+         "11,12,21,22,"},
+        {"sibling inner loops", "Dim i, j, m\nFor i=1 To 2\nFor j=1 To 2\n=\"j\"\nNext\nFor m=1 To 2\n=\"m\"\nNext\nNext",
+         "jjmmjjmm"},
+        {"Exit For", "Dim i\nFor i=1 To 9\nIf i=3 Then Exit For\n=i\nNext\n=\"!\"", "12!"},
+        {"Exit For of an inner loop", "Dim i, j\nFor i=1 To 2\nFor j=1 To 9\nIf j=2 Then Exit For\n=i & j\nNext\nNext",
+         "1121"},
+        {"Continue", "Dim i\nFor i=1 To 4\nIf i=2 Then Continue\n=i\nNext", "134"},
+        {"two top-level loops", "Dim i\nFor i=1 To 2\n=i\nNext\nFor i=7 To 8\n=i\nNext", "1278"},
+    });
+}
+
+TEST(Interpreter, IfAndSelect)
+{
+    runCases({
+        {"If Else", "Dim x\nx=2\nIf x>1 Then\n=\"big\"\nElse\n=\"small\"\nEnd If", "big"},
+        {"ElseIf", "Dim x\nx=2\nIf x=1 Then\n=\"one\"\nElseIf x=2 Then\n=\"two\"\nElse\n=\"other\"\nEnd If\n=\"!\"",
+         "two!"},
+        {"nested If", "Dim x\nx=5\nIf x>1 Then\nIf x>9 Then\n=\"a\"\nElse\n=\"b\"\nEnd If\n=\"c\"\nEnd If", "bc"},
+        {"one-line If", "Dim x\nx=1\nIf x=1 Then =\"yes\"\nIf x=2 Then =\"no\"\n=\".\"", "yes."},
+        {"bracket condition", "Dim a\na=1\nIf (a=1) Then\n=\"ok\"\nEnd If", "ok"},
+        {"Select", "Dim x\nx=3\nSelect Case x\nCase 1\n=\"one\"\nCase 2,3\n=\"two or three\"\nCase Else\n=\"else\"\nEnd Select",
+         "two or three"},
+        {"Select Case Else", "Dim x\nx=9\nSelect Case x\nCase 1\n=\"one\"\nCase Else\n=\"else\"\nEnd Select", "else"},
+        {"Select of text", "Dim x\nx=\"b\"\nSelect Case x\nCase \"a\"\n=1\nCase \"b\"\n=2\nEnd Select", "2"},
+        {"nested Select then Case Else",
+         "Dim x, y, r\nr=\"\"\nx=1\ny=2\nSelect Case x\nCase 1\nSelect Case y\nCase 2\nr=r & \"a\"\nCase Else\n"
+         "r=r & \"b\"\nEnd Select\nCase 2\nr=r & \"c\"\nCase Else\nr=r & \"d\"\nEnd Select\n=r",
+         "a"},
+        {"Case -1 and Case (x)",
+         "Dim v, x\nx=5\nv=-1\nSelect Case v\nCase -1\n=\"neg\"\nCase (x)\n=\"five\"\nEnd Select\nv=5\n"
+         "Select Case v\nCase -1\n=\"neg\"\nCase (x)\n=\"five\"\nEnd Select",
+         "negfive"},
+    });
+}
+
+TEST(Interpreter, LabelsAndJumps)
+{
+    runCases({
+        {"GoTo forward", "GoTo skip\n=\"not\"\nskip:\n=\"yes\"", "yes"},
+        {"GoTo back", "Dim n\nagain:\nn=n+1\n=n\nIf n<3 Then GoTo again", "123"},
+        {"GoTo a missing label", "GoTo nowhere\n=\"x\"", "", {"Label NOWHERE: not found"}},
+        {"GoTo inside a Sub to a label outside",
+         "outside:\nSub S()\nGoTo outside\n=\"in\"\nEnd Sub\nCall S()\n=\"after\"", "",
+         {"There is not exists End if or Next operator"}},
+    });
+}
+
+TEST(Interpreter, GoToAcrossPieces)
+{
+    EngineFixture f;
+    EXPECT_EQ(f.runPieces({"GoTo later", "=\"x\"", "later:\n=\"y\""}), "y");
+    EngineFixture back;
+    EXPECT_EQ(back.runPieces({"Dim n\nback:", "n=n+1\n=n\nIf n<3 Then GoTo back"}), "123");
+    EXPECT_TRUE(back.box.texts.isEmpty());
+}
+
+TEST(Interpreter, SubsAndFunctions)
+{
+    runCases({
+        {"Sub with parameters", "Dim r\nSub Add(a, b)\nr=a+b\nEnd Sub\nCall Add(2, 3)\n=r", "5"},
+        {"recursion with locals",
+         "Dim r\nSub Fact(n)\nDim k\nk=n\nIf n>1 Then Call Fact(n-1)\nr=r*k\nEnd Sub\nr=1\nCall Fact(4)\n=r", "24"},
+        {"Function", "Function Twice(a)\nTwice=a*2\nEnd Function\nDim x\nx=Twice(4)+1\n=x", "9"},
+        {"recursive Function", "Function Fn(n)\nIf n<2 Then\nFn=1\nElse\nFn=n*Fn(n-1)\nEnd If\nEnd Function\n=Fn(5)",
+         "120"},
+        {"Exit Function", "Function Gx(n)\nGx=\"small\"\nIf n<5 Then Exit Function\nGx=\"big\"\nEnd Function\n=Gx(1) & Gx(9)",
+         "smallbig"},
+        {"negated Function", "Function Four()\nFour=4\nEnd Function\nDim y\ny=-Four()\n=y", "-4"},
+        {"Exit Sub", "Sub S()\n=\"a\"\nExit Sub\n=\"b\"\nEnd Sub\nCall S()\n=\"c\"", "ac"},
+        {"loop inside a Sub", "Sub L()\nDim i\nFor i=1 To 3\n=i\nNext\nEnd Sub\nCall L()\nCall L()", "123123"},
+        {"Sub body holding End Sub text",
+         "Dim s\nSub Gen()\ns=\"End Sub\"\ns=s & \"!\"\nEnd Sub\nCall Gen()\n=s", "End Sub!"},
+        {"Call B runs B, not AB",
+         "Dim r\nSub AB()\nr=\"ab\"\nEnd Sub\nSub B()\nr=\"b\"\nEnd Sub\nCall B()\n=r", "b"},
+        {"call before the definition", "Call S()\nSub S()\nEnd Sub", "", {"Calling Sub Error."}},
+        {"call without brackets", "Sub S()\nEnd Sub\nCall S", "", {"Calling Sub Error."}},
+        {"unknown Sub", "Call Nothing()", "", {"Calling Sub Error."}},
+        {"Sub without End Sub", "Sub S()\n=1", "", {"End Sub not found."}},
+        {"Sub without brackets", "Sub S\nEnd Sub", "", {"Sub Declaration error."}},
+    });
+}
+
+TEST(Interpreter, CallingSubErrorPopsTheFrame)
+{
+    EngineFixture f;
+    f.run("Sub S(a, b)\nEnd Sub\nCall S(1)\nDim q\nq=5\n=q");
+    EXPECT_EQ(f.box.messages(), QStringList{"Calling Sub Error."});
+    EXPECT_EQ(f.engine.state().iDepth, 0);
+    EXPECT_EQ(f.engine.state().sOutput, "5");
+    EXPECT_TRUE(f.engine.state().vars.indexText().contains("<(_Q="));
+}
+
+TEST(Interpreter, RecursionWithoutBaseCaseIsBounded)
+{
+    EngineFixture f;
+    f.run("Function Fn(n)\nFn=Fn(n+1)\nEnd Function\n=Fn(1)\n=\"after\"");
+    EXPECT_TRUE(f.box.messages().contains("Too many nested calls"));
+    EXPECT_FALSE(f.engine.state().sOutput.contains("after"));
+}
+
+TEST(Interpreter, AssignmentsAndOutput)
+{
+    runCases({
+        {"output pieces", "Dim a, b\na=\"x\"\nb=\"y\"\n=a & b", "xy"},
+        {"plus in an output record joins", "=1+2", "12"},
+        {"brackets keep arithmetic", "=(1+2)", "3"},
+        {"compound plus", "Dim x\nx=3\nx += 2\n=x", "5"},
+        {"compound minus brackets the right side", "Dim x\nx=3\nx -= 2+3\n=x", "-2"},
+        {"compound times", "Dim x\nx=3\nx *= 1+1\n=x", "6"},
+        {"compound divide", "Dim x\nx=12\nx /= 2*3\n=x", "2"},
+        {"append", "Dim s, t\ns=\"ab\"\nt=\"cd\"\ns &= t\n=s", "abcd"},
+        {"increment and decrement", "Dim x\nx=3\nx++\n=x\nx--\nx--\n=x", "42"},
+        {"undeclared", "y = 5\n=\"after\"", "after", {"y=5: Unknown Variable"}},
+        {"VAR indirection", "Dim n, total\nn=\"total\"\nVAR(n)=5\n=total", "5"},
+        {"RESULT replaces the output", "=\"old\"\nRESULT = \"text\"\n=\"!\"", "text!"},
+        {"text block", "Dim t\nt=[[line one\nline two]]\n=t", "line one\r\nline two"},
+        {"text block keeps its blanks and quotes", "Dim t\nt=[[ a = \"b\" ]]\n=t", " a = \"b\" "},
+        {"unknown statement", "FOO(1)\n=\"after\"", "after", {"FOO(1): Unknown Function"}},
+        {"unknown record", "a b\n=\"after\"", "after", {"a b: *** Unknown function ***"}},
+        {"step word does nothing", "Step\n=\"ok\"", "ok"},
+        {"empty arguments", "PRINT()", "", {"Must be parameter"}},
+        {"If without Then", "Dim x\nIf x\n=\"after\"", "after", {"Syntax Error: If x:"}},
+        {"comment on the last line", "Dim x\nx=1 'set it\n=x", "1"},
+        {"comment with a quote on the last line", "Dim x\nx=2 'it\"s\n=x", "2"},
+        {"END CODE stops", "=\"a\"\nEnd Code\n=\"b\"", "a"},
+    });
+}
+
+TEST(Interpreter, LocalAssignmentWinsOverGlobal)
+{
+    EngineFixture f;
+    f.run("Dim x\nx=1\nSub S()\nDim x\nx=2\nEnd Sub\nCall S()\n=x");
+    EXPECT_EQ(f.engine.state().sOutput, "1");
+}
+
+TEST(Interpreter, LongTextBlock)
+{
+    EngineFixture f;
+    const QString text = QString(5000, 'x');
+    f.run("Dim t\nt=[[" + text + "]]\n=t & \"!\"");
+    EXPECT_EQ(f.engine.state().sOutput, text + "!");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+TEST(Interpreter, LongOneLineIf)
+{
+    EngineFixture f;
+    const QString text = QString(1500, 'y');
+    f.run("Dim t, c\nc=1\nIf c=1 Then t=\"" + text + "\"\n=\"done\"");
+    EXPECT_EQ(f.value("T"), text);
+}
+
+TEST(Interpreter, ShowPlanWritesRecords)
+{
+    EngineFixture f;
+    f.run("SHOWPLAN(1)\nDim x\nx=1\nlbl:");
+    EXPECT_EQ(f.engine.state().sOutput, "Dim x:\r\nx=1:\r\n\x01LBL:  ");
+}
+
+TEST(Interpreter, PumpBeforeThe152ndRecord)
+{
+    EngineFixture f;
+    QList<int> at;
+    f.engine.hooks().pumpEvents = [&] { at << int(f.engine.state().sOutput.size()); };
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << "=1";
+    f.run(lines.join('\n'));
+    ASSERT_GE(at.size(), 2);
+    EXPECT_EQ(at[0], 151);
+    EXPECT_EQ(at[1], 302);
+}
+
+TEST(Interpreter, StopRequestEndsAtTheNextRecord)
+{
+    EngineFixture f;
+    f.engine.hooks().pumpEvents = [&] { f.engine.StopMe(); };
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << "=1";
+    f.run(lines.join('\n'));
+    EXPECT_EQ(f.engine.state().sOutput.size(), 151);
+}
+
+TEST(Interpreter, NewRunIsRefusedWhileRunning)
+{
+    EngineFixture f;
+    bool refused = false;
+    f.engine.hooks().pumpEvents = [&] { refused = !f.engine.runPieces({"=\"second\""}); };
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << "=1";
+    f.run(lines.join('\n'));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(f.engine.state().sOutput.contains("second"));
+    EXPECT_TRUE(f.engine.runPieces({"=\"third\""}));
+}
+
+TEST(Interpreter, RunTimeErrorIsShownAndEndsThePiece)
+{
+    EngineFixture f;
+    f.engine.registerStatement("FAIL", [](Engine &, const StatementCall &) { vb::raiseError(53); });
+    f.run("=\"a\"\nFAIL(1)\n=\"b\"");
+    EXPECT_EQ(f.engine.state().sOutput, "a");
+    ASSERT_EQ(f.box.messages(), QStringList{"File not found"});
+    EXPECT_TRUE(f.box.texts[0].contains("FAIL(1):"));
+}
+
+TEST(Interpreter, DebugAfterExitKeepsStepModeOff)
+{
+    EngineFixture f;
+    f.engine.state().bExit = true;
+    f.run("DEBUG\nDEBUG(x)\n=\"ok\"");
+    EXPECT_FALSE(f.engine.state().bStepMode);
+    f.engine.state().bExit = false;
+    f.run("DEBUG(a, b)\n=\"ok\"");
+    EXPECT_TRUE(f.engine.state().bStepMode);
+    EXPECT_EQ(f.engine.state().sWatch, "a, b):");
+}
+
+TEST(Interpreter, StepModeCallsTheDebugger)
+{
+    EngineFixture f;
+    QStringList seen;
+    f.engine.hooks().showDebugger = [&](Engine &, const QString &statement) { seen << statement; };
+    f.run("Dim x\nDEBUG\nx=1\n=x");
+    EXPECT_EQ(seen, (QStringList{"x=1:", "=x:"}));
+}
+
+TEST(Interpreter, ExitEmptiesOutputAndSetsExit)
+{
+    EngineFixture f;
+    f.run("=\"a\"\nExit\n=\"b\"");
+    EXPECT_EQ(f.engine.state().sOutput, "");
+    EXPECT_TRUE(f.engine.state().bExit);
+    EXPECT_TRUE(f.engine.state().bStop);
+}
+
+TEST(Interpreter, StopShowsTheResult)
+{
+    EngineFixture f;
+    QString shown;
+    bool wide = false;
+    f.engine.hooks().showResult = [&](const QString &output, bool w) {
+        shown = output;
+        wide = w;
+    };
+    f.run("=\"out\"\nStopEx\n=\"not\"");
+    EXPECT_EQ(shown, "out");
+    EXPECT_TRUE(wide);
+    EXPECT_EQ(f.engine.state().sOutput, "out");
+}
