@@ -113,7 +113,7 @@ std::optional<QString> commonDefinition(const QString &codeText, const QString &
     return std::nullopt;
 }
 
-QString commonStoreEntries(const QStringList &lines)
+QList<CommonConstant> commonConstantsOf(const QStringList &lines)
 {
     qsizetype i = 0;
     for (; i < lines.size(); ++i) {
@@ -121,7 +121,7 @@ QString commonStoreEntries(const QStringList &lines)
             && trimBlanks(lines[i]).toUpper().startsWith(QLatin1String("{COMMON}")))
             break;
     }
-    QString entries;
+    QList<CommonConstant> constants;
     for (++i; i < lines.size(); ++i) {
         const QString line = ltrimBlanks(lines[i]);
         if (line.startsWith(QLatin1Char('}')))
@@ -129,8 +129,16 @@ QString commonStoreEntries(const QStringList &lines)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (!line.startsWith(QLatin1Char('$')) || equals < 2)
             continue;
-        entries += QStringLiteral("<(_") + line.left(equals + 1).toUpper() + line.mid(equals + 1);
+        constants.append({line.mid(1, equals - 1).toUpper(), line.mid(equals + 1)});
     }
+    return constants;
+}
+
+QString commonStoreEntries(const QStringList &lines)
+{
+    QString entries;
+    for (const CommonConstant &c : commonConstantsOf(lines))
+        entries += QStringLiteral("<(_$") + c.name + QLatin1Char('=') + c.value;
     return entries;
 }
 

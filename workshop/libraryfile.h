@@ -63,4 +63,12 @@ std::optional<QString> commonDefinition(const QString &codeText, const QString &
 // position 3 or later.
 QString commonStoreEntries(const QStringList &lines);
 
+// The same definitions as (NAME upper-cased without its "$", value) pairs.
+struct CommonConstant {
+    QString name;
+    QString value;
+    friend bool operator==(const CommonConstant &, const CommonConstant &) = default;
+};
+QList<CommonConstant> commonConstantsOf(const QStringList &lines);
+
 } // namespace workshop

@@ -113,9 +113,9 @@ bool WizardLibrary::SaveLibrary(const QString &text)
     }
 }
 
-QString WizardLibrary::commonConstants() const
+QList<CommonConstant> WizardLibrary::commonConstants() const
 {
-    return commonStoreEntries(readLibraryLines());
+    return commonConstantsOf(readLibraryLines());
 }
 
 QString WizardLibrary::ResolvePath(const QString &name) const

@@ -38,9 +38,9 @@ public:
     // the error's description is shown. Returns whether it was written.
     bool SaveLibrary(const QString &text);
     QString ResolvePath(const QString &name) const;
-    // The {COMMON} constants of the library file as variable store entries
-    // (see commonStoreEntries); "" when the file is missing or unreadable.
-    QString commonConstants() const;
+    // The {COMMON} constants of the library file as the runner reads them;
+    // none when the file is missing or unreadable.
+    QList<CommonConstant> commonConstants() const;
 
     // Runs the item of key `st0` ("{KEY}"), or Chr(1) & a wizard file's path,
     // through `runner`; returns "Good thing" (output now on the clipboard),

@@ -275,9 +275,9 @@ TEST(WizardLibraryCommon, MissingLibraryHasAnEmptyCommonBlock)
 {
     testsupport::TempDir dir;
     workshop::WizardLibrary lib(dir.path());
-    EXPECT_EQ(lib.commonConstants(), "");
+    EXPECT_TRUE(lib.commonConstants().isEmpty());
     dir.write("LibCode.txt", "+A\r\n\r\n{COMMON}\r\n$Lib=/x/\r\n}\r\n");
-    EXPECT_EQ(lib.commonConstants(), "<(_$LIB=/x/");
+    EXPECT_EQ(lib.commonConstants(), QList<workshop::CommonConstant>({{"LIB", "/x/"}}));
 }
 
 } // namespace
