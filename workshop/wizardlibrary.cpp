@@ -72,6 +72,15 @@ void WizardLibrary::setVBInst(vbide::VBE *vbe)
     m_projectFileName = [vbe] { return addin::activeProjectFileName(vbe); };
 }
 
+QString WizardLibrary::projectFileName() const
+{
+    try {
+        return m_projectFileName ? m_projectFileName() : QString();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 QStringList WizardLibrary::readLibraryLines() const
 {
     try {

@@ -31,6 +31,8 @@ public:
     // Keeps the IDE object (VBInst) for "$APPPATH" expressions.
     void setVBInst(vbide::VBE *vbe);
     vbide::VBE *VBInst() const { return m_vbInst; }
+    // The active project's file name; "" when there is none or it is unsaved.
+    QString projectFileName() const;
 
     // Title tree entries; a full load while !bLoaded(), else the index only.
     QList<TitleEntry> LoadLibrary();
