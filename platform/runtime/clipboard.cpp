@@ -34,4 +34,14 @@ void Clear()
         clipboard->clear();
 }
 
+TextKeeper::TextKeeper() : m_text(GetText()) {}
+
+TextKeeper::~TextKeeper()
+{
+    if (m_text.isEmpty())
+        Clear();
+    else
+        SetText(m_text);
+}
+
 } // namespace vb::Clipboard

@@ -4,6 +4,7 @@
 #include "dispatch.h"
 #include "vberror.h"
 
+#include <QByteArray>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -246,11 +247,10 @@ double Round(double value, int decimals)
     const double scaled = value * scale;
     if (std::fabs(scaled) >= 9007199254740992.0)
         return value;
-    // Correct the binary error of the scaling before rounding half to even.
-    const double nearest = std::nearbyint(scaled);
-    if (std::fabs(scaled - nearest) < 1e-9 * std::max(1.0, std::fabs(scaled)))
-        return nearest / scale;
-    return std::nearbyint(std::stod(QString::number(scaled, 'g', 15).toStdString())) / scale;
+    // Round the 15-digit decimal form, so that 2.345 (2.34499.. in binary)
+    // is the tie it reads as; ties go to the even neighbour.
+    const QByteArray decimal = QByteArray::number(scaled, 'g', 15);
+    return std::nearbyint(std::strtod(decimal.constData(), nullptr)) / scale;
 }
 
 QString Hex(const Variant &value) { return radixText(value, 16); }

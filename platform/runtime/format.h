@@ -6,7 +6,10 @@
 // "On/Off", "General Date", "Long Date", "Medium Date", "Short Date",
 // "Long Time", "Medium Time", "Short Time") and text patterns ("@", "&", "<",
 // ">", "!"). Weeks begin on Sunday; the first week of a year holds 1 January.
-// An empty pattern gives CStr of the value; Null and Empty give "".
+// Sections: positive;negative;zero;null. Numbers round half away from zero
+// at the last placeholder. Without a pattern a number is written as Str
+// writes it without the sign's blank (0.5 gives ".5"), other values as CStr;
+// Null and Empty give "".
 #include <runtime/variant.h>
 
 #include <QString>

@@ -48,4 +48,6 @@ QString oemToChar(QByteArrayView bytes)
     return text;
 }
 
+QString OemToChar(QStringView text) { return oemToChar(encode1252(text)); }
+
 } // namespace vb

@@ -38,11 +38,28 @@ QString unescapedKey(const QString &stored)
     return key;
 }
 
-QString sectionPath(const QString &section)
+QString matching(const QStringList &names, const QString &name)
+{
+    for (const QString &existing : names) {
+        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+            return existing;
+    }
+    return name;
+}
+
+// Opens the section's group; names match case-insensitively, as in the
+// registry, keeping the case they were first saved with.
+void enterSection(QSettings &store, const QString &section)
 {
     QString path = section;
     path.replace(u'\\', u'/');
-    return path;
+    for (const QString &level : path.split(u'/', Qt::SkipEmptyParts))
+        store.beginGroup(matching(store.childGroups(), level));
+}
+
+QString storedKey(const QSettings &store, const QString &key)
+{
+    return matching(store.childKeys(), keyName(key));
 }
 
 } // namespace
@@ -51,8 +68,8 @@ QString GetSetting(const QString &appName, const QString &section, const QString
                    const QString &defaultValue)
 {
     const auto store = storeFor(appName);
-    store->beginGroup(sectionPath(section));
-    return store->value(keyName(key), defaultValue).toString();
+    enterSection(*store, section);
+    return store->value(storedKey(*store, key), defaultValue).toString();
 }
 
 void SaveSetting(const QString &appName, const QString &section, const QString &key,
@@ -61,9 +78,8 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
     if (section.isEmpty() || key.isEmpty())
         raiseError(5);
     const auto store = storeFor(appName);
-    store->beginGroup(sectionPath(section));
-    store->setValue(keyName(key), value);
-    store->endGroup();
+    enterSection(*store, section);
+    store->setValue(storedKey(*store, key), value);
     store->sync();
     if (store->status() != QSettings::NoError)
         raiseError(75);
@@ -72,30 +88,29 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
 void DeleteSetting(const QString &appName, const QString &section)
 {
     const auto store = storeFor(appName);
-    store->beginGroup(sectionPath(section));
+    enterSection(*store, section);
     const bool exists = !store->allKeys().isEmpty();
-    store->endGroup();
     if (section.isEmpty() || !exists)
         raiseError(5);
-    store->remove(sectionPath(section));
+    store->remove(QString());   // the whole current group
     store->sync();
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key)
 {
     const auto store = storeFor(appName);
-    store->beginGroup(sectionPath(section));
-    if (!store->contains(keyName(key)))
+    enterSection(*store, section);
+    const QString stored = storedKey(*store, key);
+    if (!store->contains(stored))
         raiseError(5);
-    store->remove(keyName(key));
-    store->endGroup();
+    store->remove(stored);
     store->sync();
 }
 
 QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section)
 {
     const auto store = storeFor(appName);
-    store->beginGroup(sectionPath(section));
+    enterSection(*store, section);
     QList<std::pair<QString, QString>> pairs;
     for (const QString &key : store->childKeys())
         pairs.append({unescapedKey(key), store->value(key).toString()});

@@ -2,7 +2,8 @@
 // GetSetting / SaveSetting over the per-user settings store: one INI file per
 // application name in the user's configuration folder (under the Qt
 // organisation name, "Tolvan" when none is set). A "\" in a section name
-// makes a nested section, as in the registry VB used.
+// makes a nested section, as in the registry VB used; section and key names
+// match case-insensitively, as there.
 #include <QList>
 #include <QString>
 #include <utility>

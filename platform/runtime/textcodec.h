@@ -19,5 +19,7 @@ bool fits1252(QStringView text);
 // (each byte gives one character; glyphs 1252 lacks take Windows' best fit,
 // such as "+", "-" and "|" for box drawing). Bytes below 0x20 and 0x7F stay.
 QString oemToChar(QByteArrayView bytes);
+// The same for a text: its 1252 bytes read as code page 437.
+QString OemToChar(QStringView text);
 
 } // namespace vb

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace vb {
@@ -75,6 +76,15 @@ QString joinLines(const QStringList &lines)
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
     return text;
+}
+
+QString lineEndOf(const QString &text)
+{
+    const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (at < 0 || text.at(at) == u'\n')
+        return at < 0 ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const bool crlf = at + 1 < text.size() && text.at(at + 1) == u'\n';
+    return crlf ? QStringLiteral("\r\n") : QStringLiteral("\r");
 }
 
 void writeFileAtomic(const QString &path, const QByteArray &bytes)

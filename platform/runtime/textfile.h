@@ -17,6 +17,8 @@ QStringList splitLines(const QString &text);
 QStringList readLines(const QString &path);
 // Lines each ended by CR LF, as this system writes text.
 QString joinLines(const QStringList &lines);
+// The first line end of a text ("\r\n", "\n" or "\r"); "\r\n" when it has none.
+QString lineEndOf(const QString &text);
 
 // Raises 76 when the folder does not exist and 75 when the file cannot be
 // written (a read-only file, a folder in its place, a full disk), with the

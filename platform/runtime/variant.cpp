@@ -60,6 +60,13 @@ Variant::Variant(long long value)
 {
 }
 
+Variant::Variant(unsigned int value) : Variant(static_cast<long long>(value)) {}
+
+Variant::Variant(unsigned long value)
+    : m_type(value <= 2147483647UL ? VarType::Long : VarType::Double), m_number(double(value))
+{
+}
+
 Variant::Variant(double value) : m_type(VarType::Double), m_number(value) {}
 
 Variant::Variant(const QString &value) : m_type(VarType::String), m_string(value) {}

@@ -33,6 +33,8 @@ public:
     Variant(int value);                 // Long
     Variant(long value);                // Long when it fits, else Double
     Variant(long long value);           // Long when it fits, else Double
+    Variant(unsigned int value);        // Long when it fits, else Double
+    Variant(unsigned long value);       // Long when it fits, else Double
     Variant(double value);
     Variant(const QString &value);
     Variant(const char *value);

@@ -2,6 +2,8 @@
 #include <runtime/vberror.h>
 
 #include <cmath>
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -189,6 +191,25 @@ TEST(Conversions, FixIntAbsKeepTheType)
     EXPECT_EQ(Str(0.5), " .5");
 }
 
+TEST(Conversions, DatesConvertAndRead)
+{
+    const Variant day(QDateTime(QDate(1993, 1, 27), QTime(17, 4, 23)));
+    EXPECT_EQ(day.type(), VarType::Date);
+    EXPECT_EQ(CStr(day), "1/27/1993 5:04:23 PM");
+    EXPECT_EQ(CStr(Variant(QDateTime(QDate(1993, 1, 27), QTime(0, 0)))), "1/27/1993");
+    EXPECT_EQ(CDate("1/27/1993 5:04:23 PM"), day.toDateTime());
+    EXPECT_EQ(CDate(CStr(day)), day.toDateTime());
+    EXPECT_EQ(CDate(2.5), QDateTime(QDate(1900, 1, 1), QTime(12, 0)));
+    EXPECT_DOUBLE_EQ(CDbl(Variant(QDateTime(QDate(1900, 1, 1), QTime(12, 0)))), 2.5);
+    EXPECT_TRUE(IsDate("31.12.2024"));
+    EXPECT_TRUE(IsDate("2024-12-31 23:59"));
+    EXPECT_TRUE(IsDate(day));
+    EXPECT_FALSE(IsDate("abc"));
+    EXPECT_FALSE(IsDate("2024-02-30"));
+    EXPECT_FALSE(IsDate(5));
+    EXPECT_EQ(errorOf([] { CDate("abc"); }), 13);
+}
+
 TEST(Conversions, VariantEqualityIsVbEquals)
 {
     EXPECT_TRUE(Variant(1) == Variant(1.0));
@@ -202,6 +223,8 @@ TEST(Conversions, VariantEqualityIsVbEquals)
     EXPECT_FALSE(Variant::null() == Variant::null());
     EXPECT_EQ(Variant(5000000000LL).type(), VarType::Double);
     EXPECT_EQ(Variant(7L).type(), VarType::Long);
+    EXPECT_EQ(Variant(4000000000U).type(), VarType::Double);
+    EXPECT_EQ(Variant(7U).type(), VarType::Long);
 }
 
 } // namespace

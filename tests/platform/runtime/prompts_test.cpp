@@ -3,6 +3,8 @@
 #include "scriptedprompts.h"
 
 #include <gtest/gtest-spi.h>
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;

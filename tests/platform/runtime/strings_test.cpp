@@ -2,6 +2,8 @@
 #include <runtime/vberror.h>
 
 #include <functional>
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -85,6 +87,8 @@ TEST(Strings, InStrFollowsVb)
         {"empty s2 gives start", 2, "abc", "", Compare::Binary, 2},
         {"empty s1", 1, "", "a", Compare::Binary, 0},
         {"longer s2", 1, "ab", "abc", Compare::Binary, 0},
+        {"documented: text from 4", 4, "XXpXXpXXPXXP", "P", Compare::Text, 6},
+        {"documented: binary from 1", 1, "XXpXXpXXPXXP", "P", Compare::Binary, 9},
     };
     for (const InStrCase &c : cases) {
         SCOPED_TRACE(c.what);

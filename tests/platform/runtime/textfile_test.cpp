@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -42,6 +44,7 @@ TEST(TextCodec, OemToCharReadsCodePage437)
     EXPECT_EQ(oemToChar(QByteArray("\x81\x84\x94\xE1")), QStringLiteral("\u00FC\u00E4\u00F6\u00DF"));
     EXPECT_EQ(oemToChar(QByteArray("\xC4\xB3\xDA")), QStringLiteral("-|+"));
     EXPECT_EQ(oemToChar(QByteArray("abc\x01")), QStringLiteral("abc\x01"));
+    EXPECT_EQ(OemToChar(QStringLiteral("\u00E1\u00C4")), QStringLiteral("\u00DF-"));   // 1252 E1 C4 as 437
     EXPECT_TRUE(fits1252(oemToChar(QByteArray::fromHex("808182838485868788898a8b8c8d8e8f"
                                                        "f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff"))));
 }
@@ -74,6 +77,16 @@ TEST(TextFile, ReadsLinesEndedByCrLfLfOrCr)
     }
 }
 
+TEST(TextFile, LineEndsAreFoundAndWrittenAsCrLf)
+{
+    EXPECT_EQ(lineEndOf("a\nb\r\n"), "\n");
+    EXPECT_EQ(lineEndOf("a\r\nb\n"), "\r\n");
+    EXPECT_EQ(lineEndOf("a\rb"), "\r");
+    EXPECT_EQ(lineEndOf("a"), "\r\n");
+    EXPECT_EQ(joinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(splitLines(joinLines({"a", "", "b"})), QStringList({"a", "", "b"}));
+}
+
 TEST(TextFile, MissingFileRaises53)
 {
     testsupport::TempDir dir;
@@ -95,8 +108,12 @@ TEST(TextFile, WriteRoundTripsBytesAndReplacesWhole)
     const QString path = dir.write("all.bin", all);
     writeTextFile(path, readTextFile(path));
     EXPECT_EQ(dir.read("all.bin"), all);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                    | QFileDevice::ReadGroup);
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
     writeTextFile(path, "short");
     EXPECT_EQ(dir.read("all.bin"), "short");
+    EXPECT_EQ(QFile::permissions(path), permissions);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"all.bin"}));
 }
 

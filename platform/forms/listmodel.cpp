@@ -1,0 +1,113 @@
+#include "listmodel_p.h"
+
+#include <forms/controls.h>
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+// Sort classes: blank, punctuation (by code), digits, letters (case-insensitive).
+ushort sortClass(QChar c)
+{
+    if (c.unicode() <= 0x20 || c.isSpace())
+        return 1;
+    if (c.isDigit())
+        return 3;
+    if (c.isLetter())
+        return 4;
+    return 2;
+}
+
+} // namespace
+
+QString listSortKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size() * 2);
+    for (QChar c : text) {
+        const ushort cls = sortClass(c);
+        key += QChar(cls);
+        key += cls == 4 ? c.toLower() : c;
+    }
+    return key;
+}
+
+int compareListKeys(const QString &a, const QString &b)
+{
+    return listSortKey(a).compare(listSortKey(b));
+}
+
+int ListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !valid(index.row()))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return item(index.row()).text;
+    return {};
+}
+
+int ListModel::insert(const QString &text, int index, bool sorted)
+{
+    Item added{text, sorted ? listSortKey(text) : QString(), 0};
+    int row = index;
+    if (index < 0 && sorted) {
+        // After every equal key: equal texts keep their order of arrival.
+        auto pos = std::upper_bound(m_rows.begin(), m_rows.end(), added.key,
+                                    [this](const QString &key, int slot) {
+                                        return key < m_items[size_t(slot)].key;
+                                    });
+        row = int(pos - m_rows.begin());
+    } else if (index < 0 || index > count()) {
+        row = count();
+    }
+    int slot;
+    if (m_freeSlots.empty()) {
+        slot = int(m_items.size());
+        m_items.push_back(std::move(added));
+    } else {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        m_items[size_t(slot)] = std::move(added);
+    }
+    beginInsertRows({}, row, row);
+    m_rows.insert(row, slot);
+    endInsertRows();
+    return row;
+}
+
+void ListModel::remove(int row)
+{
+    beginRemoveRows({}, row, row);
+    const int slot = m_rows.takeAt(row);
+    m_items[size_t(slot)] = Item();
+    m_freeSlots.push_back(slot);
+    endRemoveRows();
+}
+
+void ListModel::clear()
+{
+    beginResetModel();
+    m_items.clear();
+    m_freeSlots.clear();
+    m_rows.clear();
+    endResetModel();
+}
+
+void ListModel::setText(int row, const QString &text)
+{
+    // In place: a sorted list is not re-sorted, as VB's List(i) = ... does.
+    Item &changed = m_items[size_t(m_rows[row])];
+    changed.text = text;
+    if (!changed.key.isEmpty())
+        changed.key = listSortKey(text);
+    emit dataChanged(index(row), index(row));
+}
+
+} // namespace forms

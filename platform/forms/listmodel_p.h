@@ -1,0 +1,41 @@
+#pragma once
+// The items of a list or combo box: text, sort key and ItemData, with sorted insertion.
+
+#include <QAbstractListModel>
+#include <QList>
+#include <vector>
+
+namespace forms {
+
+class ListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // Inserts at index (-1 appends, or the sort position when sorted); returns the row.
+    int insert(const QString &text, int index, bool sorted);
+    void remove(int row);
+    void clear();
+    int count() const { return int(m_rows.size()); }
+    bool valid(int row) const { return row >= 0 && row < count(); }
+    const QString &text(int row) const { return item(row).text; }
+    void setText(int row, const QString &text);
+    long itemData(int row) const { return item(row).data; }
+    void setItemData(int row, long value) { m_items[size_t(m_rows[row])].data = value; }
+
+private:
+    struct Item {
+        QString text;
+        QString key; // sort key, empty unless the list sorts
+        long data = 0;
+    };
+    const Item &item(int row) const { return m_items[size_t(m_rows[row])]; }
+    // Rows hold slots of m_items: inserting moves 4-byte slots, not whole items.
+    std::vector<Item> m_items;
+    std::vector<int> m_freeSlots;
+    QList<int> m_rows;
+};
+
+} // namespace forms

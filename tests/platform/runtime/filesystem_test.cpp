@@ -1,0 +1,115 @@
+#include <runtime/filesystem.h>
+#include <runtime/vberror.h>
+
+#include "qtprinters.h"
+#include "tempdir.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vb;
+
+namespace {
+
+int errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QStringList walk(const QString &pattern, int attributes = vbNormal)
+{
+    DirWalker walker(pattern, attributes);
+    QStringList names;
+    for (QString name = walker.next(); !name.isEmpty(); name = walker.next())
+        names.append(name);
+    return names;
+}
+
+class FileSystem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write("Forms/frmMain.frm", "12345");
+        dir.write("Forms/frmAbout.FRM", "x");
+        dir.write("Forms/frmMain.frx", "");
+        dir.write("Forms/.hidden.frm", "");
+        dir.write("Forms/Sub/inner.frm", "");
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(FileSystem, DirListsMatchesInOrderAndEndsWithEmpty)
+{
+    EXPECT_EQ(walk(dir.path() + "forms\\*.frm"), QStringList({"frmAbout.FRM", "frmMain.frm"}));
+    EXPECT_EQ(walk(dir.path() + "Forms/frm*.*"),
+              QStringList({"frmAbout.FRM", "frmMain.frm", "frmMain.frx"}));
+    EXPECT_EQ(walk(dir.path() + "Forms/frmMain.fr?"), QStringList({"frmMain.frm", "frmMain.frx"}));
+    EXPECT_EQ(walk(dir.path() + "Forms/*.frm", vbHidden),
+              QStringList({".hidden.frm", "frmAbout.FRM", "frmMain.frm"}));
+    EXPECT_EQ(walk(dir.path() + "Forms/*", vbDirectory),
+              QStringList({".", "..", "Sub", "frmAbout.FRM", "frmMain.frm", "frmMain.frx"}));
+    EXPECT_EQ(Dir(dir.path() + "FORMS/FRMMAIN.FRM"), "frmMain.frm");
+    EXPECT_EQ(Dir(dir.path() + "Forms/none.*"), "");
+    EXPECT_EQ(Dir(dir.path() + "Missing/*.*"), "");
+    DirWalker walker(dir.path() + "Forms/frmMain.frm");
+    EXPECT_EQ(walker.next(), "frmMain.frm");
+    EXPECT_EQ(walker.next(), "");
+    EXPECT_EQ(walker.next(), "");
+}
+
+TEST_F(FileSystem, KillNameAndFileLen)
+{
+    EXPECT_EQ(FileLen(dir.path() + "forms/FRMMAIN.FRM"), 5);
+    EXPECT_EQ(errorOf([&] { FileLen(dir.path() + "forms/none.frm"); }), 53);
+    Name(dir.path() + "Forms/frmMain.frm", dir.path() + "Forms/frmStart.frm");
+    EXPECT_TRUE(fileExists(dir.path() + "Forms/frmStart.frm"));
+    EXPECT_FALSE(fileExists(dir.path() + "Forms/frmMain.frm"));
+    EXPECT_EQ(errorOf([&] { Name(dir.path() + "Forms/none", dir.path() + "x"); }), 53);
+    EXPECT_EQ(errorOf([&] { Name(dir.path() + "Forms/frmStart.frm",
+                                 dir.path() + "Forms/frmAbout.frm"); }), 58);
+    EXPECT_EQ(errorOf([&] { Name(dir.path() + "Forms/frmStart.frm",
+                                 dir.path() + "Nowhere/a.frm"); }), 76);
+    Kill(dir.path() + "Forms\\*.FRM");
+    EXPECT_EQ(walk(dir.path() + "Forms/*.*", vbHidden), QStringList({".hidden.frm", "frmMain.frx"}));
+    EXPECT_TRUE(folderExists(dir.path() + "forms/sub"));
+    EXPECT_EQ(errorOf([&] { Kill(dir.path() + "Forms/*.frm"); }), 53);
+}
+
+TEST_F(FileSystem, ReadOnlyFilesAreKeptAndReported)
+{
+    const QString path = dir.file("Forms/frmAbout.FRM");
+    SetAttr(path, vbReadOnly);
+    EXPECT_TRUE(isReadOnly(path));
+    EXPECT_EQ(GetAttr(path) & vbReadOnly, vbReadOnly);
+    EXPECT_EQ(errorOf([&] { Kill(path); }), 75);
+    EXPECT_TRUE(fileExists(path));
+    SetAttr(path, vbNormal);
+    EXPECT_FALSE(isReadOnly(path));
+    Kill(path);
+    EXPECT_FALSE(fileExists(path));
+}
+
+TEST_F(FileSystem, FoldersAndCopies)
+{
+    MkDir(dir.path() + "New");
+    EXPECT_TRUE(folderExists(dir.path() + "new"));
+    EXPECT_EQ(errorOf([&] { MkDir(dir.path() + "New"); }), 75);
+    EXPECT_EQ(errorOf([&] { MkDir(dir.path() + "A/B"); }), 76);
+    FileCopy(dir.path() + "forms/frmmain.frm", dir.path() + "NEW/copy.frm");
+    EXPECT_EQ(dir.read("New/copy.frm"), "12345");
+    EXPECT_EQ(errorOf([&] { RmDir(dir.path() + "New"); }), 75);
+    Kill(dir.path() + "New/copy.frm");
+    RmDir(dir.path() + "New");
+    EXPECT_FALSE(folderExists(dir.path() + "New"));
+    EXPECT_TRUE(matchesWildcard("a.b.c", "*.c"));
+    EXPECT_TRUE(matchesWildcard("README", "*.*"));
+    EXPECT_TRUE(matchesWildcard("a[1].txt", "a[1].*"));
+}
+
+} // namespace
