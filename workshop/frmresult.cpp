@@ -215,4 +215,12 @@ void frmResult::lstTempl_DblClick()
         openLink(*target);
 }
 
+void ShowRunResult(const QString &output, bool wide)
+{
+    frmResult dialog;
+    dialog.NewWidth(wide);
+    dialog.DisplayRes(output, QStringLiteral("Result of Execution..."), QStringLiteral("Result of Execution"), 0);
+    dialog.Unload();
+}
+
 } // namespace workshop

@@ -62,4 +62,8 @@ private:
     bool m_wide = false;
 };
 
+// STOP and STOPEX: the run's output in the text result dialog (the code view
+// for STOPEX); the dialog is unloaded afterwards.
+void ShowRunResult(const QString &output, bool wide);
+
 } // namespace workshop

@@ -1,6 +1,7 @@
 #include "wizardrunner.h"
 
 #include "blanks.h"
+#include "frmresult.h"
 #include "wizardlibrary.h"
 #include "wizardrunner_p.h"
 
@@ -73,6 +74,7 @@ void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &lib
     hooks.appPath = [&library] { return library.appPath(); };
     hooks.projectFileName = [&library] { return library.projectFileName(); };
     hooks.wizardParams = &addin::sWizardParams;
+    hooks.showResult = ShowRunResult;
 }
 
 WizardRunner::WizardRunner(script::Engine &engine, WizardLibrary &library, RunnerHooks hooks)

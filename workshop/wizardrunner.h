@@ -32,8 +32,9 @@ struct RunnerHooks {
     std::function<void()> focusEditor;
 };
 
-// Engine hooks that a workshop engine needs of the library: $PATH/$TVPATH,
-// $APPPATH and the add-in's wizard parameter variable.
+// Engine hooks that a workshop engine needs of the library and the workshop:
+// $PATH/$TVPATH, $APPPATH, the add-in's wizard parameter variable, and the
+// text result dialog for STOP and STOPEX.
 void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library);
 
 class WizardRunner : public ScriptRunner {

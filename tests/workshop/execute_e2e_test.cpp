@@ -112,3 +112,37 @@ TEST(ExecuteEndToEnd, KeyMatchingOnARealRun)
 }
 
 } // namespace
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Clicks the OK button of the shown result dialog; what it showed goes to `seen`.
+void acceptResultDialog(QString &seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowTitle() != "Result of Execution")
+                continue;
+            seen = top->windowTitle();
+            for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
+                if (button->text() == "OK")
+                    button->click();
+        }
+    });
+}
+
+TEST(ExecuteEndToEnd, StopShowsTheOutputInTheResultDialog)
+{
+    workshoptest::RunnerFixture f;
+    QString seen;
+    acceptResultDialog(seen);
+    f.run({"CODE{", "shown", "<% STOP %>", "never", "}"});
+    EXPECT_EQ(seen, "Result of Execution");
+    EXPECT_EQ(f.engine.state().sOutput, "shown\r\n");
+}
+
+} // namespace
