@@ -1,6 +1,9 @@
-// Finding the last item of a 1,000-item library (target: under 20 ms).
+// Finding the last item of a 1,000-item library (target: under 20 ms) and
+// running a 2,000-line template with a fragment on every line (under 100 ms).
+#include <script/engine.h>
 #include <workshop/libraryfile.h>
 #include <workshop/wizardlibrary.h>
+#include <workshop/wizardrunner.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -63,6 +66,23 @@ void BM_FindLastItemInLines(benchmark::State &state)
         benchmark::DoNotOptimize(workshop::findItem(lines, key));
 }
 BENCHMARK(BM_FindLastItemInLines)->Unit(benchmark::kMillisecond);
+
+void BM_TemplateWithFragmentOnEveryLine(benchmark::State &state)
+{
+    QTemporaryDir dir; // an add-in folder without a library
+    QString script = QStringLiteral("CODE{\r\n<% Dim n %>\r\n");
+    for (int line = 0; line < 2000; ++line)
+        script += QStringLiteral("Private Sub Work%1()<% n = n + 1 %> ' <%=n%>\r\n").arg(line);
+    script += QStringLiteral("}\r\n");
+    workshop::WizardLibrary library(dir.path());
+    script::Engine engine;
+    workshop::WizardRunner runner(engine, library);
+    for (auto _ : state)
+        runner.RunScript(script);
+    if (!engine.state().sOutput.contains(QStringLiteral("Work1999() ' 2000")))
+        state.SkipWithError("the template did not run through");
+}
+BENCHMARK(BM_TemplateWithFragmentOnEveryLine)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
