@@ -67,7 +67,9 @@ private:
     void include(Pass &pass, const QString &line);
     QString includePath(const QString &name) const;
     void codeLine(Pass &pass, QString line);
+    bool runOneLineFragment(Pass &pass, QString &line);
     bool readFragment(Pass &pass, const QString &first, Fragment &fragment);
+    bool runFragment(Pass &pass, const Fragment &fragment);
     bool jumpAtEnd(Pass &pass);
     void restart(Pass &pass);
     void reportMissingLabel();

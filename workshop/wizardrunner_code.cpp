@@ -65,35 +65,18 @@ void WizardRunner::codeLine(Pass &pass, QString line)
         if (st.iJumpState == 0)
             st.sOutput += line.left(open);
         line = line.mid(open + 2);
-        const qsizetype close = line.indexOf(FragmentClose);
-        if (close >= 0) {
-            const QString code = line.left(close) + QLatin1Char(':');
-            line = line.mid(close + 2);
-            if (!line.contains(lineEnd()))
-                line += lineEnd();
-            m_engine.RunCode(code);
-            if (st.bStop) {
-                pass.ended = true;
+        if (line.contains(FragmentClose)) {
+            if (!runOneLineFragment(pass, line))
                 return;
-            }
             continue;
         }
         Fragment fragment;
         if (line.endsWith(lineEnd()))
             line.chop(2);
-        if (!readFragment(pass, line, fragment))
+        if (!readFragment(pass, line, fragment) || !runFragment(pass, fragment))
             return;
         line = fragment.after;
         noOutput = fragment.noOutput;
-        m_engine.RunCode(fragment.code);
-        if (st.bStop) {
-            pass.ended = true;
-            return;
-        }
-        if (st.iJumpState == 2) {
-            restart(pass);
-            return;
-        }
     }
     if (noOutput)
         return;
@@ -101,6 +84,36 @@ void WizardRunner::codeLine(Pass &pass, QString line)
         line += lineEnd();
     if (st.iJumpState == 0)
         st.sOutput += line;
+}
+
+// "<% code %>" on one line: the line goes on after "%>". False when the run ends.
+bool WizardRunner::runOneLineFragment(Pass &pass, QString &line)
+{
+    const qsizetype close = line.indexOf(FragmentClose);
+    const QString code = line.left(close) + QLatin1Char(':');
+    line = line.mid(close + 2);
+    if (!line.contains(lineEnd()))
+        line += lineEnd();
+    m_engine.RunCode(code);
+    if (m_engine.state().bStop)
+        pass.ended = true;
+    return !pass.ended;
+}
+
+// A fragment that spanned lines; a backward jump out of it restarts the
+// search. False when the line is done with (run ended or restarted).
+bool WizardRunner::runFragment(Pass &pass, const Fragment &fragment)
+{
+    m_engine.RunCode(fragment.code);
+    if (m_engine.state().bStop) {
+        pass.ended = true;
+        return false;
+    }
+    if (m_engine.state().iJumpState == 2) {
+        restart(pass);
+        return false;
+    }
+    return true;
 }
 
 // Reads the lines of a fragment that spans lines, up to the line holding
