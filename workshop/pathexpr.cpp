@@ -3,31 +3,13 @@
 #include "blanks.h"
 #include "libraryfile.h"
 
+#include <script/scripttext.h>
+
 #include <exception>
 
 namespace workshop {
 
 namespace {
-
-const QString OperatorChars = QStringLiteral("+-<>*/\\()|:& =");
-
-bool isOperator(QChar c) { return OperatorChars.contains(c); }
-
-// Whether the blank at i goes: after an operator other than ")", or before
-// one, except " OR (" / " AND (" which keep their blank.
-bool blankGoes(const QString &s, qsizetype i)
-{
-    const QChar before = s[i - 1];
-    if (isOperator(before) && before != QLatin1Char(')'))
-        return true;
-    const QChar after = s[i + 1];
-    if (!isOperator(after))
-        return false;
-    if (after == QLatin1Char('(') && i >= 4
-        && QStringLiteral(" OR AND").contains(s.mid(i - 3, 3).toUpper()))
-        return false;
-    return true;
-}
 
 QString withTrailingSlash(QString folder)
 {
@@ -83,27 +65,9 @@ QString workShopFolder(const QString &appPath)
 
 QString preparePathText(const QString &text)
 {
-    QString s = trimBlanks(text);
-    bool inQuote = false;
-    bool inBlock = false;
-    for (qsizetype i = 1; i + 1 < s.size();) {
-        const QChar c = s[i];
-        if (inBlock) {
-            if (c == QLatin1Char(']') && s[i + 1] == QLatin1Char(']'))
-                inBlock = false;
-        } else if (c == QLatin1Char('"')) {
-            inQuote = !inQuote;
-        } else if (!inQuote) {
-            if (c == QLatin1Char('=') && s.mid(i + 1, 2) == QLatin1String("[["))
-                inBlock = true;
-            else if (c == QLatin1Char(' ') && blankGoes(s, i)) {
-                s.remove(i, 1);
-                continue;
-            }
-        }
-        ++i;
-    }
-    return s;
+    QString code = trimBlanks(text);
+    script::normalizeScriptText(code); // leaves the prepared text without ":" in code
+    return code;
 }
 
 QString ResolvePath(const QString &name, const PathContext &context)

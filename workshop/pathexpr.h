@@ -22,9 +22,9 @@ struct PathContext {
 // The add-in's "WorkShop" folder below appPath, ending in "/".
 QString workShopFolder(const QString &appPath);
 
-// The script engine's preparation of a code text, as far as path expressions
-// need it: blanks next to operator characters removed outside quotes and
-// "=[[ ... ]]" blocks; the text is trimmed first and gets no ":" here.
+// The script engine's preparation of a code text (blanks next to operator
+// characters removed outside quotes and "=[[ ... ]]" blocks), on the trimmed
+// text and without the closing ":".
 QString preparePathText(const QString &text);
 
 QString ResolvePath(const QString &name, const PathContext &context);
