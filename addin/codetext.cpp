@@ -9,11 +9,6 @@
 
 namespace addin {
 
-bool bMapHidden = false;
-bool bGoNewProc = false;
-bool bEditScript = false;
-QString sWizardParams;
-
 namespace {
 
 constexpr int WithWindowLines = 60;

@@ -1,9 +1,12 @@
 #pragma once
-// Shared code-text helpers of the add-in module and its four shared variables.
+// Shared code-text helpers of the add-in module (its shared variables are in
+// sharedstate.h).
 //
 // Code lines are read through a LineReader: it returns line n (1-based) of a
 // code module and throws (vb::VbError or any std::exception) for a line
 // outside the module, as CodeModule.Lines does.
+#include <addin/sharedstate.h>
+
 #include <QString>
 #include <functional>
 
@@ -13,12 +16,6 @@ class VBE;
 } // namespace vbide
 
 namespace addin {
-
-// Shared state between windows of different subsystems (all start off/empty).
-extern bool bMapHidden;       // the map window hid itself and stays loaded
-extern bool bGoNewProc;       // the declarations dialog put the caret on a new procedure
-extern bool bEditScript;      // open the chosen wizard's script for editing instead of running it
-extern QString sWizardParams; // parameter text for the next wizard run
 
 using LineReader = std::function<QString(int line)>;
 
