@@ -2,6 +2,12 @@
 // Private state of CodeView, shared by its implementation files:
 // codeview.cpp (members, resize), codeview_paint.cpp (drawing, scroll bars),
 // codeview_loader.cpp (the Text loader).
+//
+// Input slots in through SurfaceInput: key and mouse controllers (moving,
+// marking, dragging, folding, the context menu, quick search, the inline
+// editor) implement its handlers, move `pos` with the layout functions of
+// viewlayout.h, change attribute words through doc.lines(), and repaint with
+// drawRow / repaintPage. lbx, txtEdit and tmr are already in place for them.
 #include "codedocument.h"
 #include "codesurface.h"
 #include "rowpainter.h"

@@ -12,9 +12,12 @@ namespace {
 
 constexpr qreal twips(qreal t) { return t / 15.0; }
 
+// The keyword mark takes no room; the SQL comment mark shows as a blank
+// wherever a run draws it (the comment branch blanks it too).
 QString withoutKeywordMarks(QString text)
 {
     text.remove(QChar(markup::KeywordMark));
+    text.replace(QChar(markup::CommentContinued), u' ');
     return text;
 }
 

@@ -49,7 +49,7 @@ void clearView(QPainter &painter, const RowStyle &style, int pageRows);
 // DrawLine: line `line` with its top at pixel row y.
 void drawLine(QPainter &painter, const RowStyle &style, int y, int line, Highlight highlight);
 
-// Width of a text as drawn: the keyword mark has no width.
+// Width of a text as drawn: the keyword mark has no width, Chr(6) is a blank.
 qreal textWidth(const QFont &font, const QString &text);
 
 } // namespace controls

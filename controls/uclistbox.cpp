@@ -40,6 +40,7 @@ void ucListBox::build()
     m_view->setVariables(this);
     m_view->setGeometry(widget()->rect());
     m_view->show();
+    widget()->setFocusProxy(m_view->surface());   // SetFocus reaches the drawing surface
     connectEvents();
 }
 
@@ -68,31 +69,35 @@ void ucListBox::connectEvents()
         raise(onUpdateString, n, line);
     });
     QObject::connect(v, &CodeView::propertyChanged, v, [this](const QString &p) { PropertyChanged(p); });
-    QObject::connect(v, &CodeView::CodeLostFocus, v, [this](int line) {
-        // Leaving for another control: the form raises the extender's Validate
-        // from QApplication::focusChanged, after this focus-out. Hold the event
-        // until then; a cancelled Validate keeps the focus and raises nothing.
-        QWidget *to = QApplication::focusWidget();
-        const bool leavesControl = to && widget() && !widget()->isAncestorOf(to);
-        if (!leavesControl) {
-            raise(onCodeLostFocus, line);
-            return;
-        }
-        auto hostValidate = std::make_shared<std::function<void(int &)>>(onValidate);
-        m_validateCancelled = false;
-        onValidate = [this, hostValidate](int &Cancel) {
-            if (*hostValidate)
-                (*hostValidate)(Cancel);
-            m_validateCancelled = Cancel != 0;
-        };
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(qApp, &QApplication::focusChanged, m_view, [this, hostValidate, once, line] {
-            QObject::disconnect(*once);
-            onValidate = *hostValidate;
-            if (!m_validateCancelled)
-                raise(onCodeLostFocus, line);
-        });
-    });
+    QObject::connect(v, &CodeView::CodeLostFocus, v, [this](int line) { relayFocusLoss(line); });
+}
+
+// Leaving for another control, the form raises the extender's Validate from
+// QApplication::focusChanged, after the surface's focus-out. The event waits
+// until then; a cancelled Validate keeps the focus and raises nothing.
+void ucListBox::relayFocusLoss(int line)
+{
+    QWidget *to = QApplication::focusWidget();
+    const bool leavesControl = to && widget() && !widget()->isAncestorOf(to);
+    if (!leavesControl) {
+        raise(onCodeLostFocus, line);
+        return;
+    }
+    auto hostValidate = std::make_shared<std::function<void(int &)>>(onValidate);
+    m_validateCancelled = false;
+    onValidate = [this, hostValidate](int &Cancel) {
+        if (*hostValidate)
+            (*hostValidate)(Cancel);
+        m_validateCancelled = Cancel != 0;
+    };
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(qApp, &QApplication::focusChanged, m_view,
+                             [this, hostValidate, once, line] {
+                                 QObject::disconnect(*once);
+                                 onValidate = *hostValidate;
+                                 if (!m_validateCancelled)
+                                     raise(onCodeLostFocus, line);
+                             });
 }
 
 void ucListBox::PropertyChanged(const QString &name)

@@ -67,16 +67,22 @@ public:
     // Names reported as changed since the host last asked ("BackColor", "HScroll").
     QStringList takeChangedProperties();
 
+    // Late binding of the members above by name (any case); others go to the container.
+    vb::Variant getProperty(const QString &name) override;
+    void setProperty(const QString &name, const vb::Variant &value) override;
+
 protected:
     void build() override;
     void UserControl_InitProperties() override;
     void UserControl_ReadProperties(forms::PropertyBag &PropBag) override;
     void UserControl_WriteProperties(forms::PropertyBag &PropBag) override;
     void UserControl_Resize() override;
+    std::optional<vb::Variant> callMember(const QString &member,
+                                          const QList<vb::Variant> &args) override;
 
 private:
     void connectEvents();
-    void watchFocus();
+    void relayFocusLoss(int line);
     void PropertyChanged(const QString &name);
 
     QPointer<CodeView> m_view;

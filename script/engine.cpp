@@ -12,18 +12,6 @@ namespace script {
 
 namespace {
 
-// Marks a run as being on the stack for as long as it lasts.
-class RunningGuard {
-public:
-    explicit RunningGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~RunningGuard() { m_flag = false; }
-    RunningGuard(const RunningGuard &) = delete;
-    RunningGuard &operator=(const RunningGuard &) = delete;
-
-private:
-    bool &m_flag;
-};
-
 // A piece whose lines define Subs: a restart must not read it again.
 bool definesSubs(const QString &piece)
 {
@@ -52,6 +40,7 @@ void Engine::resetRun()
     fresh.bExit = m_st.bExit;
     fresh.sParams = m_st.sParams;
     fresh.running = m_st.running;
+    fresh.nestDepth = m_st.nestDepth; // a nested engine (SCRIPTRUN) starts from its caller's depth
     fresh.scriptName = m_st.scriptName;
     fresh.sObjIndex = m_st.sObjIndex;
     m_st = std::move(fresh);
@@ -157,6 +146,14 @@ void Engine::registerBuiltin(const QString &name, ArgForm form, BuiltinFunction 
     if (!key.endsWith(u'('))
         key += u'(';
     m_builtins.insert(key, {form, std::move(function)});
+}
+
+bool Engine::hasBuiltin(const QString &name) const
+{
+    QString key = name.toUpper();
+    if (!key.endsWith(u'('))
+        key += u'(';
+    return m_builtins.contains(key);
 }
 
 // --- Variable store services -------------------------------------------------

@@ -3,6 +3,14 @@
 // one; SCRIPTRUN makes another). It prepares, translates and runs script code
 // and holds one EngineState. Statements and built-in functions of other
 // modules plug in through name tables (registerStatement, registerBuiltin).
+//
+// Use: Engine e(&box); e.runPieces({code}) runs code pieces as a fresh run;
+// a runner of whole scripts calls resetRun(), then RunCode(piece) per code
+// piece, reading state().iJumpState / bStop / sOutput between the calls and
+// holding a RunningGuard on state().running (new runs are refused while it is
+// set; an owner that must close meanwhile calls StopMe() and closes after the
+// run returns). Wizard parameters: state().sParams before the run; PUTPARAMS
+// writes hooks().wizardParams (the add-in's sWizardParams).
 
 #include "errorbox.h"
 #include "state.h"
@@ -19,6 +27,14 @@ namespace script {
 class Engine;
 class CodeCursor;
 
+// One operand and the operator after it in a flat expression.
+struct FlatToken {
+    QString operand;
+    QString op;
+    bool andOr = false; // the operand is the word AND or OR
+    bool last = false;  // nothing but blanks follows
+};
+
 // How a built-in takes its arguments (see the operand evaluator).
 enum class ArgForm { None, One, List, ArrayName };
 
@@ -30,7 +46,10 @@ struct StatementCall {
     QString name;      // upper-cased name before "("
     QString statement; // the record's statement, ending in ":"
     QString arguments; // the text after the first "(" with a final "):" dropped
-    QString value;     // the arguments evaluated, as text (Chr(2)-joined); "" when raw
+    // The arguments evaluated, as text (several values joined by Chr(2)); ""
+    // for Raw statements. REPLACE and CREATE: their two parts, each evaluated
+    // on its own, joined by Chr(2).
+    QString value;
 };
 enum class StatementArgs { Evaluated, Raw };
 using StatementHandler = std::function<void(Engine &, const StatementCall &)>;
@@ -101,7 +120,7 @@ public:
                            StatementArgs args = StatementArgs::Evaluated);
     void registerBuiltin(const QString &name, ArgForm form, BuiltinFunction function);
     bool hasStatement(const QString &name) const { return m_statements.contains(name.toUpper()); }
-    bool hasBuiltin(const QString &name) const { return m_builtins.contains(name.toUpper()); }
+    bool hasBuiltin(const QString &name) const;
 
 private:
     struct Run;
@@ -140,6 +159,7 @@ private:
     void twoPartStatement(const QString &name, const QString &statement);
     bool keywordRecord(const QString &upper);
     void assignment(const Record &r);
+    bool assignedValue(const QString &statement, const QString &valueText);
     void otherRecord(Run &run, const QString &statement);
     void registerCoreStatements();
     // evaluator.cpp
@@ -148,7 +168,6 @@ private:
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
     struct FlatState;
-    void flatStep(FlatState &f, const QString &operand, QString &op, QString &rest, bool nearEnd);
     void comparisonStep(FlatState &f, const QString &value, const QString &op);
     void operationStep(FlatState &f, const QString &value, const QString &op);
     void applyOperation(FlatState &f, const QString &value);
@@ -176,7 +195,21 @@ private:
     QHash<QString, Builtin> m_builtins;
     QHash<QString, Statement> m_statements;
     QHash<QString, int> m_subPositions; // NAME -> first body position
+    QHash<QString, QList<FlatToken>> m_flatCache; // flat text -> its split
     CodeCursor *m_code = nullptr;
+};
+
+// Marks a run as being on the stack for as long as it lasts (a runner outside
+// runPieces uses it the same way: refuse when isRunning(), then hold one).
+class RunningGuard {
+public:
+    explicit RunningGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~RunningGuard() { m_flag = false; }
+    RunningGuard(const RunningGuard &) = delete;
+    RunningGuard &operator=(const RunningGuard &) = delete;
+
+private:
+    bool &m_flag;
 };
 
 // Leaves the nesting count as it was on every exit.

@@ -4,6 +4,7 @@
 
 #include "engine.h"
 
+#include "numbers.h"
 #include "records.h"
 #include "scripttext.h"
 
@@ -16,13 +17,8 @@ namespace script {
 
 namespace {
 
-constexpr QStringView kEvalOperators = u"+-<>*/\\=&, ";
 const QString kPlaceholder = QStringLiteral("{}");
 
-bool isEvalOperator(QChar c)
-{
-    return kEvalOperators.contains(c);
-}
 
 // Skips a value quoted with Chr(4) starting at i; an unmatched quote runs to the end.
 qsizetype skipValueQuote(const QString &s, qsizetype i)
@@ -235,13 +231,20 @@ bool Engine::isNumberText(const QString &text)
     // A comma would later be split as an operator: such text stays quoted.
     if (text.isEmpty() || text.contains(u','))
         return false;
-    if (!vb::IsNumeric(vb::Variant(text)))
+    if (!isScriptNumber(text))
         return false;
     return text.size() == 1 || text.back().isDigit();
 }
 
 bool Engine::EvaluateExpression(const QString &text)
 {
+    // A text without brackets whose operators share one priority is evaluated
+    // flat at once: the same as reducing it, without scanning it twice.
+    if (!text.isEmpty() && !m_st.bStop) {
+        const BracketScan b = scanExpression(text);
+        if (!b.seen && (b.highPos < 0 || b.high == b.low))
+            return evaluateFlat(text);
+    }
     QString s = text;
     bool booleanResult = false;
     const bool stringMode = hasAmpersandOutsideQuotes(s);

@@ -3,7 +3,9 @@
 
 #include "engine.h"
 
+#include "numbers.h"
 #include "records.h"
+#include "scripttext.h"
 
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
@@ -15,41 +17,28 @@ namespace script {
 
 namespace {
 
-constexpr QStringView kEvalOperators = u"+-<>*/\\=&, ";
 
-bool isEvalOperator(QChar c)
-{
-    return kEvalOperators.contains(c);
-}
 
 // The truth of a text: "True"/"False" or a number; otherwise nothing.
 std::optional<bool> truthOf(const QString &text)
 {
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+    if (text.size() == 4 && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    if (text.size() == 5 && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    try {
-        if (vb::IsNumeric(vb::Variant(text)))
-            return vb::CDbl(vb::Variant(text)) != 0;
-    } catch (const std::exception &) {
-    }
+    if (const auto n = scriptNumber(text))
+        return *n != 0;
     return std::nullopt;
 }
 
 std::optional<double> numberOf(const QString &text)
 {
-    try {
-        if (vb::IsNumeric(vb::Variant(text)))
-            return vb::CDbl(vb::Variant(text));
-    } catch (const std::exception &) {
-    }
-    return std::nullopt;
+    return scriptNumber(text);
 }
 
 QString numberText(double v)
 {
-    return vb::CStr(vb::Variant(v));
+    return scriptNumberText(v);
 }
 
 // Texts of different length compare as numbers, of equal length as texts.
@@ -92,6 +81,25 @@ QString unquoteOperand(const QString &operand)
     return operand;
 }
 
+// The operator's text without building a new string each time.
+const QString &operatorText(QChar c, QChar next)
+{
+    static const QString kSingle[] = {"+", "-", "<", ">", "*", "/", "\\", "=", "&", ",", " "};
+    static const QString kDouble[] = {"<=", ">=", "<>", "==", "=>", ">>"};
+    static const QString kNone;
+    if (next == u'=' || next == u'>') {
+        for (const QString &d : kDouble) {
+            if (d[0] == c && d[1] == next)
+                return d;
+        }
+    }
+    for (const QString &o : kSingle) {
+        if (o[0] == c)
+            return o;
+    }
+    return kNone;
+}
+
 } // namespace
 
 struct Engine::FlatState {
@@ -102,18 +110,22 @@ struct Engine::FlatState {
     bool stringMode = false; // a "+" has joined texts in this evaluation
 };
 
-bool Engine::evaluateFlat(const QString &text)
+namespace {
+
+// How a flat text splits into operands and operators depends on the text
+// alone, so the split is kept per text and only the operands are valued anew.
+QList<FlatToken> splitFlat(const QString &text)
 {
-    m_st.bNot = false;
+    QList<FlatToken> tokens;
     QString s = text.trimmed();
     if (s.endsWith(u':'))
         s.chop(1);
     s += u' ';
-    FlatState f;
     if (s.size() < 2)
-        return f.outcome;
+        return tokens;
+    qsizetype base = 0; // the operand being read starts here
     bool inQuote = false;
-    for (qsizetype i = 0; i < s.size() && !m_st.bStop;) {
+    for (qsizetype i = 0; i < s.size();) {
         const QChar c = s[i];
         if (c == u'"') {
             inQuote = !inQuote;
@@ -129,47 +141,67 @@ bool Engine::evaluateFlat(const QString &text)
             i = close < 0 ? s.size() : close + 1;
             continue;
         }
-        const bool split = isEvalOperator(c) && i > 0 && !((c == u'+' || c == u'-') && s[i - 1] == u'(');
+        const bool split = isEvalOperator(c) && i > base && !((c == u'+' || c == u'-') && s[i - 1] == u'(');
         if (!split) {
             ++i;
             continue;
         }
-        const QString operand = unquoteOperand(s.left(i));
-        QString op = c;
-        if (c != u' ' && i + 1 < s.size() && (s[i + 1] == u'=' || s[i + 1] == u'>'))
-            op += s[i + 1];
-        QString rest = s.mid(i + op.size());
-        const QString upper = operand.toUpper();
-        if (upper == QLatin1String("AND") || upper == QLatin1String("OR")) {
-            f.pendingOp = upper;
+        FlatToken t;
+        t.operand = unquoteOperand(s.mid(base, i - base));
+        const QChar next = c != u' ' && i + 1 < s.size() ? s[i + 1] : QChar();
+        t.op = operatorText(c, next);
+        qsizetype rest = i + t.op.size();
+        t.andOr = t.operand.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0
+            || t.operand.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
+        if (t.andOr) {
+            t.operand = t.operand.toUpper();
         } else {
-            flatStep(f, operand, op, rest, i >= s.size() - 2);
+            // A blank before an operator character is absorbed by it.
+            if (t.op == QLatin1String(" ") && i < s.size() - 2 && rest < s.size() && isEvalOperator(s[rest])) {
+                t.op = operatorText(s[rest], rest + 1 < s.size() ? s[rest + 1] : QChar());
+                rest += t.op.size();
+            }
+            t.last = true;
+            for (qsizetype k = rest; k < s.size() && t.last; ++k)
+                t.last = s[k].isSpace();
         }
-        if (rest.startsWith(u' '))
-            rest.remove(0, 1);
-        s = rest;
-        i = 0;
+        tokens.append(t);
+        if (rest < s.size() && s[rest] == u' ')
+            ++rest;
+        base = i = rest;
     }
-    return f.outcome;
+    return tokens;
 }
 
-void Engine::flatStep(FlatState &f, const QString &operand, QString &op, QString &rest, bool nearEnd)
+} // namespace
+
+bool Engine::evaluateFlat(const QString &text)
 {
-    QString text = operand;
-    const QString value = EvaluateOperand(text);
-    // A blank before an operator character is absorbed by it.
-    if (op == QLatin1String(" ") && !nearEnd && !rest.isEmpty() && isEvalOperator(rest[0])) {
-        op = rest[0];
-        if (rest.size() > 1 && (rest[1] == u'=' || rest[1] == u'>'))
-            op += rest[1];
-        rest.remove(0, op.size());
+    m_st.bNot = false;
+    auto cached = m_flatCache.constFind(text);
+    if (cached == m_flatCache.cend()) {
+        if (m_flatCache.size() > 4096)
+            m_flatCache.clear();
+        cached = m_flatCache.insert(text, splitFlat(text));
     }
-    const bool last = rest.trimmed().isEmpty();
-    const bool comparison = op.startsWith(u'=') || op.startsWith(u'>') || op.startsWith(u'<');
-    if ((comparison || last) && f.pendingOp.isEmpty())
-        comparisonStep(f, value, op);
-    else
-        operationStep(f, value, op);
+    const QList<FlatToken> tokens = *cached; // shared: the cache may change meanwhile
+    FlatState f;
+    for (const FlatToken &t : tokens) {
+        if (m_st.bStop)
+            break;
+        if (t.andOr) {
+            f.pendingOp = t.operand;
+            continue;
+        }
+        QString operand = t.operand;
+        const QString value = EvaluateOperand(operand);
+        const bool comparison = t.op.startsWith(u'=') || t.op.startsWith(u'>') || t.op.startsWith(u'<');
+        if ((comparison || t.last) && f.pendingOp.isEmpty())
+            comparisonStep(f, value, t.op);
+        else
+            operationStep(f, value, t.op);
+    }
+    return f.outcome;
 }
 
 void Engine::applyNot(FlatState &f)

@@ -28,6 +28,16 @@ private:
     CodeCursor *m_old;
 };
 
+// The first `lead` followed by THEN in any case.
+qsizetype findThen(const QString &text, QChar lead)
+{
+    for (qsizetype i = text.indexOf(lead); i >= 0 && i + 5 <= text.size(); i = text.indexOf(lead, i + 1)) {
+        if (QStringView(text).mid(i + 1, 4).compare(QLatin1String("THEN"), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 void Engine::RunCode(const QString &codeText)
@@ -99,8 +109,9 @@ bool Engine::pass(Run &run)
     const auto header = parseRecordHeader(run.code.front());
     if (!header)
         vb::raiseError(13);
-    Record r{header->ee, header->pp, run.code.front().mid(header->headerLength, header->length).toString()};
-    run.code.advance(header->headerLength + header->length);
+    const QStringView front = run.code.front();
+    Record r{header->ee, header->pp, front.mid(header->headerLength, header->length).toString()};
+    run.code.advance(qMin<qsizetype>(header->headerLength + header->length, front.size()));
     if (m_st.bShowPlan) {
         m_st.sOutput += r.statement + kCrLf;
         return true;
@@ -133,45 +144,47 @@ void Engine::labelMarker(Run &run)
 
 void Engine::dispatch(Run &run, const Record &r)
 {
-    const QString upper = r.statement.toUpper();
+    const QString &st = r.statement;
+    const auto starts = [&st](const char *word) { return st.startsWith(QLatin1String(word), Qt::CaseInsensitive); };
     if (run.defining)
         return storeDefinition(run, r);
-    if (upper.startsWith(QLatin1String("SUB ")))
+    if (starts("SUB "))
         return beginSub(run, r);
-    if (upper.startsWith(QLatin1String("END SUB")) && m_st.iDepth >= 1)
+    if (starts("END SUB") && m_st.iDepth >= 1)
         return returnFromSub();
     if (run.skipping) {
-        if (upper == m_st.sJumpLabel)
+        if (st.toUpper() == m_st.sJumpLabel)
             run.skipping = false;
         return;
     }
-    if (jumpRecord(run, r.statement))
+    if (jumpRecord(run, st))
         return;
-    if (upper.startsWith(QLatin1String("EXIT SUB")) && m_st.iDepth >= 1) {
+    if (starts("EXIT SUB") && m_st.iDepth >= 1) {
         run.code.moveTo(kEndSubRecord);
         return;
     }
     if (r.ee == 1)
-        return outputRecord(r.statement);
-    if (upper.startsWith(QLatin1String("DIM ")))
-        return ExecuteDim(QStringLiteral("DIMM") + r.statement.mid(4));
-    if (upper.startsWith(QLatin1String("CALL ")))
-        return callSub(run, r.statement);
+        return outputRecord(st);
+    if (starts("DIM "))
+        return ExecuteDim(QStringLiteral("DIMM") + st.mid(4));
+    if (starts("CALL "))
+        return callSub(run, st);
     if (r.pp > 0)
         return statementWithArgs(run, r);
+    if (r.ee >= 2)
+        return assignment(r); // no keyword record holds "="
+    const QString upper = upperCased(st);
     if (keywordRecord(upper)) {
         if (m_st.bStop)
             run.done = true;
         return;
     }
-    if (r.ee >= 2)
-        return assignment(r);
     if (upper == QLatin1String("ELSE:") || upper.startsWith(QLatin1String("ELSEIF "))
         || upper == QLatin1String("END IF:"))
         return;
     if (upper.startsWith(QLatin1String("IF ")) || upper.startsWith(QLatin1String("IF(")))
-        return ifRecord(run, r.statement);
-    otherRecord(run, r.statement);
+        return ifRecord(run, st);
+    otherRecord(run, st);
 }
 
 // --- Sub definitions, calls and returns ------------------------------------
@@ -309,7 +322,10 @@ void Engine::returnFromSub()
 
 bool Engine::jumpRecord(Run &run, const QString &statement)
 {
-    const QString u = statement.left(5).toUpper();
+    if (statement.size() < 3 || (statement[0] != u'G' && statement[0] != u'g' && statement[0] != u'C'
+                                 && statement[0] != u'c'))
+        return false;
+    const QString u = upperCased(statement.left(5));
     const auto setUp = [&](const QString &label) {
         m_st.sJumpLabel = label;
         run.skipping = true;
@@ -397,12 +413,11 @@ void Engine::backwardJump(Run &run, int topState)
 void Engine::ifRecord(Run &run, const QString &statement)
 {
     const QString rest = statement.mid(2);
-    const QString u = rest.toUpper();
     bool bracketForm = true;
-    qsizetype p = u.indexOf(QLatin1String(")THEN"));
+    qsizetype p = findThen(rest, u')');
     if (p < 0) {
         bracketForm = false;
-        p = u.indexOf(QLatin1String(" THEN"));
+        p = findThen(rest, u' ');
     }
     if (p < 1) {
         ShowScriptError(QStringLiteral("Syntax Error: ") + statement);

@@ -3,7 +3,9 @@
 
 #include "engine.h"
 
+#include "numbers.h"
 #include "records.h"
+#include "scripttext.h"
 
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
@@ -25,6 +27,8 @@ std::optional<QString> specialName(const QString &name, bool &notFlag)
         {"TRUE", "True"}, {"ME", "Me"}, {"FALSE", "False"}, {"(", ""}, {")", ""},
         {"VBCRLF", "\r\n"}, {"MWCANCEL", "0"}, {"MWNEXT", "2"}, {"MWFIN", "2"}, {"MWPREV", "1"},
     };
+    if (name.size() > 8 || name.isEmpty())
+        return std::nullopt;
     if (name == QLatin1String("NOT")) {
         notFlag = !notFlag;
         return QString();
@@ -39,7 +43,8 @@ std::optional<QString> specialName(const QString &name, bool &notFlag)
 QString negated(const QString &text)
 {
     try {
-        return vb::CStr(vb::Variant(-vb::CDbl(vb::Variant(text))));
+        const auto n = scriptNumber(text);
+        return n ? scriptNumberText(-*n) : QString();
     } catch (const std::exception &) {
         return {};
     }
@@ -65,10 +70,11 @@ QString Engine::evaluateOperandText(QString text)
     }
     if (first == u'"' || first == kValueQuote)
         return text.mid(1, text.size() - 2);
-    text.replace(kValueQuote, u'"');
+    if (text.contains(kValueQuote))
+        text.replace(kValueQuote, u'"');
     const qsizetype bracket = text.indexOf(u'(');
     if (bracket >= 2) {
-        const QString name = text.left(bracket + 1).toUpper();
+        const QString name = upperCased(text.left(bracket + 1));
         const QString args = text.mid(bracket + 1);
         const auto it = m_builtins.constFind(name);
         if (it != m_builtins.cend())
@@ -92,12 +98,12 @@ std::optional<QString> Engine::simpleOperand(const QString &text)
         t.chop(1);
     if (t.startsWith(u'"') || t.startsWith(kValueQuote))
         return t.mid(1, t.size() - 2);
-    if (vb::IsNumeric(vb::Variant(t))) {
+    if (isScriptNumber(t)) {
         if (t.startsWith(u'&'))
             return QString::number(vb::CLng(vb::Variant(t)));
         return t;
     }
-    const QString name = t.toUpper();
+    const QString name = upperCased(t);
     if (auto special = specialName(name, m_st.bNot))
         return special;
     if (name == QLatin1String("$APPNAME"))

@@ -13,13 +13,24 @@ bool fitsTwo(int n)
     return n >= -9 && n <= 99;
 }
 
+// A header field: digits with an optional leading "-" (blanks around allowed).
 std::optional<int> readInt(QStringView s)
 {
-    bool ok = false;
-    const int v = s.trimmed().toInt(&ok);
-    if (!ok)
+    s = s.trimmed();
+    if (s.isEmpty())
         return std::nullopt;
-    return v;
+    const bool negative = s[0] == u'-';
+    if (negative)
+        s = s.mid(1);
+    if (s.isEmpty() || s.size() > 9)
+        return std::nullopt;
+    int v = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -v : v;
 }
 
 std::optional<RecordHeader> parseLongHeader(QStringView code, qsizetype pos)

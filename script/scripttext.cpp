@@ -17,6 +17,23 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
+QString upperCased(const QString &s)
+{
+    bool lower = false;
+    for (QChar c : s) {
+        if (c.unicode() >= 0x80)
+            return s.toUpper();
+        lower = lower || (c >= u'a' && c <= u'z');
+    }
+    if (!lower)
+        return s;
+    QString out(s.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (QChar c : s)
+        *d++ = (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+    return out;
+}
+
 namespace {
 
 // Keeps the blank before "(" after AND / OR (" OR AND" holds both words).

@@ -34,4 +34,18 @@ QString formatTwoDigits(long long n);
 // Trims blanks (code 32) only, as VB's Trim does.
 QString trimBlanks(QStringView s);
 
+// Upper case; the text itself (shared, no copy) when it has no lower case.
+QString upperCased(const QString &s);
+
+// One of the evaluator's operator characters "+-<>*/\=&, ".
+inline bool isEvalOperator(QChar c)
+{
+    switch (c.unicode()) {
+    case '+': case '-': case '<': case '>': case '*': case '/': case '\\': case '=': case '&': case ',': case ' ':
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace script

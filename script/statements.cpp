@@ -4,6 +4,7 @@
 
 #include "engine.h"
 
+#include "numbers.h"
 #include "records.h"
 #include "run.h"
 #include "scripttext.h"
@@ -20,7 +21,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool isNumericText(const QString &text)
 {
-    return vb::IsNumeric(vb::Variant(text));
+    return isScriptNumber(text);
 }
 
 } // namespace
@@ -211,7 +212,7 @@ void Engine::assignment(const Record &r)
         s = target + u'=' + target + s[eq - 1] + u'(' + value + QStringLiteral("):");
         eq -= 1;
     }
-    QString target = u'_' + s.left(eq + 1).toUpper();
+    QString target = u'_' + upperCased(s.left(eq + 1));
     if (target.startsWith(QLatin1String("_VAR("))) {
         QString inner = target.mid(5, target.indexOf(u')') - 5);
         target = u'_' + EvaluateOperand(inner).toUpper() + u'=';
@@ -239,21 +240,8 @@ void Engine::assignment(const Record &r)
             return;
         }
     }
-    if (valueText.size() < 2) {
-        ShowScriptError(r.statement + QStringLiteral(" Error operation"));
+    if (!assignedValue(r.statement, valueText))
         return;
-    }
-    if (valueText.startsWith(QLatin1String("[["))) {
-        const qsizetype end = valueText.indexOf(QStringLiteral("]]"));
-        if (end < 0) {
-            ShowScriptError(QStringLiteral("There are not ]] brackets"));
-            return;
-        }
-        m_st.vResult = vb::Variant(valueText.mid(2, end - 2).replace(u'\t', kCrLf));
-    } else {
-        m_st.vResult = vb::Variant(0);
-        EvaluateExpression(valueText);
-    }
     if (!property.isEmpty()) {
         if (m_hooks.setDesignerProperty)
             m_hooks.setDesignerProperty(property);
@@ -262,6 +250,27 @@ void Engine::assignment(const Record &r)
     } else if (entry->slot > 0) {
         m_st.vars.setValue(entry->slot, m_st.vResult);
     }
+}
+
+// The value of an assignment into vResult: a text block or an expression.
+bool Engine::assignedValue(const QString &statement, const QString &valueText)
+{
+    if (valueText.size() < 2) {
+        ShowScriptError(statement + QStringLiteral(" Error operation"));
+        return false;
+    }
+    if (valueText.startsWith(QLatin1String("[["))) {
+        const qsizetype end = valueText.indexOf(QStringLiteral("]]"));
+        if (end < 0) {
+            ShowScriptError(QStringLiteral("There are not ]] brackets"));
+            return false;
+        }
+        m_st.vResult = vb::Variant(valueText.mid(2, end - 2).replace(u'\t', kCrLf));
+        return true;
+    }
+    m_st.vResult = vb::Variant(0);
+    EvaluateExpression(valueText);
+    return true;
 }
 
 void Engine::otherRecord(Run &run, const QString &statement)

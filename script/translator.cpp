@@ -91,7 +91,7 @@ bool Translator::scanStatement(Call &call, QString &statement, Scan &scan)
     qsizetype i = 0;
     for (;;) {
         const bool past = i >= code.size();
-        QChar c = past ? QChar(u':') : code[i];
+        const QChar c = past ? QChar(u':') : code[i];
         if (past) {
             scan.inQuote = false;
             if (call.comment) {
@@ -125,59 +125,13 @@ bool Translator::scanStatement(Call &call, QString &statement, Scan &scan)
             continue;
         }
         if (call.comment) {
-            if (c == u'*' && at(code, i + 1) == u'/') {
-                call.comment = false;
-                code.remove(0, i + 2);
-                if (!code.isEmpty() && (code[0] == u':' || code[0] == u'\t'))
-                    code = trimBlanks(QStringView(code).mid(1));
-                i = 1;
-                continue;
-            }
-            ++i;
+            i = scanComment(code, call, i);
             continue;
         }
         if (kScanOperators.contains(c))
             scan.hasOp = true;
         if (c != u':' && c != u'\t') {
-            if (c == u'(') {
-                if (i == 3 && code.left(3).toUpper() == QLatin1String("VAR")) {
-                    const qsizetype close = code.indexOf(u')', i);
-                    if (close >= 0) {
-                        i = close + 1;
-                        continue;
-                    }
-                }
-                ++scan.open;
-            } else if (c == u')') {
-                ++scan.close;
-            } else if ((c == u'+' || c == u'&') && QStringView(code).mid(i + 1, 2) == u"_\t") {
-                code.remove(i + 1, 2);
-                continue;
-            } else if (c == u' ' && QStringView(code).mid(i + 1, 2) == u"_\t") {
-                code.remove(i, 3);
-                continue;
-            }
-            if (scan.assignPos != 0) {
-                ++i;
-                continue;
-            }
-            if (c != u'=') {
-                if (isOperatorChar(c) && !(kCompoundOps.contains(c) && at(code, i + 1) == u'='))
-                    scan.assignPos = -1;
-                if (c == u'(')
-                    scan.bracketPos = int(i + 1);
-                ++i;
-                continue;
-            }
-            scan.assignPos = int(i + 1);
-            if (QStringView(code).mid(i, 3) == u"=[[") {
-                const qsizetype end = code.indexOf(QStringLiteral("]]"), i + 1);
-                if (end >= 0) {
-                    i = end + 1;
-                    continue;
-                }
-            }
-            ++i;
+            i = scanOrdinary(code, scan, i);
             continue;
         }
         statement = trimBlanks(QStringView(code).left(i)) + u':';
@@ -188,6 +142,58 @@ bool Translator::scanStatement(Call &call, QString &statement, Scan &scan)
         }
         return statement.size() >= 2;
     }
+}
+
+// Inside "/*": at "*/" everything of the statement so far goes.
+qsizetype Translator::scanComment(QString &code, Call &call, qsizetype i)
+{
+    if (code[i] != u'*' || at(code, i + 1) != u'/')
+        return i + 1;
+    call.comment = false;
+    code.remove(0, i + 2);
+    if (!code.isEmpty() && (code[0] == u':' || code[0] == u'\t'))
+        code = trimBlanks(QStringView(code).mid(1));
+    return 1;
+}
+
+// A character that does not end the statement: brackets, line continuations,
+// the assignment and bracket positions. Returns the next position to examine.
+qsizetype Translator::scanOrdinary(QString &code, Scan &scan, qsizetype i)
+{
+    const QChar c = code[i];
+    if (c == u'(') {
+        // VAR(...) at the start: the inside is not examined.
+        if (i == 3 && code.left(3).toUpper() == QLatin1String("VAR")) {
+            const qsizetype close = code.indexOf(u')', i);
+            if (close >= 0)
+                return close + 1;
+        }
+        ++scan.open;
+    } else if (c == u')') {
+        ++scan.close;
+    } else if ((c == u'+' || c == u'&') && QStringView(code).mid(i + 1, 2) == u"_\t") {
+        code.remove(i + 1, 2);
+        return i;
+    } else if (c == u' ' && QStringView(code).mid(i + 1, 2) == u"_\t") {
+        code.remove(i, 3);
+        return i;
+    }
+    if (scan.assignPos != 0)
+        return i + 1;
+    if (c != u'=') {
+        if (isOperatorChar(c) && !(kCompoundOps.contains(c) && at(code, i + 1) == u'='))
+            scan.assignPos = -1;
+        if (c == u'(')
+            scan.bracketPos = int(i + 1);
+        return i + 1;
+    }
+    scan.assignPos = int(i + 1);
+    if (QStringView(code).mid(i, 3) == u"=[[") {
+        const qsizetype end = code.indexOf(QStringLiteral("]]"), i + 1);
+        if (end >= 0)
+            return end + 1;
+    }
+    return i + 1;
 }
 
 void Translator::scanError(Call &call, const QString &message, const QString &ownRecord)

@@ -43,6 +43,8 @@ private:
     struct Scan;
     struct Call;
     bool scanStatement(Call &call, QString &statement, Scan &scan);
+    qsizetype scanComment(QString &code, Call &call, qsizetype i);
+    qsizetype scanOrdinary(QString &code, Scan &scan, qsizetype i);
     void classify(Call &call, QString statement, Scan &scan);
     bool classifyBlocks(Call &call, QString &statement, Scan &scan);
     bool classifySelect(Call &call, QString &statement, Scan &scan);

@@ -33,12 +33,14 @@ VarEntry VariableStore::entryAt(qsizetype offset, qsizetype nameLength) const
     const QStringView value = QStringView(m_index).mid(valueStart, entryEnd(offset) - valueStart);
     if (value.startsWith(kValueSep)) {
         e.declared = true;
-        // The slot runs to the next "<(": more than 999 slots keep working.
-        QStringView digits = value.mid(1);
-        const qsizetype cut = digits.indexOf(QStringLiteral("<("));
-        if (cut >= 0)
-            digits = digits.left(cut);
-        e.slot = digits.toInt();
+        // The slot runs to the next entry ("<(_"): more than 999 slots keep working.
+        int slot = 0;
+        for (QChar c : value.mid(1)) {
+            if (c < u'0' || c > u'9')
+                break;
+            slot = slot * 10 + (c.unicode() - u'0');
+        }
+        e.slot = slot;
     } else {
         e.inlineValue = value.toString();
     }

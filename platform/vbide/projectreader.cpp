@@ -123,7 +123,7 @@ VBProject *loadProject(VBE &vbe, const QString &path)
     for (size_t i = 0; i < raw.size(); ++i) {
         ProjectLine line;
         line.raw = raw[i];
-        const QString &text = line.raw.text;
+        const QString text = line.raw.text;
         const qsizetype eq = text.indexOf(u'=');
         if (text.startsWith(u'['))
             inSection = true;

@@ -460,3 +460,17 @@ TEST(CodeViewView, SetStrPosOneKeepsTheScrollBar)
     EXPECT_EQ(box.ListIndex(), 1);
     EXPECT_EQ(box.verticalBar()->value(), 37) << "only GoHome resets the bar";
 }
+
+TEST(RowPainter, MarkCharactersDrawNothing)
+{
+    RowFixture f;
+    f.doc.setGrid(QStringLiteral("SQL"));
+    // A continued comment line with a keyword: the keyword split draws the
+    // Chr(6) as a blank, and keyword marks take no room.
+    f.doc.addLine(QChar(6) + QStringLiteral("x */ ") + K + QStringLiteral("Where") + C + O + QStringLiteral(" y"));
+    const QImage img = f.draw(1);
+    const int blanks = int(f.width(QStringLiteral("  ")));
+    EXPECT_EQ(darkest(img, QRect(f.metrics.gutterWidth + 1, 0, blanks - 1, f.metrics.rowHeight)), 255);
+    EXPECT_LT(darkest(img, f.textArea()), 100) << "the text itself is drawn";
+    EXPECT_EQ(f.width(K + QStringLiteral("ab")), f.width(QStringLiteral("ab")));
+}

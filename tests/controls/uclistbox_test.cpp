@@ -8,6 +8,7 @@
 
 #include <forms/forms.h>
 #include <runtime/conversions.h>
+#include <runtime/vberror.h>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -112,8 +113,9 @@ TEST(ucListBox, ValidateComesBeforeCodeLostFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
     f.txtCode.setText(QStringLiteral("a\r\nb\r\nc\r\n"));
     f.txtCode.SetStrPos(2);
-    f.txtCode.view()->surface()->setFocus();
+    f.txtCode.SetFocus();
     QApplication::processEvents();
+    EXPECT_TRUE(f.txtCode.view()->surface()->hasFocus()) << "the extender's SetFocus reaches the surface";
     f.log.clear();
 
     f.txtOther.SetFocus();
@@ -129,5 +131,64 @@ TEST(ucListBox, ValidateComesBeforeCodeLostFocus)
     QApplication::processEvents();
     EXPECT_EQ(f.log, QStringList{QStringLiteral("Validate")}) << "a cancelled Validate keeps the focus";
     f.cancelValidate = 0;
+    f.Unload();
+}
+
+TEST(ucListBox, MembersByName)
+{
+    frmHost f;
+    vb::Dispatch &late = f.txtCode;
+    late.setProperty(QStringLiteral("sgrid"), QStringLiteral("tree"));
+    late.call(QStringLiteral("AddItem"), {QStringLiteral("Root")});
+    late.call(QStringLiteral("AddTreeItem"), {QStringLiteral("Leaf"), 34, false});
+    EXPECT_EQ(late.getProperty(QStringLiteral("ListCount")).toLong(), 2);
+    EXPECT_EQ(late.call(QStringLiteral("List"), {2}).toString(), QStringLiteral("Leaf"));
+    EXPECT_EQ(late.call(QStringLiteral("SetStrPos"), {2}).toLong(), 2);
+    EXPECT_EQ(late.getProperty(QStringLiteral("ListIndex")).toLong(), 2);
+    late.setProperty(QStringLiteral("bTitle"), 1);
+    EXPECT_EQ(f.txtCode.bTitle, 1);
+    late.setProperty(QStringLiteral("Text"), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(late.getProperty(QStringLiteral("text")).toString(), QStringLiteral("a\r\nb\r\n"));
+    EXPECT_EQ(late.getProperty(QStringLiteral("Tag")).toString(), QString()) << "container members still answer";
+
+    struct Fault { const char *what; std::function<void()> run; int number; };
+    const Fault faults[] = {
+        {"unknown member", [&] { late.getProperty(QStringLiteral("Nonsense")); }, 438},
+        {"read-only", [&] { late.setProperty(QStringLiteral("ListCount"), 3); }, 383},
+        {"write-only", [&] { late.getProperty(QStringLiteral("sGrid")); }, 394},
+        {"missing argument", [&] { late.call(QStringLiteral("SetStrPos"), {}); }, 450},
+    };
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        try {
+            fault.run();
+            ADD_FAILURE() << "no error raised";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number(), fault.number);
+        }
+    }
+}
+
+TEST(ucListBox, DrawsOnItsForm)
+{
+    frmHost f;
+    f.Show();
+    f.txtCode.sGrid(QStringLiteral("VB"));
+    f.txtCode.setText(QStringLiteral("If a Then\r\nx = 1\r\nEnd If\r\n"));
+    QApplication::processEvents();
+    const QImage shot = f.txtCode.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int current = 0;
+    int blue = 0;
+    const int rowHeight = f.txtCode.view()->rowHeight();
+    for (int y = 0; y < 2 * rowHeight; ++y) {
+        for (int x = 30; x < 250; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const bool highlight = c == QColor(210, 255, 230) || c == QColor(160, 255, 220);
+            current += (y < rowHeight && highlight) ? 1 : 0;
+            blue += (y >= rowHeight && c.blue() > 200 && c.red() < 120 && c.green() < 120) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(current, 100) << "the current line's box on row 1";
+    EXPECT_GT(blue, 0) << "the If block's body in blue on row 2";
     f.Unload();
 }

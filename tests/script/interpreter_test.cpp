@@ -4,6 +4,8 @@
 
 #include <runtime/vberror.h>
 
+#include <scriptedprompts.h>
+
 #include <gtest/gtest.h>
 
 using namespace script;
@@ -292,4 +294,67 @@ TEST(Interpreter, StopShowsTheResult)
     EXPECT_EQ(shown, "out");
     EXPECT_TRUE(wide);
     EXPECT_EQ(f.engine.state().sOutput, "out");
+}
+
+TEST(Statements, MsgBoxWithBracketEqualsInItsTextIsAStatement)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    EngineFixture f;
+    f.run("Dim ab()\nMSGBOX(\"a)=b\")");
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_EQ(prompts.records()[0].text, "a)=b");
+    EXPECT_EQ(prompts.records()[0].buttons, vb::vbExclamation);
+    EXPECT_EQ(f.engine.state().arrays.upperBound(1), -1);
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+TEST(Statements, PrintRunAndCStr)
+{
+    EngineFixture f;
+    f.run("PRINT(\"one\")\nPRINT(1+1)\nCSTR(5)\nRUN(\"next\")\n=\"not\"");
+    EXPECT_EQ(f.engine.state().sPrint, "one\r\n2\r\n");
+    EXPECT_TRUE(f.engine.state().bRun);
+    EXPECT_TRUE(f.engine.state().bStop);
+    EXPECT_EQ(f.engine.resultText(), "next");
+    EXPECT_EQ(f.engine.state().sOutput, "");
+}
+
+TEST(Statements, PushOutsideTheSelectorTable)
+{
+    EngineFixture f;
+    f.run("PUSH(21, 1)\nPUSH(20, \"x\")");
+    EXPECT_EQ(f.box.messages(), QStringList{"Select Case: error"});
+    EXPECT_EQ(f.engine.state().sSelectors[20], "x");
+}
+
+TEST(Statements, PluggedStatementGetsNameArgumentsAndValue)
+{
+    EngineFixture f;
+    StatementCall seen;
+    f.engine.registerStatement("KILL", [&](Engine &, const StatementCall &c) { seen = c; });
+    f.run("Dim n\nn=\"b\"\nKill(\"a\" & n, 2)");
+    EXPECT_EQ(seen.name, "KILL");
+    EXPECT_EQ(seen.statement, "Kill(\"a\"&n, 2):");
+    EXPECT_EQ(seen.arguments, "\"a\"&n, 2");
+    EXPECT_EQ(seen.value, "ab" + QString(QChar(2)) + "2");
+}
+
+TEST(Statements, TwoPartStatementsSplitTheirArguments)
+{
+    EngineFixture f;
+    QString value;
+    f.engine.registerStatement("REPLACE", [&](Engine &, const StatementCall &c) { value = c.value; });
+    f.run("REPLACE(\"a\" & \"b\", 1+1)\nREPLACE(\"only\")");
+    EXPECT_EQ(value, "ab" + QString(QChar(2)) + "2");
+    EXPECT_EQ(f.box.messages(), QStringList{"REPLACE(\"only\"): Function parameters error"});
+}
+
+TEST(Interpreter, FieldsBeyondTwoDigitsUseTheLongHeader)
+{
+    EngineFixture f;
+    const QString name = "v" + QString(120, 'n');
+    f.run("Dim " + name + "\n" + name + "=\"far\"\n=" + name);
+    EXPECT_EQ(f.engine.state().sOutput, "far");
+    EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
 }

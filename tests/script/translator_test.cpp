@@ -157,3 +157,30 @@ TEST(Translator, CancelledErrorEndsChunkWithoutTerminator)
     const QString chunk = f.translate("a=1\tx=\"abc\ty=2");
     EXPECT_EQ(chunk, "0200004a=1:");
 }
+
+TEST(Translator, KeywordWordsAreRecordsNotLabels)
+{
+    for (const QString word : {"Exit", "Debug", "Step", "It", "End Code"}) {
+        Fixture f;
+        const QString chunk = f.translate(word);
+        EXPECT_FALSE(chunk.startsWith(kLabelMark)) << word.toStdString();
+    }
+}
+
+TEST(Translator, IfExitFunctionBecomesABlockIf)
+{
+    Fixture f;
+    const QString chunk = readable(f.translate("Function Fn(a)\tIf a Then Exit Function\tEnd Function"));
+    EXPECT_TRUE(chunk.contains("0000010If a Then:-100007GO _I1:::-105009CSTR(FN):-100009EXIT SUB:0000007END IF:^_I1:"))
+        << chunk.toStdString();
+    EXPECT_TRUE(f.errors.isEmpty());
+}
+
+TEST(Translator, AnyLoopEndClosesTheInnermostLoop)
+{
+    Fixture f;
+    f.translate("For i=1 To 2\tWhile a\tNext\tWend");
+    EXPECT_EQ(f.state.loopDepth, 0);
+    EXPECT_EQ(f.state.ifDepth, 0);
+    EXPECT_TRUE(f.errors.isEmpty());
+}

@@ -1,0 +1,68 @@
+// Speed of the script engine: a long loop, many variables, translating a big script.
+
+#include <script/engine.h>
+#include <script/scripttext.h>
+#include <script/translator.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+
+namespace {
+
+class SilentBox : public script::ErrorBox {
+public:
+    bool confirm(const QString &) override { return false; }
+};
+
+void loopOfIterations(benchmark::State &state)
+{
+    const QString script = QStringLiteral("Dim i, x\nFor i=1 To %1\nx=i\nNext").arg(state.range(0));
+    for (auto _ : state) {
+        SilentBox box;
+        script::Engine engine(&box);
+        engine.runPieces({script});
+        benchmark::DoNotOptimize(engine.state().vars.slotCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(loopOfIterations)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void manyVariables(benchmark::State &state)
+{
+    QStringList names, sets;
+    for (int i = 0; i < 2000; ++i) {
+        names << QStringLiteral("v%1").arg(i);
+        sets << QStringLiteral("v%1=i").arg(i);
+    }
+    const QString script = "Dim i, " + names.join(", ") + "\nFor i=1 To 10\n" + sets.join('\n') + "\nNext";
+    for (auto _ : state) {
+        SilentBox box;
+        script::Engine engine(&box);
+        engine.runPieces({script});
+        benchmark::DoNotOptimize(engine.state().vars.slotCount());
+    }
+}
+BENCHMARK(manyVariables)->Unit(benchmark::kMillisecond);
+
+void translateBigScript(benchmark::State &state)
+{
+    QStringList lines;
+    for (int i = 0; i < 5000 / 10; ++i) {
+        lines << "Dim a" << "For i=1 To 10" << "If a>1 Then" << "a=a+1" << "Else"
+              << "a=\"text, with = signs\" & a" << "End If" << "Next" << "=a & b" << "' a comment";
+    }
+    const QString code = lines.join('\t');
+    for (auto _ : state) {
+        QString text = code;
+        QString prepared = script::normalizeScriptText(text).text;
+        script::TranslatorState counters;
+        script::Translator translator(counters, {});
+        benchmark::DoNotOptimize(translator.translate(prepared));
+    }
+}
+BENCHMARK(translateBigScript)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
