@@ -1,0 +1,148 @@
+// Library items and wizard files run end to end: Execute finds the item,
+// the runner runs it on a real engine, the output reaches the clipboard.
+#include "runnerfixture.h"
+
+#include <addin/codetext.h>
+#include <runtime/clipboard.h>
+#include <runtime/prompts.h>
+#include <scriptedprompts.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Examples = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/addin");
+
+// An engine on the example add-in folder. INPUTBOX belongs to the user
+// interface built-ins; the test registers a plain one over the prompt service.
+struct ExampleEngine {
+    workshop::WizardLibrary library{Examples};
+    workshoptest::RecordingErrorBox box;
+    script::Engine engine{&box};
+    workshop::WizardRunner runner{engine, library};
+
+    ExampleEngine()
+    {
+        workshop::connectEngineToLibrary(engine.hooks(), library);
+        engine.registerBuiltin("INPUTBOX(", script::ArgForm::List,
+                               [](script::Engine &, const QStringList &args) {
+                                   return std::optional<QString>(
+                                       vb::InputBox(args.value(0), args.value(1), args.value(2)));
+                               });
+    }
+    QString execute(const QString &key) { return library.Execute(key, runner); }
+};
+
+TEST(ExecuteEndToEnd, PropertyGeneratorPutsItsCodeOnTheClipboard)
+{
+    ExampleEngine e;
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("Title").answerInput("String");
+    vb::Clipboard::SetText("before");
+    EXPECT_EQ(e.execute("{PROPGEN}"), "Good thing");
+    EXPECT_EQ(vb::Clipboard::GetText(),
+              "Private m_Title As String\r\n"
+              "\r\n"
+              "Public Property Get Title() As String\r\n"
+              "    Title = m_Title\r\n"
+              "End Property\r\n"
+              "\r\n"
+              "Public Property Let Title(ByVal NewValue As String)\r\n"
+              "    m_Title = NewValue\r\n"
+              "End Property\r\n");
+    ASSERT_EQ(prompts.records().size(), 2);
+    EXPECT_EQ(prompts.records()[0].title, "Property procedures");
+    EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
+    EXPECT_TRUE(e.engine.state().bExit) << "a library item runs with the exit flag";
+}
+
+TEST(ExecuteEndToEnd, CancelledInputEndsTheWizardWithoutOutput)
+{
+    ExampleEngine e;
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    vb::Clipboard::SetText("before");
+    EXPECT_EQ(e.execute("{ERRHANDLER}"), "");
+    EXPECT_EQ(vb::Clipboard::GetText(), "before");
+}
+
+TEST(ExecuteEndToEnd, MenuItemReturnsItsDefinition)
+{
+    ExampleEngine e;
+    EXPECT_EQ(e.execute("{FILEMENU}"),
+              "MENU{\r\n&File,mnuFile\r\n&Open...,mnuFile.mnuOpen\r\n&Save,mnuFile.mnuSave\r\n"
+              "E&xit,mnuFile.mnuExit\r\n}\r\n\r\n")
+        << "the runner's own CR LF stays: only blanks are trimmed";
+}
+
+TEST(ExecuteEndToEnd, WizardFileWithCommonConstants)
+{
+    ExampleEngine e;
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("clsOrder");
+    EXPECT_EQ(e.execute(QChar(1) + Examples + "/WorkShop/Wizards/ClassSkeleton.txt"), "Good thing");
+    const QString code = vb::Clipboard::GetText();
+    EXPECT_TRUE(code.startsWith("' clsOrder: written by Tolvan user\r\nOption Explicit\r\n"))
+        << code.toStdString();
+    EXPECT_TRUE(code.contains("' release what clsOrder holds")) << code.toStdString();
+    EXPECT_FALSE(e.engine.state().bExit);
+}
+
+TEST(ExecuteEndToEnd, ParameterHandOverReachesTheScript)
+{
+    workshoptest::RunnerFixture f;
+    f.writeFile("LibCode.txt", "+P{PARAMS}!\r\n\r\n{PARAMS}\r\nCODE{\r\nGot <%=GETPARAMS()%>\r\n}\r\n");
+    f.writeFile("WorkShop/w.txt", "CODE{\r\nFile <%=GETPARAMS()%>\r\n}\r\n");
+    addin::sWizardParams = QChar(3) + QString("word");
+    EXPECT_EQ(f.library.Execute("{PARAMS}", f.runner), "Good thing");
+    EXPECT_EQ(vb::Clipboard::GetText(), "Got word\r\n");
+    addin::sWizardParams = "a";
+    f.library.Execute(QChar(1) + f.dir.file("WorkShop/w.txt"), f.runner);
+    EXPECT_EQ(vb::Clipboard::GetText(), "File a\r\n");
+    EXPECT_TRUE(addin::sWizardParams.isEmpty());
+}
+
+TEST(ExecuteEndToEnd, KeyMatchingOnARealRun)
+{
+    workshoptest::RunnerFixture f;
+    f.writeFile("LibCode.txt", "+A{K1}!\r\n\r\n {K1}\r\nCODE{\r\none\r\n}\r\n  {K2}\r\nCODE{\r\ntwo\r\n}\r\n");
+    EXPECT_EQ(f.library.Execute("{K1}", f.runner), "Good thing");
+    EXPECT_EQ(f.library.Execute("{K2}", f.runner), "");
+    EXPECT_EQ(f.library.Execute("{}", f.runner), "");
+}
+
+} // namespace
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Clicks the OK button of the shown result dialog; what it showed goes to `seen`.
+void acceptResultDialog(QString &seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowTitle() != "Result of Execution")
+                continue;
+            seen = top->windowTitle();
+            for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
+                if (button->text() == "OK")
+                    button->click();
+        }
+    });
+}
+
+TEST(ExecuteEndToEnd, StopShowsTheOutputInTheResultDialog)
+{
+    workshoptest::RunnerFixture f;
+    QString seen;
+    acceptResultDialog(seen);
+    f.run({"CODE{", "shown", "<% STOP %>", "never", "}"});
+    EXPECT_EQ(seen, "Result of Execution");
+    EXPECT_EQ(f.engine.state().sOutput, "shown\r\n");
+}
+
+} // namespace

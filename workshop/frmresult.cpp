@@ -1,0 +1,226 @@
+#include "frmresult.h"
+
+#include "resulttext.h"
+
+#include <addin/codetext.h>
+#include <win/shell.h>
+
+namespace workshop {
+
+namespace {
+
+constexpr double WideWidth = 10650;
+constexpr long HitListColor = 0xC0C0FF; // VB colour order: a light red
+constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
+constexpr int RightButton = 2;
+
+} // namespace
+
+frmResult::frmResult()
+    : Form(QStringLiteral("frmResult"))
+{
+    openLink = [](const QString &target) { win::shellOpen(target); };
+}
+
+frmResult::~frmResult() = default;
+
+void frmResult::build()
+{
+    m_wide = false;
+    setCaption(QStringLiteral("Dialog Caption"));
+    setFontName(QStringLiteral("Arial"));
+    Move(0, 0, 8625 + 120, 4740 + 405); // client 8625 x 4740
+    buildControls();
+    connectEvents();
+}
+
+void frmResult::buildControls()
+{
+    lblRes.Move(150, 90, 8295, 255);
+    lblRes.setFontBold(true);
+    txtRes.setMultiLine(true);
+    txtRes.setScrollBars(3);
+    txtRes.Move(135, 375, 8325, 3720);
+    OKButton.setCaption(QStringLiteral("OK"));
+    OKButton.Move(2775, 4275, 1215, 375);
+    CancelButton.setCaption(QStringLiteral("Cancel"));
+    CancelButton.Move(4635, 4275, 1215, 375);
+    cmdEdit.setCaption(QStringLiteral("Edit"));
+    cmdEdit.Move(7305, 4290, 1215, 375);
+    txtSearch.setToolTipText(QStringLiteral("Type substring for searching"));
+    txtSearch.Move(6285, 4320, 1785, 300);
+    txtSearch.setVisible(false);
+    lstTitle.setVisible(false);
+    lstTempl.setVisible(false);
+    lstRun.setVisible(false);
+}
+
+void frmResult::connectEvents()
+{
+    OKButton.onClick = [this] { OKButton_Click(); };
+    CancelButton.onClick = [this] { CancelButton_Click(); };
+    cmdEdit.onClick = [this] { cmdEdit_Click(); };
+    txtSearch.onKeyPress = [this](int &KeyAscii) { txtSearch_KeyPress(KeyAscii); };
+    lstTitle.onDblClick = [this] { chooseHit(); };
+    lstTitle.onKeyPress = [this](int &KeyAscii) { lstTitle_KeyPress(KeyAscii); };
+    lstTitle.onLostFocus = [this] { lstTitle.setVisible(false); };
+    lstTitle.onMouseUp = [this](int Button, int, double, double) { lstTitle_MouseUp(Button); };
+    lstTempl.onDblClick = [this] { lstTempl_DblClick(); };
+}
+
+void frmResult::NewWidth(bool bb)
+{
+    setWidth(11000);
+    setHeight(8000);
+    const double h = Height();
+    OKButton.setTop(h - 800);
+    CancelButton.setTop(h - 800);
+    OKButton.setLeft(3700);
+    CancelButton.setLeft(5700);
+    if (bb) {
+        lstTempl.setVisible(true);
+        lstTempl.Move(txtRes.Left(), txtRes.Top(), WideWidth, 1000);
+        lstTempl.setHeight(h - 1280);
+        m_wide = true;
+    } else {
+        txtRes.setHeight(h - 1280);
+        txtRes.setWidth(WideWidth);
+    }
+    txtSearch.Move(4000, 5);
+    txtSearch.setVisible(true);
+}
+
+bool frmResult::DisplayRes(const QString &strText, const QString &strLbl, const QString &strCap, int nStr)
+{
+    cmdEdit.setVisible(false);
+    bResultOK = false;
+    nSelStart = 0;
+    if (m_wide) {
+        lstTempl.noColor = true;
+        lstTempl.NoEsc = true;
+        lstTempl.setText(strText);
+    } else {
+        txtRes.setText(strText);
+        const StartSelection start = startSelection(strText, nStr);
+        if (start.bigFont) {
+            nSelStart = start.selStart;
+            txtRes.setFontSize(12);
+        }
+    }
+    lblRes.setCaption(strLbl);
+    setCaption(strCap);
+    Show(forms::vbModal);
+    return bResultOK;
+}
+
+void frmResult::Form_Activate()
+{
+    if (nSelStart <= 0)
+        return;
+    txtRes.setSelStart(nSelStart);
+    txtRes.setSelLength(1);
+    nSelStart = 0;
+    txtRes.SetFocus();
+}
+
+void frmResult::closeWith(bool accepted)
+{
+    bResultOK = accepted;
+    txtSearch.setVisible(true);
+    Hide();
+}
+
+void frmResult::OKButton_Click()
+{
+    addin::bEditScript = false;
+    closeWith(true);
+}
+
+void frmResult::CancelButton_Click() { closeWith(false); }
+
+void frmResult::cmdEdit_Click()
+{
+    addin::bEditScript = true;
+    closeWith(true);
+}
+
+void frmResult::txtSearch_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != KeyEnter)
+        return;
+    KeyAscii = 0;
+    searchText();
+}
+
+void frmResult::searchText()
+{
+    const QString word = txtSearch.Text();
+    const QString text = txtRes.Text();
+    if (word.isEmpty() || text.isEmpty())
+        return;
+    lstTitle.Clear();
+    for (const SearchHit &hit : searchLines(text, word)) {
+        lstTitle.AddItem(hit.text);
+        lstTitle.setItemData(lstTitle.NewIndex(), hit.lineStart);
+    }
+    lstTitle.Move(txtRes.Left(), txtRes.Top(), txtRes.Width(), txtRes.Height() / 2);
+    lstTitle.setBackColor(HitListColor);
+    if (lstTitle.ListCount() > 0)
+        lstTitle.setListIndex(0);
+    lstTitle.setVisible(true);
+    lstTitle.SetFocus();
+}
+
+// The stored line start (1-based) is used as a 0-based caret, so the
+// selection begins at the line's second character.
+void frmResult::chooseHit()
+{
+    if (!txtSearch.Visible() || lstTitle.ListIndex() < 0)
+        return;
+    txtRes.setSelStart(int(lstTitle.ItemData(lstTitle.ListIndex())));
+    txtRes.setSelLength(1);
+    hideHits();
+}
+
+void frmResult::hideHits()
+{
+    lstTitle.setVisible(false);
+    txtRes.SetFocus();
+}
+
+void frmResult::lstTitle_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == KeyEnter) {
+        KeyAscii = 0;
+        chooseHit();
+    } else if (KeyAscii == KeyEscape) {
+        KeyAscii = 0;
+        hideHits();
+    }
+}
+
+void frmResult::lstTitle_MouseUp(int Button)
+{
+    if (Button == RightButton)
+        lstTitle.setVisible(false);
+}
+
+void frmResult::lstTempl_DblClick()
+{
+    if (!m_wide)
+        return; // the chooser's double click accepts its item (wizard chooser)
+    const std::optional<QString> target = hrefTarget(lstTempl.List(lstTempl.ListIndex()));
+    if (target && openLink)
+        openLink(*target);
+}
+
+void ShowRunResult(const QString &output, bool wide)
+{
+    frmResult dialog;
+    dialog.NewWidth(wide);
+    dialog.DisplayRes(output, QStringLiteral("Result of Execution..."), QStringLiteral("Result of Execution"), 0);
+    dialog.Unload();
+}
+
+} // namespace workshop

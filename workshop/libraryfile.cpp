@@ -1,0 +1,145 @@
+#include "libraryfile.h"
+
+#include "blanks.h"
+
+namespace workshop {
+
+namespace {
+
+constexpr int CaptionKeyGap = 200; // blanks between a caption and its key in the tree
+
+bool isIndexLine(const QString &line) { return line.startsWith(QLatin1Char('+')); }
+
+// Position (0-based) of the closing "}" of a key line, or -1.
+qsizetype keyLineClose(const QString &trimmed)
+{
+    if (!trimmed.startsWith(QLatin1Char('{')))
+        return -1;
+    const qsizetype close = trimmed.indexOf(QLatin1Char('}'));
+    return close >= 2 ? close : -1;
+}
+
+} // namespace
+
+TitleEntry qbColorTitle()
+{
+    return {QStringLiteral("     Using QBColor function"), TitleLevelBase, false};
+}
+
+TitleEntry titleEntryOf(const QString &indexLine)
+{
+    const qsizetype k = indexLine.lastIndexOf(QLatin1Char('+')) + 1; // 1-based
+    QString text = trimBlanks(indexLine.mid(k));
+    const qsizetype brace = text.indexOf(QLatin1Char('{'));
+    if (brace >= 1)
+        text = text.left(brace) + QString(CaptionKeyGap, QLatin1Char(' ')) + text.mid(brace).toUpper();
+    return {text, TitleLevelBase + int(k), k != 1};
+}
+
+QString normaliseCodeLine(const QString &line)
+{
+    const QString trimmed = trimBlanks(line);
+    const qsizetype close = keyLineClose(trimmed);
+    if (close < 0)
+        return trimmed;
+    return QLatin1Char('{') + trimBlanks(trimmed.mid(1, close - 1)).toUpper() + QLatin1Char('}');
+}
+
+LibraryLoad parseLibrary(const QStringList &lines)
+{
+    LibraryLoad load;
+    load.titles << qbColorTitle();
+    qsizetype i = 0;
+    // The full load counts any line holding a "+" as index, as the tree loader does.
+    for (; i < lines.size() && lines[i].contains(QLatin1Char('+')); ++i) {
+        load.indexText += lines[i] + crlf();
+        load.titles << titleEntryOf(lines[i]);
+    }
+    if (load.titles.size() == 1)
+        return load; // no index: no code part either
+    for (; i < lines.size(); ++i)
+        load.codeText += normaliseCodeLine(lines[i]) + crlf();
+    return load;
+}
+
+QList<TitleEntry> parseIndex(const QStringList &lines)
+{
+    QList<TitleEntry> titles{qbColorTitle()};
+    for (const QString &line : lines) {
+        if (!line.contains(QLatin1Char('+')))
+            break;
+        titles << titleEntryOf(line);
+    }
+    return titles;
+}
+
+ItemLookup findItem(const QStringList &lines, const QString &key)
+{
+    ItemLookup item;
+    qsizetype i = 0;
+    while (i < lines.size() && isIndexLine(lines[i]))
+        ++i;
+    ++i; // the separator line, dropped unread
+    for (; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (!item.found) {
+            item.codeText += line + crlf();
+            const qsizetype at = line.indexOf(key);
+            item.found = at == 0 || at == 1;
+        } else if (line.startsWith(QLatin1Char('{'))) {
+            break;
+        } else {
+            item.scriptText += line + crlf();
+        }
+    }
+    return item;
+}
+
+std::optional<QString> commonDefinition(const QString &codeText, const QString &variable)
+{
+    const QStringList lines = codeText.split(crlf());
+    const qsizetype start = lines.indexOf(QStringLiteral("{COMMON}"));
+    if (start < 0)
+        return std::nullopt;
+    const QString wanted = variable.toUpper() + QLatin1Char('=');
+    std::optional<QString> value;
+    for (qsizetype i = start + 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(QLatin1Char('}')))
+            return value; // the block is complete only with its closing line
+        if (!value && line.toUpper().startsWith(wanted))
+            value = line.mid(wanted.size());
+    }
+    return std::nullopt;
+}
+
+QList<CommonConstant> commonConstantsOf(const QStringList &lines)
+{
+    qsizetype i = 0;
+    for (; i < lines.size(); ++i) {
+        if (!isIndexLine(lines[i])
+            && trimBlanks(lines[i]).toUpper().startsWith(QLatin1String("{COMMON}")))
+            break;
+    }
+    QList<CommonConstant> constants;
+    for (++i; i < lines.size(); ++i) {
+        const QString line = ltrimBlanks(lines[i]);
+        if (line.startsWith(QLatin1Char('}')))
+            break;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!line.startsWith(QLatin1Char('$')) || equals < 2)
+            continue;
+        constants.append({line.mid(1, equals - 1).toUpper(), line.mid(equals + 1)});
+    }
+    return constants;
+}
+
+QString commonStoreEntries(const QStringList &lines)
+{
+    QString entries;
+    for (const CommonConstant &c : commonConstantsOf(lines))
+        entries += QStringLiteral("<(_$") + c.name + QLatin1Char('=') + c.value;
+    return entries;
+}
+
+} // namespace workshop

@@ -1,0 +1,74 @@
+#pragma once
+// The wizard library file "LibCode.txt" as text: index lines ("+" runs), one
+// separator line, then key lines "{KEY}" each followed by its item body.
+// Pure functions over lines; reading and writing the file is WizardLibrary's.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace workshop {
+
+inline constexpr int TitleLevelBase = 33;
+
+// One line of the workshop's title tree (ucTit).
+struct TitleEntry {
+    QString text;
+    int level = TitleLevelBase;
+    bool hidden = false;
+    friend bool operator==(const TitleEntry &, const TitleEntry &) = default;
+};
+
+// The tree's fixed first entry (opens the colour palette viewer).
+TitleEntry qbColorTitle();
+
+// Tree entry of an index line; the level comes from its last "+".
+TitleEntry titleEntryOf(const QString &indexLine);
+
+// A key line as the normalised code part stores it: "{" UCASE(TRIM(KEY)) "}",
+// or the trimmed line itself when it is no key line.
+QString normaliseCodeLine(const QString &line);
+
+// A full load of the file's lines.
+struct LibraryLoad {
+    QList<TitleEntry> titles; // fixed first entry, then one per index line
+    QString indexText;        // index lines as read, each followed by CR LF
+    QString codeText;         // normalised code part; "" when the file has no index
+};
+LibraryLoad parseLibrary(const QStringList &lines);
+
+// A reload: tree entries of the leading index lines only (fixed entry first).
+QList<TitleEntry> parseIndex(const QStringList &lines);
+
+// What Execute reads for a key: the raw body and the code part up to and
+// including the key line. The key matches case-sensitively at position 1 or 2
+// of a raw line; the separator line after the index is dropped unread.
+struct ItemLookup {
+    bool found = false;
+    QString scriptText; // body lines, untrimmed, each followed by CR LF
+    QString codeText;   // from the line after the separator through the key line
+};
+ItemLookup findItem(const QStringList &lines, const QString &key);
+
+// Value of "$NAME=" in the {COMMON} block of a code text, for path
+// expressions. The block starts at a whole line "{COMMON}" (exact case) and
+// ends before the next line beginning "}"; `variable` matches in any case.
+std::optional<QString> commonDefinition(const QString &codeText, const QString &variable);
+
+// The runner's reading of the {COMMON} block: variable store entries
+// "<(_$NAME=value" (NAME upper-cased), one per definition, concatenated.
+// Index lines are skipped; the block starts at the first other line whose
+// trimmed text begins "{COMMON}" in any case; lines are left-trimmed; a line
+// beginning "}" ends it; a definition begins "$" with its first "=" at
+// position 3 or later.
+QString commonStoreEntries(const QStringList &lines);
+
+// The same definitions as (NAME upper-cased without its "$", value) pairs.
+struct CommonConstant {
+    QString name;
+    QString value;
+    friend bool operator==(const CommonConstant &, const CommonConstant &) = default;
+};
+QList<CommonConstant> commonConstantsOf(const QStringList &lines);
+
+} // namespace workshop

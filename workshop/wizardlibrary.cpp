@@ -1,0 +1,190 @@
+#include "wizardlibrary.h"
+
+#include "blanks.h"
+
+#include <addin/codetext.h>
+#include <runtime/app.h>
+#include <runtime/clipboard.h>
+#include <runtime/prompts.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <exception>
+
+namespace workshop {
+
+namespace {
+
+constexpr int PointerDefault = 0;
+constexpr int PointerHourglass = 11;
+const QChar WizardFileMark(1);
+const QChar EntryParamsMark(3);
+
+// Shows the hourglass for its lifetime.
+class HourglassGuard {
+public:
+    HourglassGuard() { vb::Screen::setMousePointer(PointerHourglass); }
+    ~HourglassGuard() { vb::Screen::setMousePointer(PointerDefault); }
+    HourglassGuard(const HourglassGuard &) = delete;
+    HourglassGuard &operator=(const HourglassGuard &) = delete;
+};
+
+QString descriptionOf(const std::exception &error)
+{
+    if (const auto *vbError = dynamic_cast<const vb::VbError *>(&error))
+        return vbError->description();
+    return QString::fromLocal8Bit(error.what());
+}
+
+// The run's parameter text from the navigator's or SCRIPTRUN's hand-over.
+QString paramsFor(const QString &st0, const QString &wizardParams)
+{
+    if (st0.startsWith(WizardFileMark) && !wizardParams.isEmpty())
+        return wizardParams;
+    if (wizardParams.startsWith(EntryParamsMark))
+        return wizardParams.mid(1);
+    return {};
+}
+
+} // namespace
+
+WizardLibrary::WizardLibrary(QString appPath)
+    : m_appPath(std::move(appPath))
+{
+}
+
+QString WizardLibrary::libraryPath() const
+{
+    QString folder = m_appPath;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("LibCode.txt");
+}
+
+void WizardLibrary::setProjectFileName(std::function<QString()> fileName)
+{
+    m_projectFileName = std::move(fileName);
+}
+
+void WizardLibrary::setVBInst(vbide::VBE *vbe)
+{
+    m_vbInst = vbe;
+    m_projectFileName = [vbe] { return addin::activeProjectFileName(vbe); };
+}
+
+QString WizardLibrary::projectFileName() const
+{
+    try {
+        return m_projectFileName ? m_projectFileName() : QString();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QStringList WizardLibrary::readLibraryLines() const
+{
+    try {
+        return vb::readLines(libraryPath());
+    } catch (const std::exception &) {
+        return {}; // a missing or unreadable library is an empty one
+    }
+}
+
+QList<TitleEntry> WizardLibrary::LoadLibrary()
+{
+    if (m_loaded)
+        return parseIndex(readLibraryLines());
+    m_loaded = true;
+    m_code.clear();
+    m_indexText.clear();
+    QString text;
+    try {
+        text = vb::readTextFile(libraryPath());
+    } catch (const std::exception &) {
+    }
+    if (text.size() < 4)
+        return {qbColorTitle()};
+    LibraryLoad load = parseLibrary(vb::splitLines(text));
+    m_indexText = load.indexText;
+    if (load.titles.size() > 1)
+        m_code = load.codeText;
+    return load.titles;
+}
+
+bool WizardLibrary::SaveLibrary(const QString &text)
+{
+    try {
+        vb::writeTextFile(libraryPath(), text);
+        return true;
+    } catch (const std::exception &error) {
+        vb::MsgBox(descriptionOf(error));
+        return false;
+    }
+}
+
+QList<CommonConstant> WizardLibrary::commonConstants() const
+{
+    return commonConstantsOf(readLibraryLines());
+}
+
+QString WizardLibrary::ResolvePath(const QString &name) const
+{
+    return workshop::ResolvePath(name, PathContext{m_appPath, m_projectFileName, m_code});
+}
+
+QString WizardLibrary::Execute(const QString &st0, vbide::VBE *vbi1, ScriptRunner &runner)
+{
+    setVBInst(vbi1);
+    return Execute(st0, runner);
+}
+
+QString WizardLibrary::Execute(const QString &st0In, ScriptRunner &runner)
+{
+    runner.prepareExecute();
+    if (st0In.size() < 3)
+        return {};
+    runner.clearMenuText();
+    m_loaded = false; // txtCode is overwritten below: the next load is a full one
+    runner.setExitFlag(false);
+    const QString st0 = trimBlanks(st0In);
+    ItemLookup item;
+    {
+        HourglassGuard hourglass;
+        item = findItem(readLibraryLines(), st0);
+    }
+    if (item.found) {
+        runner.setExitFlag(true);
+        m_code = item.codeText;
+    }
+    return runFound(st0, item, runner);
+}
+
+QString WizardLibrary::runFound(const QString &st0, const ItemLookup &item, ScriptRunner &runner)
+{
+    try {
+        QString script = item.scriptText;
+        if (st0.startsWith(WizardFileMark)) {
+            script = QStringLiteral("FILE:") + st0.mid(1) + crlf() + QLatin1Char('}') + crlf();
+            m_code = item.codeText;
+        }
+        runner.setParams(paramsFor(st0, addin::sWizardParams));
+        addin::sWizardParams.clear();
+        if (script.size() <= 5)
+            return {};
+        runner.runScript(script);
+        const QString output = runner.output();
+        if (output.size() >= 2) {
+            vb::Clipboard::Clear();
+            vb::Clipboard::SetText(output);
+            return GoodThing;
+        }
+        const QString menu = runner.menuText();
+        return menu.size() > 5 ? menu : QString();
+    } catch (const std::exception &error) {
+        vb::Screen::setMousePointer(PointerDefault);
+        vb::MsgBox(descriptionOf(error));
+        return {};
+    }
+}
+
+} // namespace workshop

@@ -1,0 +1,71 @@
+#pragma once
+// The workshop's library side: loading "LibCode.txt" for the title tree,
+// saving it, resolving path expressions and running one item or wizard file.
+// The window (frmLib) owns one and fills its title tree from LoadLibrary.
+#include <workshop/libraryfile.h>
+#include <workshop/pathexpr.h>
+#include <workshop/scriptrunner.h>
+
+#include <QString>
+#include <functional>
+
+namespace vbide {
+class VBE;
+}
+
+namespace workshop {
+
+inline const QString GoodThing = QStringLiteral("Good thing");
+
+class WizardLibrary {
+public:
+    // `appPath` is the add-in's folder (App.Path).
+    explicit WizardLibrary(QString appPath);
+
+    QString appPath() const { return m_appPath; }
+    QString libraryPath() const; // appPath/LibCode.txt
+
+    // The active project's file name (VBInst.ActiveVBProject.FileName); the
+    // function may throw when there is no active project.
+    void setProjectFileName(std::function<QString()> fileName);
+    // Keeps the IDE object (VBInst) for "$APPPATH" expressions.
+    void setVBInst(vbide::VBE *vbe);
+    vbide::VBE *VBInst() const { return m_vbInst; }
+    // The active project's file name; "" when there is none or it is unsaved.
+    QString projectFileName() const;
+
+    // Title tree entries; a full load while !bLoaded(), else the index only.
+    QList<TitleEntry> LoadLibrary();
+    // Writes the whole library atomically; on failure the old file stays and
+    // the error's description is shown. Returns whether it was written.
+    bool SaveLibrary(const QString &text);
+    QString ResolvePath(const QString &name) const;
+    // The {COMMON} constants of the library file as the runner reads them;
+    // none when the file is missing or unreadable.
+    QList<CommonConstant> commonConstants() const;
+
+    // Runs the item of key `st0` ("{KEY}"), or Chr(1) & a wizard file's path,
+    // through `runner`; returns "Good thing" (output now on the clipboard),
+    // a "MENU{" definition, or "".
+    QString Execute(const QString &st0, ScriptRunner &runner);
+    QString Execute(const QString &st0, vbide::VBE *vbi1, ScriptRunner &runner);
+
+    bool bLoaded() const { return m_loaded; }
+    void setLoaded(bool loaded) { m_loaded = loaded; }
+    QString sIndexText() const { return m_indexText; }
+    QString txtCode() const { return m_code; }
+    void setTxtCode(const QString &code) { m_code = code; }
+
+private:
+    QStringList readLibraryLines() const;
+    QString runFound(const QString &st0, const ItemLookup &item, ScriptRunner &runner);
+
+    QString m_appPath;
+    std::function<QString()> m_projectFileName;
+    vbide::VBE *m_vbInst = nullptr;
+    bool m_loaded = false;
+    QString m_indexText;
+    QString m_code; // txtCode
+};
+
+} // namespace workshop

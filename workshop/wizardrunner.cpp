@@ -1,0 +1,253 @@
+#include "wizardrunner.h"
+
+#include "blanks.h"
+#include "frmresult.h"
+#include "wizardlibrary.h"
+#include "wizardrunner_p.h"
+
+#include <addin/codetext.h>
+#include <runtime/app.h>
+#include <runtime/prompts.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+#include <script/engine.h>
+
+#include <exception>
+
+namespace workshop {
+
+namespace {
+
+const QString NotSavedMessage = QStringLiteral(
+    "May be you have not saved Project yet.\r\nScript file doesn't exists in specified directory.");
+const QString EmptyScriptMessage = QStringLiteral(
+    "May be current script file is empty.\r\nUse Form{...} or CODE{...} blocks for execution.");
+
+// Marks a run as being on the stack for as long as it lasts.
+class BusyGuard {
+public:
+    explicit BusyGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~BusyGuard() { m_flag = false; }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+// Script files may end their lines in CR LF, LF or CR; the runner sees CR LF.
+QString withCrLf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), lineEnd());
+}
+
+QString descriptionOf(const std::exception &error)
+{
+    if (const auto *vbError = dynamic_cast<const vb::VbError *>(&error))
+        return vbError->description();
+    return QString::fromLocal8Bit(error.what());
+}
+
+// An include is read whole; a missing or unreadable file reads as empty and
+// is not created.
+QString readInclude(const QString &path)
+{
+    try {
+        return vb::readTextFile(path);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QString includeChainMessage(const QStringList &chain, const QString &next)
+{
+    return QStringLiteral("More than %1 files included in one run:").arg(MaxIncludesPerRun)
+        + lineEnd() + (chain + QStringList{next}).join(QLatin1String(" > "));
+}
+
+} // namespace
+
+void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library)
+{
+    hooks.appPath = [&library] { return library.appPath(); };
+    hooks.projectFileName = [&library] { return library.projectFileName(); };
+    hooks.wizardParams = &addin::sWizardParams;
+    hooks.showResult = ShowRunResult;
+}
+
+WizardRunner::WizardRunner(script::Engine &engine, WizardLibrary &library, RunnerHooks hooks)
+    : m_engine(engine), m_library(library), m_hooks(std::move(hooks))
+{
+}
+
+void WizardRunner::prepareExecute() { m_engine.state().sObjIndex.clear(); }
+void WizardRunner::setExitFlag(bool on) { m_engine.state().bExit = on; }
+void WizardRunner::setParams(const QString &params) { m_engine.state().sParams = params; }
+QString WizardRunner::output() const { return m_engine.state().sOutput; }
+
+bool WizardRunner::RunScript(const QString &script)
+{
+    script::EngineState &st = m_engine.state();
+    if (st.running)
+        return false;
+    BusyGuard busy(st.running);
+    st.bFocus = false;
+    QString text = script;
+    while (runOnce(text)) {
+        // RUN: the result register names the next script (a file by default).
+        text = trimBlanks(m_engine.resultText()) + lineEnd();
+        if (!text.toUpper().startsWith(QLatin1String("FILE:")))
+            text = QStringLiteral("FILE:") + text + lineEnd();
+    }
+    if (st.bFocus && m_hooks.focusEditor)
+        m_hooks.focusEditor();
+    return true;
+}
+
+void WizardRunner::resetEngine()
+{
+    m_engine.resetRun();
+    script::EngineState &st = m_engine.state();
+    st.running = true;
+    st.scriptName.clear();
+    st.sObjIndex.clear(); // created objects are released
+    vb::Screen::setMousePointer(vb::vbHourglass);
+    m_engine.clearCommonConstants();
+    for (const CommonConstant &constant : m_library.commonConstants())
+        m_engine.addCommonConstant(constant.name, constant.value);
+    vb::Screen::setMousePointer(vb::vbDefault);
+}
+
+bool WizardRunner::runOnce(const QString &script)
+{
+    vb::Screen::setMousePointer(vb::vbDefault);
+    resetEngine();
+    Pass pass;
+    pass.rest = withCrLf(script) + lineEnd();
+    if (pass.rest.left(5).toUpper() == QLatin1String("MENU{")) {
+        m_menuText = trimBlanks(pass.rest);
+        return false;
+    }
+    try {
+        lineLoop(pass);
+    } catch (const std::exception &error) {
+        vb::Screen::setMousePointer(vb::vbDefault);
+        vb::MsgBox(descriptionOf(error));
+    }
+    return pass.editMode ? false : endOfRun(pass);
+}
+
+bool WizardRunner::endOfRun(const Pass &pass)
+{
+    script::EngineState &st = m_engine.state();
+    vb::Screen::setMousePointer(vb::vbDefault);
+    if (st.sPrint.size() > 1)
+        vb::MsgBox(st.sPrint, vb::vbOKOnly, QStringLiteral("Print Box"));
+    if (!st.bExit && m_hooks.showOutput)
+        m_hooks.showOutput(st.sOutput, !st.bRun);
+    if (!pass.blockFound)
+        vb::MsgBox(EmptyScriptMessage);
+    st.bNoShow = false;
+    if (!st.bRun)
+        return false;
+    st.bRun = false;
+    return true;
+}
+
+void WizardRunner::lineLoop(Pass &pass)
+{
+    while (!pass.ended) {
+        const qsizetype end = pass.rest.indexOf(lineEnd());
+        if (end < 0) {
+            if (!jumpAtEnd(pass))
+                return;
+            continue;
+        }
+        const QString line = pass.rest.left(end);
+        pass.rest.remove(0, end + 2);
+        if (pass.inCode)
+            codeLine(pass, line);
+        else if (pass.inForm)
+            formLine(pass, line);
+        else
+            topLine(pass, line);
+    }
+}
+
+void WizardRunner::topLine(Pass &pass, const QString &line)
+{
+    const QString head = trimBlanks(line).left(5).toUpper();
+    if (head == QLatin1String("FILE:")) {
+        include(pass, line);
+    } else if (head == QLatin1String("CODE{")) {
+        pass.inCode = true;
+        pass.blockFound = true;
+        pass.restartText = pass.rest;
+    } else if (head == QLatin1String("FORM{")) {
+        pass.inForm = true;
+        pass.blockFound = true;
+    }
+}
+
+// A FORM{ page is read past: continuation lines (" _") are joined and the
+// block ends at a line holding "}" within its first nine characters.
+void WizardRunner::formLine(Pass &pass, const QString &line)
+{
+    QString joined = trimBlanks(line);
+    while (joined.endsWith(QLatin1String(" _"))) {
+        const qsizetype end = pass.rest.indexOf(lineEnd());
+        if (end < 0)
+            break;
+        joined = joined.chopped(2) + trimBlanks(pass.rest.left(end));
+        pass.rest.remove(0, end + 2);
+    }
+    const qsizetype brace = joined.indexOf(QLatin1Char('}'));
+    if (brace >= 0 && brace < 9)
+        pass.inForm = false;
+}
+
+QString WizardRunner::includePath(const QString &name) const
+{
+    if (name.indexOf(QLatin1Char('+'), 1) >= 1)
+        return m_library.ResolvePath(name);
+    // A full path is used unchanged (a native one, or a Windows one as written).
+    if (name.startsWith(QLatin1Char('/'))
+        || (name.contains(QLatin1Char(':')) && name.contains(QLatin1Char('\\'))))
+        return name;
+    const QString path = m_library.ResolvePath(QStringLiteral("$PATH+") + name);
+    return path.isEmpty() ? m_library.ResolvePath(name) : path;
+}
+
+void WizardRunner::include(Pass &pass, const QString &line)
+{
+    script::EngineState &st = m_engine.state();
+    const QString name = trimBlanks(line.mid(line.indexOf(QLatin1Char(':')) + 1));
+    const QString path = includePath(name);
+    if (path.size() < 2) {
+        vb::MsgBox(NotSavedMessage);
+        st.bRun = false;
+        pass.ended = true;
+        return;
+    }
+    if (pass.includes.size() >= MaxIncludesPerRun) {
+        m_engine.ShowScriptError(includeChainMessage(pass.includes, path));
+        pass.ended = true;
+        return;
+    }
+    pass.includes << path;
+    st.scriptName = path;
+    const QString text = readInclude(path);
+    if (addin::bEditScript) {
+        addin::bEditScript = false;
+        if (m_hooks.editScript)
+            m_hooks.editScript(path, text);
+        pass.editMode = true;
+        pass.ended = true;
+        return;
+    }
+    pass.rest = withCrLf(text) + lineEnd() + pass.rest;
+}
+
+} // namespace workshop

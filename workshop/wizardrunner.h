@@ -1,0 +1,83 @@
+#pragma once
+// The wizard script runner (RunScript in normal mode): reads a script top to
+// bottom. Outside blocks only "FILE:" (include), "CODE{" (the template block)
+// and "FORM{" lines count. Inside CODE{ template lines go to the output and
+// <% ... %> fragments go to the engine's RunCode, with the jump protocol that
+// lets a GOTO reach a label in another fragment. FORM{ pages are read past
+// until the dialog pages exist. Show mode and edit mode are left to hooks.
+#include <workshop/scriptrunner.h>
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace script {
+class Engine;
+struct EngineHooks;
+} // namespace script
+
+namespace workshop {
+
+class WizardLibrary;
+
+inline constexpr int MaxIncludesPerRun = 64;
+
+struct RunnerHooks {
+    // End of a run without the exit flag: the output for the workshop code
+    // view; `focus` tells whether the view gets the focus.
+    std::function<void(const QString &output, bool focus)> showOutput;
+    // An include read while bEditScript is set: open it in the editor.
+    std::function<void(const QString &path, const QString &text)> editScript;
+    // End of a run after SETSELSTART: focus the workshop editor.
+    std::function<void()> focusEditor;
+};
+
+// Engine hooks that a workshop engine needs of the library and the workshop:
+// $PATH/$TVPATH, $APPPATH, the add-in's wizard parameter variable, and the
+// text result dialog for STOP and STOPEX.
+void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library);
+
+class WizardRunner : public ScriptRunner {
+public:
+    WizardRunner(script::Engine &engine, WizardLibrary &library, RunnerHooks hooks = {});
+
+    // A normal-mode run of a copy of `script`. Refused (false) while a run
+    // of this engine is on the stack.
+    bool RunScript(const QString &script);
+    QString sMenuText() const { return m_menuText; }
+
+    void prepareExecute() override;
+    void setExitFlag(bool on) override;
+    void setParams(const QString &params) override;
+    void clearMenuText() override { m_menuText.clear(); }
+    void runScript(const QString &script) override { RunScript(script); }
+    QString output() const override;
+    QString menuText() const override { return m_menuText; }
+
+private:
+    struct Pass;
+    struct Fragment;
+
+    bool runOnce(const QString &script); // true: RUN asked for another run
+    void resetEngine();
+    bool endOfRun(const Pass &pass);
+    void lineLoop(Pass &pass);
+    void topLine(Pass &pass, const QString &line);
+    void formLine(Pass &pass, const QString &line);
+    void include(Pass &pass, const QString &line);
+    QString includePath(const QString &name) const;
+    void codeLine(Pass &pass, QString line);
+    bool runOneLineFragment(Pass &pass, QString &line);
+    bool readFragment(Pass &pass, const QString &first, Fragment &fragment);
+    bool runFragment(Pass &pass, const Fragment &fragment);
+    bool jumpAtEnd(Pass &pass);
+    void restart(Pass &pass);
+    void reportMissingLabel();
+
+    script::Engine &m_engine;
+    WizardLibrary &m_library;
+    RunnerHooks m_hooks;
+    QString m_menuText;
+};
+
+} // namespace workshop

@@ -1,0 +1,193 @@
+// The CODE{ block of the runner: template lines, fragments and jumps.
+#include "wizardrunner.h"
+
+#include "blanks.h"
+#include "wizardrunner_p.h"
+
+#include <script/engine.h>
+#include <script/records.h>
+
+namespace workshop {
+
+namespace {
+
+const QString FragmentOpen = QStringLiteral("<%");
+const QString FragmentClose = QStringLiteral("%>");
+
+bool isRemLine(const QString &line)
+{
+    const QString upper = trimBlanks(line).toUpper();
+    return upper == QLatin1String("REM") || upper.startsWith(QLatin1String("REM "));
+}
+
+// "=[[" opens a text literal unless its "]]" follows on the same line.
+bool opensLiteral(const QString &line)
+{
+    const qsizetype open = line.indexOf(QLatin1String("=[["));
+    return open >= 0 && line.indexOf(QLatin1String("]]"), open + 3) < 0;
+}
+
+// A continuation line of a fragment loses its "'" comment: a "'" at position
+// 2 or later with no "=[[" before it and an even number of quotes before it.
+QString withoutComment(const QString &line)
+{
+    const qsizetype quote = line.indexOf(QLatin1Char('\''), 1);
+    if (quote < 0)
+        return line;
+    const QString before = line.left(quote);
+    if (before.contains(QLatin1String("=[[")) || before.count(QLatin1Char('"')) % 2 != 0)
+        return line;
+    return before;
+}
+
+// Continuation lines that a fragment drops: REM lines and whole comments.
+bool droppedFromFragment(const QString &line)
+{
+    const QString left = ltrimBlanks(line);
+    return left.left(4).toUpper() == QLatin1String("REM ") || left.startsWith(QLatin1Char('\''));
+}
+
+} // namespace
+
+void WizardRunner::codeLine(Pass &pass, QString line)
+{
+    script::EngineState &st = m_engine.state();
+    if (line.startsWith(QLatin1Char('}')) && !pass.rest.contains(QLatin1String("]]"))) {
+        if (!jumpAtEnd(pass))
+            pass.ended = true;
+        return;
+    }
+    if (isRemLine(line))
+        return;
+    bool noOutput = false;
+    qsizetype open;
+    while ((open = line.indexOf(FragmentOpen)) >= 0) {
+        if (st.iJumpState == 0)
+            st.sOutput += line.left(open);
+        line = line.mid(open + 2);
+        if (line.contains(FragmentClose)) {
+            if (!runOneLineFragment(pass, line))
+                return;
+            continue;
+        }
+        Fragment fragment;
+        if (line.endsWith(lineEnd()))
+            line.chop(2);
+        if (!readFragment(pass, line, fragment) || !runFragment(pass, fragment))
+            return;
+        line = fragment.after;
+        noOutput = fragment.noOutput;
+    }
+    if (noOutput)
+        return;
+    if (!line.contains(lineEnd()))
+        line += lineEnd();
+    if (st.iJumpState == 0)
+        st.sOutput += line;
+}
+
+// "<% code %>" on one line: the line goes on after "%>". False when the run ends.
+bool WizardRunner::runOneLineFragment(Pass &pass, QString &line)
+{
+    const qsizetype close = line.indexOf(FragmentClose);
+    const QString code = line.left(close) + QLatin1Char(':');
+    line = line.mid(close + 2);
+    if (!line.contains(lineEnd()))
+        line += lineEnd();
+    m_engine.RunCode(code);
+    if (m_engine.state().bStop)
+        pass.ended = true;
+    return !pass.ended;
+}
+
+// A fragment that spanned lines; a backward jump out of it restarts the
+// search. False when the line is done with (run ended or restarted).
+bool WizardRunner::runFragment(Pass &pass, const Fragment &fragment)
+{
+    m_engine.RunCode(fragment.code);
+    if (m_engine.state().bStop) {
+        pass.ended = true;
+        return false;
+    }
+    if (m_engine.state().iJumpState == 2) {
+        restart(pass);
+        return false;
+    }
+    return true;
+}
+
+// Reads the lines of a fragment that spans lines, up to the line holding
+// "%>". False when the run ended or restarted before the fragment was whole.
+bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &fragment)
+{
+    const script::EngineState &st = m_engine.state();
+    QString joined = first;
+    bool inLiteral = opensLiteral(first);
+    while (!joined.contains(FragmentClose)) {
+        const qsizetype end = pass.rest.indexOf(lineEnd());
+        if (end < 0) {
+            if (!jumpAtEnd(pass))
+                pass.ended = true;
+            return false;
+        }
+        QString line = pass.rest.left(end);
+        pass.rest.remove(0, end + 2);
+        if (inLiteral) {
+            inLiteral = !line.contains(QLatin1String("]]"));
+        } else {
+            if (line.startsWith(QLatin1Char('}'))) {
+                pass.ended = true; // the unfinished fragment is not run
+                return false;
+            }
+            if (droppedFromFragment(line))
+                continue;
+            line = withoutComment(line);
+            inLiteral = opensLiteral(line);
+            const QString upper = trimBlanks(line).toUpper();
+            if (st.iJumpState == 0 && upper.contains(QLatin1String("END SUB"))
+                && !line.contains(QLatin1Char('"')))
+                pass.restartText = pass.rest;
+        }
+        joined += QLatin1Char('\t') + line;
+    }
+    const qsizetype close = joined.indexOf(FragmentClose);
+    fragment.code = joined.left(close) + QLatin1Char(':');
+    fragment.after = trimBlanks(joined.mid(close + 2)) + lineEnd();
+    fragment.noOutput = fragment.after == lineEnd();
+    return true;
+}
+
+// At the end of the CODE{ block or of the script: a GOTO that found no label
+// in its fragment restarts the search; any other pending search failed.
+// True when the run goes on (restarted).
+bool WizardRunner::jumpAtEnd(Pass &pass)
+{
+    const int state = m_engine.state().iJumpState;
+    if (state == 3) {
+        restart(pass);
+        return true;
+    }
+    if (state > 0)
+        reportMissingLabel();
+    pass.ended = true;
+    return false;
+}
+
+void WizardRunner::restart(Pass &pass)
+{
+    script::EngineState &st = m_engine.state();
+    st.translator.reset();
+    st.iDepth = 0;
+    st.iJumpState = 1;
+    pass.rest = pass.restartText;
+    pass.inCode = true;
+    pass.inForm = false;
+}
+
+void WizardRunner::reportMissingLabel()
+{
+    const QString label = m_engine.state().sJumpLabel.mid(1); // without its marker
+    m_engine.ShowScriptError(QStringLiteral("Label ") + label + QStringLiteral(" not found"));
+}
+
+} // namespace workshop

@@ -1,0 +1,30 @@
+#pragma once
+// Private to the runner: the state of one pass of the line loop.
+#include <workshop/wizardrunner.h>
+
+namespace workshop {
+
+struct WizardRunner::Pass {
+    QString rest;        // the text still to read
+    bool inCode = false; // inside the CODE{ block
+    bool inForm = false; // inside a FORM{ block (read past)
+    bool blockFound = false;
+    QString restartText; // where a backward jump re-scans from
+    QStringList includes; // files included so far, in order
+    bool ended = false;  // the run ends (the end-of-run steps follow)
+    bool editMode = false; // the run ended in edit mode (no end-of-run steps)
+};
+
+struct WizardRunner::Fragment {
+    QString code;      // joined lines before "%>", then ":"
+    QString after;     // the rest of the line after "%>"
+    bool noOutput = false;
+};
+
+inline const QString &lineEnd()
+{
+    static const QString text = QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace workshop
