@@ -1,0 +1,286 @@
+// Reading component files: header, designer block, attributes and code lines.
+#include "projectfiles.h"
+
+#include <runtime/textcodec.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vbide {
+namespace {
+
+std::vector<RawLine> splitRawLines(const QString &text)
+{
+    std::vector<RawLine> lines;
+    qsizetype begin = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const qsizetype eolLength = (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+        lines.push_back({text.mid(begin, i - begin), text.mid(i, eolLength)});
+        i += eolLength - 1;
+        begin = i + 1;
+    }
+    if (begin < n)
+        lines.push_back({text.mid(begin), QString()});
+    return lines;
+}
+
+bool startsWithWord(QStringView line, QLatin1StringView word)
+{
+    const QStringView t = line.trimmed();
+    return t.startsWith(word, Qt::CaseInsensitive)
+           && (t.size() == word.size() || t[word.size()].isSpace());
+}
+
+struct FileParser {
+    const std::vector<RawLine> &lines;
+    const QString &file;
+    QList<LoadMessage> &messages;
+    size_t pos = 0;
+
+    bool fail(size_t lineIndex, const QString &text)
+    {
+        messages.append({file, int(lineIndex) + 1, text});
+        return false;
+    }
+
+    bool atEnd() const { return pos >= lines.size(); }
+    QStringView current() const { return QStringView(lines[pos].text).trimmed(); }
+
+    bool parseBlock(DesignerItem &item)
+    {
+        const size_t begin = pos;
+        int depth = 1;
+        item.kind = DesignerItem::Kind::Block;
+        item.raw = lines[pos];
+        const QStringList words = current().toString().split(u' ', Qt::SkipEmptyParts);
+        item.name = words.value(1);
+        item.value = words.value(2);
+        while (++pos < lines.size()) {
+            item.blockLines.push_back(lines[pos]);
+            const QStringView t = current();
+            if (startsWithWord(t, QLatin1StringView("BeginProperty")))
+                ++depth;
+            else if (startsWithWord(t, QLatin1StringView("EndProperty")) && --depth == 0)
+                return true;
+            else if (depth == 1 && t.contains(u'=')) {
+                const qsizetype eq = t.indexOf(u'=');
+                item.blockValues.emplace_back(t.left(eq).trimmed().toString(),
+                                              t.mid(eq + 1).trimmed().toString());
+            }
+        }
+        return fail(begin, QStringLiteral("BeginProperty without EndProperty"));
+    }
+
+    std::unique_ptr<VBControl> parseControl(Designer *designer, VBControl *container)
+    {
+        const size_t begin = pos;
+        const RawLine &line = lines[pos];
+        const QStringList words = line.text.trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (words.size() < 3) {
+            fail(begin, QStringLiteral("Begin line without a class and a name"));
+            return {};
+        }
+        auto control = std::make_unique<VBControl>(designer, container, words[1], words[2]);
+        control->beginLine = line;
+        qsizetype blanks = 0;
+        while (blanks < line.text.size() && line.text[blanks].isSpace())
+            ++blanks;
+        control->indent = line.text.left(blanks);
+        while (++pos < lines.size()) {
+            const QStringView t = current();
+            DesignerItem item;
+            if (t.compare(QLatin1StringView("End"), Qt::CaseInsensitive) == 0) {
+                control->endLine = lines[pos];
+                return control;
+            }
+            if (startsWithWord(t, QLatin1StringView("Begin"))) {
+                item.kind = DesignerItem::Kind::Control;
+                item.control = parseControl(designer, control.get());
+                if (!item.control)
+                    return {};
+            } else if (startsWithWord(t, QLatin1StringView("BeginProperty"))) {
+                if (!parseBlock(item))
+                    return {};
+            } else if (startsWithWord(t, QLatin1StringView("EndProperty"))) {
+                fail(pos, QStringLiteral("EndProperty without BeginProperty"));
+                return {};
+            } else if (t.contains(u'=')) {
+                item.kind = DesignerItem::Kind::Property;
+                item.raw = lines[pos];
+                const qsizetype eq = t.indexOf(u'=');
+                item.name = t.left(eq).trimmed().toString();
+                item.value = t.mid(eq + 1).trimmed().toString();
+            } else {
+                item.raw = lines[pos];
+            }
+            control->items.push_back(std::move(item));
+        }
+        fail(begin, QStringLiteral("Begin without End"));
+        return {};
+    }
+};
+
+ComponentType typeFromDesigner(const QString &progId, ComponentType hint)
+{
+    static constexpr std::pair<const char *, ComponentType> kinds[] = {
+        {"VB.Form", ComponentType::VBForm},           {"VB.MDIForm", ComponentType::VBMDIForm},
+        {"VB.UserControl", ComponentType::UserControl}, {"VB.PropertyPage", ComponentType::PropPage},
+        {"VB.UserDocument", ComponentType::DocObject},
+    };
+    for (const auto &[id, type] : kinds) {
+        if (progId.compare(QLatin1String(id), Qt::CaseInsensitive) == 0)
+            return type;
+    }
+    return hint == ComponentType::MSForm ? hint : ComponentType::ActiveXDesigner;
+}
+
+bool hasDesignerBlock(ComponentType t)
+{
+    return t != ComponentType::StdModule && t != ComponentType::ClassModule;
+}
+
+QString nameFromAttribute(QStringView line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    QStringView v = line.mid(eq + 1).trimmed();
+    if (v.startsWith(u'"'))
+        v = v.mid(1);
+    if (v.endsWith(u'"'))
+        v.chop(1);
+    return v.toString();
+}
+
+QString companionFor(const QString &fileName)
+{
+    static constexpr std::pair<const char *, const char *> companions[] = {
+        {"frm", "frx"}, {"ctl", "ctx"}, {"pag", "pgx"}, {"dob", "dox"}, {"dsr", "dca"}};
+    const QFileInfo info(fileName);
+    for (const auto &[ext, companion] : companions) {
+        if (info.suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) != 0)
+            continue;
+        const QDir dir = info.absoluteDir();
+        const QString wanted = info.completeBaseName() + u'.' + QLatin1String(companion);
+        for (const QString &entry : dir.entryList(QDir::Files)) {
+            if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+                return dir.filePath(entry);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
+                                               ComponentType typeHint, QList<LoadMessage> &messages,
+                                               const QString &fileName)
+{
+    const std::vector<RawLine> lines = splitRawLines(text);
+    FileParser parser{lines, fileName, messages};
+    std::vector<RawLine> prefix;
+    std::vector<RawLine> suffix;
+    std::unique_ptr<VBControl> root;
+    auto designer = std::make_unique<Designer>();
+    QString name;
+    // Header: VERSION, a class's BEGIN..END, Object lines, the designer block.
+    while (!parser.atEnd()) {
+        const QStringView t = parser.current();
+        if (startsWithWord(t, QLatin1StringView("VERSION")) || startsWithWord(t, QLatin1StringView("Object"))) {
+            prefix.push_back(lines[parser.pos++]);
+        } else if (t == QLatin1StringView("BEGIN") && !root) {
+            const size_t begin = parser.pos;
+            while (!parser.atEnd() && parser.current() != QLatin1StringView("END"))
+                prefix.push_back(lines[parser.pos++]);
+            if (parser.atEnd()) {
+                parser.fail(begin, QStringLiteral("BEGIN without END"));
+                return {};
+            }
+            prefix.push_back(lines[parser.pos++]);
+        } else if (startsWithWord(t, QLatin1StringView("Begin")) && !root) {
+            root = parser.parseControl(designer.get(), nullptr);
+            if (!root)
+                return {};
+            ++parser.pos;
+        } else {
+            break;
+        }
+    }
+    if (hasDesignerBlock(typeHint) && typeHint != ComponentType::ResFile && !root) {
+        parser.fail(std::min(parser.pos, lines.size()),
+                    lines.empty() ? QStringLiteral("The file is empty")
+                                  : QStringLiteral("The file header has no designer block (Begin ... End)"));
+        return {};
+    }
+    // Module attributes, then the code.
+    while (!parser.atEnd() && startsWithWord(parser.current(), QLatin1StringView("Attribute"))) {
+        const QStringView t = parser.current();
+        if (t.mid(9).trimmed().startsWith(QLatin1StringView("VB_Name"), Qt::CaseInsensitive))
+            name = nameFromAttribute(t);
+        suffix.push_back(lines[parser.pos++]);
+    }
+    std::vector<CodeLine> code;
+    for (; !parser.atEnd(); ++parser.pos) {
+        const RawLine &line = lines[parser.pos];
+        if (startsWithWord(line.text, QLatin1StringView("Attribute"))) {
+            if (code.empty())
+                suffix.push_back(line);
+            else
+                code.back().hidden.push_back(line);
+        } else {
+            code.push_back({line.text, line.eol, {}});
+        }
+    }
+    if (name.isEmpty() && typeHint != ComponentType::StdModule) {
+        parser.fail(lines.size(), QStringLiteral("The file header is incomplete: no Attribute VB_Name"));
+        return {};
+    }
+    if (name.isEmpty())
+        name = QFileInfo(fileName).completeBaseName();
+    auto result = std::make_unique<VBComponent>(&components,
+                                                root ? typeFromDesigner(root->ProgId(), typeHint) : typeHint, name);
+    if (!lines.empty() && !lines.front().eol.isEmpty())
+        result->eol = lines.front().eol;
+    result->prefix = std::move(prefix);
+    result->suffix = std::move(suffix);
+    result->fileName = fileName;
+    result->CodeModule()->setDefaultEol(result->eol);
+    result->CodeModule()->setCodeLines(std::move(code));
+    if (root) {
+        designer->setRoot(std::move(root));
+        result->setDesigner(std::move(designer));
+    }
+    return result;
+}
+
+std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QString &path,
+                                           ComponentType typeHint, QList<LoadMessage> &messages)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        messages.append({path, 0, QStringLiteral("File not found")});
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (typeHint == ComponentType::ResFile || typeHint == ComponentType::RelatedDocument) {
+        auto c = std::make_unique<VBComponent>(&components, typeHint, QFileInfo(path).fileName());
+        c->fileName = path;
+        c->rawBytes = bytes;
+        return c;
+    }
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0) {
+        messages.append({path, int(bytes.left(nul).count('\n')) + 1,
+                         QStringLiteral("The file holds binary data, not Visual Basic source")});
+        return {};
+    }
+    auto c = componentFromText(components, vb::decode1252(bytes), typeHint, messages, path);
+    if (c)
+        c->companionFile = companionFor(path);
+    return c;
+}
+
+} // namespace vbide

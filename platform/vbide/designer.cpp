@@ -1,0 +1,356 @@
+#include "designer.h"
+
+#include "vbcomponent.h"
+
+#include <runtime/vberror.h>
+
+namespace vbide {
+namespace {
+
+// Default names the IDE gives new controls of the intrinsic classes.
+struct IntrinsicClass {
+    const char *className;
+    const char *baseName;
+};
+constexpr IntrinsicClass kIntrinsic[] = {
+    {"CommandButton", "Command"}, {"TextBox", "Text"},     {"Label", "Label"},
+    {"CheckBox", "Check"},        {"OptionButton", "Option"}, {"Frame", "Frame"},
+    {"ListBox", "List"},          {"ComboBox", "Combo"},   {"PictureBox", "Picture"},
+    {"Image", "Image"},           {"Timer", "Timer"},      {"HScrollBar", "HScroll"},
+    {"VScrollBar", "VScroll"},    {"DriveListBox", "Drive"}, {"DirListBox", "Dir"},
+    {"FileListBox", "File"},      {"Shape", "Shape"},      {"Line", "Line"},
+    {"Data", "Data"},             {"OLE", "OLE"},          {"Menu", "Menu"},
+};
+
+const IntrinsicClass *intrinsic(const QString &className)
+{
+    for (const IntrinsicClass &c : kIntrinsic) {
+        if (className.compare(QLatin1String(c.className), Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+QString propertyLine(const QString &indent, const QString &name, const QString &value)
+{
+    const int pad = std::max<int>(1, 16 - int(name.size()));
+    return indent + name + QString(pad, u' ') + QLatin1String("=   ") + value;
+}
+
+void collect(const VBControl *control, std::vector<VBControl *> &out)
+{
+    for (const DesignerItem &item : control->items) {
+        if (item.kind == DesignerItem::Kind::Control) {
+            out.push_back(item.control.get());
+            collect(item.control.get(), out);
+        }
+    }
+}
+
+} // namespace
+
+VBControl::VBControl(Designer *designer, VBControl *container, QString progId, QString name)
+    : m_designer(designer), m_container(container), m_progId(std::move(progId)), m_name(std::move(name))
+{
+}
+
+VBControl::~VBControl() = default;
+
+QString VBControl::ClassName() const
+{
+    const qsizetype dot = m_progId.lastIndexOf(u'.');
+    return dot < 0 ? m_progId : m_progId.mid(dot + 1);
+}
+
+void VBControl::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    if (!isIdentifier(name))
+        vb::raiseError(380);
+    if (m_designer && name.compare(m_name, Qt::CaseInsensitive) != 0 && m_designer->nameInUse(name))
+        vb::raiseError(380, QStringLiteral("The name '%1' is already in use").arg(name));
+    applyName(name);
+}
+
+void VBControl::applyName(const QString &name)
+{
+    m_name = name;
+    beginLine.text = indent + QLatin1String("Begin ") + m_progId + u' ' + m_name + u' ';
+    beginChanged = true;
+    if (m_designer)
+        m_designer->setDirty(true);
+}
+
+int VBControl::Index() const
+{
+    const DesignerItem *item = propertyItem(QStringLiteral("Index"));
+    return item ? valueFromFileText(item->value).toLong() : -1;
+}
+
+DesignerItem *VBControl::propertyItem(const QString &name)
+{
+    return const_cast<DesignerItem *>(std::as_const(*this).propertyItem(name));
+}
+
+const DesignerItem *VBControl::propertyItem(const QString &name) const
+{
+    for (const DesignerItem &item : items) {
+        if ((item.kind == DesignerItem::Kind::Property || item.kind == DesignerItem::Kind::Block)
+            && item.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &item;
+    }
+    return nullptr;
+}
+
+bool VBControl::hasProperty(const QString &name) const
+{
+    return propertyItem(name) != nullptr;
+}
+
+QString VBControl::propertyText(const QString &name) const
+{
+    const DesignerItem *item = propertyItem(name);
+    if (!item || item->kind != DesignerItem::Kind::Property)
+        return {};
+    return valueFromFileText(item->value).toString();
+}
+
+vb::Variant VBControl::propertyValue(const QString &name) const
+{
+    if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+        return m_name;
+    const DesignerItem *item = propertyItem(name);
+    if (!item)
+        return {};
+    if (item->kind == DesignerItem::Kind::Block)
+        return item->value; // the block's class id, when it names one
+    return valueFromFileText(item->value);
+}
+
+void VBControl::setPropertyValue(const QString &name, const vb::Variant &value)
+{
+    if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
+        setName(value.toString());
+        return;
+    }
+    if (DesignerItem *item = propertyItem(name)) {
+        if (item->kind == DesignerItem::Kind::Block)
+            vb::raiseError(383);
+        item->value = fileTextFromValue(value);
+        item->changed = true;
+    } else {
+        DesignerItem added;
+        added.kind = DesignerItem::Kind::Property;
+        added.name = name;
+        added.value = fileTextFromValue(value);
+        added.changed = true;
+        added.raw.eol = beginLine.eol.isEmpty() ? QStringLiteral("\r\n") : beginLine.eol;
+        // Properties stand in name order before the contained controls.
+        auto at = std::find_if(items.begin(), items.end(), [&](const DesignerItem &i) {
+            return i.kind == DesignerItem::Kind::Control
+                   || (!i.name.isEmpty() && i.name.compare(name, Qt::CaseInsensitive) > 0);
+        });
+        items.insert(at, std::move(added));
+        if (m_properties)
+            m_properties->add(Property(name, [this, name] { return propertyValue(name); },
+                                       [this, name](const vb::Variant &v) { setPropertyValue(name, v); }));
+    }
+    for (DesignerItem &item : items) {
+        if (item.changed && item.kind == DesignerItem::Kind::Property)
+            item.raw.text = propertyLine(indent + QLatin1String("   "), item.name, item.value);
+    }
+    if (m_designer)
+        m_designer->setDirty(true);
+}
+
+int VBControl::twips(const QString &name, int fallback) const
+{
+    const DesignerItem *item = propertyItem(name);
+    if (!item)
+        return fallback;
+    bool ok = false;
+    const int v = valueFromFileText(item->value).toString().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+vbide::Properties &VBControl::Properties()
+{
+    if (!m_properties)
+        buildProperties();
+    return *m_properties;
+}
+
+void VBControl::buildProperties()
+{
+    m_properties = std::make_unique<vbide::Properties>();
+    auto add = [this](const QString &name) {
+        m_properties->add(Property(name, [this, name] { return propertyValue(name); },
+                                   [this, name](const vb::Variant &v) { setPropertyValue(name, v); }));
+    };
+    add(QStringLiteral("Name"));
+    for (const DesignerItem &item : items) {
+        if (item.kind == DesignerItem::Kind::Property || item.kind == DesignerItem::Kind::Block)
+            add(item.name);
+    }
+}
+
+std::vector<VBControl *> VBControl::ContainedVBControls() const
+{
+    std::vector<VBControl *> out;
+    for (const DesignerItem &item : items) {
+        if (item.kind == DesignerItem::Kind::Control)
+            out.push_back(item.control.get());
+    }
+    return out;
+}
+
+int VBControls::Count() const
+{
+    return int(m_designer->allControls().size());
+}
+
+VBControl *VBControls::Item(int position) const
+{
+    const auto all = m_designer->allControls();
+    if (position < 1 || position > int(all.size()))
+        vb::raiseError(9);
+    return all[position - 1];
+}
+
+VBControl *VBControls::Item(const QString &name, int index) const
+{
+    for (VBControl *c : m_designer->allControls()) {
+        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && (index < 0 || c->Index() == index))
+            return c;
+    }
+    vb::raiseError(5);
+}
+
+namespace {
+
+QString normalisedProgId(const QString &progIdOrClass)
+{
+    if (progIdOrClass.contains(u'.'))
+        return progIdOrClass;
+    if (const IntrinsicClass *c = intrinsic(progIdOrClass))
+        return QLatin1String("VB.") + QLatin1String(c->className);
+    vb::raiseError(711, QStringLiteral("Invalid class string"));
+}
+
+QString freeName(const Designer &designer, const QString &className)
+{
+    const IntrinsicClass *c = intrinsic(className);
+    const QString base = c ? QLatin1String(c->baseName) : className;
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        if (!designer.nameInUse(name))
+            return name;
+    }
+}
+
+} // namespace
+
+VBControl *VBControls::Add(const QString &progIdOrClass, VBControl *container, int before)
+{
+    const QString progId = normalisedProgId(progIdOrClass);
+    if (!container)
+        container = m_designer->root();
+    if (!container)
+        vb::raiseError(91);
+    auto control = std::make_unique<VBControl>(m_designer, container, progId, QString());
+    VBControl *added = control.get();
+    const QString eol = container->beginLine.eol.isEmpty() ? QStringLiteral("\r\n") : container->beginLine.eol;
+    added->indent = container->indent + QLatin1String("   ");
+    const QString name = freeName(*m_designer, added->ClassName());
+    added->beginLine = {added->indent + QLatin1String("Begin ") + progId + u' ' + name + u' ', eol};
+    added->endLine = {added->indent + QLatin1String("End"), eol};
+    added->setName(name);
+
+    auto &items = container->items;
+    const bool isMenu = added->ClassName() == QLatin1String("Menu");
+    int seen = 0;
+    auto at = std::find_if(items.begin(), items.end(), [&](const DesignerItem &i) {
+        if (i.kind != DesignerItem::Kind::Control)
+            return false;
+        ++seen;
+        return seen == before || (before <= 0 && !isMenu && i.control->ClassName() == QLatin1String("Menu"));
+    });
+    DesignerItem item;
+    item.kind = DesignerItem::Kind::Control;
+    item.control = std::move(control);
+    items.insert(at, std::move(item));
+    if (isMenu) {
+        added->setPropertyValue(QStringLiteral("Caption"), name);
+    } else if (added->ClassName() != QLatin1String("Timer")) {
+        added->setPropertyValue(QStringLiteral("Height"), 495);
+        added->setPropertyValue(QStringLiteral("Left"), 120);
+        added->setPropertyValue(QStringLiteral("Top"), 120);
+        added->setPropertyValue(QStringLiteral("Width"), 1215);
+    }
+    m_designer->setDirty(true);
+    Q_EMIT m_designer->controlsChanged();
+    return added;
+}
+
+void VBControls::Remove(VBControl *control)
+{
+    if (!control || control == m_designer->root() || !control->Container())
+        vb::raiseError(5);
+    auto selected = m_designer->SelectedVBControls();
+    std::erase_if(selected, [&](VBControl *c) {
+        for (VBControl *p = c; p; p = p->Container()) {
+            if (p == control)
+                return true;
+        }
+        return false;
+    });
+    m_designer->setSelected(selected);
+    auto &items = control->Container()->items;
+    std::erase_if(items, [&](const DesignerItem &i) { return i.control.get() == control; });
+    m_designer->setDirty(true);
+    Q_EMIT m_designer->controlsChanged();
+}
+
+Designer::Designer(std::unique_ptr<VBControl> root) : m_root(std::move(root)) {}
+
+Designer::~Designer() = default;
+
+void Designer::setRoot(std::unique_ptr<VBControl> root)
+{
+    m_root = std::move(root);
+}
+
+std::vector<VBControl *> Designer::allControls() const
+{
+    std::vector<VBControl *> out;
+    if (m_root)
+        collect(m_root.get(), out);
+    return out;
+}
+
+void Designer::setSelected(std::vector<VBControl *> controls)
+{
+    if (controls == m_selected)
+        return;
+    m_selected = std::move(controls);
+    Q_EMIT selectionChanged();
+}
+
+void Designer::setDirty(bool dirty)
+{
+    m_dirty = dirty;
+}
+
+bool Designer::nameInUse(const QString &name) const
+{
+    if (m_root && m_root->Name().compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+    for (VBControl *c : allControls()) {
+        if (c->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace vbide

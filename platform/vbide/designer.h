@@ -1,0 +1,128 @@
+#pragma once
+// Designers: the controls of a form, user control, property page or user document, read
+// from the designer block of its file (Begin/End, BeginProperty/EndProperty).
+//
+// Every line of the block is kept as read; a control written back unchanged gives the same
+// bytes. A changed property rewrites only its own line ("   Name  =   value" with the name
+// padded to 16 columns, as the IDE writes it); added controls and properties are written in
+// that syntax too.
+#include <vbide/codemodule.h>
+#include <vbide/properties.h>
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace vbide {
+
+class Designer;
+class VBControl;
+
+// One item of a control's block, in file order.
+struct DesignerItem {
+    enum class Kind { Property, Block, Control, Other };
+    Kind kind = Kind::Other;
+    RawLine raw;                  // the line as read (for Block: the BeginProperty line)
+    QString name;                 // property or block name
+    QString value;                // property text after "=" (comment included)
+    bool changed = false;         // regenerate `raw` from name and value when saving
+    std::vector<RawLine> blockLines;         // Block: inner lines and the EndProperty line
+    std::vector<std::pair<QString, QString>> blockValues; // Block: its own name=value lines
+    std::unique_ptr<VBControl> control;      // Control: the child
+};
+
+class VBControl {
+public:
+    VBControl(Designer *designer, VBControl *container, QString progId, QString name);
+    ~VBControl();
+
+    // "VB.TextBox" gives "TextBox".
+    QString ClassName() const;
+    QString ProgId() const { return m_progId; }
+    QString Name() const { return m_name; }
+    void setName(const QString &name);
+    // Renames without checks (the component's rename renames its root).
+    void applyName(const QString &name);
+    // The element's index in its control array; -1 for a control that is not in one.
+    int Index() const;
+    vbide::Properties &Properties();
+    VBControl *Container() const { return m_container; }
+    std::vector<VBControl *> ContainedVBControls() const;
+    Designer *designer() const { return m_designer; }
+
+    // Stored property text (after "=", comment removed); "" when not stored.
+    QString propertyText(const QString &name) const;
+    bool hasProperty(const QString &name) const;
+    vb::Variant propertyValue(const QString &name) const;
+    void setPropertyValue(const QString &name, const vb::Variant &value);
+    // Twips geometry as stored (Left/Top/Width/Height, or ClientLeft... for the root).
+    int twips(const QString &name, int fallback = 0) const;
+
+    // File model.
+    RawLine beginLine;
+    RawLine endLine;
+    std::vector<DesignerItem> items;
+    bool beginChanged = false;
+    QString indent;               // leading blanks of the Begin line
+
+private:
+    void buildProperties();
+    DesignerItem *propertyItem(const QString &name);
+    const DesignerItem *propertyItem(const QString &name) const;
+
+    Designer *m_designer;
+    VBControl *m_container;
+    QString m_progId;
+    QString m_name;
+    std::unique_ptr<vbide::Properties> m_properties;
+};
+
+class VBControls {
+public:
+    explicit VBControls(Designer *designer) : m_designer(designer) {}
+    int Count() const;
+    VBControl *Item(int position) const;                    // 1-based; raises 9
+    VBControl *Item(const QString &name, int index = -1) const; // raises 5 when missing
+    // progIdOrClass: "VB.TextBox", "TextBox" or another library's ProgID. container defaults
+    // to the designer's root; before is a 1-based position among the container's children
+    // (0 = last).
+    VBControl *Add(const QString &progIdOrClass, VBControl *container = nullptr, int before = 0);
+    void Remove(VBControl *control);
+
+private:
+    Designer *m_designer;
+};
+
+class Designer : public QObject {
+    Q_OBJECT
+public:
+    explicit Designer(std::unique_ptr<VBControl> root = {});
+    ~Designer() override;
+
+    // Every control below the root (menus included), in file order.
+    vbide::VBControls &VBControls() { return m_controls; }
+    std::vector<VBControl *> allControls() const;
+    std::vector<VBControl *> SelectedVBControls() const { return m_selected; }
+    void setSelected(std::vector<VBControl *> controls);
+    // The form, user control, ... itself.
+    VBControl *root() const { return m_root.get(); }
+    void setRoot(std::unique_ptr<VBControl> root);
+
+    bool isDirty() const { return m_dirty; }
+    void setDirty(bool dirty);
+    // Names already used by a control (any case).
+    bool nameInUse(const QString &name) const;
+
+Q_SIGNALS:
+    void controlsChanged();
+    void selectionChanged();
+
+private:
+    std::unique_ptr<VBControl> m_root;
+    vbide::VBControls m_controls{this};
+    std::vector<VBControl *> m_selected;
+    bool m_dirty = false;
+};
+
+} // namespace vbide

@@ -1,0 +1,92 @@
+// tolvan-inspect PROJECT [--procs] [--save-to DIR [--rewrite]]
+// Prints a project's components (and procedures) tab-separated; optionally writes its files
+// to another folder. Exit 0 when the project loaded, 1 when it could not be loaded, 2 for
+// bad arguments.
+#include <vbide/projectfiles.h>
+
+#include <runtime/vberror.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+struct Options {
+    QString project;
+    QString saveTo;
+    bool procs = false;
+    bool rewrite = false;
+};
+
+bool parse(const QStringList &args, Options &o)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--procs"))
+            o.procs = true;
+        else if (a == QLatin1String("--rewrite"))
+            o.rewrite = true;
+        else if (a == QLatin1String("--save-to") && i + 1 < args.size())
+            o.saveTo = args[++i];
+        else if (a.startsWith(QLatin1String("--")) || !o.project.isEmpty())
+            return false;
+        else
+            o.project = a;
+    }
+    return !o.project.isEmpty() && (!o.rewrite || !o.saveTo.isEmpty());
+}
+
+void out(const QStringList &fields)
+{
+    std::fputs(fields.join(u'\t').toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printComponent(vbide::VBComponent &c, bool procs)
+{
+    vbide::CodeModule *code = c.CodeModule();
+    const int controls = c.Designer() ? c.Designer()->VBControls().Count() : 0;
+    out({QStringLiteral("component"), QString::number(int(c.Type())), c.Name(),
+         QString::number(code ? code->CountOfLines() : 0),
+         QString::number(code ? code->CountOfDeclarationLines() : 0), QString::number(controls)});
+    if (!procs || !code)
+        return;
+    for (const vbide::ProcEntry &p : code->procedures().procs)
+        out({QStringLiteral("proc"), p.name, QString::number(int(p.kind)), QString::number(p.startLine),
+             QString::number(p.bodyLine), QString::number(p.countLines())});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Options o;
+    if (!parse(QCoreApplication::arguments(), o)) {
+        std::fputs("usage: tolvan-inspect PROJECT [--procs] [--save-to DIR [--rewrite]]\n", stderr);
+        return 2;
+    }
+    vbide::VBE vbe;
+    const bool loaded = vbide::loadProjectOrGroup(vbe, o.project);
+    for (const vbide::LoadMessage &m : vbe.loadMessages)
+        std::fprintf(stderr, "%s\n", qPrintable(m.toString()));
+    if (!loaded)
+        return 1;
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
+        vbide::VBProject *p = vbe.VBProjects().Item(i);
+        out({QStringLiteral("project"), p->Name(), p->FileName()});
+        for (int j = 1; j <= p->VBComponents().Count(); ++j)
+            printComponent(*p->VBComponents().Item(j), o.procs);
+    }
+    if (!o.saveTo.isEmpty()) {
+        try {
+            for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
+                vbide::saveProjectCopy(*vbe.VBProjects().Item(i), o.saveTo, o.rewrite);
+        } catch (const vb::VbError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,189 @@
+// Reading project files (.vbp) and project groups (.vbg).
+#include "projectfiles.h"
+
+#include <runtime/paths.h>
+#include <runtime/textcodec.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vbide {
+namespace {
+
+struct ComponentKey {
+    const char *key;
+    ComponentType type;
+    bool named; // "Key=Name; path"
+};
+
+constexpr ComponentKey kComponentKeys[] = {
+    {"Form", ComponentType::VBForm, false},
+    {"Module", ComponentType::StdModule, true},
+    {"Class", ComponentType::ClassModule, true},
+    {"UserControl", ComponentType::UserControl, false},
+    {"PropertyPage", ComponentType::PropPage, false},
+    {"UserDocument", ComponentType::DocObject, false},
+    {"Designer", ComponentType::ActiveXDesigner, false},
+    {"ResFile32", ComponentType::ResFile, false},
+    {"RelatedDoc", ComponentType::RelatedDocument, false},
+};
+
+const ComponentKey *componentKey(const QString &key)
+{
+    for (const ComponentKey &k : kComponentKeys) {
+        if (key.compare(QLatin1String(k.key), Qt::CaseInsensitive) == 0)
+            return &k;
+    }
+    return nullptr;
+}
+
+QString unquoted(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+std::vector<RawLine> readRawLines(const QByteArray &bytes)
+{
+    const QString text = vb::decode1252(bytes);
+    std::vector<RawLine> lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        const qsizetype len = (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+        lines.push_back({text.mid(begin, i - begin), text.mid(i, len)});
+        i += len - 1;
+        begin = i + 1;
+    }
+    if (begin < text.size())
+        lines.push_back({text.mid(begin), QString()});
+    return lines;
+}
+
+// The file a project line names, resolved against the project's folder.
+QString componentPath(const QString &folder, const QString &relative)
+{
+    const QString path = vb::isFullPath(relative) ? relative : vb::joinPath(folder, relative);
+    return vb::resolvePath(path);
+}
+
+void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const ComponentKey &key,
+                       const QString &value, int lineNumber)
+{
+    const QString folder = vb::folderPart(project.FileName());
+    QString file = value;
+    if (key.named) {
+        const qsizetype semi = value.indexOf(u';');
+        file = semi < 0 ? value : value.mid(semi + 1);
+    }
+    file = unquoted(file.trimmed());
+    const QString path = componentPath(folder, file);
+    if (!QFileInfo::exists(path)) {
+        vbe.loadMessages.append({project.FileName(), lineNumber,
+                                 QStringLiteral("File not found: '%1'").arg(file)});
+        return;
+    }
+    auto component = loadComponent(project.VBComponents(), path, key.type, vbe.loadMessages);
+    if (!component)
+        return;
+    if (project.VBComponents().find(component->Name())) {
+        vbe.loadMessages.append({project.FileName(), lineNumber,
+                                 QStringLiteral("The name '%1' is already in use").arg(component->Name())});
+        return;
+    }
+    line.component = component.get();
+    project.VBComponents().append(std::move(component));
+}
+
+} // namespace
+
+VBProject *loadProject(VBE &vbe, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        vbe.loadMessages.append({path, 0, QStringLiteral("File not found")});
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0')) {
+        vbe.loadMessages.append({path, 1, QStringLiteral("The file is not a project file (binary data)")});
+        return nullptr;
+    }
+    auto project = std::make_unique<VBProject>(&vbe);
+    project->setFileName(QFileInfo(path).absoluteFilePath());
+    std::vector<RawLine> raw = readRawLines(bytes);
+    if (!raw.empty() && !raw.front().eol.isEmpty())
+        project->eol = raw.front().eol;
+    bool inSection = false;
+    bool sawType = false;
+    project->lines.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        ProjectLine line;
+        line.raw = raw[i];
+        const QString text = line.raw.text;
+        const qsizetype eq = text.indexOf(u'=');
+        if (text.startsWith(u'['))
+            inSection = true;
+        else if (eq > 0 && !inSection)
+            line.key = text.left(eq).trimmed();
+        project->lines.push_back(std::move(line));
+        ProjectLine &added = project->lines.back();
+        const QString value = eq > 0 ? text.mid(eq + 1) : QString();
+        if (added.key.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
+            sawType = true;
+        else if (added.key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+            project->setName(unquoted(value));
+        else if (const ComponentKey *key = componentKey(added.key))
+            loadComponentLine(vbe, *project, added, *key, value, int(i) + 1);
+    }
+    if (!sawType) {
+        vbe.loadMessages.append({path, 0, QStringLiteral("The file is not a project file (no Type= line)")});
+        return nullptr;
+    }
+    if (project->Name().isEmpty())
+        project->setName(QFileInfo(path).completeBaseName());
+    project->setDirty(false);
+    VBProject *p = project.get();
+    vbe.VBProjects().append(std::move(project));
+    return p;
+}
+
+bool loadProjectOrGroup(VBE &vbe, const QString &path)
+{
+    const QString resolved = vb::resolvePath(path);
+    if (QFileInfo(resolved).suffix().compare(QLatin1String("vbg"), Qt::CaseInsensitive) != 0)
+        return loadProject(vbe, resolved) != nullptr;
+    QFile file(resolved);
+    if (!file.open(QIODevice::ReadOnly)) {
+        vbe.loadMessages.append({resolved, 0, QStringLiteral("File not found")});
+        return false;
+    }
+    const std::vector<RawLine> lines = readRawLines(file.readAll());
+    if (lines.empty() || !lines.front().text.startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
+        vbe.loadMessages.append({resolved, 1, QStringLiteral("The file is not a project group (no VBGROUP line)")});
+        return false;
+    }
+    vbe.VBProjects().groupFileName = QFileInfo(resolved).absoluteFilePath();
+    bool any = false;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const QString &text = lines[i].text;
+        const qsizetype eq = text.indexOf(u'=');
+        const QString key = text.left(eq).trimmed();
+        if (eq <= 0 || (key.compare(QLatin1String("Project"), Qt::CaseInsensitive) != 0
+                        && key.compare(QLatin1String("StartupProject"), Qt::CaseInsensitive) != 0))
+            continue;
+        const QString projectPath = componentPath(vb::folderPart(resolved), unquoted(text.mid(eq + 1)));
+        if (!QFileInfo::exists(projectPath)) {
+            vbe.loadMessages.append({resolved, int(i) + 1,
+                                     QStringLiteral("File not found: '%1'").arg(text.mid(eq + 1))});
+            continue;
+        }
+        any = loadProject(vbe, projectPath) != nullptr || any;
+    }
+    return any;
+}
+
+} // namespace vbide

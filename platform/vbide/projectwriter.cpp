@@ -1,0 +1,226 @@
+// Writing component and project files: unchanged lines as read, changed ones regenerated.
+#include "projectfiles.h"
+
+#include <runtime/paths.h>
+#include <runtime/textcodec.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vbide {
+namespace {
+
+// Collects lines; a line read without an end gets one when more lines follow it.
+class LineWriter {
+public:
+    explicit LineWriter(QString eol) : m_eol(std::move(eol)) {}
+    void add(const QString &text, const QString &eol)
+    {
+        if (m_pendingEol)
+            m_text += m_eol;
+        m_text += text;
+        m_text += eol;
+        m_pendingEol = eol.isEmpty();
+    }
+    void add(const RawLine &line) { add(line.text, line.eol); }
+    QString text() const { return m_text; }
+
+private:
+    QString m_eol;
+    QString m_text;
+    bool m_pendingEol = false;
+};
+
+void writeControl(const VBControl &control, LineWriter &out)
+{
+    out.add(control.beginLine);
+    for (const DesignerItem &item : control.items) {
+        if (item.kind == DesignerItem::Kind::Control) {
+            writeControl(*item.control, out);
+            continue;
+        }
+        out.add(item.raw);
+        for (const RawLine &line : item.blockLines)
+            out.add(line);
+    }
+    out.add(control.endLine);
+}
+
+QString relativePath(const VBProject &project, const QString &file)
+{
+    const QString folder = vb::folderPart(project.FileName());
+    QString rel = QDir(folder).relativeFilePath(file);
+    return rel.replace(u'/', u'\\');
+}
+
+QString componentLineText(const VBProject &project, const ProjectLine &line)
+{
+    const VBComponent *c = line.component;
+    const QString path = relativePath(project, c->fileName);
+    switch (c->Type()) {
+    case ComponentType::StdModule:
+    case ComponentType::ClassModule:
+        return line.key + u'=' + c->Name() + QLatin1String("; ") + path;
+    case ComponentType::ResFile:
+        return line.key + QLatin1String("=\"") + path + u'"';
+    default:
+        return line.key + u'=' + path;
+    }
+}
+
+bool isNamed(const ProjectLine &line, const char *key)
+{
+    return line.key.compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    vb::writeFileAtomic(path, bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(path));
+    return f.readAll();
+}
+
+bool hasSource(const VBComponent &c)
+{
+    return c.Type() != ComponentType::ResFile && c.Type() != ComponentType::RelatedDocument;
+}
+
+} // namespace
+
+QByteArray componentFileBytes(const VBComponent &component)
+{
+    if (!hasSource(component))
+        return component.rawBytes;
+    LineWriter out(component.eol);
+    for (const RawLine &line : component.prefix)
+        out.add(line);
+    auto &self = const_cast<VBComponent &>(component);
+    if (vbide::Designer *d = self.Designer(); d && d->root())
+        writeControl(*d->root(), out);
+    for (const RawLine &line : component.suffix)
+        out.add(line);
+    for (const CodeLine &line : self.CodeModule()->codeLines()) {
+        out.add(line.text, line.eol);
+        for (const RawLine &hidden : line.hidden)
+            out.add(hidden);
+    }
+    return vb::encode1252(out.text());
+}
+
+QByteArray projectFileBytes(const VBProject &project)
+{
+    LineWriter out(project.eol);
+    for (const ProjectLine &line : project.lines) {
+        if (!line.changed)
+            out.add(line.raw);
+        else if (line.component)
+            out.add(componentLineText(project, line), line.raw.eol);
+        else if (isNamed(line, "Name"))
+            out.add(QLatin1String("Name=\"") + project.Name() + u'"', line.raw.eol);
+        else
+            out.add(line.raw);
+    }
+    return vb::encode1252(out.text());
+}
+
+void saveProject(VBProject &project, bool rewriteAll)
+{
+    if (project.FileName().isEmpty())
+        vb::raiseError(75, QStringLiteral("The project has no file name yet"));
+    const QString folder = vb::folderPart(project.FileName());
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        VBComponent *c = project.VBComponents().Item(i);
+        if (!hasSource(*c) || (!rewriteAll && !c->isDirty() && !c->fileName.isEmpty()))
+            continue;
+        if (c->fileName.isEmpty()) {
+            c->fileName = vb::joinPath(folder, c->Name() + fileExtension(c->Type()));
+            for (ProjectLine &line : project.lines) {
+                if (line.component == c)
+                    line.changed = true;
+            }
+        }
+        writeBytes(c->fileName, componentFileBytes(*c));
+        c->setDirty(false);
+    }
+    if (rewriteAll || project.isDirty()) {
+        writeBytes(project.FileName(), projectFileBytes(project));
+        for (ProjectLine &line : project.lines) {
+            if (line.changed && line.component)
+                line.raw.text = componentLineText(project, line);
+            line.changed = false;
+        }
+        project.setDirty(false);
+    }
+}
+
+void saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll)
+{
+    const QString source = vb::folderPart(project.FileName());
+    auto target = [&](const QString &file) {
+        const QString rel = QDir(source).relativeFilePath(file);
+        // Files outside the project's folder go to the target folder itself.
+        return vb::joinPath(folder, rel.startsWith(QLatin1String("..")) ? QFileInfo(file).fileName() : rel);
+    };
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        VBComponent *c = project.VBComponents().Item(i);
+        if (c->fileName.isEmpty())
+            continue;
+        const bool regenerate = hasSource(*c) && (rewriteAll || c->isDirty());
+        writeBytes(target(c->fileName), regenerate ? componentFileBytes(*c) : readBytes(c->fileName));
+        if (!c->companionFile.isEmpty())
+            writeBytes(target(c->companionFile), readBytes(c->companionFile));
+    }
+    const bool regenerate = rewriteAll || project.isDirty();
+    writeBytes(target(project.FileName()),
+               regenerate ? projectFileBytes(project) : readBytes(project.FileName()));
+}
+
+void VBComponent::SaveAs(const QString &newFileName)
+{
+    const QString oldCompanion = companionFile;
+    if (!oldCompanion.isEmpty()) {
+        const QFileInfo info(newFileName);
+        const QString ext = QFileInfo(oldCompanion).suffix();
+        const QString newCompanion = info.absolutePath() + u'/' + info.completeBaseName() + u'.' + ext;
+        const QString oldRef = u'"' + QFileInfo(oldCompanion).fileName() + u'"';
+        const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
+        if (newCompanion != oldCompanion)
+            writeBytes(newCompanion, readBytes(oldCompanion));
+        // References into the companion follow its new name.
+        if (vbide::Designer *d = this->Designer()) {
+            std::vector<VBControl *> all = d->allControls();
+            if (d->root())
+                all.push_back(d->root());
+            for (VBControl *control : all) {
+                for (DesignerItem &item : control->items) {
+                    if (item.kind == DesignerItem::Kind::Property && item.raw.text.contains(oldRef, Qt::CaseInsensitive))
+                        item.raw.text.replace(oldRef, newRef, Qt::CaseInsensitive), item.value.replace(oldRef, newRef, Qt::CaseInsensitive);
+                    for (RawLine &line : item.blockLines)
+                        line.text.replace(oldRef, newRef, Qt::CaseInsensitive);
+                }
+            }
+        }
+        companionFile = newCompanion;
+    }
+    fileName = QFileInfo(newFileName).absoluteFilePath();
+    writeBytes(fileName, componentFileBytes(*this));
+    setDirty(false);
+    if (VBProject *p = project()) {
+        for (ProjectLine &line : p->lines) {
+            if (line.component == this)
+                line.changed = true;
+        }
+    }
+}
+
+} // namespace vbide

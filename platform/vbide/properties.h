@@ -1,0 +1,57 @@
+#pragma once
+// Property and Properties of a component or a designer control.
+//
+// A designer property keeps the text its file stored ("value" as written after "=", with a
+// trailing comment such as  -1  'True). Value converts that text: a quoted text gives a
+// String, -1/0 with a 'True/'False comment a Boolean, a number a Long or Double, anything
+// else (a $"file.frx":offset reference, a GUID) its text. Setting a value writes it back in
+// the file's syntax and marks the owner changed.
+#include <runtime/variant.h>
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vbide {
+
+class Property {
+public:
+    using Getter = std::function<vb::Variant()>;
+    using Setter = std::function<void(const vb::Variant &)>;
+
+    Property(QString name, Getter get, Setter set = {}, int numIndices = 0,
+             std::function<vb::Variant(int)> indexed = {});
+
+    QString Name() const { return m_name; }
+    vb::Variant Value() const;                    // raises 438 when it cannot be read
+    void setValue(const vb::Variant &value);      // raises 383 "read-only" when it cannot be set
+    int NumIndices() const { return m_numIndices; }
+    vb::Variant IndexedValue(int index) const;    // raises 9 outside 0..count-1
+
+private:
+    QString m_name;
+    Getter m_get;
+    Setter m_set;
+    int m_numIndices = 0;
+    std::function<vb::Variant(int)> m_indexed;
+};
+
+class Properties {
+public:
+    int Count() const { return int(m_items.size()); }
+    Property *Item(int position);          // 1-based; raises 9
+    Property *Item(const QString &name);   // any case; raises 5 when missing
+    Property *find(const QString &name);   // nullptr when missing
+    void add(Property property) { m_items.push_back(std::make_unique<Property>(std::move(property))); }
+    void clear() { m_items.clear(); }
+
+private:
+    std::vector<std::unique_ptr<Property>> m_items;
+};
+
+// Conversion between a stored property text and a value.
+vb::Variant valueFromFileText(const QString &text);
+QString fileTextFromValue(const vb::Variant &value);
+
+} // namespace vbide

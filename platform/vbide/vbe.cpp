@@ -1,0 +1,139 @@
+#include "vbe.h"
+
+#include <runtime/vberror.h>
+
+namespace vbide {
+
+QString LoadMessage::toString() const
+{
+    if (line > 0)
+        return QStringLiteral("%1(%2): %3").arg(file).arg(line).arg(text);
+    return QStringLiteral("%1: %2").arg(file, text);
+}
+
+VBE::VBE()
+    : m_projects(std::make_unique<vbide::VBProjects>(this)),
+      m_commandBars(std::make_unique<vbide::CommandBars>(&m_events))
+{
+    m_mainWindow = new Window(this, WindowType::MainWindow, QStringLiteral("Tolvan"));
+    m_explorer = new Window(this, WindowType::ProjectWindow, QStringLiteral("Project"));
+    m_immediate = new Window(this, WindowType::Immediate, QStringLiteral("Immediate"));
+    for (Window *w : {m_mainWindow, m_explorer, m_immediate}) {
+        w->setParent(this);
+        m_windows.add(w);
+    }
+    m_commandBars->Add(QStringLiteral("Menu Bar"));
+    m_commandBars->Add(QStringLiteral("Standard"));
+    m_commandBars->Add(QStringLiteral("Add-Ins"));
+}
+
+VBE::~VBE()
+{
+    closeAll();
+    delete m_immediate;
+    delete m_explorer;
+    delete m_mainWindow;
+}
+
+VBProject *VBE::ActiveVBProject() const
+{
+    if (m_activeProject)
+        return m_activeProject;
+    return m_projects->Count() > 0 ? m_projects->Item(1) : nullptr;
+}
+
+void VBE::setActiveVBProject(VBProject *project)
+{
+    m_activeProject = project;
+}
+
+void VBE::setActiveCodePane(CodePane *pane)
+{
+    if (pane == m_codePanes.Current())
+        return;
+    m_codePanes.setCurrent(pane);
+    if (pane) {
+        VBComponent *c = pane->CodeModule()->Parent();
+        if (c)
+            setSelectedVBComponent(c);
+    }
+    Q_EMIT activeCodePaneChanged(pane);
+}
+
+VBComponent *VBE::SelectedVBComponent() const
+{
+    if (!m_selected)
+        vb::raiseError(91);
+    return m_selected;
+}
+
+void VBE::setSelectedVBComponent(VBComponent *component)
+{
+    if (component == m_selected)
+        return;
+    m_selected = component;
+    if (component && component->project())
+        m_activeProject = component->project();
+    Q_EMIT selectedComponentChanged(component);
+}
+
+void VBE::setActiveWindow(Window *window)
+{
+    if (window == m_activeWindow)
+        return;
+    m_activeWindow = window;
+    if (window && window->Type() == WindowType::CodeWindow) {
+        for (int i = 1; i <= m_codePanes.Count(); ++i) {
+            if (m_codePanes.Item(i)->Window() == window)
+                setActiveCodePane(m_codePanes.Item(i));
+        }
+    }
+    Q_EMIT activeWindowChanged(window);
+}
+
+void VBE::startRun()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    Q_EMIT m_events.VBBuildEvents()->EnterRunMode();
+    Q_EMIT runModeChanged(true);
+}
+
+void VBE::endRun()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    Q_EMIT m_events.VBBuildEvents()->EnterDesignMode();
+    Q_EMIT runModeChanged(false);
+}
+
+void VBE::closeAll()
+{
+    while (m_projects->Count() > 0)
+        m_projects->Remove(m_projects->Item(m_projects->Count()));
+    m_projects->groupFileName.clear();
+    loadMessages.clear();
+}
+
+void VBE::forgetComponent(VBComponent *component)
+{
+    if (m_selected == component)
+        setSelectedVBComponent(nullptr);
+    if (CodePane *pane = m_codePanes.Current(); pane && pane->CodeModule()->Parent() == component)
+        setActiveCodePane(nullptr);
+    if (m_activeWindow && m_activeWindow->subject()
+        && (m_activeWindow->subject() == component || m_activeWindow->subject() == component->CodeModule()))
+        setActiveWindow(nullptr);
+}
+
+void VBE::forgetProject(VBProject *project)
+{
+    for (int i = 1; i <= project->VBComponents().Count(); ++i)
+        forgetComponent(project->VBComponents().Item(i));
+    if (m_activeProject == project)
+        m_activeProject = nullptr;
+}
+
+} // namespace vbide

@@ -1,0 +1,117 @@
+#pragma once
+// Projects, their component collections and the project list of the IDE.
+#include <vbide/vbcomponent.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace vbide {
+
+class VBE;
+class VBProject;
+
+class VBComponents : public QObject {
+    Q_OBJECT
+public:
+    explicit VBComponents(VBProject *project);
+    ~VBComponents() override;
+
+    int Count() const { return int(m_items.size()); }
+    // 1-based position in collection order (the project file's order, new ones appended);
+    // raises 9 outside 1..Count.
+    VBComponent *Item(int position) const;
+    // By name, any case; raises 9 when missing.
+    VBComponent *Item(const QString &name) const;
+    VBComponent *find(const QString &name) const;
+    int indexOf(const VBComponent *component) const; // 1-based; 0 when not here
+    VBProject *Parent() const { return m_project; }
+    // A new empty component with the next free default name (Module1, Class1, Form1, ...).
+    VBComponent *Add(ComponentType type);
+    // Loads a component file into the project; raises 53 when missing, 380 when its name
+    // is taken.
+    VBComponent *AddFile(const QString &fileName);
+    void Remove(VBComponent *component);
+
+    void append(std::unique_ptr<VBComponent> component);
+
+Q_SIGNALS:
+    void itemAdded(VBComponent *component);
+    void itemRemoved(VBComponent *component);
+
+private:
+    VBProject *m_project;
+    std::vector<std::unique_ptr<VBComponent>> m_items;
+};
+
+// One line of a project file: its key (before "=") and its value, as read.
+struct ProjectLine {
+    RawLine raw;
+    QString key;                  // "" for section headers and other lines
+    VBComponent *component = nullptr; // the component this line names
+    bool changed = false;
+};
+
+class VBProject : public QObject {
+    Q_OBJECT
+public:
+    explicit VBProject(vbide::VBE *vbe);
+    ~VBProject() override;
+
+    QString Name() const { return m_name; }
+    void setName(const QString &name);
+    // The project file's full path; "" for a project never saved.
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    vbide::VBComponents &VBComponents() { return *m_components; }
+    vbide::VBE *VBE() const { return m_vbe; }
+    // Adds an Object= line for a control library (accepts a ProgID or a "{guid}#ver#lcid" text).
+    void AddToolboxProgID(const QString &progId);
+    QStringList toolboxLibraries() const;
+    bool Saved() const { return !isDirty(); }
+    bool isDirty() const;
+    void setDirty(bool dirty) { m_dirty = dirty; }
+
+    // Project file model.
+    std::vector<ProjectLine> lines;
+    QString eol = QStringLiteral("\r\n");
+    bool endsWithEol = true;
+
+private:
+    vbide::VBE *m_vbe;
+    QString m_name;
+    QString m_fileName;
+    bool m_dirty = false;
+    std::unique_ptr<vbide::VBComponents> m_components;
+};
+
+class VBProjects : public QObject {
+    Q_OBJECT
+public:
+    explicit VBProjects(vbide::VBE *vbe);
+    ~VBProjects() override;
+
+    int Count() const { return int(m_items.size()); }
+    VBProject *Item(int position) const;        // 1-based; raises 9
+    VBProject *Item(const QString &name) const; // any case; raises 9
+    // Loads a project file (.vbp); problems go to the VBE's load messages. Raises 53 when
+    // the file is missing and 75 when it is not a project file.
+    VBProject *AddFromFile(const QString &fileName, bool exclusive = false);
+    void Remove(VBProject *project);
+    void append(std::unique_ptr<VBProject> project);
+    int indexOf(const VBProject *project) const;
+    // The group file (.vbg) when a group was opened, "" otherwise.
+    QString groupFileName;
+
+Q_SIGNALS:
+    void itemAdded(VBProject *project);
+    void itemRemoved(VBProject *project);
+
+private:
+    vbide::VBE *m_vbe;
+    std::vector<std::unique_ptr<VBProject>> m_items;
+};
+
+} // namespace vbide

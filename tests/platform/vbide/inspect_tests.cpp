@@ -1,0 +1,86 @@
+// tolvan-inspect: output, exit codes and the byte-identical rewrite.
+#include <tempdir.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample");
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun inspect(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TOLVAN_INSPECT), args);
+    p.waitForFinished(20000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(Inspect, PrintsProjectComponentsAndProcedures)
+{
+    const ToolRun r = inspect({kSample + QStringLiteral("/Sample.vbp"), QStringLiteral("--procs")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.value(0), QStringLiteral("project\tSample\t") + kSample + QStringLiteral("/Sample.vbp"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("component\t5\tfrmMain\t77\t3\t22"));
+    EXPECT_EQ(lines.value(2), QStringLiteral("proc\tForm_Load\t0\t4\t5\t6"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("proc\tName\t3\t16\t18\t5")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("proc\tOrders\t2\t39\t40\t4")));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^component\t"))).size(), 7);
+    const ToolRun plain = inspect({kSample + QStringLiteral("/Sample.vbp")});
+    EXPECT_TRUE(plain.out.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("proc\t")).isEmpty());
+}
+
+TEST(Inspect, ExitCodes)
+{
+    testsupport::TempDir dir;
+    dir.write("P.vbp", "Type=Exe\r\nForm=Gone.frm\r\n");
+    struct Case { const char *what; QStringList args; int code; const char *err; };
+    const Case cases[] = {
+        {"no arguments", {}, 2, "usage"},
+        {"unknown option", {kSample + "/Sample.vbp", "--bogus"}, 2, "usage"},
+        {"rewrite without save-to", {kSample + "/Sample.vbp", "--rewrite"}, 2, "usage"},
+        {"missing project", {dir.file("none.vbp")}, 1, "none.vbp"},
+        {"missing component", {dir.file("P.vbp")}, 0, "P.vbp(2): File not found: 'Gone.frm'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = inspect(c.args);
+        EXPECT_EQ(r.exitCode, c.code);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.err))) << r.err.toStdString();
+    }
+}
+
+TEST(Inspect, SaveToWithRewriteIsByteIdentical)
+{
+    testsupport::TempDir out;
+    const ToolRun r = inspect({kSample + QStringLiteral("/Sample.vbp"), QStringLiteral("--save-to"), out.path(),
+                           QStringLiteral("--rewrite")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QDirIterator it(kSample, QDir::Files);
+    int compared = 0;
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(u'.'))
+            continue;
+        SCOPED_TRACE(it.fileName().toStdString());
+        QFile a(it.filePath());
+        a.open(QIODevice::ReadOnly);
+        EXPECT_EQ(out.read(it.fileName()), a.readAll());
+        ++compared;
+    }
+    EXPECT_EQ(compared, 9);
+}

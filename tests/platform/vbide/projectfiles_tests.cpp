@@ -1,0 +1,320 @@
+// Project files: loading every kind, byte-identical regeneration, saving changes, bad files.
+#include <vbide/projectfiles.h>
+
+#include <runtime/vberror.h>
+
+#include <tempdir.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace vbide;
+
+namespace {
+
+const QString kSample = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample");
+
+QByteArray crlf(const char *text)
+{
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+// Copies the sample project into a temporary folder.
+QString copySample(const testsupport::TempDir &dir)
+{
+    QDirIterator it(kSample, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        QFile f(it.filePath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        dir.write(it.fileName(), f.readAll());
+    }
+    return dir.file(QStringLiteral("Sample.vbp"));
+}
+
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        QFile f(it.filePath());
+        f.open(QIODevice::ReadOnly);
+        files.insert(QDir(folder).relativeFilePath(it.filePath()), f.readAll());
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(ProjectFiles, SampleLoadsEveryKind)
+{
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, kSample + QStringLiteral("/Sample.vbp")));
+    EXPECT_TRUE(vbe.loadMessages.isEmpty());
+    VBProject *p = vbe.ActiveVBProject();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Name(), QStringLiteral("Sample"));
+    struct Case { int position; const char *name; ComponentType type; };
+    const Case cases[] = {
+        {1, "frmMain", ComponentType::VBForm},      {2, "modMain", ComponentType::StdModule},
+        {3, "clsCustomer", ComponentType::ClassModule}, {4, "frmAbout", ComponentType::VBForm},
+        {5, "ucStatus", ComponentType::UserControl}, {6, "modFiles", ComponentType::StdModule},
+        {7, "readme.txt", ComponentType::RelatedDocument},
+    };
+    ASSERT_EQ(p->VBComponents().Count(), 7);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(p->VBComponents().Item(c.position)->Name(), QString::fromLatin1(c.name));
+        EXPECT_EQ(p->VBComponents().Item(c.position)->Type(), c.type);
+        EXPECT_EQ(p->VBComponents().Item(QString::fromLatin1(c.name).toUpper()), p->VBComponents().Item(c.position));
+    }
+    VBComponent *main = p->VBComponents().Item(QStringLiteral("frmMain"));
+    EXPECT_EQ(main->FileNames(1), kSample + QStringLiteral("/frmMain.frm"));
+    EXPECT_EQ(main->FileNames(2), kSample + QStringLiteral("/frmMain.frx"));
+    EXPECT_EQ(main->DesignerID(), QStringLiteral("VB.Form"));
+    EXPECT_EQ(main->CodeModule()->Lines(1, 1), QStringLiteral("Option Explicit"));
+}
+
+TEST(ProjectFiles, DesignerControlsMenusArraysAndBlocks)
+{
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, kSample + QStringLiteral("/Sample.vbp")));
+    VBComponent *main = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain"));
+    VBControls &controls = main->Designer()->VBControls();
+    EXPECT_EQ(controls.Count(), 22);
+    VBControl *option = controls.Item(QStringLiteral("optKind"), 1);
+    EXPECT_EQ(option->ClassName(), QStringLiteral("OptionButton"));
+    EXPECT_EQ(option->ProgId(), QStringLiteral("VB.OptionButton"));
+    EXPECT_EQ(option->Index(), 1);
+    EXPECT_EQ(option->Container()->Name(), QStringLiteral("fraKind"));
+    EXPECT_EQ(option->Properties().Item(QStringLiteral("Caption"))->Value().toString(), QStringLiteral("Company"));
+    EXPECT_EQ(controls.Item(QStringLiteral("optKind"), 0)->propertyValue(QStringLiteral("Value")).type(),
+              vb::Variant::VarType::Boolean);
+    EXPECT_EQ(controls.Item(QStringLiteral("lstCustomers"))->Index(), -1);
+    EXPECT_EQ(controls.Item(QStringLiteral("fraKind"))->ContainedVBControls().size(), 3u);
+    VBControl *sortBy = controls.Item(QStringLiteral("mnuEditSortBy"), 1);
+    EXPECT_EQ(sortBy->ClassName(), QStringLiteral("Menu"));
+    EXPECT_EQ(sortBy->Container()->Name(), QStringLiteral("mnuEditSort"));
+    VBControl *label = controls.Item(QStringLiteral("lblCustomers"));
+    EXPECT_TRUE(label->hasProperty(QStringLiteral("Font")));
+    EXPECT_EQ(label->twips(QStringLiteral("Width")), 3495);
+    VBControl *status = controls.Item(QStringLiteral("ucStatus1"));
+    EXPECT_EQ(status->ClassName(), QStringLiteral("ucStatus"));
+    EXPECT_EQ(status->ProgId(), QStringLiteral("Sample.ucStatus"));
+    // A reference into the binary companion is kept as written.
+    EXPECT_EQ(controls.Item(QStringLiteral("txtNotes"))->propertyText(QStringLiteral("Text")),
+              QStringLiteral("\"frmMain.frx\":0000"));
+    EXPECT_EQ(main->Properties().Item(QStringLiteral("Caption"))->Value().toString(), QStringLiteral("Sample"));
+    EXPECT_EQ(main->Properties().Item(1)->Name(), QStringLiteral("Name"));
+}
+
+TEST(ProjectFiles, SampleRewriteIsByteIdentical)
+{
+    testsupport::TempDir out;
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, kSample + QStringLiteral("/Sample.vbp")));
+    saveProjectCopy(*vbe.ActiveVBProject(), out.path(), true);
+    const auto written = snapshot(out.path());
+    const auto source = snapshot(kSample);
+    for (auto it = source.begin(); it != source.end(); ++it) {
+        if (it.key() == QLatin1String(".gitattributes"))
+            continue;
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(written.contains(it.key()));
+        EXPECT_EQ(written.value(it.key()), it.value());
+    }
+}
+
+TEST(ProjectFiles, OddLineEndsAndMissingFinalLineEndSurvive)
+{
+    struct Case { const char *what; QByteArray bytes; int lines; };
+    const Case cases[] = {
+        {"LF only", "Attribute VB_Name = \"M\"\nSub A()\nEnd Sub\n", 2},
+        {"no final line end", "Attribute VB_Name = \"M\"\r\nSub A()\r\nEnd Sub", 2},
+        {"mixed", "Attribute VB_Name = \"M\"\r\nSub A()\nEnd Sub\r' x\r\n", 3},
+        {"1252 bytes", "Attribute VB_Name = \"M\"\r\n' caf\xe9 \x80 \x81\r\n", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        dir.write("P.vbp", crlf("Type=Exe\nModule=M; M.bas\nName=\"P\"\n"));
+        dir.write("M.bas", c.bytes);
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+        VBComponent *m = vbe.ActiveVBProject()->VBComponents().Item(1);
+        EXPECT_EQ(m->CodeModule()->CountOfLines(), c.lines);
+        EXPECT_EQ(componentFileBytes(*m), c.bytes);
+        m->CodeModule()->InsertLines(m->CodeModule()->CountOfLines() + 1, QStringLiteral("' added"));
+        EXPECT_TRUE(componentFileBytes(*m).startsWith(c.bytes.left(c.bytes.size() - 1)));
+        EXPECT_TRUE(componentFileBytes(*m).contains("' added"));
+    }
+}
+
+TEST(ProjectFiles, ChangedCaptionSavesOnlyThatLine)
+{
+    testsupport::TempDir dir;
+    const QString vbp = copySample(dir);
+    const auto before = snapshot(dir.path());
+    {
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+        VBComponent *main = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain"));
+        main->Properties().Item(QStringLiteral("Caption"))->setValue(QStringLiteral("New \"Sample\""));
+        EXPECT_TRUE(main->isDirty());
+        saveProject(*vbe.ActiveVBProject());
+        EXPECT_FALSE(main->isDirty());
+    }
+    const auto after = snapshot(dir.path());
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        if (it.key() == QLatin1String("frmMain.frm")) {
+            QByteArray expected = it.value();
+            expected.replace("   Caption         =   \"Sample\"\r\n",
+                             "   Caption         =   \"New \"\"Sample\"\"\"\r\n");
+            EXPECT_NE(expected, it.value());
+            EXPECT_EQ(after.value(it.key()), expected);
+        } else {
+            EXPECT_EQ(after.value(it.key()), it.value());
+        }
+    }
+    VBE again;
+    ASSERT_TRUE(loadProjectOrGroup(again, vbp));
+    VBComponent *main = again.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain"));
+    EXPECT_EQ(main->Properties().Item(QStringLiteral("Caption"))->Value().toString(), QStringLiteral("New \"Sample\""));
+    EXPECT_EQ(main->Designer()->VBControls().Count(), 22);
+}
+
+TEST(ProjectFiles, AddedAndRemovedControlsSaveAndReload)
+{
+    testsupport::TempDir dir;
+    const QString vbp = copySample(dir);
+    {
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+        Designer *d = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmAbout"))->Designer();
+        VBControl *text = d->VBControls().Add(QStringLiteral("TextBox"));
+        EXPECT_EQ(text->Name(), QStringLiteral("Text1"));
+        EXPECT_EQ(text->ProgId(), QStringLiteral("VB.TextBox"));
+        text->setPropertyValue(QStringLiteral("Text"), QStringLiteral("hello"));
+        VBControl *menu = d->VBControls().Add(QStringLiteral("VB.Menu"));
+        d->VBControls().Add(QStringLiteral("Menu"), menu)->setPropertyValue(QStringLiteral("Caption"), QStringLiteral("&Child"));
+        d->VBControls().Remove(d->VBControls().Item(QStringLiteral("picLogo")));
+        EXPECT_THROW(d->VBControls().Add(QStringLiteral("NoSuchClass")), vb::VbError);
+        saveProject(*vbe.ActiveVBProject());
+    }
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+    EXPECT_TRUE(vbe.loadMessages.isEmpty());
+    Designer *d = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmAbout"))->Designer();
+    QStringList names;
+    for (VBControl *c : d->allControls())
+        names << c->Name();
+    EXPECT_EQ(names, QStringList({"cmdOK", "lblVersion", "Text1", "Menu1", "Menu2"}));
+    EXPECT_EQ(d->VBControls().Item(QStringLiteral("Text1"))->propertyText(QStringLiteral("Text")), QStringLiteral("hello"));
+    EXPECT_EQ(d->VBControls().Item(QStringLiteral("Menu2"))->Container()->Name(), QStringLiteral("Menu1"));
+    EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmAbout"))->CodeModule()->CountOfLines(), 9);
+}
+
+TEST(ProjectFiles, HiddenAttributeLinesStayWithTheirLine)
+{
+    testsupport::TempDir dir;
+    const QString vbp = copySample(dir);
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+    VBComponent *cls = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("clsCustomer"));
+    CodeModule *code = cls->CodeModule();
+    EXPECT_FALSE(code->Lines(1, code->CountOfLines()).contains(QLatin1String("Attribute")));
+    const int body = code->ProcBodyLine(QStringLiteral("Name"), ProcKind::Get);
+    code->ReplaceLine(body, QStringLiteral("Public Property Get Name() As String ' renamed"));
+    code->InsertLines(body, QStringLiteral("' inserted above"));
+    const QByteArray bytes = componentFileBytes(*cls);
+    EXPECT_TRUE(bytes.contains(crlf("' inserted above\nPublic Property Get Name() As String ' renamed\n"
+                                    "Attribute Name.VB_Description = \"The customer's name\"\n"
+                                    "Attribute Name.VB_UserMemId = 0\n    Name = mName\n")));
+}
+
+TEST(ProjectFiles, ComponentsAddRenameRemoveUpdateTheProjectFile)
+{
+    testsupport::TempDir dir;
+    const QString vbp = copySample(dir);
+    dir.write("Extra.bas", crlf("Attribute VB_Name = \"modExtra\"\nSub X()\nEnd Sub\n"));
+    {
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+        VBComponents &items = vbe.ActiveVBProject()->VBComponents();
+        VBComponent *added = items.Add(ComponentType::ClassModule);
+        EXPECT_EQ(added->Name(), QStringLiteral("Class1"));
+        EXPECT_EQ(added->FileNames(1), QString());
+        EXPECT_EQ(items.Item(8), added);
+        EXPECT_EQ(items.AddFile(dir.file("Extra.bas"))->Name(), QStringLiteral("modExtra"));
+        EXPECT_THROW(items.AddFile(dir.file("Extra.bas")), vb::VbError);
+        EXPECT_THROW(items.Item(QStringLiteral("modFiles"))->setName(QStringLiteral("modMain")), vb::VbError);
+        EXPECT_THROW(items.Item(QStringLiteral("modFiles"))->setName(QStringLiteral("1bad")), vb::VbError);
+        items.Item(QStringLiteral("modFiles"))->Properties().Item(QStringLiteral("Name"))->setValue(QStringLiteral("modDisk"));
+        items.Remove(items.Item(QStringLiteral("frmAbout")));
+        saveProject(*vbe.ActiveVBProject());
+    }
+    QFile f(vbp);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("\r\nModule=modDisk; modFiles.bas\r\n"));
+    EXPECT_FALSE(text.contains("frmAbout"));
+    EXPECT_TRUE(text.contains("\r\nClass=Class1; Class1.cls\r\nModule=modExtra; Extra.bas\r\nStartup="));
+    EXPECT_TRUE(dir.read("modFiles.bas").startsWith("Attribute VB_Name = \"modDisk\"\r\n"));
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+    EXPECT_TRUE(vbe.loadMessages.isEmpty());
+    EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Count(), 8);
+    EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Item(7)->Name(), QStringLiteral("Class1"));
+}
+
+TEST(ProjectFiles, MalformedFilesAreReportedAndTheRestLoads)
+{
+    testsupport::TempDir dir;
+    dir.write("P.vbp", crlf("Type=Exe\nForm=Unbalanced.frm\nForm=Missing.frm\nModule=Good; Good.bas\n"
+                            "Class=Truncated; Truncated.cls\nForm=Binary.frm\nForm=Stray.frm\nName=\"P\"\n"));
+    dir.write("Unbalanced.frm", crlf("VERSION 5.00\nBegin VB.Form F1 \n   Caption = \"x\"\n"
+                                     "   Begin VB.Label L \n   End\nAttribute VB_Name = \"F1\"\n"));
+    dir.write("Good.bas", crlf("Attribute VB_Name = \"Good\"\nSub A()\nEnd Sub\n"));
+    dir.write("Truncated.cls", crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\n"));
+    dir.write("Binary.frm", QByteArray("VERSION 5.00\r\n\x00\x01\x02garbage", 26));
+    dir.write("Stray.frm", crlf("VERSION 5.00\nBegin VB.Form F2 \n   EndProperty\nEnd\n"));
+    const auto before = snapshot(dir.path());
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+    EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Count(), 1);
+    EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Item(1)->Name(), QStringLiteral("Good"));
+    QStringList messages;
+    for (const LoadMessage &m : vbe.loadMessages)
+        messages << QDir(dir.path()).relativeFilePath(m.file) + u':' + QString::number(m.line);
+    EXPECT_EQ(messages, QStringList({"Unbalanced.frm:2", "P.vbp:3", "Truncated.cls:2", "Binary.frm:2", "Stray.frm:3"}));
+    EXPECT_EQ(snapshot(dir.path()), before);
+    // The project file keeps the lines of what did not load.
+    saveProject(*vbe.ActiveVBProject(), true);
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST(ProjectFiles, NotAProjectAndGroups)
+{
+    testsupport::TempDir dir;
+    dir.write("a/A.vbp", crlf("Type=Exe\nModule=M; M.bas\nName=\"A\"\n"));
+    dir.write("a/m.BAS", crlf("Attribute VB_Name = \"M\"\n"));
+    dir.write("b/B.vbp", crlf("Type=OleDll\nName=\"B\"\n"));
+    dir.write("G.vbg", crlf("VBGROUP 5.0\nStartupProject=a\\A.vbp\nProject=B\\b.VBP\nProject=c\\C.vbp\n"));
+    dir.write("junk.vbp", QByteArray("hello\r\n"));
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("G.vbg")));
+    ASSERT_EQ(vbe.VBProjects().Count(), 2);
+    EXPECT_EQ(vbe.VBProjects().Item(1)->VBComponents().Count(), 1); // found in any case
+    EXPECT_EQ(vbe.VBProjects().Item(QStringLiteral("b"))->Name(), QStringLiteral("B"));
+    ASSERT_EQ(vbe.loadMessages.size(), 1);
+    EXPECT_EQ(vbe.loadMessages.first().line, 4);
+    VBE other;
+    EXPECT_FALSE(loadProjectOrGroup(other, dir.file("junk.vbp")));
+    EXPECT_FALSE(loadProjectOrGroup(other, dir.file("none.vbp")));
+    EXPECT_THROW(other.VBProjects().AddFromFile(dir.file("none.vbp")), vb::VbError);
+}

@@ -1,0 +1,209 @@
+// VBE: windows, code panes, selection, command bars, events and add-in hosting.
+#include <vbide/addin.h>
+#include <vbide/projectfiles.h>
+
+#include <runtime/vberror.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace vbide;
+
+namespace {
+
+const QString kSampleVbp = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
+
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const vb::VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(VBEWindows, CodePanesWindowsAndSelection)
+{
+    VBE vbe;
+    EXPECT_EQ(vbe.ActiveVBProject(), nullptr);
+    EXPECT_EQ(vbe.ActiveCodePane(), nullptr);
+    EXPECT_EQ(errorOf([&] { vbe.SelectedVBComponent(); }), 91);
+    EXPECT_EQ(vbe.Windows().Item(QStringLiteral("immediate"))->Type(), WindowType::Immediate);
+    EXPECT_EQ(errorOf([&] { vbe.Windows().Item(QStringLiteral("Nothing here")); }), 9);
+
+    ASSERT_TRUE(loadProjectOrGroup(vbe, kSampleVbp));
+    VBComponent *mod = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("modMain"));
+    CodePane *pane = mod->CodeModule()->CodePane();
+    EXPECT_EQ(pane->CodeModule(), mod->CodeModule());
+    EXPECT_EQ(vbe.CodePanes().Count(), 1);
+    pane->Show();
+    EXPECT_EQ(vbe.ActiveCodePane(), pane);
+    EXPECT_EQ(vbe.SelectedVBComponent(), mod);
+    EXPECT_EQ(vbe.ActiveWindow(), pane->Window());
+    EXPECT_EQ(vbe.Windows().Item(QStringLiteral("Sample - modMain (Code)")), pane->Window());
+    EXPECT_TRUE(pane->Window()->Visible());
+
+    pane->SetSelection(3, 2, 4, 7);
+    int sl = 0, sc = 0, el = 0, ec = 0;
+    pane->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ(CodeSelection({sl, sc, el, ec}), CodeSelection({3, 2, 4, 7}));
+    EXPECT_EQ(errorOf([&] { pane->SetSelection(0, 1, 1, 1); }), 5);
+
+    vbe.Windows().Item(QStringLiteral("Immediate"))->SetFocus();
+    EXPECT_EQ(vbe.ActiveWindow()->Caption(), QStringLiteral("Immediate"));
+    pane->Window()->SetFocus();
+    EXPECT_EQ(vbe.ActiveCodePane(), pane);
+    pane->Window()->Close();
+    EXPECT_FALSE(pane->Window()->Visible());
+    EXPECT_EQ(vbe.ActiveWindow(), nullptr);
+
+    VBComponent *form = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain"));
+    EXPECT_FALSE(form->HasOpenDesigner());
+    form->DesignerWindow()->SetFocus();
+    EXPECT_TRUE(form->HasOpenDesigner());
+    EXPECT_EQ(form->DesignerWindow()->Caption(), QStringLiteral("Sample - frmMain (Form)"));
+    form->DesignerWindow()->Close();
+    EXPECT_FALSE(form->HasOpenDesigner());
+    EXPECT_EQ(errorOf([&] { mod->DesignerWindow(); }), 91);
+
+    // Removing the component forgets the active pane and the selection.
+    pane->Show();
+    vbe.ActiveVBProject()->VBComponents().Remove(mod);
+    EXPECT_EQ(vbe.ActiveCodePane(), nullptr);
+    EXPECT_EQ(vbe.CodePanes().Count(), 0);
+    EXPECT_EQ(errorOf([&] { vbe.SelectedVBComponent(); }), 91);
+    EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Item(1), form); // positions stay in order
+}
+
+TEST(VBECommandBars, ControlsAddPositionsAndDelete)
+{
+    VBE vbe;
+    EXPECT_EQ(errorOf([&] { vbe.CommandBars().Item(QStringLiteral("None")); }), 5);
+    CommandBarControls &controls = vbe.CommandBars()(QStringLiteral("standard"))->Controls();
+    CommandBarControl *a = controls.Add(ControlType::Button);
+    a->setCaption(QStringLiteral("A"));
+    CommandBarControl *b = controls.Add(ControlType::Button, 1);
+    b->setCaption(QStringLiteral("&B"));
+    EXPECT_EQ(controls.Count(), 2);
+    EXPECT_EQ(controls.Item(1), b);
+    EXPECT_EQ(controls.Item(QStringLiteral("b")), b);
+    EXPECT_EQ(errorOf([&] { controls.Add(ControlType::Button, 4); }), 5);
+    b->setStyle(ButtonStyle::IconAndCaption);
+    b->setState(ButtonState::Down);
+    EXPECT_EQ(b->Style(), ButtonStyle::IconAndCaption);
+    EXPECT_EQ(b->State(), ButtonState::Down);
+    b->Delete();
+    EXPECT_EQ(controls.Count(), 1);
+    EXPECT_EQ(controls.Item(1), a);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(VBECommandBars, PasteFaceTakesTheClipboardPicture)
+{
+    VBE vbe;
+    CommandBarControl *c = vbe.CommandBars()(QStringLiteral("Standard"))->Controls().Add();
+    QImage face(16, 16, QImage::Format_ARGB32);
+    face.fill(Qt::red);
+    QApplication::clipboard()->setImage(face);
+    c->PasteFace();
+    EXPECT_EQ(c->face().size(), QSize(16, 16));
+    QApplication::clipboard()->setText(QStringLiteral("text only"));
+    EXPECT_EQ(errorOf([&] { c->PasteFace(); }), 5);
+}
+
+TEST(VBEEvents, ClickHandledCancelDefaultAndDeleteInsideClick)
+{
+    VBE vbe;
+    CommandBarControl *c = vbe.CommandBars()(QStringLiteral("Add-Ins"))->Controls().Add();
+    int defaults = 0;
+    c->defaultAction = [&] { ++defaults; };
+    QList<CommandBarControl *> clicked;
+    bool cancel = false;
+    QObject::connect(vbe.Events().CommandBarEvents(c), &CommandBarEvents::Click,
+                     [&](CommandBarControl *control, bool &handled, bool &cancelDefault) {
+                         clicked << control;
+                         handled = true;
+                         cancelDefault = cancel;
+                     });
+    EXPECT_EQ(vbe.Events().CommandBarEvents(c), vbe.Events().CommandBarEvents(c));
+    c->execute();
+    cancel = true;
+    c->execute();
+    EXPECT_EQ(clicked, QList<CommandBarControl *>({c, c}));
+    EXPECT_EQ(defaults, 1);
+    // A handler may delete its own button.
+    QObject::connect(vbe.Events().CommandBarEvents(c), &CommandBarEvents::Click,
+                     [](CommandBarControl *control, bool &, bool &) { control->Delete(); });
+    c->execute();
+    EXPECT_EQ(vbe.CommandBars()(QStringLiteral("Add-Ins"))->Controls().Count(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(VBEEvents, RunModeRaisesBuildEvents)
+{
+    VBE vbe;
+    QStringList seen;
+    QObject::connect(vbe.Events().VBBuildEvents(), &VBBuildEvents::EnterRunMode, [&] { seen << "run"; });
+    QObject::connect(vbe.Events().VBBuildEvents(), &VBBuildEvents::EnterDesignMode, [&] { seen << "design"; });
+    vbe.startRun();
+    vbe.startRun();
+    EXPECT_TRUE(vbe.isRunning());
+    vbe.endRun();
+    EXPECT_EQ(seen, QStringList({"run", "design"}));
+}
+
+namespace {
+
+struct Log {
+    QStringList calls;
+};
+
+class RecordingAddIn : public AddIn {
+public:
+    explicit RecordingAddIn(Log &log) : m_log(log) {}
+    void OnConnection(VBE &vbe, int mode) override
+    {
+        m_log.calls << QStringLiteral("connect %1").arg(mode);
+        m_button = vbe.CommandBars()(QStringLiteral("Standard"))->Controls().Add();
+    }
+    void OnDisconnection(int mode) override
+    {
+        m_log.calls << QStringLiteral("disconnect %1").arg(mode);
+        m_button->Delete();
+    }
+    void OnStartupComplete() override { m_log.calls << QStringLiteral("startup"); }
+
+private:
+    Log &m_log;
+    CommandBarControl *m_button = nullptr;
+};
+
+} // namespace
+
+TEST(AddInHosting, ConnectDisconnectReconnect)
+{
+    VBE vbe;
+    Log log;
+    {
+        AddInHost host(vbe);
+        host.registerAddIn(QStringLiteral("Tolvan.Connect"), QStringLiteral("Tolvan"),
+                           [&] { return std::make_unique<RecordingAddIn>(log); });
+        host.connectAll(ConnectStartup);
+        host.startupComplete();
+        EXPECT_TRUE(host.isConnected(QStringLiteral("tolvan.connect")));
+        EXPECT_EQ(vbe.CommandBars()(QStringLiteral("Standard"))->Controls().Count(), 1);
+        host.disconnect(QStringLiteral("Tolvan.Connect"), DisconnectUserClosed);
+        EXPECT_FALSE(host.isConnected(QStringLiteral("Tolvan.Connect")));
+        EXPECT_EQ(vbe.CommandBars()(QStringLiteral("Standard"))->Controls().Count(), 0);
+        host.connect(QStringLiteral("Tolvan.Connect"), ConnectAfterStartup);
+        EXPECT_EQ(errorOf([&] { host.connect(QStringLiteral("Other.Connect"), 0); }), 429);
+    }
+    EXPECT_EQ(log.calls, QStringList({"connect 1", "startup", "disconnect 1", "connect 0", "disconnect 0"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
