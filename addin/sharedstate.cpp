@@ -1,0 +1,10 @@
+#include "sharedstate.h"
+
+namespace addin {
+
+bool bMapHidden = false;
+bool bGoNewProc = false;
+bool bEditScript = false;
+QString sWizardParams;
+
+} // namespace addin
