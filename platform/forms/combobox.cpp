@@ -1,0 +1,325 @@
+#include <forms/controls.h>
+
+#include "eventrelay_p.h"
+#include "flagguard_p.h"
+#include "listmodel_p.h"
+#include "properties_p.h"
+
+#include <runtime/conversions.h>
+#include <runtime/vberror.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace forms {
+
+namespace {
+
+// Raises DropDown before the list opens.
+class VbComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+
+    void showPopup() override
+    {
+        if (beforePopup)
+            beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace
+
+class ComboBox::Impl {
+public:
+    VbComboBox *box = nullptr;
+    ListModel *model = nullptr;
+    bool sorted = false;
+    int style = 0;
+    int newIndex = -1;
+    bool quiet = false;
+
+    void checkRow(int row) const
+    {
+        if (!model || !model->valid(row))
+            vb::raiseError(381);
+    }
+};
+
+ComboBox::ComboBox(ControlHost *host, const QString &name)
+    : Control(host, name), d(std::make_unique<Impl>())
+{
+}
+
+ComboBox::~ComboBox() = default;
+
+QWidget *ComboBox::createWidget(QWidget *parent)
+{
+    *d = Impl();
+    d->box = new VbComboBox(parent);
+    d->model = new ListModel(d->box);
+    d->box->setModel(d->model);
+    d->box->setEditable(true);
+    d->box->setInsertPolicy(QComboBox::NoInsert);
+    d->box->setCurrentIndex(-1);
+    d->box->beforePopup = [this] { runGuarded([this] { raise(onDropDown); }); };
+    QObject::connect(d->box, &QComboBox::activated, d->box,
+                     [this] { runGuarded([this] { raise(onClick); }); });
+    QObject::connect(d->box, &QComboBox::editTextChanged, d->box, [this] {
+        if (!d->quiet && d->style != 2)
+            runGuarded([this] { raise(onChange); });
+    });
+    return d->box;
+}
+
+void ComboBox::widgetCreated()
+{
+    if (d->box->lineEdit())
+        relayEvents(d->box->lineEdit());
+}
+
+void ComboBox::widgetDestroying()
+{
+    d->box = nullptr;
+    d->model = nullptr;
+}
+
+void ComboBox::AddItem(const QString &item, int index)
+{
+    ensureLoaded();
+    if (index > d->model->count())
+        vb::raiseError(5);
+    FlagGuard guard(d->quiet);
+    const int current = d->box->currentIndex();
+    const QString text = d->box->currentText();
+    d->newIndex = d->model->insert(item, index, d->sorted);
+    // The box selects the first item that arrives; VB's keeps no selection.
+    if (current == -1 && d->box->currentIndex() != -1) {
+        d->box->setCurrentIndex(-1);
+        if (d->box->isEditable())
+            d->box->setEditText(text);
+    }
+}
+
+void ComboBox::RemoveItem(int index)
+{
+    ensureLoaded();
+    if (!d->model->valid(index))
+        vb::raiseError(5);
+    FlagGuard guard(d->quiet);
+    d->model->remove(index);
+    d->newIndex = -1;
+}
+
+void ComboBox::Clear()
+{
+    ensureLoaded();
+    FlagGuard guard(d->quiet);
+    d->model->clear();
+    d->box->setCurrentIndex(-1);
+    if (d->box->isEditable())
+        d->box->setEditText(QString());
+    d->newIndex = -1;
+}
+
+int ComboBox::ListCount() const
+{
+    ensureLoaded();
+    return d->model ? d->model->count() : 0;
+}
+
+QString ComboBox::List(int index) const
+{
+    ensureLoaded();
+    return d->model && d->model->valid(index) ? d->model->text(index) : QString();
+}
+
+void ComboBox::setList(int index, const QString &value)
+{
+    ensureLoaded();
+    d->checkRow(index);
+    d->model->setText(index, value);
+}
+
+long ComboBox::ItemData(int index) const
+{
+    ensureLoaded();
+    d->checkRow(index);
+    return d->model->itemData(index);
+}
+
+void ComboBox::setItemData(int index, long value)
+{
+    ensureLoaded();
+    d->checkRow(index);
+    d->model->setItemData(index, value);
+}
+
+int ComboBox::NewIndex() const
+{
+    ensureLoaded();
+    return d->newIndex;
+}
+
+int ComboBox::ListIndex() const
+{
+    ensureLoaded();
+    if (!d->box)
+        return -1;
+    const int index = d->box->currentIndex();
+    // An edited text that is no longer the chosen item leaves no item chosen.
+    if (index >= 0 && d->style != 2 && d->box->currentText() != d->model->text(index))
+        return -1;
+    return index;
+}
+
+void ComboBox::setListIndex(int index)
+{
+    ensureLoaded();
+    if (index < -1 || index >= d->model->count())
+        vb::raiseError(380);
+    const QString before = Text();
+    {
+        FlagGuard guard(d->quiet);
+        d->box->setCurrentIndex(index);
+        if (index == -1 && d->box->isEditable())
+            d->box->setEditText(QString());
+    }
+    if (index == -1)
+        return;
+    if (d->style != 2 && Text() != before)
+        raise(onChange);
+    raise(onClick);
+}
+
+QString ComboBox::Text() const
+{
+    ensureLoaded();
+    return d->box ? d->box->currentText() : QString();
+}
+
+void ComboBox::setText(const QString &value)
+{
+    ensureLoaded();
+    if (d->style == 2) {
+        // A drop-down list takes only the text of one of its items.
+        for (int i = 0; i < d->model->count(); ++i)
+            if (d->model->text(i).compare(value, Qt::CaseInsensitive) == 0) {
+                setListIndex(i);
+                return;
+            }
+        vb::raiseError(383); // "'Text' property is read-only"
+    }
+    if (value == Text())
+        return;
+    {
+        FlagGuard guard(d->quiet);
+        d->box->setEditText(value);
+    }
+    raise(onChange);
+}
+
+bool ComboBox::Sorted() const
+{
+    ensureLoaded();
+    return d->sorted;
+}
+
+void ComboBox::setSorted(bool value)
+{
+    ensureLoaded();
+    d->sorted = value;
+}
+
+int ComboBox::Style() const
+{
+    ensureLoaded();
+    return d->style;
+}
+
+void ComboBox::setStyle(int value)
+{
+    ensureLoaded();
+    d->style = value;
+    FlagGuard guard(d->quiet);
+    d->box->setEditable(value != 2);
+    if (d->box->lineEdit())
+        relayEvents(d->box->lineEdit());
+}
+
+int ComboBox::SelStart() const
+{
+    ensureLoaded();
+    QLineEdit *edit = d->box ? d->box->lineEdit() : nullptr;
+    if (!edit)
+        return 0;
+    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+}
+
+void ComboBox::setSelStart(int value)
+{
+    ensureLoaded();
+    if (QLineEdit *edit = d->box->lineEdit())
+        edit->setCursorPosition(value);
+}
+
+int ComboBox::SelLength() const
+{
+    ensureLoaded();
+    QLineEdit *edit = d->box ? d->box->lineEdit() : nullptr;
+    return edit ? int(edit->selectedText().size()) : 0;
+}
+
+void ComboBox::setSelLength(int value)
+{
+    ensureLoaded();
+    if (QLineEdit *edit = d->box->lineEdit())
+        edit->setSelection(SelStart(), value);
+}
+
+std::optional<vb::Variant> ComboBox::callMember(const QString &member,
+                                                const QList<vb::Variant> &args)
+{
+    if (vb::sameMember(member, QStringLiteral("AddItem")) && !args.isEmpty()) {
+        AddItem(vb::CStr(args[0]), args.size() > 1 ? vb::CLng(args[1]) : -1);
+        return vb::Variant();
+    }
+    if (vb::sameMember(member, QStringLiteral("RemoveItem")) && !args.isEmpty()) {
+        RemoveItem(vb::CLng(args[0]));
+        return vb::Variant();
+    }
+    if (vb::sameMember(member, QStringLiteral("Clear"))) {
+        Clear();
+        return vb::Variant();
+    }
+    if (vb::sameMember(member, QStringLiteral("List")) && !args.isEmpty())
+        return vb::Variant(List(vb::CLng(args[0])));
+    if (vb::sameMember(member, QStringLiteral("ItemData")) && !args.isEmpty())
+        return vb::Variant(ItemData(vb::CLng(args[0])));
+    return Control::callMember(member, args);
+}
+
+const PropertyTable &ComboBox::properties() const
+{
+    using vb::Variant;
+    static const PropertyTable table{&controlProperties(), {
+        prop<ComboBox>("ListIndex", [](ComboBox &c) { return c.ListIndex(); },
+                       [](ComboBox &c, const Variant &v) { c.setListIndex(vb::CLng(v)); }),
+        readOnly<ComboBox>("ListCount", [](ComboBox &c) { return c.ListCount(); }),
+        readOnly<ComboBox>("NewIndex", [](ComboBox &c) { return c.NewIndex(); }),
+        prop<ComboBox>("Text", [](ComboBox &c) { return c.Text(); },
+                       [](ComboBox &c, const Variant &v) { c.setText(vb::CStr(v)); }),
+        prop<ComboBox>("Sorted", [](ComboBox &c) { return c.Sorted(); },
+                       [](ComboBox &c, const Variant &v) { c.setSorted(vb::CBool(v)); }),
+        prop<ComboBox>("Style", [](ComboBox &c) { return c.Style(); },
+                       [](ComboBox &c, const Variant &v) { c.setStyle(vb::CLng(v)); }),
+        prop<ComboBox>("SelStart", [](ComboBox &c) { return c.SelStart(); },
+                       [](ComboBox &c, const Variant &v) { c.setSelStart(vb::CLng(v)); }),
+        prop<ComboBox>("SelLength", [](ComboBox &c) { return c.SelLength(); },
+                       [](ComboBox &c, const Variant &v) { c.setSelLength(vb::CLng(v)); }),
+    }};
+    return table;
+}
+
+} // namespace forms

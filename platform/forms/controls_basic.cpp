@@ -1,0 +1,439 @@
+// Label, CommandButton, CheckBox, OptionButton and Frame.
+
+#include <forms/controls.h>
+
+#include "eventrelay_p.h"
+#include "flagguard_p.h"
+#include "properties_p.h"
+
+#include <runtime/conversions.h>
+#include <runtime/vberror.h>
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace forms {
+
+namespace {
+
+// VB captions mark the access key with "&" and write "&&" for "&".
+QString withoutMnemonic(const QString &caption)
+{
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        else if (caption.at(i) == QLatin1Char('&'))
+            continue;
+        out += caption.at(i);
+    }
+    return out;
+}
+
+Qt::Alignment horizontalAlignment(int vbAlignment)
+{
+    return vbAlignment == vbRightJustify ? Qt::AlignRight
+         : vbAlignment == vbCenter       ? Qt::AlignHCenter
+                                         : Qt::AlignLeft;
+}
+
+// A check box that cycles unchecked/checked on clicks; grayed is set only by code.
+class VbCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override
+    {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
+} // namespace
+
+// ---- Label ----
+
+QWidget *Label::createWidget(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+void Label::widgetCreated()
+{
+    m_caption = Name();
+    m_autoSize = false;
+    m_alignment = 0;
+    m_backStyle = 1;
+    m_borderStyle = 0;
+    m_useMnemonic = true;
+    showCaption();
+}
+
+QString Label::Caption() const
+{
+    ensureLoaded();
+    return m_caption;
+}
+
+void Label::setCaption(const QString &value)
+{
+    ensureLoaded();
+    m_caption = value;
+    showCaption();
+}
+
+void Label::showCaption()
+{
+    if (auto *label = qobject_cast<QLabel *>(widget())) {
+        label->setText(m_useMnemonic ? withoutMnemonic(m_caption) : m_caption);
+        if (m_autoSize)
+            fitToText();
+    }
+}
+
+void Label::fitToText()
+{
+    auto *label = qobject_cast<QLabel *>(widget());
+    if (!label)
+        return;
+    if (label->wordWrap()) {
+        label->resize(label->width(), label->heightForWidth(label->width()));
+        return;
+    }
+    const QSize hint = label->sizeHint();
+    label->resize(hint);
+}
+
+void Label::setAutoSize(bool value)
+{
+    ensureLoaded();
+    m_autoSize = value;
+    if (value)
+        fitToText();
+}
+
+void Label::setAlignment(int value)
+{
+    ensureLoaded();
+    m_alignment = value;
+    if (auto *label = qobject_cast<QLabel *>(widget()))
+        label->setAlignment(horizontalAlignment(value) | Qt::AlignTop);
+}
+
+bool Label::WordWrap() const
+{
+    ensureLoaded();
+    auto *label = qobject_cast<QLabel *>(widget());
+    return label && label->wordWrap();
+}
+
+void Label::setWordWrap(bool value)
+{
+    ensureLoaded();
+    if (auto *label = qobject_cast<QLabel *>(widget()))
+        label->setWordWrap(value);
+}
+
+void Label::setBackStyle(int value)
+{
+    ensureLoaded();
+    m_backStyle = value;
+    if (widget())
+        widget()->setAutoFillBackground(value != 0);
+}
+
+void Label::setBackColor(long color)
+{
+    Control::setBackColor(color);
+    if (widget())
+        widget()->setAutoFillBackground(m_backStyle != 0);
+}
+
+void Label::setBorderStyle(int value)
+{
+    ensureLoaded();
+    m_borderStyle = value;
+    if (auto *label = qobject_cast<QLabel *>(widget()))
+        label->setFrameStyle(value ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+}
+
+void Label::setUseMnemonic(bool value)
+{
+    ensureLoaded();
+    m_useMnemonic = value;
+    showCaption();
+}
+
+const PropertyTable &Label::properties() const
+{
+    using vb::Variant;
+    static const PropertyTable table{&controlProperties(), {
+        prop<Label>("Caption", [](Label &c) { return c.Caption(); },
+                    [](Label &c, const Variant &v) { c.setCaption(vb::CStr(v)); }),
+        prop<Label>("AutoSize", [](Label &c) { return c.AutoSize(); },
+                    [](Label &c, const Variant &v) { c.setAutoSize(vb::CBool(v)); }),
+        prop<Label>("Alignment", [](Label &c) { return c.Alignment(); },
+                    [](Label &c, const Variant &v) { c.setAlignment(vb::CLng(v)); }),
+        prop<Label>("WordWrap", [](Label &c) { return c.WordWrap(); },
+                    [](Label &c, const Variant &v) { c.setWordWrap(vb::CBool(v)); }),
+        prop<Label>("BackStyle", [](Label &c) { return c.BackStyle(); },
+                    [](Label &c, const Variant &v) { c.setBackStyle(vb::CLng(v)); }),
+        prop<Label>("BorderStyle", [](Label &c) { return c.BorderStyle(); },
+                    [](Label &c, const Variant &v) { c.setBorderStyle(vb::CLng(v)); }),
+        prop<Label>("UseMnemonic", [](Label &c) { return c.UseMnemonic(); },
+                    [](Label &c, const Variant &v) { c.setUseMnemonic(vb::CBool(v)); }),
+    }};
+    return table;
+}
+
+// ---- CommandButton ----
+
+QWidget *CommandButton::createWidget(QWidget *parent)
+{
+    auto *button = new QPushButton(Name(), parent);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [this] { runGuarded([this] { raise(onClick); }); });
+    return button;
+}
+
+void CommandButton::widgetCreated()
+{
+    m_default = false;
+    m_cancel = false;
+    m_picture = forms::Picture();
+}
+
+QString CommandButton::Caption() const
+{
+    ensureLoaded();
+    auto *b = qobject_cast<QPushButton *>(widget());
+    return b ? b->text() : QString();
+}
+
+void CommandButton::setCaption(const QString &value)
+{
+    ensureLoaded();
+    if (auto *b = qobject_cast<QPushButton *>(widget()))
+        b->setText(value);
+}
+
+void CommandButton::setDefault(bool value)
+{
+    ensureLoaded();
+    m_default = value;
+    if (auto *b = qobject_cast<QPushButton *>(widget()))
+        b->setDefault(value);
+}
+
+void CommandButton::setValue(bool value)
+{
+    ensureLoaded();
+    if (value)
+        raise(onClick);
+}
+
+void CommandButton::setPicture(const forms::Picture &value)
+{
+    ensureLoaded();
+    m_picture = value;
+    if (auto *b = qobject_cast<QPushButton *>(widget()))
+        b->setIcon(QIcon(value.pixmap()));
+}
+
+const PropertyTable &CommandButton::properties() const
+{
+    using vb::Variant;
+    static const PropertyTable table{&controlProperties(), {
+        prop<CommandButton>("Caption", [](CommandButton &c) { return c.Caption(); },
+                            [](CommandButton &c, const Variant &v) { c.setCaption(vb::CStr(v)); }),
+        prop<CommandButton>("Default", [](CommandButton &c) { return c.Default(); },
+                            [](CommandButton &c, const Variant &v) { c.setDefault(vb::CBool(v)); }),
+        prop<CommandButton>("Cancel", [](CommandButton &c) { return c.Cancel(); },
+                            [](CommandButton &c, const Variant &v) { c.setCancel(vb::CBool(v)); }),
+        prop<CommandButton>("Value", [](CommandButton &c) { return c.Value(); },
+                            [](CommandButton &c, const Variant &v) { c.setValue(vb::CBool(v)); }),
+    }};
+    return table;
+}
+
+// ---- CheckBox ----
+
+QWidget *CheckBox::createWidget(QWidget *parent)
+{
+    auto *box = new VbCheckBox(Name(), parent);
+    QObject::connect(box, &QCheckBox::clicked, box,
+                     [this] { runGuarded([this] { raise(onClick); }); });
+    return box;
+}
+
+QString CheckBox::Caption() const
+{
+    ensureLoaded();
+    auto *b = qobject_cast<QCheckBox *>(widget());
+    return b ? b->text() : QString();
+}
+
+void CheckBox::setCaption(const QString &value)
+{
+    ensureLoaded();
+    if (auto *b = qobject_cast<QCheckBox *>(widget()))
+        b->setText(value);
+}
+
+int CheckBox::Value() const
+{
+    ensureLoaded();
+    auto *b = qobject_cast<QCheckBox *>(widget());
+    if (!b)
+        return vbUnchecked;
+    switch (b->checkState()) {
+    case Qt::Checked: return vbChecked;
+    case Qt::PartiallyChecked: return vbGrayed;
+    default: return vbUnchecked;
+    }
+}
+
+void CheckBox::setValue(int value)
+{
+    ensureLoaded();
+    auto *b = qobject_cast<QCheckBox *>(widget());
+    if (!b || value == Value())
+        return;
+    if (value < 0 || value > 2)
+        vb::raiseError(380);
+    b->setCheckState(value == vbChecked ? Qt::Checked
+                     : value == vbGrayed ? Qt::PartiallyChecked
+                                         : Qt::Unchecked);
+    raise(onClick);
+}
+
+const PropertyTable &CheckBox::properties() const
+{
+    using vb::Variant;
+    static const PropertyTable table{&controlProperties(), {
+        prop<CheckBox>("Caption", [](CheckBox &c) { return c.Caption(); },
+                       [](CheckBox &c, const Variant &v) { c.setCaption(vb::CStr(v)); }),
+        prop<CheckBox>("Value", [](CheckBox &c) { return c.Value(); },
+                       [](CheckBox &c, const Variant &v) { c.setValue(vb::CLng(v)); }),
+    }};
+    return table;
+}
+
+// ---- OptionButton ----
+
+QWidget *OptionButton::createWidget(QWidget *parent)
+{
+    auto *button = new QRadioButton(Name(), parent);
+    QObject::connect(button, &QRadioButton::toggled, button, [this](bool on) {
+        if (on && !m_settingValue)
+            runGuarded([this] { raise(onClick); });
+    });
+    return button;
+}
+
+QString OptionButton::Caption() const
+{
+    ensureLoaded();
+    auto *b = qobject_cast<QRadioButton *>(widget());
+    return b ? b->text() : QString();
+}
+
+void OptionButton::setCaption(const QString &value)
+{
+    ensureLoaded();
+    if (auto *b = qobject_cast<QRadioButton *>(widget()))
+        b->setText(value);
+}
+
+bool OptionButton::Value() const
+{
+    ensureLoaded();
+    auto *b = qobject_cast<QRadioButton *>(widget());
+    return b && b->isChecked();
+}
+
+void OptionButton::setValue(bool value)
+{
+    ensureLoaded();
+    auto *b = qobject_cast<QRadioButton *>(widget());
+    if (!b || value == b->isChecked())
+        return;
+    {
+        FlagGuard guard(m_settingValue);
+        if (value) {
+            b->setChecked(true); // the group's other button goes off
+        } else {
+            b->setAutoExclusive(false);
+            b->setChecked(false);
+            b->setAutoExclusive(true);
+        }
+    }
+    if (value)
+        raise(onClick);
+}
+
+const PropertyTable &OptionButton::properties() const
+{
+    using vb::Variant;
+    static const PropertyTable table{&controlProperties(), {
+        prop<OptionButton>("Caption", [](OptionButton &c) { return c.Caption(); },
+                           [](OptionButton &c, const Variant &v) { c.setCaption(vb::CStr(v)); }),
+        prop<OptionButton>("Value", [](OptionButton &c) { return c.Value(); },
+                           [](OptionButton &c, const Variant &v) { c.setValue(vb::CBool(v)); }),
+    }};
+    return table;
+}
+
+// ---- Frame ----
+
+QWidget *Frame::createWidget(QWidget *parent)
+{
+    auto *box = new QGroupBox(Name(), parent);
+    m_borderStyle = 1;
+    return box;
+}
+
+QString Frame::Caption() const
+{
+    ensureLoaded();
+    auto *b = qobject_cast<QGroupBox *>(widget());
+    return b ? b->title() : QString();
+}
+
+void Frame::setCaption(const QString &value)
+{
+    ensureLoaded();
+    if (auto *b = qobject_cast<QGroupBox *>(widget()))
+        b->setTitle(value);
+}
+
+void Frame::setBorderStyle(int value)
+{
+    ensureLoaded();
+    m_borderStyle = value;
+    if (auto *b = qobject_cast<QGroupBox *>(widget()))
+        b->setFlat(value == 0);
+}
+
+const PropertyTable &Frame::properties() const
+{
+    using vb::Variant;
+    static const PropertyTable table{&controlProperties(), {
+        prop<Frame>("Caption", [](Frame &c) { return c.Caption(); },
+                    [](Frame &c, const Variant &v) { c.setCaption(vb::CStr(v)); }),
+        prop<Frame>("BorderStyle", [](Frame &c) { return c.BorderStyle(); },
+                    [](Frame &c, const Variant &v) { c.setBorderStyle(vb::CLng(v)); }),
+    }};
+    return table;
+}
+
+} // namespace forms

@@ -1,0 +1,523 @@
+#include <forms/form.h>
+
+#include <runtime/colors.h>
+#include "eventrelay_p.h"
+#include "formwidget_p.h"
+#include "keys_p.h"
+
+#include <forms/controls.h>
+#include <forms/menu.h>
+#include <forms/usercontrol.h>
+#include <runtime/vberror.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace forms {
+
+Form::Form(const QString &name) : m_name(name) {}
+
+Form::~Form()
+{
+    m_state = State::Unloading;
+    endModalLoop();
+    if (m_window) {
+        m_window->detachForm();
+        m_window->blockSignals(true);
+    }
+    destroyHostedWidgets(false);
+    m_dynamic.clear();
+    delete m_window.data();
+}
+
+// ---- life cycle ----
+
+void Form::Load()
+{
+    if (m_state != State::Unloaded)
+        return;
+    m_state = State::Loading;
+    try {
+        createWindow();
+        createHostedWidgets();
+        build();
+        attachMenus();
+        for (Control *c : std::vector<Control *>(hostedControls()))
+            if (auto *uc = dynamic_cast<UserControl *>(c))
+                uc->readInitialProperties();
+    } catch (...) {
+        m_state = State::Unloading;
+        destroyWindow();
+        m_state = State::Unloaded;
+        throw;
+    }
+    m_state = State::Loaded;
+    m_activatedOnce = false;
+    HandlerScope scope(*this);
+    Form_Load();
+}
+
+void Form::createWindow()
+{
+    m_window = new FormWidget(*this);
+    m_client = m_window->client();
+    m_menuBar = m_window->menuBar();
+    m_window->setWindowTitle(m_name);
+    m_window->setFont(toQFont(m_font = FontSpec()));
+    m_keyPreview = false;
+    m_mousePointer = 0;
+    m_tag.clear();
+    m_active = false;
+    m_window->resize(toPixels(3600 - FormFrameWidth), toPixels(2700 - FormFrameHeight));
+    QObject::connect(qApp, &QApplication::focusChanged, m_window,
+            [this](QWidget *from, QWidget *to) { runGuarded([&] { focusMoved(from, to); }); });
+}
+
+void Form::destroyWindow()
+{
+    destroyHostedWidgets(true);
+    // Controls added by code go with the window; their widgets are already released.
+    m_dynamic.clear();
+    if (!m_window)
+        return;
+    FormWidget *w = m_window;
+    m_window = nullptr;
+    m_client = nullptr;
+    m_menuBar = nullptr;
+    w->detachForm();
+    w->blockSignals(true);
+    for (QObject *child : w->findChildren<QObject *>())
+        child->blockSignals(true);
+    w->hide();
+    if (m_eventDepth > 0)
+        w->deleteLater(); // a handler of this window is still running
+    else
+        delete w;
+}
+
+void Form::Show(int modal)
+{
+    ensureLoaded();
+    if (!isLoaded())
+        return; // Form_Load unloaded it
+    if (modal == vbModal && m_window->isVisible() && !m_modalLoop)
+        vb::raiseError(400); // "Form already displayed; can't show modally"
+    if (modal == vbModal)
+        m_window->setWindowModality(Qt::ApplicationModal);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (!m_active) {
+        HandlerScope scope(*this);
+        activated();
+    }
+    if (modal != vbModal || !isLoaded())
+        return;
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec();
+    m_modalLoop = nullptr;
+    if (m_window)
+        m_window->setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide()
+{
+    ensureLoaded();
+    if (m_window)
+        m_window->hide();
+    m_active = false;
+    endModalLoop();
+}
+
+void Form::endModalLoop()
+{
+    if (m_modalLoop)
+        m_modalLoop->exit();
+}
+
+bool Form::Unload(int unloadMode)
+{
+    if (m_state != State::Loaded)
+        return true;
+    int cancel = 0;
+    {
+        HandlerScope scope(*this);
+        Form_QueryUnload(cancel, unloadMode);
+        if (cancel == 0 && m_state == State::Loaded)
+            Form_Unload(cancel);
+    }
+    if (cancel != 0 || m_state != State::Loaded)
+        return m_state == State::Unloaded;
+    m_state = State::Unloading;
+    endModalLoop();
+    destroyWindow();
+    m_active = false;
+    m_state = State::Unloaded;
+    return true;
+}
+
+bool Form::closeRequested()
+{
+    return Unload(vbFormControlMenu);
+}
+
+void Form::activated()
+{
+    if (m_active)
+        return;
+    m_active = true;
+    m_firstActivation = !m_activatedOnce;
+    m_activatedOnce = true;
+    Form_Activate();
+    m_firstActivation = false;
+}
+
+void Form::deactivated()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    Form_Deactivate();
+}
+
+void Form::resized()
+{
+    Form_Resize();
+}
+
+// ---- geometry ----
+
+double Form::Left() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window ? toTwips(m_window->x()) : 0;
+}
+
+double Form::Top() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window ? toTwips(m_window->y()) : 0;
+}
+
+double Form::Width() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window ? toTwips(m_window->width()) + FormFrameWidth : 0;
+}
+
+double Form::Height() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window ? toTwips(m_window->height()) + FormFrameHeight : 0;
+}
+
+void Form::setLeft(double value) { Move(value); }
+void Form::setTop(double value) { Move(Left(), value); }
+void Form::setWidth(double value) { Move(Left(), Top(), value); }
+void Form::setHeight(double value) { Move(Left(), Top(), Width(), value); }
+
+void Form::Move(double left, std::optional<double> top, std::optional<double> width,
+                std::optional<double> height)
+{
+    ensureLoaded();
+    if (!m_window)
+        return;
+    const double w = width.value_or(Width()) - FormFrameWidth;
+    const double h = height.value_or(Height()) - FormFrameHeight;
+    m_window->move(toPixels(left), toPixels(top.value_or(Top())));
+    m_window->resize(std::max(1, toPixels(w)), std::max(1, toPixels(h)));
+    m_window->layoutClient();
+}
+
+double Form::ScaleWidth() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window ? toTwips(m_window->width()) : 0;
+}
+
+double Form::ScaleHeight() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window ? toTwips(std::max(0, m_window->height() - m_window->menuHeight())) : 0;
+}
+
+int Form::WindowState() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    if (!m_window)
+        return vbNormal;
+    const Qt::WindowStates s = m_window->windowState();
+    return s & Qt::WindowMinimized ? vbMinimized : s & Qt::WindowMaximized ? vbMaximized : vbNormal;
+}
+
+void Form::setWindowState(int value)
+{
+    ensureLoaded();
+    const Qt::WindowState state = value == vbMinimized ? Qt::WindowMinimized
+                                : value == vbMaximized ? Qt::WindowMaximized
+                                                       : Qt::WindowNoState;
+    m_window->setWindowState(state);
+}
+
+// ---- properties ----
+
+QString Form::Caption() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window ? m_window->windowTitle() : QString();
+}
+
+void Form::setCaption(const QString &value)
+{
+    ensureLoaded();
+    m_window->setWindowTitle(value);
+}
+
+bool Form::Enabled() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window && m_window->isEnabled();
+}
+
+void Form::setEnabled(bool value)
+{
+    ensureLoaded();
+    m_window->setEnabled(value);
+}
+
+bool Form::Visible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void Form::setVisible(bool value)
+{
+    if (value)
+        Show();
+    else
+        Hide();
+}
+
+void Form::setMousePointer(int value)
+{
+    ensureLoaded();
+    m_mousePointer = value;
+    if (value == 0)
+        m_window->unsetCursor();
+    else
+        m_window->setCursor(cursorShape(value));
+}
+
+long Form::BackColor() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_window && m_window->autoFillBackground() ? m_backColor : 0x8000000F;
+}
+
+void Form::setBackColor(long value)
+{
+    ensureLoaded();
+    m_backColor = value;
+    QPalette p = m_window->palette();
+    p.setColor(QPalette::Window, vb::toQColor(value));
+    m_window->setPalette(p);
+    m_window->setAutoFillBackground(true);
+}
+
+FontSpec Form::Font() const
+{
+    const_cast<Form *>(this)->ensureLoaded();
+    return m_font;
+}
+
+void Form::setFont(const FontSpec &font)
+{
+    ensureLoaded();
+    m_font = font;
+    m_window->setFont(toQFont(font));
+}
+
+void Form::setFontName(const QString &value)
+{
+    FontSpec f = Font();
+    f.Name = value;
+    setFont(f);
+}
+
+void Form::setFontSize(double value)
+{
+    FontSpec f = Font();
+    f.Size = value;
+    setFont(f);
+}
+
+void Form::setFontBold(bool value)
+{
+    FontSpec f = Font();
+    f.Bold = value;
+    setFont(f);
+}
+
+double Form::TextWidth(const QString &text) const
+{
+    QFontMetricsF fm(toQFont(Font()));
+    double widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+    return widest * TwipsPerPixel;
+}
+
+double Form::TextHeight(const QString &text) const
+{
+    QFontMetricsF fm(toQFont(Font()));
+    return fm.height() * TwipsPerPixel * (text.count(QLatin1Char('\n')) + 1);
+}
+
+double Form::ScaleX(double value, int fromUnit, int toUnit) const
+{
+    return scaleUnits(value, fromUnit, toUnit);
+}
+
+double Form::ScaleY(double value, int fromUnit, int toUnit) const
+{
+    return scaleUnits(value, fromUnit, toUnit);
+}
+
+QWidget *Form::clientWidget() const
+{
+    return m_client;
+}
+
+QWidget *Form::window() const
+{
+    return m_window;
+}
+
+// ---- focus, keys, menus ----
+
+Control *Form::controlOf(const QWidget *w) const
+{
+    // The outermost control of this form that holds the widget (a user control for its parts).
+    Control *found = nullptr;
+    for (const QWidget *p = w; p && p != m_client; p = p->parentWidget())
+        for (Control *c : hostedControls())
+            if (c->widget() == p)
+                found = c;
+    return found;
+}
+
+Control *Form::ActiveControl() const
+{
+    return controlOf(QApplication::focusWidget());
+}
+
+void Form::focusMoved(QWidget *from, QWidget *to)
+{
+    if (m_state != State::Loaded)
+        return;
+    Control *left = controlOf(from);
+    Control *entered = controlOf(to);
+    if (!left || !entered || left == entered || !entered->CausesValidation() || !left->onValidate)
+        return;
+    int cancel = 0;
+    left->raise(left->onValidate, cancel);
+    if (cancel != 0 && left->widget()) {
+        QPointer<QWidget> back = left->widget();
+        QTimer::singleShot(0, back, [back] {
+            if (back)
+                back->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+bool Form::previewKey(int &keyCode, int shift, bool down)
+{
+    HandlerScope scope(*this);
+    if (down)
+        Form_KeyDown(keyCode, shift);
+    else
+        Form_KeyUp(keyCode, shift);
+    return keyCode == 0 || m_state != State::Loaded;
+}
+
+bool Form::previewKeyPress(int &keyAscii)
+{
+    HandlerScope scope(*this);
+    Form_KeyPress(keyAscii);
+    return keyAscii == 0 || m_state != State::Loaded;
+}
+
+bool Form::defaultOrCancelKey(int keyCode, QWidget *focus)
+{
+    if (m_state != State::Loaded)
+        return false;
+    Control *focused = controlOf(focus);
+    if (keyCode == vbKeyReturn) {
+        if (auto *t = dynamic_cast<TextBox *>(focused); t && t->MultiLine())
+            return false;
+        if (auto *b = dynamic_cast<CommandButton *>(focused)) {
+            b->setValue(true); // Enter clicks the focused button
+            return true;
+        }
+    }
+    for (Control *c : std::vector<Control *>(hostedControls())) {
+        auto *b = dynamic_cast<CommandButton *>(c);
+        if (!b || !b->widget() || !b->widget()->isEnabled() || !b->widget()->isVisible())
+            continue;
+        if ((keyCode == vbKeyReturn && b->Default()) || (keyCode == vbKeyEscape && b->Cancel())) {
+            b->setValue(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Form::attachMenus()
+{
+    for (Control *c : hostedControls())
+        if (auto *m = dynamic_cast<Menu *>(c))
+            m->attach(m_menuBar);
+    updateMenuBar();
+}
+
+void Form::updateMenuBar()
+{
+    if (!m_window)
+        return;
+    bool anyVisible = false;
+    for (Control *c : hostedControls())
+        if (auto *m = dynamic_cast<Menu *>(c); m && !m->parentMenu() && m->Visible())
+            anyVisible = true;
+    if (m_menuBar->isHidden() == !anyVisible)
+        return;
+    m_menuBar->setVisible(anyVisible);
+    m_window->layoutClient();
+}
+
+void Form::PopupMenu(Menu &menu, int flags, std::optional<double> x, std::optional<double> y)
+{
+    (void)flags;
+    ensureLoaded();
+    QMenu *popup = menu.subMenu();
+    if (!popup || !m_client)
+        return;
+    QPoint at = QCursor::pos();
+    if (x && y)
+        at = m_client->mapToGlobal(QPoint(toPixels(*x), toPixels(*y)));
+    HandlerScope scope(*this);
+    // The chosen item's Click runs inside exec, before it returns.
+    popup->exec(at);
+}
+
+void Form::registerControlClass(const QString &progId, ControlFactory factory)
+{
+    m_factories[progId.toLower()] = std::move(factory);
+}
+
+} // namespace forms

@@ -1,0 +1,174 @@
+#include "formwidget_p.h"
+
+#include "eventrelay_p.h"
+#include "keys_p.h"
+
+#include <forms/form.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+namespace forms {
+
+FormWidget::FormWidget(Form &form)
+    : QWidget(nullptr, Qt::Window)
+    , m_form(&form)
+    , m_client(new QWidget(this))
+    , m_menuBar(new QMenuBar(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    m_client->setMouseTracking(true);
+    m_menuBar->setNativeMenuBar(false);
+    m_menuBar->hide();
+}
+
+int FormWidget::menuHeight() const
+{
+    return m_menuBar->isHidden() ? 0 : m_menuBar->sizeHint().height();
+}
+
+void FormWidget::layoutClient()
+{
+    const int menu = menuHeight();
+    if (menu > 0)
+        m_menuBar->setGeometry(0, 0, width(), menu);
+    m_client->setGeometry(0, menu, width(), std::max(0, height() - menu));
+}
+
+bool FormWidget::live() const
+{
+    return m_form && m_form->isLoaded();
+}
+
+bool FormWidget::event(QEvent *event)
+{
+    if (live()) {
+        if (event->type() == QEvent::WindowActivate)
+            runGuarded([this] {
+            Form::HandlerScope scope(*m_form); m_form->activated(); });
+        else if (event->type() == QEvent::WindowDeactivate)
+            runGuarded([this] {
+            Form::HandlerScope scope(*m_form); m_form->deactivated(); });
+    }
+    return QWidget::event(event);
+}
+
+void FormWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutClient();
+    if (live())
+        runGuarded([this] {
+            Form::HandlerScope scope(*m_form); m_form->resized(); });
+}
+
+void FormWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Minimising and restoring keep the size but raise Resize, as VB does.
+    if (event->type() == QEvent::WindowStateChange && live())
+        runGuarded([this] {
+            Form::HandlerScope scope(*m_form); m_form->resized(); });
+}
+
+void FormWidget::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (live())
+        runGuarded([this] {
+            Form::HandlerScope scope(*m_form); m_form->closeRequested(); });
+}
+
+void FormWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Keys reach the form itself only when no control has the focus.
+    QWidget *focus = QApplication::focusWidget();
+    if (!live() || (focus && focus != this && focus != m_client))
+        return QWidget::keyPressEvent(event);
+    runGuarded([&] {
+        Form::HandlerScope scope(*m_form);
+        int keyCode = vbKeyCode(event->key());
+        if (keyCode)
+            m_form->Form_KeyDown(keyCode, vbShift(event->modifiers()));
+        const QString text = event->text();
+        if (text.size() == 1 && m_form->isLoaded()) {
+            int keyAscii = text.at(0).unicode();
+            m_form->Form_KeyPress(keyAscii);
+        }
+        if (keyCode == vbKeyReturn || keyCode == vbKeyEscape)
+            m_form->defaultOrCancelKey(keyCode, nullptr);
+    });
+}
+
+void FormWidget::keyReleaseEvent(QKeyEvent *event)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!live() || (focus && focus != this && focus != m_client) || event->isAutoRepeat())
+        return QWidget::keyReleaseEvent(event);
+    runGuarded([&] {
+        Form::HandlerScope scope(*m_form);
+        int keyCode = vbKeyCode(event->key());
+        if (keyCode)
+            m_form->Form_KeyUp(keyCode, vbShift(event->modifiers()));
+    });
+}
+
+namespace {
+
+// Client coordinates of a mouse event on the window, in twips.
+std::pair<double, double> clientTwips(const FormWidget &w, const QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint() - w.client()->pos();
+    return {toTwips(p.x()), toTwips(p.y())};
+}
+
+} // namespace
+
+void FormWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (!live())
+        return;
+    const auto [x, y] = clientTwips(*this, event);
+    runGuarded([&] {
+        Form::HandlerScope scope(*m_form);
+        m_form->Form_MouseDown(vbButton(event->button()), vbShift(event->modifiers()), x, y);
+    });
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!live())
+        return;
+    const auto [x, y] = clientTwips(*this, event);
+    runGuarded([&] {
+        Form::HandlerScope scope(*m_form);
+        m_form->Form_MouseUp(vbButton(event->button()), vbShift(event->modifiers()), x, y);
+        if (m_form->isLoaded() && rect().contains(event->position().toPoint()))
+            m_form->Form_Click();
+    });
+}
+
+void FormWidget::mouseDoubleClickEvent(QMouseEvent *)
+{
+    if (live())
+        runGuarded([this] {
+            Form::HandlerScope scope(*m_form); m_form->Form_DblClick(); });
+}
+
+void FormWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!live())
+        return;
+    const auto [x, y] = clientTwips(*this, event);
+    runGuarded([&] {
+        Form::HandlerScope scope(*m_form);
+        m_form->Form_MouseMove(vbButton(event->buttons()), vbShift(event->modifiers()), x, y);
+    });
+}
+
+} // namespace forms

@@ -1,0 +1,304 @@
+#include <forms/controls.h>
+
+#include "eventrelay_p.h"
+#include "flagguard_p.h"
+#include "listmodel_p.h"
+#include "properties_p.h"
+
+#include <runtime/conversions.h>
+#include <runtime/vberror.h>
+
+#include <QListView>
+#include <QScrollBar>
+
+namespace forms {
+
+class ListBox::Impl {
+public:
+    QListView *view = nullptr;
+    ListModel *model = nullptr;
+    bool sorted = false;
+    int multiSelect = 0;
+    int newIndex = -1;
+    bool settingIndex = false;
+
+    void checkRow(int row) const
+    {
+        if (!model || !model->valid(row))
+            vb::raiseError(381); // "Invalid property array index"
+    }
+};
+
+ListBox::ListBox(ControlHost *host, const QString &name)
+    : Control(host, name), d(std::make_unique<Impl>())
+{
+}
+
+ListBox::~ListBox() = default;
+
+QWidget *ListBox::createWidget(QWidget *parent)
+{
+    *d = Impl();
+    d->view = new QListView(parent);
+    d->model = new ListModel(d->view);
+    d->view->setModel(d->model);
+    d->view->setUniformItemSizes(true);
+    d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Items may carry hidden tails after long runs of blanks: never scroll sideways.
+    d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->view->setTextElideMode(Qt::ElideNone);
+    d->view->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(d->view->selectionModel(), &QItemSelectionModel::currentChanged, d->view,
+                     [this](const QModelIndex &current) {
+                         if (!d->settingIndex && current.isValid())
+                             runGuarded([this] { raise(onClick); });
+                     });
+    return d->view;
+}
+
+void ListBox::widgetCreated()
+{
+    relayEvents(d->view->viewport());
+}
+
+void ListBox::widgetDestroying()
+{
+    d->view = nullptr;
+    d->model = nullptr;
+}
+
+void ListBox::AddItem(const QString &item, int index)
+{
+    ensureLoaded();
+    if (index > d->model->count())
+        vb::raiseError(5);
+    FlagGuard guard(d->settingIndex);
+    d->newIndex = d->model->insert(item, index, d->sorted);
+}
+
+void ListBox::RemoveItem(int index)
+{
+    ensureLoaded();
+    if (!d->model->valid(index))
+        vb::raiseError(5);
+    FlagGuard guard(d->settingIndex);
+    const bool wasCurrent = d->view->currentIndex().row() == index;
+    d->model->remove(index);
+    if (wasCurrent)
+        d->view->setCurrentIndex({});
+    d->newIndex = -1;
+}
+
+void ListBox::Clear()
+{
+    ensureLoaded();
+    FlagGuard guard(d->settingIndex);
+    d->model->clear();
+    d->newIndex = -1;
+}
+
+int ListBox::ListCount() const
+{
+    ensureLoaded();
+    return d->model ? d->model->count() : 0;
+}
+
+QString ListBox::List(int index) const
+{
+    ensureLoaded();
+    return d->model && d->model->valid(index) ? d->model->text(index) : QString();
+}
+
+void ListBox::setList(int index, const QString &value)
+{
+    ensureLoaded();
+    if (index == d->model->count()) {
+        AddItem(value); // VB appends when List(ListCount) is set
+        return;
+    }
+    d->checkRow(index);
+    d->model->setText(index, value);
+}
+
+long ListBox::ItemData(int index) const
+{
+    ensureLoaded();
+    d->checkRow(index);
+    return d->model->itemData(index);
+}
+
+void ListBox::setItemData(int index, long value)
+{
+    ensureLoaded();
+    d->checkRow(index);
+    d->model->setItemData(index, value);
+}
+
+int ListBox::NewIndex() const
+{
+    ensureLoaded();
+    return d->newIndex;
+}
+
+int ListBox::ListIndex() const
+{
+    ensureLoaded();
+    return d->view ? d->view->currentIndex().row() : -1;
+}
+
+void ListBox::setListIndex(int index)
+{
+    ensureLoaded();
+    if (index < -1 || index >= d->model->count())
+        vb::raiseError(380); // "Invalid property value"
+    {
+        FlagGuard guard(d->settingIndex);
+        if (index == -1) {
+            d->view->selectionModel()->clear();
+            return;
+        }
+        const QModelIndex item = d->model->index(index);
+        const auto flags = d->multiSelect == 0 ? QItemSelectionModel::ClearAndSelect
+                                               : QItemSelectionModel::Current;
+        d->view->selectionModel()->setCurrentIndex(item, flags);
+        d->view->scrollTo(item);
+    }
+    // Every assignment of an item raises Click, also of the current one.
+    raise(onClick);
+}
+
+int ListBox::TopIndex() const
+{
+    ensureLoaded();
+    if (!d->view || d->model->count() == 0)
+        return 0;
+    const QModelIndex top = d->view->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void ListBox::setTopIndex(int index)
+{
+    ensureLoaded();
+    if (index < 0 || index >= d->model->count())
+        vb::raiseError(380);
+    d->view->scrollTo(d->model->index(index), QAbstractItemView::PositionAtTop);
+}
+
+QString ListBox::Text() const
+{
+    const int index = ListIndex();
+    return index >= 0 ? List(index) : QString();
+}
+
+bool ListBox::Sorted() const
+{
+    ensureLoaded();
+    return d->sorted;
+}
+
+void ListBox::setSorted(bool value)
+{
+    ensureLoaded();
+    d->sorted = value;
+}
+
+int ListBox::MultiSelect() const
+{
+    ensureLoaded();
+    return d->multiSelect;
+}
+
+void ListBox::setMultiSelect(int value)
+{
+    ensureLoaded();
+    d->multiSelect = value;
+    d->view->setSelectionMode(value == 1   ? QAbstractItemView::MultiSelection
+                              : value == 2 ? QAbstractItemView::ExtendedSelection
+                                           : QAbstractItemView::SingleSelection);
+}
+
+bool ListBox::Selected(int index) const
+{
+    ensureLoaded();
+    d->checkRow(index);
+    return d->view->selectionModel()->isSelected(d->model->index(index));
+}
+
+void ListBox::setSelected(int index, bool value)
+{
+    ensureLoaded();
+    d->checkRow(index);
+    if (d->multiSelect == 0) {
+        if (value)
+            setListIndex(index);
+        else if (ListIndex() == index)
+            setListIndex(-1);
+        return;
+    }
+    FlagGuard guard(d->settingIndex);
+    d->view->selectionModel()->select(d->model->index(index),
+                                      value ? QItemSelectionModel::Select
+                                            : QItemSelectionModel::Deselect);
+}
+
+int ListBox::SelCount() const
+{
+    ensureLoaded();
+    return d->view ? int(d->view->selectionModel()->selectedIndexes().size()) : 0;
+}
+
+int ListBox::ItemAt(double x, double y) const
+{
+    ensureLoaded();
+    if (!d->view)
+        return -1;
+    const QPoint p = d->view->viewport()->mapFrom(d->view, QPoint(toPixels(x), toPixels(y)));
+    const QModelIndex index = d->view->indexAt(p);
+    return index.isValid() ? index.row() : -1;
+}
+
+std::optional<vb::Variant> ListBox::callMember(const QString &member,
+                                               const QList<vb::Variant> &args)
+{
+    if (vb::sameMember(member, QStringLiteral("AddItem")) && !args.isEmpty()) {
+        AddItem(vb::CStr(args[0]), args.size() > 1 ? vb::CLng(args[1]) : -1);
+        return vb::Variant();
+    }
+    if (vb::sameMember(member, QStringLiteral("RemoveItem")) && !args.isEmpty()) {
+        RemoveItem(vb::CLng(args[0]));
+        return vb::Variant();
+    }
+    if (vb::sameMember(member, QStringLiteral("Clear"))) {
+        Clear();
+        return vb::Variant();
+    }
+    if (vb::sameMember(member, QStringLiteral("List")) && !args.isEmpty())
+        return vb::Variant(List(vb::CLng(args[0])));
+    if (vb::sameMember(member, QStringLiteral("ItemData")) && !args.isEmpty())
+        return vb::Variant(ItemData(vb::CLng(args[0])));
+    if (vb::sameMember(member, QStringLiteral("Selected")) && !args.isEmpty())
+        return vb::Variant(Selected(vb::CLng(args[0])));
+    return Control::callMember(member, args);
+}
+
+const PropertyTable &ListBox::properties() const
+{
+    using vb::Variant;
+    static const PropertyTable table{&controlProperties(), {
+        prop<ListBox>("ListIndex", [](ListBox &c) { return c.ListIndex(); },
+                      [](ListBox &c, const Variant &v) { c.setListIndex(vb::CLng(v)); }),
+        readOnly<ListBox>("ListCount", [](ListBox &c) { return c.ListCount(); }),
+        readOnly<ListBox>("NewIndex", [](ListBox &c) { return c.NewIndex(); }),
+        readOnly<ListBox>("SelCount", [](ListBox &c) { return c.SelCount(); }),
+        readOnly<ListBox>("Text", [](ListBox &c) { return c.Text(); }),
+        prop<ListBox>("TopIndex", [](ListBox &c) { return c.TopIndex(); },
+                      [](ListBox &c, const Variant &v) { c.setTopIndex(vb::CLng(v)); }),
+        prop<ListBox>("Sorted", [](ListBox &c) { return c.Sorted(); },
+                      [](ListBox &c, const Variant &v) { c.setSorted(vb::CBool(v)); }),
+        prop<ListBox>("MultiSelect", [](ListBox &c) { return c.MultiSelect(); },
+                      [](ListBox &c, const Variant &v) { c.setMultiSelect(vb::CLng(v)); }),
+    }};
+    return table;
+}
+
+} // namespace forms

@@ -1,0 +1,61 @@
+#include <forms/picture.h>
+
+#include <forms/twips.h>
+#include <runtime/paths.h>
+#include <runtime/vberror.h>
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace forms {
+
+namespace {
+
+// Himetric units (0.01 mm) per pixel at 15 twips per pixel: 15 / 1440 inch.
+constexpr double HimetricPerPixel = 15.0 / 1440.0 * 2540.0;
+
+const QList<QByteArray> PictureFormats{"bmp", "ico", "gif", "jpg", "jpeg", "png", "cur"};
+
+} // namespace
+
+double Picture::Width() const { return m_pixmap.width() * HimetricPerPixel; }
+double Picture::Height() const { return m_pixmap.height() * HimetricPerPixel; }
+double Picture::widthTwips() const { return toTwips(m_pixmap.width()); }
+double Picture::heightTwips() const { return toTwips(m_pixmap.height()); }
+
+Picture LoadPicture(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return Picture();
+    const QString path = vb::resolvePath(fileName);
+    if (!QFileInfo(path).isFile())
+        vb::raiseError(53);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (!PictureFormats.contains(format))
+        vb::raiseError(481); // "Invalid picture"
+    const QImage image = reader.read();
+    if (image.isNull())
+        vb::raiseError(481);
+    return Picture(QPixmap::fromImage(image));
+}
+
+double scaleUnits(double value, int fromUnit, int toUnit)
+{
+    auto twipsPer = [](int unit) {
+        switch (unit) {
+        case vbPoints: return 20.0;
+        case vbPixels: return double(TwipsPerPixel);
+        case vbHimetric: return 1440.0 / 2540.0;
+        case 4: return 120.0;   // characters (horizontal)
+        case 5: return 1440.0;  // inches
+        case 6: return 1440.0 / 25.4; // millimetres
+        case 7: return 1440.0 / 2.54; // centimetres
+        default: return 1.0;    // twips
+        }
+    };
+    return value * twipsPer(fromUnit) / twipsPer(toUnit);
+}
+
+} // namespace forms

@@ -1,0 +1,158 @@
+#include <forms/printer.h>
+
+#include <runtime/prompts.h>
+#include <runtime/vberror.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace forms {
+
+namespace {
+
+// Device units are pixels at 96 dpi, 15 twips each, like every other surface.
+constexpr int PrintDpi = 96;
+
+QString safeFileName(QString name)
+{
+    static const QString Forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name)
+        if (Forbidden.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("Document") : name;
+}
+
+} // namespace
+
+Printer::Printer() = default;
+
+Printer::~Printer()
+{
+    if (m_painter)
+        KillDoc();
+}
+
+double Printer::ScaleWidth() const
+{
+    QPageLayout layout(QPageSize(QPageSize::A4),
+                       m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    if (m_device)
+        layout = m_device->pageLayout();
+    return layout.paintRectPixels(PrintDpi).width() * double(TwipsPerPixel);
+}
+
+double Printer::ScaleHeight() const
+{
+    QPageLayout layout(QPageSize(QPageSize::A4),
+                       m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    if (m_device)
+        layout = m_device->pageLayout();
+    return layout.paintRectPixels(PrintDpi).height() * double(TwipsPerPixel);
+}
+
+void Printer::startDocument()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (m_outputFile.isEmpty() && !printer.isNull()) {
+        auto device = std::make_unique<QPrinter>(printer, QPrinter::ScreenResolution);
+        device->setDocName(m_documentName);
+        device->setResolution(PrintDpi);
+        m_device = std::move(device);
+        m_targetFile.clear();
+    } else {
+        m_targetFile = !m_outputFile.isEmpty()
+            ? m_outputFile
+            : QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                  .filePath(safeFileName(m_documentName) + QStringLiteral(".pdf"));
+        // Written whole: a temporary file that replaces the target at EndDoc.
+        m_file = std::make_unique<QSaveFile>(m_targetFile);
+        if (!m_file->open(QIODevice::WriteOnly))
+            vb::raiseError(482, QStringLiteral("Printer error: %1").arg(m_file->errorString()));
+        auto device = std::make_unique<QPdfWriter>(m_file.get());
+        device->setResolution(PrintDpi);
+        device->setTitle(m_documentName);
+        m_device = std::move(device);
+    }
+    m_device->setPageSize(QPageSize(QPageSize::A4));
+    m_device->setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_device.get())) {
+        finishDocument(false);
+        vb::raiseError(482, QStringLiteral("Printer error"));
+    }
+    m_page = 1;
+}
+
+QPainter *Printer::beginDrawing()
+{
+    if (!m_painter)
+        startDocument();
+    return m_painter.get();
+}
+
+bool Printer::breakPage(double textHeight)
+{
+    if (!m_painter)
+        startDocument();
+    if (CurrentY() + textHeight <= ScaleHeight() || CurrentY() == 0)
+        return false;
+    NewPage();
+    return true;
+}
+
+void Printer::NewPage()
+{
+    if (!m_painter)
+        startDocument();
+    m_device->newPage();
+    ++m_page;
+    setCurrentX(0);
+    setCurrentY(0);
+}
+
+void Printer::EndDoc()
+{
+    if (!m_painter)
+        return; // nothing was printed
+    finishDocument(true);
+}
+
+void Printer::KillDoc()
+{
+    finishDocument(false);
+}
+
+void Printer::finishDocument(bool keep)
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_device.reset();
+    m_page = 0;
+    setCurrentX(0);
+    setCurrentY(0);
+    if (!m_file)
+        return;
+    std::unique_ptr<QSaveFile> file = std::move(m_file);
+    if (!keep) {
+        file->cancelWriting();
+        return;
+    }
+    if (!file->commit())
+        vb::raiseError(482, QStringLiteral("Printer error: %1").arg(file->errorString()));
+    m_writtenFile = m_targetFile;
+    if (m_reportPath)
+        vb::MsgBox(QStringLiteral("Printed to %1").arg(m_writtenFile), vb::vbInformation);
+}
+
+} // namespace forms

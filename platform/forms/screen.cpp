@@ -1,0 +1,33 @@
+#include <forms/screen.h>
+
+#include <forms/twips.h>
+#include <runtime/app.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace forms::Screen {
+
+double Width()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? toTwips(s->geometry().width()) : 0;
+}
+
+double Height()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? toTwips(s->geometry().height()) : 0;
+}
+
+int MousePointer()
+{
+    return vb::Screen::MousePointer();
+}
+
+void setMousePointer(int value)
+{
+    vb::Screen::setMousePointer(value);
+}
+
+} // namespace forms::Screen

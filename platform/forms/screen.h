@@ -1,0 +1,12 @@
+#pragma once
+// Screen: the primary screen's size in twips and the application's mouse pointer.
+
+namespace forms::Screen {
+
+double Width();
+double Height();
+// 0 default, 11 hourglass; one state, not a stack.
+int MousePointer();
+void setMousePointer(int value);
+
+} // namespace forms::Screen

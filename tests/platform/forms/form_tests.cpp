@@ -1,0 +1,156 @@
+// The form life cycle: loading on first use, Unload keeping fields, modal loops, geometry.
+
+#include <forms/forms.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+class frmLife : public Form {
+public:
+    frmLife() : Form(QStringLiteral("frmLife")) {}
+    QString sField;
+    int loads = 0;
+    int unloads = 0;
+    int activations = 0;
+    int firstActivations = 0;
+    int resizes = 0;
+    int cancelQuery = 0;
+    int lastUnloadMode = -1;
+    TextBox txtName{this, QStringLiteral("txtName")};
+    CommandButton cmdOK{this, QStringLiteral("cmdOK")};
+    int okClicks = 0;
+
+protected:
+    void build() override
+    {
+        Move(0, 0, 4800, 3600);
+        setCaption(QStringLiteral("Life"));
+        txtName.Move(120, 120, 2000, 300);
+        txtName.setText(QStringLiteral("design"));
+        cmdOK.Move(120, 600, 1200, 375);
+        cmdOK.setCaption(QStringLiteral("OK"));
+        cmdOK.setDefault(true);
+        cmdOK.onClick = [this] { ++okClicks; };
+    }
+    void Form_Load() override { ++loads; }
+    void Form_Activate() override
+    {
+        ++activations;
+        firstActivations += isFirstActivation() ? 1 : 0;
+    }
+    void Form_Resize() override { ++resizes; }
+    void Form_QueryUnload(int &Cancel, int UnloadMode) override
+    {
+        lastUnloadMode = UnloadMode;
+        Cancel = cancelQuery;
+    }
+    void Form_Unload(int &) override { ++unloads; }
+};
+
+} // namespace
+
+TEST(FormLife, UseOfAControlLoadsTheForm)
+{
+    frmLife f;
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(f.txtName.Text(), QStringLiteral("design"));
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST(FormLife, UnloadKeepsFieldsAndRebuildsControls)
+{
+    frmLife f;
+    f.sField = QStringLiteral("kept");
+    f.Show();
+    f.txtName.setText(QStringLiteral("typed"));
+    f.txtName.setTag(QStringLiteral("tag"));
+    EXPECT_TRUE(f.Unload());
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_EQ(f.lastUnloadMode, vbFormCode);
+    EXPECT_EQ(f.sField, QStringLiteral("kept"));
+    EXPECT_EQ(f.txtName.Text(), QStringLiteral("design"));
+    EXPECT_EQ(f.txtName.Tag(), QString());
+    EXPECT_EQ(f.loads, 2);
+}
+
+TEST(FormLife, QueryUnloadCancelKeepsTheFormLoaded)
+{
+    frmLife f;
+    f.Show();
+    f.cancelQuery = 1;
+    EXPECT_FALSE(f.Unload());
+    EXPECT_TRUE(f.isLoaded());
+    f.window()->close(); // the window's close box
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.lastUnloadMode, vbFormControlMenu);
+    f.cancelQuery = 0;
+    f.window()->close();
+    EXPECT_FALSE(f.isLoaded());
+}
+
+TEST(FormLife, GeometryIsInTwipsWithAFixedFrame)
+{
+    frmLife f;
+    f.Move(300, 450, 6000, 4500);
+    EXPECT_DOUBLE_EQ(f.Width(), 6000);
+    EXPECT_DOUBLE_EQ(f.Height(), 4500);
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), 6000 - FormFrameWidth);
+    EXPECT_DOUBLE_EQ(f.ScaleHeight(), 4500 - FormFrameHeight);
+    EXPECT_DOUBLE_EQ(f.txtName.Left(), 120);
+    EXPECT_DOUBLE_EQ(f.txtName.Width(), 1995); // whole pixels, as VB rounds
+    f.Move(0, 0, 10, 10); // below the minimum: no error
+    EXPECT_GE(f.ScaleWidth(), 0);
+}
+
+TEST(FormLife, ActivateTellsTheFirstActivation)
+{
+    frmLife f;
+    f.Show();
+    QApplication::processEvents();
+    EXPECT_GE(f.activations, 1);
+    EXPECT_EQ(f.firstActivations, 1);
+}
+
+TEST(FormLife, ModalShowEndsOnHide)
+{
+    frmLife f;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = f.isModal();
+        f.Hide();
+    });
+    f.Show(vbModal);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(f.isModal());
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST(FormLife, ModalShowEndsOnUnloadFromAHandler)
+{
+    frmLife f;
+    f.Load();
+    f.cmdOK.onClick = [&] { f.Unload(); };
+    QTimer::singleShot(0, [&] { QTest::mouseClick(f.cmdOK.widget(), Qt::LeftButton); });
+    f.Show(vbModal);
+    EXPECT_FALSE(f.isLoaded());
+    QApplication::processEvents(); // the deferred deletion of the window
+}
+
+TEST(FormLife, EnterClicksTheDefaultButton)
+{
+    frmLife f;
+    f.Show();
+    f.txtName.SetFocus();
+    QTest::keyClick(f.txtName.widget(), Qt::Key_Return);
+    EXPECT_EQ(f.okClicks, 1);
+}
