@@ -10,6 +10,8 @@
 // and every control added is deleted at disconnection. The face goes through
 // the clipboard; the user's clipboard text is put back afterwards.
 #include <vbide/addin.h>
+#include <vbide/commandbars.h>
+#include <vbide/events.h>
 
 #include <QObject>
 #include <QPointer>
@@ -17,11 +19,8 @@
 #include <memory>
 
 namespace vbide {
-class CommandBarControl;
-class CommandBarEvents;
-class VBBuildEvents;
 class VBE;
-} // namespace vbide
+}
 
 namespace navigator {
 class frmAddIn;

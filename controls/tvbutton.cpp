@@ -285,6 +285,16 @@ void TvButton::UserControl_WriteProperties(forms::PropertyBag &PropBag)
     PropBag.WriteProperty(QStringLiteral("ToolTip"), ToolTip(), QString());
 }
 
+forms::PropertyBag TvButton::designBag(const TvButtonDesign &design)
+{
+    forms::PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Picture"), pictureToVariant(design.picture));
+    bag.WriteProperty(QStringLiteral("Caption"), design.caption, QString());
+    bag.WriteProperty(QStringLiteral("BorderStyle"), design.borderStyle, 0);
+    bag.WriteProperty(QStringLiteral("ToolTip"), design.toolTip, QString());
+    return bag;
+}
+
 void TvButton::UserControl_Resize()
 {
     pic.Cls();

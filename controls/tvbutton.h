@@ -18,6 +18,14 @@
 
 namespace controls {
 
+// What a host window's description gives a button: its property bag values.
+struct TvButtonDesign {
+    QString caption;
+    forms::Picture picture;
+    QString toolTip;
+    int borderStyle = 0;
+};
+
 class TvButton : public forms::UserControl {
 public:
     TvButton(forms::ControlHost *host, const QString &name);
@@ -42,6 +50,9 @@ public:
     void setFont(const forms::FontSpec &font) override;
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
+
+    // The property bag of a host's design values, for setPropertyBag in its build().
+    static forms::PropertyBag designBag(const TvButtonDesign &design);
 
     // RaiseEvent Click.
     std::function<void()> onClick;

@@ -153,10 +153,10 @@ void frmAddIn::designImageButtons()
         if (b.frame)
             b.control.setContainer(*b.frame);
         b.control.Move(b.box.left, b.box.top, b.box.width, b.box.height);
-        b.control.setPicture(forms::Picture(iconFor(b.control.Name())));
-        b.control.setToolTip(QString::fromLatin1(b.tip));
-        b.control.setBorderStyle(b.borderStyle);
-        b.control.setCaption(QString::fromLatin1(b.caption));
+        // Read by the button as its stored properties when the window loads.
+        b.control.setPropertyBag(controls::TvButton::designBag(
+            {QString::fromLatin1(b.caption), forms::Picture(iconFor(b.control.Name())),
+             QString::fromLatin1(b.tip), b.borderStyle}));
     }
     cmdColor.onClick = [this] { cmdColor_Click(); };
 }
@@ -182,7 +182,9 @@ void frmAddIn::Form_Resize()
         cmdColor.setTop(T + 590);
         txtCode.setHeight(std::max(0.0, Frame4.Top() - txtCode.Top() - 60));
         vb::DoEvents();
-    } else if (bWasMinimized) {
+    } else if (bWasMinimized && Visible()) {
+        // Two minimised Resizes in a row bring the window back. A hidden window
+        // (closing, or loaded hidden by run mode) is left as it is.
         setWindowState(forms::vbNormal);
     }
     bWasMinimized = WindowState() == forms::vbMinimized;

@@ -24,7 +24,7 @@ protected:
     {
         Move(1500, 1500, 4500, 1500);
         button.Move(300, 300, 1200, 330);
-        button.setCaption(QStringLiteral("Forms"));
+        button.setPropertyBag(TvButton::designBag({QStringLiteral("Forms"), {}, {}, 0}));
         other.Move(1800, 300, 1200, 330);
     }
 };

@@ -14,6 +14,9 @@ using navigator::frmAddIn;
 
 namespace {
 
+// Geometry is kept in whole pixels: a value set in twips reads back within half a pixel.
+#define EXPECT_TWIPS(actual, expected) EXPECT_NEAR(actual, expected, 7.5)
+
 class NavigatorTest : public ::testing::Test {
 protected:
     frmAddIn f;
@@ -61,35 +64,34 @@ TEST_F(NavigatorTest, ResizeKeepsTheMinimumAndCapsTheLayoutWidth)
     };
     const Case cases[] = {
         {"below the minimum snaps back", 9000, 6000, 10530, 8400, 10270},
-        {"between minimum and cap", 11500, 9000, 11500, 9000, 11240},
+        {"between minimum and cap", 11505, 9000, 11505, 9000, 11245},
         {"beyond the cap", 15000, 9000, 15000, 9000, 12040},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         f.Move(f.Left(), f.Top(), c.width, c.height);
         QTest::qWait(20);
-        EXPECT_EQ(f.Width(), c.wantWidth);
-        EXPECT_EQ(f.Height(), c.wantHeight);
+        EXPECT_TWIPS(f.Width(), c.wantWidth);
+        EXPECT_TWIPS(f.Height(), c.wantHeight);
         for (const forms::Control *list : {static_cast<forms::Control *>(&f.txtCode),
                                            static_cast<forms::Control *>(&f.lbxProc1),
                                            static_cast<forms::Control *>(&f.lbxProc2)})
-            EXPECT_EQ(list->Width(), c.listWidth) << list->Name().toStdString();
+            EXPECT_TWIPS(list->Width(), c.listWidth) << list->Name().toStdString();
         const double T = c.wantHeight - f.Frame4.Height() - 550;
-        EXPECT_EQ(f.Frame4.Top(), T);
-        EXPECT_EQ(f.Frame6.Top(), T);
-        EXPECT_EQ(f.txtClip.Top(), T + 90);
-        EXPECT_EQ(f.cmdMore.Top(), T + 90);
-        EXPECT_EQ(f.cmdColor.Top(), T + 590);
-        EXPECT_EQ(f.txtClip.Width(), c.wantWidth - 180 - f.txtClip.Left()) << "the clip box follows the full width";
-        EXPECT_EQ(f.txtCode.Top() + f.txtCode.Height(), T - 60);
+        EXPECT_TWIPS(f.Frame4.Top(), T);
+        EXPECT_TWIPS(f.Frame6.Top(), T);
+        EXPECT_TWIPS(f.txtClip.Top(), T + 90);
+        EXPECT_TWIPS(f.cmdMore.Top(), T + 90);
+        EXPECT_TWIPS(f.cmdColor.Top(), T + 590);
+        EXPECT_TWIPS(f.txtClip.Width(), c.wantWidth - 180 - f.txtClip.Left()) << "the clip box follows the full width";
+        EXPECT_TWIPS(f.txtCode.Top() + f.txtCode.Height(), T - 60);
     }
 }
 
 TEST_F(NavigatorTest, SecondMinimisedResizeRestoresTheWindow)
 {
     showAndActivate();
-    f.setWindowState(forms::vbMinimized);
-    f.Form_Resize();
+    f.setWindowState(forms::vbMinimized); // raises the first minimised Resize
     EXPECT_EQ(f.WindowState(), forms::vbMinimized) << "one minimised Resize keeps it minimised";
     EXPECT_TRUE(f.bWasMinimized);
     f.Form_Resize();
@@ -281,8 +283,8 @@ TEST_F(NavigatorTest, MoreEnlargesTheCodeViewAndRestoresIt)
     EXPECT_FALSE(f.cmGo.Visible());
     EXPECT_EQ(f.cmdMore.Caption(), QStringLiteral("Min"));
     EXPECT_EQ(f.sngCodeTop, top);
-    EXPECT_EQ(f.txtCode.Top(), f.Frame1.Top() + 50);
-    EXPECT_EQ(f.txtCode.Height(), f.cmdMore.Top() - 580);
+    EXPECT_TWIPS(f.txtCode.Top(), f.Frame1.Top() + 50);
+    EXPECT_TWIPS(f.txtCode.Height(), f.cmdMore.Top() - 580);
     EXPECT_LE(f.txtCode.Top() + f.txtCode.Height(), f.Frame4.Top()) << "ends above the bottom row";
 
     f.cmdMore_Click();
