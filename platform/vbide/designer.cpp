@@ -121,8 +121,13 @@ vb::Variant VBControl::propertyValue(const QString &name) const
     if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
         return m_name;
     const DesignerItem *item = propertyItem(name);
-    if (!item)
+    if (!item) {
+        for (const auto &[defaultName, value] : defaults()) {
+            if (defaultName.compare(name, Qt::CaseInsensitive) == 0)
+                return value.isEmpty() ? vb::Variant() : valueFromFileText(value);
+        }
         return {};
+    }
     if (item->kind == DesignerItem::Kind::Block)
         return item->value; // the block's class id, when it names one
     return valueFromFileText(item->value);
@@ -152,7 +157,7 @@ void VBControl::setPropertyValue(const QString &name, const vb::Variant &value)
                    || (!i.name.isEmpty() && i.name.compare(name, Qt::CaseInsensitive) > 0);
         });
         items.insert(at, std::move(added));
-        if (m_properties)
+        if (m_properties && !m_properties->find(name))
             m_properties->add(Property(name, [this, name] { return propertyValue(name); },
                                        [this, name](const vb::Variant &v) { setPropertyValue(name, v); }));
     }
@@ -181,17 +186,35 @@ vbide::Properties &VBControl::Properties()
     return *m_properties;
 }
 
+const PropertyDefaults &VBControl::defaults() const
+{
+    if (!m_defaults) {
+        const bool intrinsic = m_progId.startsWith(QLatin1String("VB."), Qt::CaseInsensitive);
+        m_defaults = intrinsic ? intrinsicProperties(ClassName()) : PropertyDefaults();
+    }
+    return *m_defaults;
+}
+
 void VBControl::buildProperties()
 {
     m_properties = std::make_unique<vbide::Properties>();
-    auto add = [this](const QString &name) {
-        m_properties->add(Property(name, [this, name] { return propertyValue(name); },
-                                   [this, name](const vb::Variant &v) { setPropertyValue(name, v); }));
-    };
-    add(QStringLiteral("Name"));
+    QStringList names;
     for (const DesignerItem &item : items) {
         if (item.kind == DesignerItem::Kind::Property || item.kind == DesignerItem::Kind::Block)
-            add(item.name);
+            names << item.name;
+    }
+    if (!defaults().empty()) {
+        for (const auto &entry : defaults()) {
+            if (!names.contains(entry.first, Qt::CaseInsensitive))
+                names << entry.first;
+        }
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    }
+    names.prepend(QStringLiteral("Name"));
+    for (const QString &name : names) {
+        m_properties->add(Property(name, [this, name] { return propertyValue(name); },
+                                   [this, name](const vb::Variant &v) { setPropertyValue(name, v); }));
     }
 }
 

@@ -7,11 +7,13 @@
 // padded to 16 columns, as the IDE writes it); added controls and properties are written in
 // that syntax too.
 #include <vbide/codemodule.h>
+#include <vbide/intrinsicproperties.h>
 #include <vbide/properties.h>
 
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vbide {
@@ -46,15 +48,19 @@ public:
     void applyName(const QString &name);
     // The element's index in its control array; -1 for a control that is not in one.
     int Index() const;
+    // For an intrinsic VB control its class's full list in the property browser's order
+    // (Name first, then by name) with the file's values over the defaults; otherwise Name
+    // and the properties the file stores.
     vbide::Properties &Properties();
     VBControl *Container() const { return m_container; }
     std::vector<VBControl *> ContainedVBControls() const;
     Designer *designer() const { return m_designer; }
 
+    // The value stored, else the intrinsic class's default, else Empty.
+    vb::Variant propertyValue(const QString &name) const;
     // Stored property text (after "=", comment removed); "" when not stored.
     QString propertyText(const QString &name) const;
     bool hasProperty(const QString &name) const;
-    vb::Variant propertyValue(const QString &name) const;
     void setPropertyValue(const QString &name, const vb::Variant &value);
     // Twips geometry as stored (Left/Top/Width/Height, or ClientLeft... for the root).
     int twips(const QString &name, int fallback = 0) const;
@@ -75,7 +81,10 @@ private:
     VBControl *m_container;
     QString m_progId;
     QString m_name;
+    const PropertyDefaults &defaults() const;
+
     std::unique_ptr<vbide::Properties> m_properties;
+    mutable std::optional<PropertyDefaults> m_defaults;
 };
 
 class VBControls {

@@ -157,7 +157,8 @@ void saveProject(VBProject &project, bool rewriteAll)
         for (ProjectLine &line : project.lines) {
             if (line.changed && line.component)
                 line.raw.text = componentLineText(project, line);
-            line.changed = false;
+            else if (line.changed && isNamed(line, "Name"))
+                line.raw.text = QLatin1String("Name=\"") + project.Name() + u'"';
         }
         project.setDirty(false);
     }

@@ -265,6 +265,15 @@ QStringList VBProject::toolboxLibraries() const
     return out;
 }
 
+void VBProject::setDirty(bool dirty)
+{
+    m_dirty = dirty;
+    if (!dirty) {
+        for (ProjectLine &line : lines)
+            line.changed = false;
+    }
+}
+
 bool VBProject::isDirty() const
 {
     if (m_dirty)

@@ -72,7 +72,8 @@ public:
     QStringList toolboxLibraries() const;
     bool Saved() const { return !isDirty(); }
     bool isDirty() const;
-    void setDirty(bool dirty) { m_dirty = dirty; }
+    // setDirty(false) also marks every project-file line as written.
+    void setDirty(bool dirty);
 
     // Project file model.
     std::vector<ProjectLine> lines;

@@ -318,3 +318,40 @@ TEST(ProjectFiles, NotAProjectAndGroups)
     EXPECT_FALSE(loadProjectOrGroup(other, dir.file("none.vbp")));
     EXPECT_THROW(other.VBProjects().AddFromFile(dir.file("none.vbp")), vb::VbError);
 }
+
+TEST(ProjectFiles, IntrinsicControlsListTheirFullPropertyList)
+{
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, kSample + QStringLiteral("/Sample.vbp")));
+    VBControls &controls = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain"))->Designer()->VBControls();
+    VBControl *button = controls.Item(QStringLiteral("cmdAction"), 2);
+    Properties &props = button->Properties();
+    QStringList names;
+    for (int i = 1; i <= props.Count(); ++i)
+        names << props.Item(i)->Name();
+    EXPECT_EQ(names.first(), QStringLiteral("Name"));
+    QStringList rest = names.mid(1);
+    QStringList sorted = rest;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(rest, sorted);
+    for (const char *name : {"Appearance", "Cancel", "Caption", "Default", "Index", "Style", "TabStop", "Visible"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(names.count(QStringLiteral("Caption")), 1);
+    EXPECT_EQ(props.Item(QStringLiteral("Caption"))->Value().toString(), QStringLiteral("&Remove"));
+    EXPECT_EQ(props.Item(QStringLiteral("Cancel"))->Value().type(), vb::Variant::VarType::Boolean);
+    EXPECT_FALSE(props.Item(QStringLiteral("Cancel"))->Value().toBool());
+    EXPECT_EQ(props.Item(QStringLiteral("Index"))->Value().toLong(), 2);
+    EXPECT_THROW(props.Item(QStringLiteral("NoSuchProperty")), vb::VbError);
+
+    // Setting a property the file left out stores it in the file's syntax.
+    props.Item(QStringLiteral("Default"))->setValue(true);
+    EXPECT_EQ(props.Count(), names.size());
+    const QByteArray bytes = componentFileBytes(*vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain")));
+    EXPECT_TRUE(bytes.contains(crlf("      Caption         =   \"&Remove\"\n      Default         =   -1  'True\n"
+                                    "      Height          =   375\n")));
+
+    // Other classes list what their block stores.
+    Properties &status = controls.Item(QStringLiteral("ucStatus1"))->Properties();
+    EXPECT_EQ(status.Count(), 10);
+    EXPECT_EQ(status.Item(QStringLiteral("_ExtentX"))->Value().toLong(), 12938);
+}

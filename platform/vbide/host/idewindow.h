@@ -1,0 +1,51 @@
+#pragma once
+// The host window: a small IDE over a VBE. Project explorer, code windows (editing through
+// the code module), designer windows, the Immediate window, the "Standard" command bar and
+// the menu bar with its "Add-Ins" menu, run mode and the File commands.
+#include <QMainWindow>
+#include <memory>
+
+class QMdiArea;
+class QMenu;
+class QPlainTextEdit;
+class QToolBar;
+class QTreeWidget;
+
+namespace vbide {
+
+class AddInHost;
+class VBE;
+
+class IdeWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent = nullptr);
+    ~IdeWindow() override;
+
+    // Closes what is open, then opens a project or group; load problems are printed in
+    // the Immediate window. False when nothing could be opened.
+    bool openProject(const QString &path);
+    // Saves every changed file of every project; false (after telling the user) on failure.
+    bool saveAll();
+    // Opens the windows a loaded project starts with: the first form's designer and the
+    // first module's code window.
+    void showStartWindows();
+
+    void printImmediate(const QString &text);
+    void clearImmediate();
+
+    QTreeWidget *projectExplorer() const;
+    QMdiArea *workspace() const;
+    QPlainTextEdit *immediateWindow() const;
+    QToolBar *standardBar() const;
+    QMenu *addInsMenu() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace vbide

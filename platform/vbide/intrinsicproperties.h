@@ -1,0 +1,15 @@
+#pragma once
+// The design-time property lists of the intrinsic VB controls (the property browser's
+// alphabetical list), each with the default a file leaves out, in the file's syntax.
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace vbide {
+
+using PropertyDefaults = std::vector<std::pair<QString, QString>>;
+
+// Empty for a class that is not an intrinsic control ("CommandButton", "Form", ...).
+PropertyDefaults intrinsicProperties(const QString &className);
+
+} // namespace vbide

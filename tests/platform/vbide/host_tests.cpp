@@ -1,0 +1,184 @@
+// The host window on the offscreen platform: explorer, code windows editing through the
+// code module, designer selection, command bars, the Add-Ins menu and a screenshot.
+#include <vbide/addin.h>
+#include <vbide/host/codeeditor.h>
+#include <vbide/host/designerview.h>
+#include <vbide/host/idewindow.h>
+#include <vbide/projectfiles.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vbide;
+
+namespace {
+
+const QString kSampleVbp = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
+
+bool anyDirty(VBE &vbe)
+{
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
+        VBProject *p = vbe.VBProjects().Item(i);
+        if (p->isDirty())
+            return true;
+        for (int j = 1; j <= p->VBComponents().Count(); ++j) {
+            if (p->VBComponents().Item(j)->isDirty()) {
+                ADD_FAILURE() << "dirty: " << p->VBComponents().Item(j)->Name().toStdString();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+template <typename T>
+T *contentOf(QMdiSubWindow *sub)
+{
+    if (auto *scroll = qobject_cast<QScrollArea *>(sub->widget()))
+        return qobject_cast<T *>(scroll->widget());
+    return qobject_cast<T *>(sub->widget());
+}
+
+struct Host {
+    VBE vbe;
+    AddInHost addIns{vbe};
+    IdeWindow window{vbe, addIns};
+    Host()
+    {
+        EXPECT_TRUE(window.openProject(kSampleVbp));
+        window.showStartWindows();
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+} // namespace
+
+TEST(HostWindow, OpensTheSampleWithExplorerAndWindows)
+{
+    Host h;
+    EXPECT_FALSE(anyDirty(h.vbe));
+    QTreeWidget *tree = h.window.projectExplorer();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Sample (Sample.vbp)"));
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Forms"));
+    EXPECT_EQ(h.window.workspace()->subWindowList().size(), 2);
+    ASSERT_NE(h.vbe.ActiveCodePane(), nullptr);
+    EXPECT_EQ(h.vbe.ActiveCodePane()->CodeModule()->Name(), QStringLiteral("modMain"));
+    EXPECT_EQ(h.window.standardBar()->objectName(), QStringLiteral("Standard"));
+    EXPECT_EQ(h.window.addInsMenu()->actions().value(0)->text(), QStringLiteral("&Add-In Manager..."));
+
+    const QImage shot = h.window.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString file = QStringLiteral(TOLVAN_BUILD_DIR "/vbide-host-screenshot.png");
+    EXPECT_TRUE(shot.save(file));
+    // The explorer and the code window are both on the picture.
+    const QRect explorer(tree->mapTo(&h.window, QPoint(0, 0)), tree->size());
+    const auto *sub = h.window.workspace()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    const QRect code(sub->widget()->mapTo(&h.window, QPoint(0, 0)), sub->widget()->size());
+    EXPECT_TRUE(shot.rect().contains(explorer));
+    EXPECT_TRUE(shot.rect().intersects(code));
+    EXPECT_FALSE(explorer.intersects(code));
+}
+
+TEST(HostWindow, CodeWindowEditsGoThroughTheModule)
+{
+    Host h;
+    CodePane *pane = h.vbe.ActiveCodePane();
+    CodeModule *module = pane->CodeModule();
+    auto *editor = contentOf<CodeEditor>(h.window.workspace()->activeSubWindow());
+    ASSERT_NE(editor, nullptr);
+    const int lines = module->CountOfLines();
+
+    QTextCursor c(editor->document()->findBlockByNumber(4)); // line 5: "Option Explicit"
+    editor->setTextCursor(c);
+    QTest::keyClicks(editor, QStringLiteral("' x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(module->CountOfLines(), lines + 1);
+    EXPECT_EQ(module->Lines(5, 2), QStringLiteral("' x\r\nOption Explicit"));
+    EXPECT_TRUE(module->isDirty());
+    int sl, sc, el, ec;
+    pane->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ(sl, 6);
+    EXPECT_EQ(sc, 1);
+
+    // Changes made through the object model show in the editor, and SetSelection moves it.
+    module->ReplaceLine(1, QStringLiteral("' first"));
+    EXPECT_EQ(editor->document()->firstBlock().text(), QStringLiteral("' first"));
+    pane->SetSelection(2, 3, 2, 6);
+    EXPECT_EQ(editor->textCursor().selectedText(), module->Lines(2, 1).mid(2, 3));
+}
+
+TEST(HostWindow, DesignerClickSelectsAControl)
+{
+    Host h;
+    VBComponent *form = h.vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain"));
+    form->DesignerWindow()->SetFocus();
+    auto *view = contentOf<DesignerView>(h.window.workspace()->activeSubWindow());
+    ASSERT_NE(view, nullptr);
+    VBControl *option = form->Designer()->VBControls().Item(QStringLiteral("optKind"), 1);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->controlRect(option).center());
+    ASSERT_EQ(form->Designer()->SelectedVBControls().size(), 1u);
+    EXPECT_EQ(form->Designer()->SelectedVBControls().front(), option);
+    // Below the command buttons the form itself is hit.
+    const VBControl *button = form->Designer()->VBControls().Item(QStringLiteral("cmdAction"), 0);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->controlRect(button).bottomLeft() + QPoint(2, 30));
+    EXPECT_TRUE(form->Designer()->SelectedVBControls().empty());
+}
+
+TEST(HostWindow, CommandBarButtonsAndAddInsMenuFollowTheModel)
+{
+    Host h;
+    CommandBarControl *button = h.vbe.CommandBars()(QStringLiteral("Standard"))->Controls().Add();
+    button->setCaption(QStringLiteral("Probe"));
+    CommandBarControl *item = h.vbe.CommandBars()(QStringLiteral("Add-Ins"))->Controls().Add();
+    item->setCaption(QStringLiteral("&Probe item"));
+    int clicks = 0;
+    QObject::connect(h.vbe.Events().CommandBarEvents(button), &CommandBarEvents::Click,
+                     [&](CommandBarControl *, bool &, bool &) { ++clicks; });
+    QCoreApplication::processEvents();
+    QAction *action = nullptr;
+    for (QAction *a : h.window.standardBar()->actions()) {
+        if (a->text() == QLatin1String("Probe"))
+            action = a;
+    }
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_EQ(clicks, 1);
+    QStringList menu;
+    for (QAction *a : h.window.addInsMenu()->actions())
+        menu << a->text();
+    EXPECT_TRUE(menu.contains(QStringLiteral("&Probe item")));
+    button->Delete();
+    QCoreApplication::processEvents();
+    for (QAction *a : h.window.standardBar()->actions())
+        EXPECT_NE(a->text(), QStringLiteral("Probe"));
+}
+
+TEST(HostWindow, RunModeAndImmediateWindow)
+{
+    Host h;
+    QStringList events;
+    QObject::connect(h.vbe.Events().VBBuildEvents(), &VBBuildEvents::EnterRunMode, [&] { events << "run"; });
+    QObject::connect(h.vbe.Events().VBBuildEvents(), &VBBuildEvents::EnterDesignMode, [&] { events << "design"; });
+    EXPECT_TRUE(h.window.windowTitle().endsWith(QLatin1String("[design]")));
+    QTest::keyClick(&h.window, Qt::Key_F5);
+    EXPECT_TRUE(h.window.windowTitle().endsWith(QLatin1String("[run]")));
+    h.vbe.endRun();
+    EXPECT_EQ(events, QStringList({"run", "design"}));
+    h.window.printImmediate(QStringLiteral("hello"));
+    EXPECT_EQ(h.window.immediateWindow()->toPlainText(), QStringLiteral("hello"));
+    h.window.clearImmediate();
+    EXPECT_TRUE(h.window.immediateWindow()->toPlainText().isEmpty());
+}
