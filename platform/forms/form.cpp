@@ -26,6 +26,7 @@ Form::~Form()
 {
     m_state = State::Unloading;
     endModalLoop();
+    QObject::disconnect(m_focusConnection);
     if (m_window) {
         m_window->detachForm();
         m_window->blockSignals(true);
@@ -74,12 +75,13 @@ void Form::createWindow()
     m_tag.clear();
     m_active = false;
     m_window->resize(toPixels(3600 - FormFrameWidth), toPixels(2700 - FormFrameHeight));
-    QObject::connect(qApp, &QApplication::focusChanged, m_window,
+    m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, m_window,
             [this](QWidget *from, QWidget *to) { runGuarded([&] { focusMoved(from, to); }); });
 }
 
 void Form::destroyWindow()
 {
+    QObject::disconnect(m_focusConnection);
     destroyHostedWidgets(true);
     // Controls added by code go with the window; their widgets are already released.
     m_dynamic.clear();
@@ -110,7 +112,8 @@ void Form::Show(int modal)
     if (modal == vbModal)
         m_window->setWindowModality(Qt::ApplicationModal);
     m_window->show();
-    m_window->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        m_window->raise(); // the offscreen platform only warns
     m_window->activateWindow();
     if (!m_active) {
         HandlerScope scope(*this);

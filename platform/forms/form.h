@@ -217,6 +217,7 @@ private:
     QPointer<QWidget> m_client;
     QPointer<QMenuBar> m_menuBar;
     QEventLoop *m_modalLoop = nullptr;
+    QMetaObject::Connection m_focusConnection;
     bool m_active = false;
     bool m_firstActivation = false;
     bool m_activatedOnce = false;

@@ -49,24 +49,35 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || !valid(index.row()))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_items[size_t(index.row())].text;
+        return item(index.row()).text;
     return {};
 }
 
 int ListModel::insert(const QString &text, int index, bool sorted)
 {
-    Item item{text, sorted ? listSortKey(text) : QString(), 0};
+    Item added{text, sorted ? listSortKey(text) : QString(), 0};
     int row = index;
     if (index < 0 && sorted) {
         // After every equal key: equal texts keep their order of arrival.
-        auto pos = std::upper_bound(m_items.begin(), m_items.end(), item.key,
-                                    [](const QString &key, const Item &it) { return key < it.key; });
-        row = int(pos - m_items.begin());
+        auto pos = std::upper_bound(m_rows.begin(), m_rows.end(), added.key,
+                                    [this](const QString &key, int slot) {
+                                        return key < m_items[size_t(slot)].key;
+                                    });
+        row = int(pos - m_rows.begin());
     } else if (index < 0 || index > count()) {
         row = count();
     }
+    int slot;
+    if (m_freeSlots.empty()) {
+        slot = int(m_items.size());
+        m_items.push_back(std::move(added));
+    } else {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        m_items[size_t(slot)] = std::move(added);
+    }
     beginInsertRows({}, row, row);
-    m_items.insert(m_items.begin() + row, std::move(item));
+    m_rows.insert(row, slot);
     endInsertRows();
     return row;
 }
@@ -74,7 +85,9 @@ int ListModel::insert(const QString &text, int index, bool sorted)
 void ListModel::remove(int row)
 {
     beginRemoveRows({}, row, row);
-    m_items.erase(m_items.begin() + row);
+    const int slot = m_rows.takeAt(row);
+    m_items[size_t(slot)] = Item();
+    m_freeSlots.push_back(slot);
     endRemoveRows();
 }
 
@@ -82,16 +95,18 @@ void ListModel::clear()
 {
     beginResetModel();
     m_items.clear();
+    m_freeSlots.clear();
+    m_rows.clear();
     endResetModel();
 }
 
 void ListModel::setText(int row, const QString &text)
 {
     // In place: a sorted list is not re-sorted, as VB's List(i) = ... does.
-    Item &item = m_items[size_t(row)];
-    item.text = text;
-    if (!item.key.isEmpty())
-        item.key = listSortKey(text);
+    Item &changed = m_items[size_t(m_rows[row])];
+    changed.text = text;
+    if (!changed.key.isEmpty())
+        changed.key = listSortKey(text);
     emit dataChanged(index(row), index(row));
 }
 

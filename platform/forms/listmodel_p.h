@@ -2,6 +2,7 @@
 // The items of a list or combo box: text, sort key and ItemData, with sorted insertion.
 
 #include <QAbstractListModel>
+#include <QList>
 #include <vector>
 
 namespace forms {
@@ -17,20 +18,24 @@ public:
     int insert(const QString &text, int index, bool sorted);
     void remove(int row);
     void clear();
-    int count() const { return int(m_items.size()); }
+    int count() const { return int(m_rows.size()); }
     bool valid(int row) const { return row >= 0 && row < count(); }
-    const QString &text(int row) const { return m_items[size_t(row)].text; }
+    const QString &text(int row) const { return item(row).text; }
     void setText(int row, const QString &text);
-    long itemData(int row) const { return m_items[size_t(row)].data; }
-    void setItemData(int row, long value) { m_items[size_t(row)].data = value; }
+    long itemData(int row) const { return item(row).data; }
+    void setItemData(int row, long value) { m_items[size_t(m_rows[row])].data = value; }
 
 private:
     struct Item {
         QString text;
-        QString key; // sort key, empty until the list sorts
+        QString key; // sort key, empty unless the list sorts
         long data = 0;
     };
+    const Item &item(int row) const { return m_items[size_t(m_rows[row])]; }
+    // Rows hold slots of m_items: inserting moves 4-byte slots, not whole items.
     std::vector<Item> m_items;
+    std::vector<int> m_freeSlots;
+    QList<int> m_rows;
 };
 
 } // namespace forms

@@ -48,8 +48,15 @@ void Menu::widgetCreated()
 
 void Menu::widgetDestroying()
 {
-    delete m_subMenu.data();
-    delete m_action.data();
+    // The item's own Click may be running (an element that unloads itself).
+    for (QObject *o : {static_cast<QObject *>(m_subMenu.data()), static_cast<QObject *>(m_action.data())}) {
+        if (!o)
+            continue;
+        o->blockSignals(true);
+        o->deleteLater();
+    }
+    if (m_action)
+        m_action->setVisible(false);
 }
 
 void Menu::attach(QWidget *menuBar)

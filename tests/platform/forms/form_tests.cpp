@@ -51,6 +51,15 @@ protected:
         Cancel = cancelQuery;
     }
     void Form_Unload(int &) override { ++unloads; }
+    void Form_MouseDown(int Button, int Shift, double X, double Y) override
+    {
+        mouse = QStringLiteral("%1 %2 %3 %4").arg(Button).arg(Shift).arg(X).arg(Y);
+    }
+    void Form_KeyPress(int &KeyAscii) override { keys += QChar(KeyAscii); }
+
+public:
+    QString mouse;
+    QString keys;
 };
 
 } // namespace
@@ -153,4 +162,41 @@ TEST(FormLife, EnterClicksTheDefaultButton)
     f.txtName.SetFocus();
     QTest::keyClick(f.txtName.widget(), Qt::Key_Return);
     EXPECT_EQ(f.okClicks, 1);
+}
+
+TEST(FormLife, ResizeRunsOnMinimiseAndRestore)
+{
+    frmLife f;
+    f.Show();
+    QApplication::processEvents();
+    const int before = f.resizes;
+    f.setWindowState(vbMinimized);
+    EXPECT_EQ(f.WindowState(), vbMinimized);
+    f.setWindowState(vbNormal);
+    EXPECT_EQ(f.WindowState(), vbNormal);
+    EXPECT_GE(f.resizes, before + 2);
+}
+
+TEST(FormLife, FormMouseAndKeysInTwips)
+{
+    frmLife f;
+    f.Show();
+    QTest::mousePress(f.window(), Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 100));
+    EXPECT_EQ(f.mouse, QStringLiteral("1 1 3000 1500"));
+    f.window()->setFocus();
+    QTest::keyClicks(f.window(), QStringLiteral("ab"));
+    EXPECT_EQ(f.keys, QStringLiteral("ab"));
+}
+
+TEST(FormLife, LateBoundFormAndLabelAutoSize)
+{
+    frmLife f;
+    f.setProperty(QStringLiteral("caption"), QStringLiteral("By name"));
+    EXPECT_EQ(f.Caption(), QStringLiteral("By name"));
+    Label &added = static_cast<Label &>(f.Controls().Add(QStringLiteral("VB.Label"), QStringLiteral("lblAuto")));
+    added.setAutoSize(true);
+    added.setCaption(QStringLiteral("A rather long caption"));
+    EXPECT_NEAR(added.Width(), f.TextWidth(QStringLiteral("A rather long caption")), 120);
+    const vb::Variant ctl = f.getProperty(QStringLiteral("txtName"));
+    EXPECT_EQ(ctl.toObject()->getProperty(QStringLiteral("Text")).toString(), QStringLiteral("design"));
 }

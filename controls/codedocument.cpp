@@ -1,0 +1,121 @@
+#include "codedocument.h"
+#include "markup.h"
+
+namespace controls {
+
+namespace {
+const QString crLf = QStringLiteral("\r\n");
+}
+
+void CodeDocument::setGrid(const QString &text)
+{
+    m_mode = viewModeFor(text);
+    m_sql.inComment = false;
+}
+
+void CodeDocument::addStr(const QString &text, AnalyserSwitches switches)
+{
+    const AnalysedLine analysed = analyseForStore(text, switches, m_mode.mode, m_sql);
+    m_endedProcedure = analysed.endsProcedure;
+    addLine(analysed.text);
+}
+
+void CodeDocument::addItem(const QString &text, AnalyserSwitches switches)
+{
+    if (m_mode.tree) {
+        qsizetype depth = 0;
+        while (depth < text.size() && text[depth] == u'+')
+            ++depth;
+        addTreeItem(text.mid(depth), OuterLevel + int(depth), depth >= 2);
+    } else if (m_mode.mode != DisplayMode::Plain) {
+        addStr(text, switches);
+    } else {
+        addLine(text);
+    }
+}
+
+void CodeDocument::addTreeItem(const QString &text, int level, bool hide)
+{
+    m_mode.tree = true;
+    m_runningLevel = level;
+    m_treeFlags = hide ? attr::Hidden : 0;
+    addLine(text);
+    m_treeFlags = 0;
+}
+
+void CodeDocument::addLine(const QString &stored)
+{
+    storeLine(stored, (normalizeLevel(m_runningLevel) & attr::LevelMask) | m_treeFlags);
+}
+
+void CodeDocument::storeLine(const QString &stored, int attribute)
+{
+    m_lines.append(stored, attribute);
+    const bool followsMarkers = !m_mode.tree && m_mode.mode != DisplayMode::Grid
+        && !isHiddenAttr(attribute);
+    if (followsMarkers)
+        m_runningLevel = levelAfterMarkers(levelOf(attribute), stored);
+}
+
+LevelShift CodeDocument::replaceItem(int line, const QString &text, AnalyserSwitches switches)
+{
+    if (!m_lines.contains(line))
+        return {};
+    const int count = m_lines.count();
+    const int oldNext = line < count ? m_lines.level(line + 1) : 0;
+    const AnalysedLine analysed = analyseForStore(text, switches, m_mode.mode, m_sql);
+    m_endedProcedure = analysed.endsProcedure;
+    m_lines.setText(line, analysed.text);
+    if (m_mode.tree || m_mode.mode == DisplayMode::Grid)
+        return {};
+    const int after = normalizeLevel(levelAfterMarkers(m_lines.level(line), analysed.text))
+        & attr::LevelMask;
+    if (line == count) {
+        m_runningLevel = after;
+        return {};
+    }
+    if (after == oldNext || formatting)
+        return {};
+    const int delta = after - oldNext;
+    m_lines.shiftLevels(line + 1, delta);
+    m_runningLevel += delta;
+    return {line + 1, delta};
+}
+
+void CodeDocument::clear()
+{
+    m_lines.clear();
+    m_sql = {};
+    m_runningLevel = OuterLevel;
+    m_treeFlags = 0;
+    m_endedProcedure = false;
+    m_mode.tree = keepsTreeOnClear(m_mode);
+}
+
+QString CodeDocument::text() const
+{
+    QString out;
+    const int count = m_lines.count();
+    for (int line = 1; line <= count; ++line) {
+        out += m_lines.plainText(line);
+        out += crLf;
+    }
+    return out;
+}
+
+QString CodeDocument::value(int currentLine) const
+{
+    QString out;
+    bool anyMarked = false;
+    const int count = m_lines.count();
+    for (int line = 1; line <= count; ++line) {
+        if (!m_lines.isMarked(line))
+            continue;
+        anyMarked = true;
+        out += m_lines.plainText(line);
+        out += crLf;
+    }
+    return anyMarked ? out : m_lines.plainText(currentLine);
+}
+
+} // namespace controls

@@ -1,0 +1,91 @@
+#pragma once
+// CodeView: the widget behind the code view user control ucListBox. It stores
+// lines with block levels, markup and attribute flags, analyses Visual Basic
+// and SQL lines, and draws its page with level colours, icons, links and tree
+// lines. ucListBox (uclistbox.h) puts it on the forms container; it can also
+// be used as a plain Qt widget.
+//
+// Members follow the VB slot order; events are Qt signals, raised
+// synchronously (the handler has run before the view goes on). Line numbers
+// count from 1.
+#include "listboxvariables.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QScrollBar;
+
+namespace controls {
+
+class CodeSurface;
+
+class CodeView : public QWidget, public ListBoxVariables {
+    Q_OBJECT
+public:
+    explicit CodeView(QWidget *parent = nullptr);
+    ~CodeView() override;
+
+    // The public variables the view reads; its own unless a host supplies them.
+    void setVariables(ListBoxVariables *variables);
+
+    void AddTreeItem(const QString &str, int icv, bool bHide);
+    void GoHome();
+    int SetStrPos(int numstr);   // returns the current line afterwards
+    void ReplaceItem(int Num, const QString &str);
+    void AddStr(const QString &str);
+    void AddItem(const QString &str);
+    int AddIcon(const QString &str);   // picture number from 1; 0 when it cannot be loaded
+    void Clear();
+    QString Text() const;               // every line without markers, each ending in CR LF
+    void setText(const QString &str);   // the loader: lines cut at CR LF, TextDone at the end
+    int ListCount() const;
+    int ListIndex() const;              // current line; 0 when empty
+    QString List(int ListIndex) const;  // "" outside 1..ListCount
+    bool GetEndState() const;           // the last analysed line ended a procedure
+    QString getValue() const;
+    void AllProcText(bool vNewValue);   // lets one procedure end pass in the next load
+    long BackColor() const;
+    void HScroll(bool vNewValue);
+    void setBackColor(long vNewValue);
+    void sGrid(const QString &str);     // "SQL", "VB", "TEXT", "TREE" or a grid layout
+
+    // Parts for the control's own input handlers and for tests.
+    CodeSurface *surface() const;
+    QScrollBar *verticalBar() const;
+    QScrollBar *horizontalBar() const;
+    int pageRows() const;      // iPage
+    int rowHeight() const;     // nRowHeight in pixels
+    int gutterWidth() const;   // nGutterWidth in pixels
+    int currentRow() const;    // iCurRow
+    int topLine() const;       // iTop
+    bool isLoading() const;
+
+Q_SIGNALS:
+    void MouseMove(int Button, int Shift, float X, float Y);
+    void ColorOnOff(int NumLine);
+    void GoProc(const QString &wrd);
+    void QuickReminder(int iCode);
+    void Search(const QString &wrd);
+    void DBSearch(const QString &wrd);
+    void TextDone();
+    void CtrlTab();
+    void EscapeClicked();
+    void DblClick();
+    void Click();
+    void UcClick();
+    void ClipBook();
+    void UpdateString(int NumLine, const QString &NewLine);
+    void CodeLostFocus(int NumLine);
+    // Reported like the VB container's PropertyChanged ("BackColor", "HScroll").
+    void propertyChanged(const QString &name);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace controls

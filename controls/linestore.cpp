@@ -1,0 +1,64 @@
+#include "linestore.h"
+#include "markup.h"
+
+namespace controls {
+
+int LineStore::level(int line) const
+{
+    return levelOf(attribute(line));
+}
+
+bool LineStore::isHidden(int line) const
+{
+    return isHiddenAttr(attribute(line));
+}
+
+bool LineStore::isMarked(int line) const
+{
+    return (attribute(line) & attr::Marked) != 0;
+}
+
+QString LineStore::plainText(int line) const
+{
+    return contains(line) ? controls::plainText(m_text[line - 1]) : QString();
+}
+
+void LineStore::append(const QString &stored, int attribute)
+{
+    m_text.append(stored);
+    m_attr.append(attribute);
+}
+
+void LineStore::setText(int line, const QString &stored)
+{
+    if (contains(line))
+        m_text[line - 1] = stored;
+}
+
+void LineStore::setAttribute(int line, int attribute)
+{
+    if (contains(line))
+        m_attr[line - 1] = attribute;
+}
+
+void LineStore::shiftLevels(int from, int delta)
+{
+    for (int j = std::max(from, 1); j <= count(); ++j) {
+        const int a = m_attr[j - 1];
+        m_attr[j - 1] = (normalizeLevel(levelOf(a) + delta) & attr::LevelMask) | (a & attr::FlagsMask);
+    }
+}
+
+void LineStore::clear()
+{
+    m_text.clear();
+    m_attr.clear();
+}
+
+void LineStore::reserve(int lines)
+{
+    m_text.reserve(lines);
+    m_attr.reserve(lines);
+}
+
+} // namespace controls

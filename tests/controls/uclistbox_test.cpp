@@ -1,0 +1,169 @@
+// ucListBox on a form: members load the form, events reach the host, the
+// property bag, whole-row height, Validate before CodeLostFocus.
+#include <controls/codesurface.h>
+#include <controls/codeview.h>
+#include <controls/uclistbox.h>
+
+#include "printing.h"
+
+#include <forms/forms.h>
+#include <runtime/conversions.h>
+#include <runtime/vberror.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using controls::ucListBox;
+
+namespace {
+
+class frmHost : public forms::Form {
+public:
+    frmHost() : Form(QStringLiteral("frmHost")) {}
+    ucListBox txtCode{this, QStringLiteral("txtCode")};
+    forms::TextBox txtOther{this, QStringLiteral("txtOther")};
+    QStringList log;
+    int cancelValidate = 0;
+
+protected:
+    void build() override
+    {
+        Move(0, 0, 7200, 6000);
+        txtCode.Move(120, 120, 5000, 3000);
+        txtOther.Move(120, 4000, 2000, 300);
+        txtCode.onTextDone = [this] { log << QStringLiteral("TextDone"); };
+        txtCode.onClick = [this] { log << QStringLiteral("Click %1").arg(txtCode.ListIndex()); };
+        txtCode.onValidate = [this](int &Cancel) {
+            log << QStringLiteral("Validate");
+            Cancel = cancelValidate;
+        };
+        txtCode.onCodeLostFocus = [this](int line) { log << QStringLiteral("CodeLostFocus %1").arg(line); };
+    }
+};
+
+const QString crLf = QStringLiteral("\r\n");
+
+} // namespace
+
+TEST(ucListBox, MembersLoadTheFormAndEventsReachTheHost)
+{
+    frmHost f;
+    EXPECT_FALSE(f.isLoaded());
+    f.txtCode.noColor = true;
+    f.txtCode.setText(QStringLiteral("Sub A()") + crLf + QStringLiteral("End Sub") + crLf
+                      + QStringLiteral("Sub B()"));
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.txtCode.ListCount(), 3) << "noColor set on the control before the load counts";
+    EXPECT_EQ(f.txtCode.List(2), QStringLiteral("End Sub"));
+    EXPECT_EQ(f.txtCode.Text(), QStringLiteral("Sub A()\r\nEnd Sub\r\nSub B()\r\n"));
+    EXPECT_EQ(f.log, QStringList{QStringLiteral("TextDone")});
+
+    f.txtCode.noColor = false;
+    QStringList many;
+    for (int i = 1; i <= 80; ++i)
+        many << QString::number(i);
+    f.txtCode.setText(many.join(crLf));
+    f.txtCode.SetStrPos(40);
+    f.log.clear();
+    f.txtCode.view()->verticalBar()->setValue(f.txtCode.view()->topLine());
+    EXPECT_EQ(f.log, QStringList{QStringLiteral("Click 40")}) << "Click after the current line is settled";
+    f.Unload();
+}
+
+TEST(ucListBox, PropertyBagHoldsBackColor)
+{
+    frmHost f;
+    forms::PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("BackColor"), 255);
+    f.txtCode.setPropertyBag(bag);
+    EXPECT_EQ(f.txtCode.BackColor(), 255);
+    forms::PropertyBag saved = f.txtCode.saveProperties();
+    EXPECT_EQ(vb::CLng(saved.ReadProperty(QStringLiteral("BackColor"))), 255);
+
+    frmHost fresh;
+    EXPECT_EQ(fresh.txtCode.BackColor(), 0x8000000FL);
+    EXPECT_FALSE(fresh.txtCode.saveProperties().contains(QStringLiteral("BackColor")))
+        << "the default is not stored";
+    fresh.txtCode.HScroll(false);
+    EXPECT_EQ(fresh.txtCode.takeChangedProperties(), QStringList{QStringLiteral("HScroll")});
+}
+
+TEST(ucListBox, HeightHoldsWholeRows)
+{
+    frmHost f;
+    f.Load();
+    const int rowTwips = f.txtCode.view()->rowHeight() * forms::TwipsPerPixel;
+    f.txtCode.Move(120, 120, 5000, 3000 + rowTwips / 2 - 1);
+    EXPECT_EQ(int(f.txtCode.Height()) / rowTwips, f.txtCode.view()->pageRows());
+    EXPECT_EQ(int(f.txtCode.Height()) % rowTwips, 0);
+    f.Show();
+    f.txtCode.Move(120, 120, 5000, 2000);
+    EXPECT_EQ(int(f.txtCode.Height()) % rowTwips, 0);
+    EXPECT_EQ(f.txtCode.view()->height(), f.txtCode.widget()->height());
+    f.Unload();
+}
+
+TEST(ucListBox, ValidateComesBeforeCodeLostFocus)
+{
+    frmHost f;
+    f.Show();
+    QApplication::setActiveWindow(f.window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    f.txtCode.setText(QStringLiteral("a\r\nb\r\nc\r\n"));
+    f.txtCode.SetStrPos(2);
+    f.txtCode.view()->surface()->setFocus();
+    QApplication::processEvents();
+    f.log.clear();
+
+    f.txtOther.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.log, (QStringList{QStringLiteral("Validate"), QStringLiteral("CodeLostFocus 2")}));
+
+    f.txtCode.view()->surface()->setFocus();
+    QApplication::processEvents();
+    f.cancelValidate = 1;
+    f.log.clear();
+    f.txtOther.SetFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f.log, QStringList{QStringLiteral("Validate")}) << "a cancelled Validate keeps the focus";
+    f.cancelValidate = 0;
+    f.Unload();
+}
+
+TEST(ucListBox, MembersByName)
+{
+    frmHost f;
+    vb::Dispatch &late = f.txtCode;
+    late.setProperty(QStringLiteral("sgrid"), QStringLiteral("tree"));
+    late.call(QStringLiteral("AddItem"), {QStringLiteral("Root")});
+    late.call(QStringLiteral("AddTreeItem"), {QStringLiteral("Leaf"), 34, false});
+    EXPECT_EQ(late.getProperty(QStringLiteral("ListCount")).toLong(), 2);
+    EXPECT_EQ(late.call(QStringLiteral("List"), {2}).toString(), QStringLiteral("Leaf"));
+    EXPECT_EQ(late.call(QStringLiteral("SetStrPos"), {2}).toLong(), 2);
+    EXPECT_EQ(late.getProperty(QStringLiteral("ListIndex")).toLong(), 2);
+    late.setProperty(QStringLiteral("bTitle"), 1);
+    EXPECT_EQ(f.txtCode.bTitle, 1);
+    late.setProperty(QStringLiteral("Text"), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(late.getProperty(QStringLiteral("text")).toString(), QStringLiteral("a\r\nb\r\n"));
+    EXPECT_EQ(late.getProperty(QStringLiteral("Tag")).toString(), QString()) << "container members still answer";
+
+    struct Fault { const char *what; std::function<void()> run; int number; };
+    const Fault faults[] = {
+        {"unknown member", [&] { late.getProperty(QStringLiteral("Nonsense")); }, 438},
+        {"read-only", [&] { late.setProperty(QStringLiteral("ListCount"), 3); }, 383},
+        {"write-only", [&] { late.getProperty(QStringLiteral("sGrid")); }, 394},
+        {"missing argument", [&] { late.call(QStringLiteral("SetStrPos"), {}); }, 450},
+    };
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        try {
+            fault.run();
+            ADD_FAILURE() << "no error raised";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number(), fault.number);
+        }
+    }
+}

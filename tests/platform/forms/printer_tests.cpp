@@ -1,0 +1,100 @@
+// The Printer writes PDF files whose pages are the pages printed.
+
+#include <forms/printer.h>
+#include <forms/screen.h>
+
+#include <runtime/app.h>
+#include <tempdir.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+// Page objects in the file; pdfinfo's count when it is installed.
+int pdfPageCount(const QString &path)
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (!pdfinfo.isEmpty()) {
+        QProcess p;
+        p.start(pdfinfo, {path});
+        p.waitForFinished();
+        const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+        const auto m = pages.match(QString::fromLatin1(p.readAllStandardOutput()));
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(file.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+}
+
+} // namespace
+
+TEST(PrinterPdf, NewPageAndEndDocWriteOnePdfPagePerPage)
+{
+    testsupport::TempDir dir;
+    Printer printer;
+    printer.setReportPdfPath(false);
+    printer.setOutputFileName(dir.file(QStringLiteral("three.pdf")));
+    printer.Print(QStringLiteral("page one"));
+    printer.NewPage();
+    printer.Print(QStringLiteral("page two"));
+    printer.NewPage();
+    printer.Line(0, 0, 1440, 1440);
+    EXPECT_EQ(printer.Page(), 3);
+    printer.EndDoc();
+    EXPECT_EQ(printer.outputFileName(), dir.file(QStringLiteral("three.pdf")));
+    EXPECT_EQ(pdfPageCount(printer.outputFileName()), 3);
+}
+
+TEST(PrinterPdf, PrintBreaksPagesByItself)
+{
+    testsupport::TempDir dir;
+    Printer printer;
+    printer.setReportPdfPath(false);
+    printer.setOutputFileName(dir.file(QStringLiteral("long.pdf")));
+    printer.setFontSize(10);
+    const int linesPerPage = int(std::floor(printer.ScaleHeight() / printer.TextHeight()));
+    ASSERT_GT(linesPerPage, 10);
+    const int lines = linesPerPage * 2 + 5;
+    for (int i = 0; i < lines; ++i)
+        printer.Print(QStringLiteral("line %1").arg(i));
+    EXPECT_EQ(printer.Page(), 3);
+    printer.EndDoc();
+    EXPECT_EQ(pdfPageCount(dir.file(QStringLiteral("long.pdf"))), 3);
+}
+
+TEST(PrinterPdf, NothingPrintedWritesNothingAndKillDocKeepsTheOldFile)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.write(QStringLiteral("old.pdf"), "old");
+    {
+        Printer printer;
+        printer.setReportPdfPath(false);
+        printer.setOutputFileName(path);
+        printer.EndDoc();
+        printer.Print(QStringLiteral("x"));
+        printer.KillDoc();
+    }
+    EXPECT_EQ(dir.read(QStringLiteral("old.pdf")), QByteArray("old"));
+}
+
+TEST(ScreenObject, SizeInTwipsAndOnePointerState)
+{
+    EXPECT_GT(Screen::Width(), 0);
+    EXPECT_EQ(std::fmod(Screen::Width(), TwipsPerPixel), 0);
+    Screen::setMousePointer(11);
+    Screen::setMousePointer(11);
+    EXPECT_EQ(Screen::MousePointer(), 11);
+    Screen::setMousePointer(0);
+    EXPECT_EQ(Screen::MousePointer(), 0);
+}
