@@ -11,10 +11,10 @@
 // The minimum size 10530 x 8400 twips is a constraint of the window, set once,
 // so Resize never fights a window manager that refuses a size; the layout uses
 // the size the window actually has.
-#include <navigator/codeviewplaceholder.h>
 #include <navigator/heldwindows.h>
 
 #include <controls/tvbutton.h>
+#include <controls/uclistbox.h>
 #include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/menu.h>
@@ -147,7 +147,7 @@ public:
     forms::CheckBox chkSub{this, QStringLiteral("chkSub")};
     forms::ListBox lstSave{this, QStringLiteral("lstSave")};
     // Last, so that the enlarged code view lies over the controls it covers.
-    CodeViewPlaceholder txtCode{this, QStringLiteral("txtCode")};
+    controls::ucListBox txtCode{this, QStringLiteral("txtCode")};
     forms::Menu mnuPLB{this, QStringLiteral("mnuPLB")};
     forms::Menu mnuIDE{this, QStringLiteral("mnuIDE")};
     forms::Menu mnuExec{this, QStringLiteral("mnuExec"), mnuIDE};
