@@ -110,7 +110,9 @@ void Control::create(QWidget *parent)
 {
     m_tag.clear();
     m_container = nullptr;
-    m_tabIndex = 0;
+    // Declaration order is the design-time tab order.
+    const auto &all = m_host->hostedControls();
+    m_tabIndex = int(std::find(all.begin(), all.end(), this) - all.begin());
     m_causesValidation = true;
     m_mousePointer = 0;
     m_font = FontSpec();
@@ -288,6 +290,8 @@ void Control::setTabIndex(int value)
 {
     ensureLoaded();
     m_tabIndex = value;
+    if (Parent().isLoaded())
+        Parent().applyTabOrder();
 }
 
 bool Control::TabStop() const

@@ -16,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 namespace forms {
@@ -48,6 +49,7 @@ void Form::Load()
         createHostedWidgets();
         build();
         attachMenus();
+        applyTabOrder();
         for (Control *c : std::vector<Control *>(hostedControls()))
             if (auto *uc = dynamic_cast<UserControl *>(c))
                 uc->readInitialProperties();
@@ -72,6 +74,15 @@ void Form::createWindow()
     m_window->setFont(toQFont(m_font = FontSpec()));
     m_keyPreview = false;
     m_mousePointer = 0;
+    m_foreColor = 0x80000012;
+    m_backColor = 0x8000000F;
+    m_canvas = CanvasImage();
+    resetDrawState();
+    m_borderStyle = 2;
+    m_startUpPosition = 0;
+    m_controlBox = true;
+    m_shownOnce = false;
+    m_icon = forms::Picture();
     m_tag.clear();
     m_active = false;
     m_window->resize(toPixels(3600 - FormFrameWidth), toPixels(2700 - FormFrameHeight));
@@ -111,6 +122,15 @@ void Form::Show(int modal)
         vb::raiseError(400); // "Form already displayed; can't show modally"
     if (modal == vbModal)
         m_window->setWindowModality(Qt::ApplicationModal);
+    if (!std::exchange(m_shownOnce, true)) {
+        applyBorderStyle();
+        if (m_startUpPosition != 0)
+            if (const QScreen *screen = m_window->screen()) {
+                QRect r = m_window->frameGeometry();
+                r.moveCenter(screen->availableGeometry().center());
+                m_window->move(r.topLeft());
+            }
+    }
     m_window->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         m_window->raise(); // the offscreen platform only warns
@@ -234,8 +254,44 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
     const double w = width.value_or(Width()) - FormFrameWidth;
     const double h = height.value_or(Height()) - FormFrameHeight;
     m_window->move(toPixels(left), toPixels(top.value_or(Top())));
-    m_window->resize(std::max(1, toPixels(w)), std::max(1, toPixels(h)));
+    const QSize size(std::max(1, toPixels(w)), std::max(1, toPixels(h)));
+    if (m_window->minimumSize() == m_window->maximumSize())
+        m_window->setFixedSize(size); // a fixed border: code may still size the form
+    else
+        m_window->resize(size);
     m_window->layoutClient();
+}
+
+void Form::applyBorderStyle()
+{
+    if (!m_window)
+        return;
+    const bool fixed = m_borderStyle == 0 || m_borderStyle == 1 || m_borderStyle == 3 || m_borderStyle == 4;
+    if (fixed)
+        m_window->setFixedSize(m_window->size());
+    else {
+        m_window->setMinimumSize(0, 0);
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    Qt::WindowFlags flags = m_borderStyle == 0 ? Qt::Window | Qt::FramelessWindowHint
+                          : m_borderStyle >= 4 ? Qt::Tool | Qt::WindowTitleHint
+                          : m_borderStyle == 3 ? Qt::Dialog | Qt::WindowTitleHint
+                                               : Qt::Window | Qt::WindowTitleHint;
+    if (m_controlBox && m_borderStyle != 0)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_controlBox && m_borderStyle == 2)
+        flags |= Qt::WindowMinMaxButtonsHint;
+    const bool visible = m_window->isVisible();
+    m_window->setWindowFlags(flags);
+    if (visible)
+        m_window->show();
+}
+
+void Form::setIcon(const forms::Picture &value)
+{
+    ensureLoaded();
+    m_icon = value;
+    m_window->setWindowIcon(QIcon(value.pixmap()));
 }
 
 double Form::ScaleWidth() const
@@ -327,6 +383,7 @@ void Form::setBackColor(long value)
 {
     ensureLoaded();
     m_backColor = value;
+    Cls(); // VB clears a form whose BackColor changes
     QPalette p = m_window->palette();
     p.setColor(QPalette::Window, vb::toQColor(value));
     m_window->setPalette(p);
@@ -367,19 +424,29 @@ void Form::setFontBold(bool value)
     setFont(f);
 }
 
-double Form::TextWidth(const QString &text) const
+QPainter *Form::beginDrawing()
 {
-    QFontMetricsF fm(toQFont(Font()));
-    double widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
-    return widest * TwipsPerPixel;
+    ensureLoaded();
+    if (!m_client)
+        return nullptr;
+    m_canvas.ensureSize(m_client->size(), m_backColor);
+    m_painter = std::make_unique<QPainter>(&m_canvas.image());
+    return m_painter.get();
 }
 
-double Form::TextHeight(const QString &text) const
+void Form::endDrawing()
 {
-    QFontMetricsF fm(toQFont(Font()));
-    return fm.height() * TwipsPerPixel * (text.count(QLatin1Char('\n')) + 1);
+    m_painter.reset();
+    if (m_client && !m_inPaint)
+        m_client->update();
+}
+
+void Form::clearSurface(long backColor)
+{
+    ensureLoaded();
+    m_canvas.clear(backColor);
+    if (m_client && !m_inPaint)
+        m_client->update();
 }
 
 double Form::ScaleX(double value, int fromUnit, int toUnit) const
@@ -479,6 +546,18 @@ bool Form::defaultOrCancelKey(int keyCode, QWidget *focus)
         }
     }
     return false;
+}
+
+void Form::applyTabOrder()
+{
+    std::vector<Control *> order;
+    for (Control *c : hostedControls())
+        if (c->widget() && (c->widget()->focusPolicy() & Qt::TabFocus))
+            order.push_back(c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control *a, const Control *b) { return a->m_tabIndex < b->m_tabIndex; });
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
 }
 
 void Form::attachMenus()

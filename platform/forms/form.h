@@ -28,7 +28,9 @@
 // and its fields stay, and the next load starts again from build(). Widgets whose code is on
 // the call stack are deleted once control returns to the event loop.
 
+#include <forms/canvas.h>
 #include <forms/control.h>
+#include <forms/picture.h>
 
 #include <QStringList>
 #include <map>
@@ -68,7 +70,9 @@ private:
     Form &m_form;
 };
 
-class Form : public ControlHost, public vb::Dispatch {
+// Forms draw too (Cls, Print, Line, Circle, PaintPicture): the drawing stays on the client
+// area until Cls. TextWidth/TextHeight measure in the form's font.
+class Form : public ControlHost, public vb::Dispatch, public Drawable {
 public:
     explicit Form(const QString &name);
     ~Form() override;
@@ -104,6 +108,17 @@ public:
     double ScaleHeight() const;
     int WindowState() const; // vbNormal, vbMinimized, vbMaximized
     void setWindowState(int value);
+    // 0 none, 1 fixed single, 2 sizable, 3 fixed dialog, 4 fixed tool window,
+    // 5 sizable tool window. Fixed styles keep the size the form has when shown.
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int value) { ensureLoaded(); m_borderStyle = value; applyBorderStyle(); }
+    // 0 manual, 1 centre on the owner, 2 centre on the screen (both centre on the screen here).
+    int StartUpPosition() const { return m_startUpPosition; }
+    void setStartUpPosition(int value) { ensureLoaded(); m_startUpPosition = value; }
+    bool ControlBox() const { return m_controlBox; }
+    void setControlBox(bool value) { ensureLoaded(); m_controlBox = value; applyBorderStyle(); }
+    forms::Picture Icon() const { return m_icon; }
+    void setIcon(const forms::Picture &value);
 
     QString Caption() const;
     void setCaption(const QString &value);
@@ -124,8 +139,8 @@ public:
     void setFontName(const QString &value);
     void setFontSize(double value);
     void setFontBold(bool value);
-    double TextWidth(const QString &text) const;
-    double TextHeight(const QString &text = QStringLiteral("A")) const;
+    long ForeColor() const { return m_foreColor; }
+    void setForeColor(long value) { ensureLoaded(); m_foreColor = value; }
     double ScaleX(double value, int fromUnit, int toUnit) const;
     double ScaleY(double value, int fromUnit, int toUnit) const;
 
@@ -184,11 +199,18 @@ protected:
     virtual void Form_MouseMove(int Button, int Shift, double X, double Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
     virtual void Form_MouseUp(int Button, int Shift, double X, double Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
     bool isFirstActivation() const { return m_firstActivation; }
+    long drawForeColor() const override { return m_foreColor; }
+    long drawBackColor() const override { return m_backColor; }
+    FontSpec drawFont() const override { return m_font; }
+    QPainter *beginDrawing() override;
+    void endDrawing() override;
+    void clearSurface(long backColor) override;
 
 private:
     friend class Control;
     friend class ControlsCollection;
     friend class FormWidget;
+    friend class ClientWidget;
     friend class EventRelay;
     friend class Menu;
     friend class UserControl;
@@ -197,6 +219,8 @@ private:
     void createWindow();
     void destroyWindow();
     void attachMenus();
+    void applyTabOrder();
+    void applyBorderStyle();
     void updateMenuBar();
     void activated();
     void deactivated();
@@ -225,6 +249,15 @@ private:
     int m_mousePointer = 0;
     QString m_tag;
     long m_backColor = 0x8000000F;
+    long m_foreColor = 0x80000012;
+    CanvasImage m_canvas;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_inPaint = false;
+    int m_borderStyle = 2;
+    int m_startUpPosition = 0;
+    bool m_controlBox = true;
+    bool m_shownOnce = false;
+    forms::Picture m_icon;
     FontSpec m_font;
     std::vector<std::unique_ptr<Control>> m_dynamic;
     std::map<QString, ControlFactory> m_factories;

@@ -213,10 +213,17 @@ vb::Variant Form::call(const QString &member, const QList<vb::Variant> &args)
         Hide();
     else if (is("Move") && !args.isEmpty())
         Move(*number(0), number(1), number(2), number(3));
-    else if (is("Refresh"))
-        ensureLoaded(), m_window->update();
-    else if (is("SetFocus"))
-        ensureLoaded(), m_window->activateWindow();
+    else if (is("Refresh")) {
+        ensureLoaded();
+        m_window->update();
+    } else if (is("SetFocus")) {
+        ensureLoaded();
+        m_window->activateWindow();
+    }
+    else if (is("Cls"))
+        Cls();
+    else if (is("Print"))
+        Print(args.isEmpty() ? QString() : vb::CStr(args[0]));
     else if (is("TextWidth") && !args.isEmpty())
         return TextWidth(vb::CStr(args[0]));
     else if (is("TextHeight") && !args.isEmpty())

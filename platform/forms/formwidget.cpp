@@ -1,6 +1,7 @@
 #include "formwidget_p.h"
 
 #include "eventrelay_p.h"
+#include "flagguard_p.h"
 #include "keys_p.h"
 
 #include <forms/form.h>
@@ -10,13 +11,15 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace forms {
 
 FormWidget::FormWidget(Form &form)
     : QWidget(nullptr, Qt::Window)
     , m_form(&form)
-    , m_client(new QWidget(this))
+    , m_client(new ClientWidget(form, this))
     , m_menuBar(new QMenuBar(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -25,6 +28,22 @@ FormWidget::FormWidget(Form &form)
     m_client->setMouseTracking(true);
     m_menuBar->setNativeMenuBar(false);
     m_menuBar->hide();
+}
+
+void ClientWidget::paintEvent(QPaintEvent *event)
+{
+    if (!m_form || !m_form->isLoaded())
+        return;
+    runGuarded([&] {
+        Form::HandlerScope scope(*m_form);
+        FlagGuard guard(m_form->m_inPaint);
+        m_form->Form_Paint();
+    });
+    const QImage &image = m_form->m_canvas.image();
+    if (image.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(event->rect().topLeft(), image, event->rect());
 }
 
 int FormWidget::menuHeight() const

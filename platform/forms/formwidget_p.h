@@ -11,6 +11,19 @@ namespace forms {
 
 class Form;
 
+// The client area: shows what the form's code drew, after Form_Paint.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(Form &form, QWidget *parent) : QWidget(parent), m_form(&form) {}
+    void detachForm() { m_form = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Form *m_form;
+};
+
 class FormWidget : public QWidget {
 public:
     explicit FormWidget(Form &form);
@@ -19,7 +32,11 @@ public:
     // Menu bar height in pixels when it shows, else 0.
     int menuHeight() const;
     void layoutClient();
-    void detachForm() { m_form = nullptr; }
+    void detachForm()
+    {
+        m_form = nullptr;
+        m_client->detachForm();
+    }
 
 protected:
     bool event(QEvent *event) override;
@@ -36,7 +53,7 @@ protected:
 private:
     bool live() const;
     Form *m_form;
-    QWidget *m_client;
+    ClientWidget *m_client;
     QMenuBar *m_menuBar;
 };
 

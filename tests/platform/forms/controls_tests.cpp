@@ -296,3 +296,27 @@ TEST_F(GalleryTest, KeyPreviewSeesKeysFirst)
     QTest::keyClick(f.txtName.widget(), Qt::Key_F5);
     EXPECT_EQ(f.events, QStringList{QStringLiteral("txtName_KeyDown")});
 }
+
+TEST_F(GalleryTest, FocusEventsAndTextBoxValidate)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    f.txtName.onGotFocus = [this] { f.events << QStringLiteral("txtName_GotFocus"); };
+    f.txtName.onLostFocus = [this] { f.events << QStringLiteral("txtName_LostFocus"); };
+    int cancel = 1;
+    f.txtName.onValidate = [&](int &Cancel) {
+        f.events << QStringLiteral("txtName_Validate");
+        Cancel = cancel;
+    };
+    f.txtName.SetFocus();
+    f.lstItems.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.ActiveControl(), &f.txtName); // Validate cancelled the move
+    EXPECT_TRUE(f.events.contains(QStringLiteral("txtName_Validate")));
+    EXPECT_EQ(f.events.last(), QStringLiteral("txtName_GotFocus")); // given back
+    cancel = 0;
+    f.events.clear();
+    f.lstItems.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.ActiveControl(), &f.lstItems);
+    EXPECT_EQ(f.events, (QStringList{"txtName_LostFocus", "txtName_Validate"}));
+}

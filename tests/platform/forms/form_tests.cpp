@@ -200,3 +200,72 @@ TEST(FormLife, LateBoundFormAndLabelAutoSize)
     const vb::Variant ctl = f.getProperty(QStringLiteral("txtName"));
     EXPECT_EQ(ctl.toObject()->getProperty(QStringLiteral("Text")).toString(), QStringLiteral("design"));
 }
+
+TEST(FormLife, TabOrderFollowsTabIndexAndFixedBordersKeepTheSize)
+{
+    frmLife f;
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    EXPECT_LT(f.txtName.TabIndex(), f.cmdOK.TabIndex());
+    f.txtName.SetFocus();
+    QTest::keyClick(f.txtName.widget(), Qt::Key_Tab);
+    EXPECT_EQ(f.ActiveControl(), &f.cmdOK);
+    f.txtName.setTabIndex(5);
+    f.cmdOK.SetFocus();
+    QTest::keyClick(f.cmdOK.widget(), Qt::Key_Tab);
+    EXPECT_EQ(f.ActiveControl(), &f.txtName);
+
+    f.setBorderStyle(3);
+    EXPECT_EQ(f.window()->minimumSize(), f.window()->maximumSize());
+    f.Move(0, 0, 3000, 2400);
+    EXPECT_DOUBLE_EQ(f.Width(), 3000);
+    EXPECT_EQ(f.window()->minimumSize(), f.window()->maximumSize());
+}
+
+namespace {
+
+class frmDrawn : public Form {
+public:
+    frmDrawn() : Form(QStringLiteral("frmDrawn")) {}
+    int paints = 0;
+
+protected:
+    void build() override
+    {
+        Move(0, 0, 3000 + FormFrameWidth, 2250 + FormFrameHeight);
+        setBackColor(0xFFFFFF);
+    }
+    void Form_Paint() override
+    {
+        ++paints;
+        Line(0, 0, 600, 600, 0x0000FF, LineStyle::BoxFill);
+    }
+};
+
+} // namespace
+
+TEST(FormLife, FormDrawingShowsOnTheClientAreaAndPaintRuns)
+{
+    frmDrawn f;
+    f.Show();
+    f.setCurrentX(900);
+    f.Print(QStringLiteral("Hello"));
+    EXPECT_DOUBLE_EQ(f.CurrentY(), f.TextHeight());
+    QWidget *client = f.clientWidget();
+    const QImage grab = client->grab().toImage();
+    EXPECT_GE(f.paints, 1);
+    EXPECT_EQ(grab.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(grab.pixelColor(100, 140), QColor(Qt::white));
+    EXPECT_GT(f.TextWidth(QStringLiteral("Hello")), 0);
+}
+
+TEST(FormLife, UnloadInFormLoadLeavesTheFormUnloaded)
+{
+    struct frmQuit : Form {
+        frmQuit() : Form(QStringLiteral("frmQuit")) {}
+        void Form_Load() override { Unload(); }
+    } f;
+    f.Show();
+    EXPECT_FALSE(f.isLoaded());
+    QApplication::processEvents();
+}

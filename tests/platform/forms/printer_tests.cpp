@@ -4,7 +4,12 @@
 #include <forms/screen.h>
 
 #include <runtime/app.h>
+#include <runtime/prompts.h>
+#include <scriptedprompts.h>
 #include <tempdir.h>
+
+#include <QDir>
+#include <QPrinterInfo>
 
 #include <QFile>
 #include <QProcess>
@@ -86,6 +91,27 @@ TEST(PrinterPdf, NothingPrintedWritesNothingAndKillDocKeepsTheOldFile)
         printer.KillDoc();
     }
     EXPECT_EQ(dir.read(QStringLiteral("old.pdf")), QByteArray("old"));
+}
+
+TEST(PrinterPdf, WithoutAPrinterWritesToDocumentsAndTellsThePath)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer exists here";
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    const QString expected = QDir(documents).filePath(QStringLiteral("Map_ Project.pdf"));
+    QFile::remove(expected);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    Printer printer;
+    printer.setDocumentName(QStringLiteral("Map: Project"));
+    printer.Print(QStringLiteral("x"));
+    printer.EndDoc();
+    EXPECT_EQ(printer.outputFileName(), expected);
+    EXPECT_EQ(pdfPageCount(expected), 1);
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.records().first().text.contains(expected));
+    QFile::remove(expected);
 }
 
 TEST(ScreenObject, SizeInTwipsAndOnePointerState)
