@@ -41,6 +41,8 @@ public:
     // The component's name (the module name the navigator compares).
     QString Name() const;
     vbide::CodePane *CodePane();
+    // The pane when one was made, without making one.
+    vbide::CodePane *existingPane() const { return m_pane; }
 
     int CountOfLines() const { return int(m_lines.size()); }
     int CountOfDeclarationLines() const;

@@ -38,16 +38,19 @@ vbide::Window *CodePane::Window()
 {
     if (!m_window) {
         VBE *vbe = vbeOf(m_module);
-        VBComponent *c = m_module->Parent();
-        VBProject *p = c ? c->project() : nullptr;
-        const QString caption = (p ? p->Name() + QLatin1String(" - ") : QString()) + m_module->Name()
-                                + QLatin1String(" (Code)");
-        m_window = new vbide::Window(vbe, WindowType::CodeWindow, caption, m_module);
+        m_window = new vbide::Window(vbe, WindowType::CodeWindow, caption(), m_module);
         m_window->setParent(this);
         if (vbe)
             vbe->Windows().add(m_window);
     }
     return m_window;
+}
+
+QString CodePane::caption() const
+{
+    VBComponent *c = m_module->Parent();
+    VBProject *p = c ? c->project() : nullptr;
+    return (p ? p->Name() + QLatin1String(" - ") : QString()) + m_module->Name() + QLatin1String(" (Code)");
 }
 
 void CodePane::GetSelection(int &startLine, int &startColumn, int &endLine, int &endColumn) const

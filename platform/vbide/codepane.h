@@ -1,6 +1,7 @@
 #pragma once
 // The code window of a code module. Its selection is the editor's when a host shows it.
 #include <QObject>
+#include <QString>
 #include <vector>
 
 namespace vbide {
@@ -21,6 +22,9 @@ public:
 
     vbide::CodeModule *CodeModule() const { return m_module; }
     vbide::Window *Window();
+    vbide::Window *existingWindow() const { return m_window; }
+    // "Project - Module (Code)".
+    QString caption() const;
     void GetSelection(int &startLine, int &startColumn, int &endLine, int &endColumn) const;
     // Lines are clipped to the module, columns to at least 1; the end column is exclusive.
     void SetSelection(int startLine, int startColumn, int endLine, int endColumn);

@@ -1,5 +1,6 @@
 #include "vbcomponent.h"
 
+#include "codepane.h"
 #include "vbe.h"
 #include "vbproject.h"
 
@@ -83,6 +84,10 @@ void VBComponent::setName(const QString &name)
                 line.changed = true;
         }
     }
+    if (m_designerWindow)
+        m_designerWindow->setCaption(designerCaption());
+    if (vbide::CodePane *pane = m_code ? m_code->existingPane() : nullptr; pane && pane->existingWindow())
+        pane->existingWindow()->setCaption(pane->caption());
     Q_EMIT renamed(old);
 }
 
@@ -103,15 +108,19 @@ vbide::Window *VBComponent::DesignerWindow()
     if (!m_designerWindow) {
         VBProject *p = project();
         VBE *vbe = p ? p->VBE() : nullptr;
-        const QString caption = (p ? p->Name() + QLatin1String(" - ") : QString()) + m_name
-                                + QLatin1String(" (") + (m_designer->root() ? m_designer->root()->ClassName() : QString())
-                                + u')';
-        m_designerWindow = new vbide::Window(vbe, WindowType::Designer, caption, this);
+        m_designerWindow = new vbide::Window(vbe, WindowType::Designer, designerCaption(), this);
         m_designerWindow->setParent(this);
         if (vbe)
             vbe->Windows().add(m_designerWindow);
     }
     return m_designerWindow;
+}
+
+QString VBComponent::designerCaption() const
+{
+    const VBProject *p = project();
+    const QString kind = m_designer && m_designer->root() ? m_designer->root()->ClassName() : QString();
+    return (p ? p->Name() + QLatin1String(" - ") : QString()) + m_name + QLatin1String(" (") + kind + u')';
 }
 
 vbide::Properties &VBComponent::Properties()

@@ -70,6 +70,7 @@ Q_SIGNALS:
 
 private:
     void buildProperties();
+    QString designerCaption() const;
 
     VBComponents *m_collection;
     ComponentType m_type;

@@ -19,7 +19,10 @@ Window::~Window()
 
 void Window::setCaption(const QString &caption)
 {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
+    Q_EMIT captionChanged(caption);
 }
 
 void Window::setVisible(bool visible)

@@ -33,6 +33,7 @@ public:
 
 Q_SIGNALS:
     void visibleChanged(bool visible);
+    void captionChanged(const QString &caption);
     void focusRequested();
     void closed();
 

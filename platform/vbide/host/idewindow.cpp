@@ -306,6 +306,9 @@ void IdeWindow::Impl::rebuildExplorer()
                                                                   ? c->Name()
                                                                   : QStringLiteral("%1 (%2)").arg(c->Name(), file)});
                 item->setData(0, kComponentRole, QVariant::fromValue<void *>(c));
+                QObject::disconnect(c, &VBComponent::renamed, q, nullptr);
+                QObject::connect(c, &VBComponent::renamed, q,
+                                 [this] { QTimer::singleShot(0, q, [this] { rebuildExplorer(); }); });
             }
         }
     }
@@ -352,6 +355,7 @@ void IdeWindow::Impl::openWindow(Window *window)
         sub->resize(620, 420);
         subWindows[window] = sub;
         QObject::connect(window, &Window::closed, sub, [this, window] { windowClosed(window); });
+        QObject::connect(window, &Window::captionChanged, sub, &QWidget::setWindowTitle);
         QObject::connect(sub, &QObject::destroyed, q, [this, window] {
             if (subWindows.erase(window) > 0 && window->Visible())
                 window->Close();

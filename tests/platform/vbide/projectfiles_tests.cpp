@@ -281,7 +281,8 @@ TEST(ProjectFiles, MalformedFilesAreReportedAndTheRestLoads)
                                      "   Begin VB.Label L \n   End\nAttribute VB_Name = \"F1\"\n"));
     dir.write("Good.bas", crlf("Attribute VB_Name = \"Good\"\nSub A()\nEnd Sub\n"));
     dir.write("Truncated.cls", crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\n"));
-    dir.write("Binary.frm", QByteArray("VERSION 5.00\r\n\x00\x01\x02garbage", 26));
+    static const char binary[] = "VERSION 5.00\r\n\x00\x01\x02garbage";
+    dir.write("Binary.frm", QByteArray(binary, sizeof binary - 1));
     dir.write("Stray.frm", crlf("VERSION 5.00\nBegin VB.Form F2 \n   EndProperty\nEnd\n"));
     const auto before = snapshot(dir.path());
     VBE vbe;
@@ -354,4 +355,30 @@ TEST(ProjectFiles, IntrinsicControlsListTheirFullPropertyList)
     Properties &status = controls.Item(QStringLiteral("ucStatus1"))->Properties();
     EXPECT_EQ(status.Count(), 10);
     EXPECT_EQ(status.Item(QStringLiteral("_ExtentX"))->Value().toLong(), 12938);
+}
+
+TEST(ProjectFiles, SaveAsCarriesTheBinaryCompanion)
+{
+    testsupport::TempDir dir;
+    const QString vbp = copySample(dir);
+    {
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+        VBComponent *main = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmMain"));
+        main->SaveAs(dir.file("forms/Main2.frm"));
+        EXPECT_EQ(main->FileNames(1), dir.file("forms/Main2.frm"));
+        EXPECT_EQ(main->FileNames(2), dir.file("forms/Main2.frx"));
+        saveProject(*vbe.ActiveVBProject());
+    }
+    EXPECT_EQ(dir.read("forms/Main2.frx"), dir.read("frmMain.frx"));
+    const QByteArray form = dir.read("forms/Main2.frm");
+    EXPECT_TRUE(form.contains("Text            =   \"Main2.frx\":0000\r\n"));
+    EXPECT_FALSE(form.contains("frmMain.frx"));
+    EXPECT_TRUE(dir.read("Sample.vbp").contains("\r\nForm=forms\\Main2.frm\r\n"));
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+    EXPECT_TRUE(vbe.loadMessages.isEmpty());
+    VBComponent *main = vbe.ActiveVBProject()->VBComponents().Item(1);
+    EXPECT_EQ(main->Name(), QStringLiteral("frmMain"));
+    EXPECT_EQ(main->FileNames(2), dir.file("forms/Main2.frx"));
 }

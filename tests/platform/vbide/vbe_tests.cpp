@@ -72,6 +72,13 @@ TEST(VBEWindows, CodePanesWindowsAndSelection)
     EXPECT_FALSE(form->HasOpenDesigner());
     EXPECT_EQ(errorOf([&] { mod->DesignerWindow(); }), 91);
 
+    // A rename shows in the window captions.
+    mod->setName(QStringLiteral("modStart"));
+    EXPECT_EQ(pane->Window()->Caption(), QStringLiteral("Sample - modStart (Code)"));
+    form->setName(QStringLiteral("frmFirst"));
+    EXPECT_EQ(form->DesignerWindow()->Caption(), QStringLiteral("Sample - frmFirst (Form)"));
+    EXPECT_EQ(form->Designer()->root()->Name(), QStringLiteral("frmFirst"));
+
     // Removing the component forgets the active pane and the selection.
     pane->Show();
     vbe.ActiveVBProject()->VBComponents().Remove(mod);
@@ -206,4 +213,30 @@ TEST(AddInHosting, ConnectDisconnectReconnect)
     }
     EXPECT_EQ(log.calls, QStringList({"connect 1", "startup", "disconnect 1", "connect 0", "disconnect 0"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(VBEProjects, AddFromFileRemoveAndToolbox)
+{
+    VBE vbe;
+    VBProject *first = vbe.VBProjects().AddFromFile(kSampleVbp);
+    VBProject *second = vbe.VBProjects().AddFromFile(kSampleVbp);
+    EXPECT_EQ(vbe.VBProjects().Count(), 2);
+    EXPECT_EQ(vbe.ActiveVBProject(), first);
+    second->VBComponents().Item(2)->CodeModule()->CodePane()->Show();
+    EXPECT_EQ(vbe.ActiveVBProject(), second);
+    vbe.VBProjects().Remove(second);
+    EXPECT_EQ(vbe.VBProjects().Count(), 1);
+    EXPECT_EQ(vbe.ActiveCodePane(), nullptr);
+    EXPECT_EQ(vbe.ActiveVBProject(), first);
+
+    first->AddToolboxProgID(QStringLiteral("{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0; MSCOMCTL.OCX"));
+    first->AddToolboxProgID(QStringLiteral("{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0; MSCOMCTL.OCX"));
+    EXPECT_EQ(first->toolboxLibraries().size(), 1);
+    EXPECT_TRUE(first->isDirty());
+    EXPECT_TRUE(projectFileBytes(*first).contains(
+        "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\..\\..\\WINDOWS\\system32\\stdole2.tlb"
+        "#OLE Automation\r\nObject={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0; MSCOMCTL.OCX\r\nForm=frmMain.frm\r\n"));
+
+    vbe.VBProjects().AddFromFile(kSampleVbp, true);
+    EXPECT_EQ(vbe.VBProjects().Count(), 1);
 }
