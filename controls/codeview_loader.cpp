@@ -28,6 +28,8 @@ void CodeView::Impl::clear()
     pageRowsUsed = 0;
     lbx->clear();
     lbx->hide();
+    vs->setEnabled(true);   // also after a load that a Clear abandoned
+    hs->setEnabled(true);
     setBarValue(vs, 0);
     setBarValue(hs, 0);
     clearView();
@@ -113,6 +115,10 @@ void CodeView::Impl::finishLoad()
     doc.closeSqlComment();
     vs->setEnabled(true);
     hs->setEnabled(true);
+    if (!hs->isVisibleTo(q)) {   // a load switches the horizontal bar back on
+        hs->show();
+        layoutChildren();
+    }
     vs->setMaximum(doc.lines().count());
     vs->setSingleStep(1);
     vs->setPageStep(page + 1);

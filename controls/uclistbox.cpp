@@ -40,6 +40,7 @@ void ucListBox::build()
     m_view->setVariables(this);
     m_view->setGeometry(widget()->rect());
     m_view->show();
+    widget()->setFocusProxy(m_view->surface());   // SetFocus reaches the drawing surface
     connectEvents();
 }
 

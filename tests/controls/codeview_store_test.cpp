@@ -4,6 +4,10 @@
 
 #include "printing.h"
 
+#include <tempdir.h>
+
+#include <QPixmap>
+
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -184,6 +188,7 @@ TEST(CodeViewStore, ClearDuringALoadAbandonsIt)
     EXPECT_EQ(box.ListCount(), 0);
     EXPECT_EQ(done.count(), 0);
     EXPECT_FALSE(box.isLoading());
+    EXPECT_TRUE(box.verticalBar()->isEnabled()) << "the scroll bars are back on";
     box.setText(lines({"a"}));
     EXPECT_EQ(done.count(), 1);
 }
@@ -237,6 +242,10 @@ TEST(CodeViewStore, PropertiesAndEndState)
     EXPECT_EQ(box.BackColor(), 0xFF);
     box.HScroll(false);
     EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(box.horizontalBar()->isVisibleTo(&box));
+    box.setText(QStringLiteral("a"));
+    EXPECT_TRUE(box.horizontalBar()->isVisibleTo(&box)) << "a load switches the bar back on";
+    box.Clear();
     box.AddStr(QStringLiteral("End Sub"));
     EXPECT_TRUE(box.GetEndState());
     box.AddStr(QStringLiteral("x"));
@@ -244,4 +253,18 @@ TEST(CodeViewStore, PropertiesAndEndState)
     box.yesColor = true;
     box.sGrid(QStringLiteral("VB"));
     EXPECT_FALSE(box.yesColor) << "sGrid turns analysis back on";
+}
+
+TEST(CodeViewStore, AddIconNumbersPicturesFromOne)
+{
+    testsupport::TempDir dir;
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.file(QStringLiteral("a.bmp")), "BMP"));
+    CodeView box;
+    // A name in another case still finds the file, as project paths do.
+    EXPECT_EQ(box.AddIcon(dir.path() + QStringLiteral("A.BMP")), 1);
+    EXPECT_EQ(box.AddIcon(dir.path() + QStringLiteral("a.bmp")), 2);
+    EXPECT_EQ(box.AddIcon(dir.path() + QStringLiteral("missing.bmp")), 0);
+    EXPECT_EQ(box.AddIcon(dir.path() + QStringLiteral("b.bmp")), 0);
 }

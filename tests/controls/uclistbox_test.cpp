@@ -113,8 +113,9 @@ TEST(ucListBox, ValidateComesBeforeCodeLostFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
     f.txtCode.setText(QStringLiteral("a\r\nb\r\nc\r\n"));
     f.txtCode.SetStrPos(2);
-    f.txtCode.view()->surface()->setFocus();
+    f.txtCode.SetFocus();
     QApplication::processEvents();
+    EXPECT_TRUE(f.txtCode.view()->surface()->hasFocus()) << "the extender's SetFocus reaches the surface";
     f.log.clear();
 
     f.txtOther.SetFocus();
@@ -166,4 +167,28 @@ TEST(ucListBox, MembersByName)
             EXPECT_EQ(e.number(), fault.number);
         }
     }
+}
+
+TEST(ucListBox, DrawsOnItsForm)
+{
+    frmHost f;
+    f.Show();
+    f.txtCode.sGrid(QStringLiteral("VB"));
+    f.txtCode.setText(QStringLiteral("If a Then\r\nx = 1\r\nEnd If\r\n"));
+    QApplication::processEvents();
+    const QImage shot = f.txtCode.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int current = 0;
+    int blue = 0;
+    const int rowHeight = f.txtCode.view()->rowHeight();
+    for (int y = 0; y < 2 * rowHeight; ++y) {
+        for (int x = 30; x < 250; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const bool highlight = c == QColor(210, 255, 230) || c == QColor(160, 255, 220);
+            current += (y < rowHeight && highlight) ? 1 : 0;
+            blue += (y >= rowHeight && c.blue() > 200 && c.red() < 120 && c.green() < 120) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(current, 100) << "the current line's box on row 1";
+    EXPECT_GT(blue, 0) << "the If block's body in blue on row 2";
+    f.Unload();
 }
