@@ -33,15 +33,23 @@ void frmAddIn::build()
 {
     setCaption(QStringLiteral("Tolvan V 1.0"));
     Move(0, 0, MinWidth, MinHeight);
-    // The minimum is the window's own constraint, set once per load.
-    if (QWidget *w = window())
-        w->setMinimumSize(forms::toPixels(MinWidth - forms::FormFrameWidth),
-                          forms::toPixels(MinHeight - forms::FormFrameHeight));
+    keepMinimumSize();
     designControls();
     designOptions();
     designImageButtons();
     designToolbar();
     designMenus();
+}
+
+// The minimum is a constraint of the window, so a size below it is never
+// obtained and Resize never has to fight for it. Showing a sizable window the
+// first time clears its constraints, hence the check at every Resize.
+void frmAddIn::keepMinimumSize()
+{
+    const QSize minimum(forms::toPixels(MinWidth - forms::FormFrameWidth),
+                        forms::toPixels(MinHeight - forms::FormFrameHeight));
+    if (QWidget *w = window(); w && w->minimumSize() != minimum)
+        w->setMinimumSize(minimum);
 }
 
 void frmAddIn::Display()

@@ -173,6 +173,7 @@ private:
     void designMenus();
     void addDropDownItems();
     void resetOtherParts();
+    void keepMinimumSize();
 };
 
 } // namespace navigator

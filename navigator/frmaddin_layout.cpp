@@ -166,6 +166,7 @@ void frmAddIn::designImageButtons()
 void frmAddIn::Form_Resize()
 {
     if (WindowState() != forms::vbMinimized) {
+        keepMinimumSize();
         const double W = Width();
         // The window keeps its own minimum; lay out from what it has.
         const double Wl = std::clamp(W, MinWidth, MaxLayoutWidth);
