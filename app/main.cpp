@@ -85,7 +85,8 @@ int main(int argc, char **argv)
                 screenshot(window).save(file);
                 std::printf("Screenshot: %s\n", qPrintable(file));
                 std::fflush(stdout);
-                QApplication::quit();
+                // exit, not quit: quit would first ask every open window to close.
+                QCoreApplication::exit(0);
             });
         });
     }
