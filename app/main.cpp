@@ -1,7 +1,6 @@
 // Tolvan: the IDE stand-in with the add-in connected.
 //   tolvan [PROJECT] [--screenshot FILE] [--external]
-#include "placeholderaddin.h"
-
+#include <addin/connect.h>
 #include <vbide/addin.h>
 #include <vbide/host/idewindow.h>
 #include <vbide/vbe.h>
@@ -10,6 +9,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <cstdio>
 
@@ -23,6 +24,26 @@ void connectAddIns(vbide::AddInHost &host, vbide::IdeWindow &window, int mode)
     } catch (const vb::VbError &e) {
         window.printImmediate(QStringLiteral("Add-in failed to connect: ") + e.description());
     }
+}
+
+void clickStandardButton(vbide::VBE &vbe, const QString &caption)
+{
+    try {
+        if (vbide::CommandBarControl *button = vbe.CommandBars()("Standard")->Controls().find(caption))
+            button->execute();
+    } catch (const vb::VbError &) {
+    }
+}
+
+// The main window with the other visible top-level windows drawn over it where they are.
+QImage screenshot(QWidget &main)
+{
+    QImage image = main.grab().toImage();
+    QPainter painter(&image);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != &main && w->isVisible() && !w->isMinimized() && w->windowType() != Qt::Popup)
+            painter.drawPixmap(w->geometry().topLeft() - main.geometry().topLeft(), w->grab());
+    return image;
 }
 
 } // namespace
@@ -47,9 +68,8 @@ int main(int argc, char **argv)
     vbide::VBE vbe;
     vbide::AddInHost addIns(vbe);
     vbide::IdeWindow window(vbe, addIns);
-    addIns.registerAddIn(QStringLiteral("Tolvan.Connect"), QStringLiteral("Tolvan"), [&window] {
-        return std::make_unique<PlaceholderAddIn>([&window](const QString &text) { window.printImmediate(text); });
-    });
+    addIns.registerAddIn(addin::registration().progId, addin::registration().displayName,
+                         [] { return std::make_unique<addin::Connect>(); });
     if (!parser.positionalArguments().isEmpty() && window.openProject(parser.positionalArguments().first()))
         window.showStartWindows();
     window.show();
@@ -57,11 +77,17 @@ int main(int argc, char **argv)
 
     if (parser.isSet(shot)) {
         const QString file = parser.value(shot);
-        QTimer::singleShot(300, &window, [&window, file] {
-            window.grab().save(file);
-            std::printf("Screenshot: %s\n", qPrintable(file));
-            std::fflush(stdout);
-            QApplication::quit();
+        // As a user would: click the add-in's "Tolvan" button, then take the IDE
+        // with every window it opened.
+        QTimer::singleShot(300, &window, [&window, &vbe, file] {
+            clickStandardButton(vbe, QStringLiteral("Tolvan"));
+            QTimer::singleShot(300, &window, [&window, file] {
+                screenshot(window).save(file);
+                std::printf("Screenshot: %s\n", qPrintable(file));
+                std::fflush(stdout);
+                // exit, not quit: quit would first ask every open window to close.
+                QCoreApplication::exit(0);
+            });
         });
     }
     const int rc = QApplication::exec();

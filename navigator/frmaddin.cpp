@@ -1,0 +1,153 @@
+// The navigator window's life cycle: Display, Load, first activation, closing.
+#include "frmaddin.h"
+
+#include <addin/sharedstate.h>
+
+#include <runtime/app.h>
+#include <runtime/paths.h>
+#include <runtime/strings.h>
+#include <runtime/vberror.h>
+
+#include <QWidget>
+
+namespace navigator {
+
+namespace {
+
+template <class Step>
+void ignoringErrors(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+frmAddIn::frmAddIn() : Form(QStringLiteral("frmAddIn")) {}
+
+frmAddIn::~frmAddIn() = default;
+
+void frmAddIn::build()
+{
+    setCaption(QStringLiteral("Tolvan V 1.0"));
+    Move(0, 0, MinWidth, MinHeight);
+    keepMinimumSize();
+    designControls();
+    designOptions();
+    designImageButtons();
+    designToolbar();
+    designMenus();
+}
+
+// The minimum is a constraint of the window, so a size below it is never
+// obtained and Resize never has to fight for it. Showing a sizable window the
+// first time clears its constraints, hence the check at every Resize.
+void frmAddIn::keepMinimumSize()
+{
+    const QSize minimum(forms::toPixels(MinWidth - forms::FormFrameWidth),
+                        forms::toPixels(MinHeight - forms::FormFrameHeight));
+    if (QWidget *w = window(); w && w->minimumSize() != minimum)
+        w->setMinimumSize(minimum);
+}
+
+void frmAddIn::Display()
+{
+    const bool wasLoaded = bLoaded;
+    Show(forms::vbModeless);
+    vb::DoEvents();
+    if (wasLoaded)
+        PopupMenu(mnuIDE, 0, 3500, 2000);
+}
+
+void frmAddIn::Form_Load()
+{
+    Move(200, 200);
+    ResetSearch();
+    bLoaded = true;
+    iComponentKind = 0;
+    // A bare help-file name is taken from the add-in's folder (no name, no folder).
+    const QString help = vb::App::HelpFile();
+    if (!help.isEmpty() && vb::Len(help) < 12)
+        vb::App::setHelpFile(vb::joinPath(vb::App::Path(), help));
+}
+
+void frmAddIn::Form_Activate()
+{
+    if (bActivated)
+        return;
+    bActivated = true;
+    resetOtherParts();
+    ignoringErrors([this] {
+        lbxProc = &lbxProc1;
+        lbxComp = &lbxComp1;
+    });
+    // The second pair lies over the first; events run in between.
+    ignoringErrors([this] {
+        lbxComp2.Move(lbxComp1.Left(), lbxComp1.Top(), lbxComp1.Width(), lbxComp1.Height());
+    });
+    vb::DoEvents();
+    ignoringErrors([this] {
+        lbxProc2.Move(lbxProc1.Left(), lbxProc1.Top(), lbxProc1.Width(), lbxProc1.Height());
+    });
+    vb::DoEvents();
+    history.bHistNav = false;
+    history.iPointViewLine = 0;
+    ignoringErrors([this] {
+        tlbr.Buttons()(2).setEnabled(false);
+        tlbr.Buttons()(3).setEnabled(false);
+    });
+    ignoringErrors([this] { addDropDownItems(); });
+    bFirstListDone = false;
+    ignoringErrors([this] { FillComponentList(); });
+}
+
+// The history, favourites, map flag and result stack start afresh with each load.
+void frmAddIn::resetOtherParts()
+{
+    history.iHistCount = 0;
+    history.iHistIndex = 0;
+    favouriteDesigners.clear();
+    addin::bMapHidden = false;
+    stack.sStackComp.clear();
+    stack.iStackDepth = 0;
+    ignoringErrors([this] { lstSave.Clear(); });
+    stack.iStackPos = 0;
+    stack.iStackTop = 0;
+    ignoringErrors([this] { cmdPrev.setEnabled(false); });
+    ignoringErrors([this] { cmdNext.setEnabled(false); });
+}
+
+// Closing is never refused; running work is told to stop before its window goes.
+void frmAddIn::Form_QueryUnload(int &, int)
+{
+    bActivated = false;
+    bLoaded = false;
+    bSearchingDesigners = false;
+    held.unloadAll();
+}
+
+void frmAddIn::Form_MouseDown(int, int, double, double)
+{
+    bSearchingDesigners = false;
+}
+
+// Refills the search combo with its fixed first entry and clears the search
+// state and the pending paste source.
+void frmAddIn::ResetSearch()
+{
+    sCopyRecord.clear();
+    bSearchingDesigners = false;
+    cmbSearch.Clear();
+    cmbSearch.AddItem(QStringLiteral("Project Title"));
+    cmbSearch.setListIndex(0);
+}
+
+// The component list is filled by the list part; nothing to fill here yet.
+void frmAddIn::FillComponentList() {}
+
+// The procedure display belongs to the code display part.
+void frmAddIn::lbxProc_Click() {}
+
+} // namespace navigator

@@ -1,0 +1,179 @@
+#pragma once
+// frmAddIn: the navigator window, the add-in's modeless hub over the IDE.
+//
+// This file declares the window, its controls and the window-level state the
+// navigator's parts share. The implementation is split by concern:
+//   frmaddin.cpp          life cycle: Display, Load, first activation, closing
+//   frmaddin_layout.cpp   design geometry, captions and tooltips; Resize; cmdMore
+//   frmaddin_toolbar.cpp  the toolbar's 25 buttons and their drop-down items
+//   frmaddin_view.cpp     the colour-analysis switch
+//
+// The minimum size 10530 x 8400 twips is a constraint of the window, set once,
+// so Resize never fights a window manager that refuses a size; the layout uses
+// the size the window actually has.
+#include <navigator/heldwindows.h>
+
+#include <controls/tvbutton.h>
+#include <controls/uclistbox.h>
+#include <forms/controls.h>
+#include <forms/form.h>
+#include <forms/menu.h>
+#include <forms/toolbar.h>
+
+#include <QStringList>
+
+namespace vbide {
+class VBE;
+}
+namespace addin {
+class Connect;
+}
+
+namespace navigator {
+
+// State of the navigator's other parts that each first activation resets.
+struct CodePointHistory {
+    int iHistCount = 0;
+    int iHistIndex = 0;
+    bool bHistNav = false;
+    int iPointViewLine = 0;
+};
+
+struct ResultStack {
+    QString sStackComp;
+    int iStackDepth = 0;
+    int iStackPos = 0;
+    int iStackTop = 0;
+};
+
+class frmAddIn : public forms::Form {
+public:
+    frmAddIn();
+    ~frmAddIn() override;
+
+    // Set by Connect.Show before every showing; plain fields, so setting them
+    // does not load the window.
+    vbide::VBE *VBInstance = nullptr;
+    addin::Connect *Connect = nullptr;
+
+    // Shows the window; from the second use while loaded also pops up the IDE
+    // quick menu at 3500, 2000 twips.
+    void Display();
+
+    // Window events and handlers.
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int &Cancel, int UnloadMode) override;
+    void Form_MouseDown(int Button, int Shift, double X, double Y) override;
+    void cmdColor_Click();
+    void cmdMore_Click();
+
+    // Calls into the navigator's other parts.
+    void ResetSearch();
+    void FillComponentList();
+    void lbxProc_Click();
+
+    // Window-level state.
+    bool bLoaded = false;
+    bool bActivated = false;
+    bool bWasMinimized = false;
+    double sngCodeTop = 0;
+    forms::ListBox *lbxProc = nullptr;
+    forms::ComboBox *lbxComp = nullptr;
+    QString sCopyRecord;
+    HeldWindows held;
+    CodePointHistory history;
+    ResultStack stack;
+    QStringList favouriteDesigners;
+    bool bFirstListDone = false;
+    int iComponentKind = 0;
+    bool bSearchingDesigners = false;
+
+    // Controls, in creation order (containers before what they hold).
+    forms::Toolbar tlbr{this, QStringLiteral("tlbr")};
+    forms::ImageList imgl{this, QStringLiteral("imgl")};
+    forms::Frame Frame1{this, QStringLiteral("Frame1")};
+    forms::Frame Frame2{this, QStringLiteral("Frame2")};
+    forms::Frame Frame3{this, QStringLiteral("Frame3")};
+    forms::Frame Frame4{this, QStringLiteral("Frame4")};
+    forms::Frame Frame5{this, QStringLiteral("Frame5")};
+    forms::Frame Frame6{this, QStringLiteral("Frame6")};
+    forms::Label Label1{this, QStringLiteral("Label1")};
+    forms::ComboBox lbxComp1{this, QStringLiteral("lbxComp1")};
+    forms::ComboBox lbxComp2{this, QStringLiteral("lbxComp2")};
+    forms::TextBox txtFind{this, QStringLiteral("txtFind")};
+    controls::TvButton axAllComp{this, QStringLiteral("axAllComp")};
+    controls::TvButton axForms{this, QStringLiteral("axForms")};
+    controls::TvButton axControls{this, QStringLiteral("axControls")};
+    controls::TvButton axClasses{this, QStringLiteral("axClasses")};
+    controls::TvButton axModules{this, QStringLiteral("axModules")};
+    controls::TvButton axLastComp{this, QStringLiteral("axLastComp")};
+    forms::Label Label2{this, QStringLiteral("Label2")};
+    forms::ListBox lbxProc1{this, QStringLiteral("lbxProc1")};
+    forms::ListBox lbxProc2{this, QStringLiteral("lbxProc2")};
+    forms::TextBox txtFproc{this, QStringLiteral("txtFproc")};
+    forms::OptionButton optProcAll{this, QStringLiteral("optProcAll")};
+    forms::OptionButton optProcSub{this, QStringLiteral("optProcSub")};
+    forms::OptionButton optProcFunc{this, QStringLiteral("optProcFunc")};
+    forms::OptionButton optProcProp{this, QStringLiteral("optProcProp")};
+    forms::OptionButton optProcEvent{this, QStringLiteral("optProcEvent")};
+    forms::OptionButton optAllProc{this, QStringLiteral("optAllProc")};
+    forms::OptionButton optProcPubl{this, QStringLiteral("optProcPubl")};
+    forms::OptionButton optProcPriv{this, QStringLiteral("optProcPriv")};
+    forms::OptionButton optProcStat{this, QStringLiteral("optProcStat")};
+    forms::OptionButton optProj{this, QStringLiteral("optProj")};
+    forms::OptionButton optCurMod{this, QStringLiteral("optCurMod")};
+    forms::OptionButton optSelMod{this, QStringLiteral("optSelMod")};
+    forms::OptionButton optFirst{this, QStringLiteral("optFirst")};
+    forms::OptionButton optSecond{this, QStringLiteral("optSecond")};
+    controls::TvButton cmdPrev{this, QStringLiteral("cmdPrev")};
+    controls::TvButton cmdNext{this, QStringLiteral("cmdNext")};
+    forms::Label Label3{this, QStringLiteral("Label3")};
+    forms::Label lblSub{this, QStringLiteral("lblSub")};
+    forms::Label Label5{this, QStringLiteral("Label5")};
+    controls::TvButton cmGo{this, QStringLiteral("cmGo")};
+    controls::TvButton cmdColor{this, QStringLiteral("cmdColor")};
+    forms::CommandButton cmdMore{this, QStringLiteral("cmdMore")};
+    forms::TextBox txtClip{this, QStringLiteral("txtClip")};
+    forms::ComboBox cmbSearch{this, QStringLiteral("cmbSearch")};
+    controls::TvButton cbSearch{this, QStringLiteral("cbSearch")};
+    forms::OptionButton optFndSel{this, QStringLiteral("optFndSel")};
+    forms::OptionButton optFndCur{this, QStringLiteral("optFndCur")};
+    forms::OptionButton optFndAll{this, QStringLiteral("optFndAll")};
+    forms::OptionButton optGroup{this, QStringLiteral("optGroup")};
+    forms::CheckBox chkWhole{this, QStringLiteral("chkWhole")};
+    forms::CheckBox chkComnt{this, QStringLiteral("chkComnt")};
+    forms::CheckBox chkSub{this, QStringLiteral("chkSub")};
+    forms::ListBox lstSave{this, QStringLiteral("lstSave")};
+    // Last, so that the enlarged code view lies over the controls it covers.
+    controls::ucListBox txtCode{this, QStringLiteral("txtCode")};
+    forms::Menu mnuPLB{this, QStringLiteral("mnuPLB")};
+    forms::Menu mnuIDE{this, QStringLiteral("mnuIDE")};
+    forms::Menu mnuExec{this, QStringLiteral("mnuExec"), mnuIDE};
+    forms::Menu mnuIDECurrent{this, QStringLiteral("mnuIDECurrent"), mnuIDE};
+    forms::Menu mnuIDEPrev{this, QStringLiteral("mnuIDEPrev"), mnuIDE};
+    forms::Menu mnuIDESearch{this, QStringLiteral("mnuIDESearch"), mnuIDE};
+    forms::Menu mnuIDEDeclare{this, QStringLiteral("mnuIDEDeclare"), mnuIDE};
+    forms::Menu mnuIDETitle{this, QStringLiteral("mnuIDETitle"), mnuIDE};
+
+    // The minimum outer size and the width beyond which the layout stops growing.
+    static constexpr double MinWidth = 10530;
+    static constexpr double MinHeight = 8400;
+    static constexpr double MaxLayoutWidth = 12300;
+
+protected:
+    void build() override;
+
+private:
+    void designControls();
+    void designOptions();
+    void designImageButtons();
+    void designToolbar();
+    void designMenus();
+    void addDropDownItems();
+    void resetOtherParts();
+    void keepMinimumSize();
+};
+
+} // namespace navigator
