@@ -64,6 +64,11 @@ void CodeCursor::advance(qsizetype n)
 
 QString CodeCursor::peek(qsizetype n) const
 {
+    if (n > 0 && !m_stack.isEmpty()) { // the front segment alone holds them
+        const Segment &top = m_stack.last();
+        if (top.text.size() - top.pos >= n)
+            return top.text.mid(top.pos, n);
+    }
     QString out;
     for (qsizetype i = m_stack.size() - 1; i >= 0 && out.size() < n; --i) {
         const Segment &s = m_stack[i];
