@@ -64,6 +64,11 @@ void CodeCursor::advance(qsizetype n)
 
 QString CodeCursor::peek(qsizetype n) const
 {
+    if (n > 0 && !m_stack.isEmpty()) { // the front segment alone holds them
+        const Segment &top = m_stack.last();
+        if (top.text.size() - top.pos >= n)
+            return top.text.mid(top.pos, n);
+    }
     QString out;
     for (qsizetype i = m_stack.size() - 1; i >= 0 && out.size() < n; --i) {
         const Segment &s = m_stack[i];
@@ -81,13 +86,30 @@ CodeCursor::Hit CodeCursor::find(const QString &needle, bool topOnly) const
 {
     for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
         const Segment &s = m_stack[i];
-        const qsizetype at = s.text.indexOf(needle, s.pos);
+        const qsizetype at = i == 0 && s.pos == 0 ? firstInBottom(needle) : s.text.indexOf(needle, s.pos);
         if (at >= 0)
             return {i, at};
         if (topOnly)
             break;
     }
     return {};
+}
+
+qsizetype CodeCursor::firstInBottom(const QString &needle) const
+{
+    const QString &text = m_stack.first().text;
+    // Shared text cannot change while m_indexedText holds it: same data, same text.
+    if (text.constData() != m_indexedText.constData() || text.size() != m_indexedText.size()) {
+        m_indexedText = text;
+        m_firstAt.clear();
+    }
+    auto it = m_firstAt.constFind(needle);
+    if (it == m_firstAt.cend()) {
+        if (m_firstAt.size() > 4096)
+            m_firstAt.clear();
+        it = m_firstAt.insert(needle, text.indexOf(needle));
+    }
+    return *it;
 }
 
 bool CodeCursor::skipPast(const QString &needle, bool topOnly)

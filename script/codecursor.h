@@ -3,6 +3,7 @@
 // Sub bodies and If tails put in front of it. Kept as a stack of shared
 // segments so that putting text in front copies nothing.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -47,9 +48,14 @@ private:
         qsizetype at = -1;
     };
     Hit find(const QString &needle, bool topOnly = false) const;
+    // The first occurrence in the whole text of the bottom segment, kept per
+    // needle while that text stays the same (jumps back restart from it).
+    qsizetype firstInBottom(const QString &needle) const;
     void popExhausted();
 
     QList<Segment> m_stack; // the front of the code is the last segment
+    mutable QString m_indexedText; // the bottom text m_firstAt belongs to
+    mutable QHash<QString, qsizetype> m_firstAt;
 };
 
 } // namespace script

@@ -19,6 +19,18 @@ namespace {
 
 const QString kPlaceholder = QStringLiteral("{}");
 
+// s with [from, to) replaced by insert, built in one allocation.
+QString spliced(const QString &s, qsizetype from, qsizetype to, QStringView insert)
+{
+    to = qBound<qsizetype>(from, to, s.size());
+    QString out;
+    out.reserve(s.size() - (to - from) + insert.size());
+    out.append(QStringView(s).left(from));
+    out.append(insert);
+    out.append(QStringView(s).mid(to));
+    return out;
+}
+
 
 // Skips a value quoted with Chr(4) starting at i; an unmatched quote runs to the end.
 qsizetype skipValueQuote(const QString &s, qsizetype i)
@@ -178,11 +190,11 @@ QString Engine::extractSubExpression(QString &s)
         }
         const QString piece = trimBlanks(QStringView(s).mid(b.open + 1, b.close - b.open - 1));
         if (b.open == 0 || isEvalOperator(s[b.open - 1])) {
-            s = s.left(b.open) + kPlaceholder + s.mid(b.close + 1);
+            s = spliced(s, b.open, b.close + 1, kPlaceholder);
             return piece;
         }
         if (b.opFlag) {
-            s = s.left(b.open + 1) + kPlaceholder + s.mid(b.close);
+            s = spliced(s, b.open + 1, b.close, kPlaceholder);
             return piece;
         }
         qsizetype start = b.open - 1;
@@ -190,7 +202,7 @@ QString Engine::extractSubExpression(QString &s)
             --start;
         ++start;
         const QString call = s.mid(start, b.close - start + 1);
-        s = s.left(start) + kPlaceholder + s.mid(b.close + 1);
+        s = spliced(s, start, b.close + 1, kPlaceholder);
         return call;
     }
     if (b.highPos < 0 || b.high == b.low) {
@@ -208,7 +220,7 @@ QString Engine::extractSubExpression(QString &s)
     if (end - start < 3)
         return {};
     const QString piece = s.mid(start, end - start);
-    s = s.left(start) + kPlaceholder + s.mid(end);
+    s = spliced(s, start, end, kPlaceholder);
     return piece;
 }
 
@@ -223,7 +235,7 @@ void Engine::writeBack(QString &text, bool stringMode, bool &booleanResult)
     }
     const qsizetype at = findPlaceholder(text);
     if (at >= 0)
-        text = text.left(at) + value + text.mid(at + 2);
+        text = spliced(text, at, at + 2, value);
 }
 
 bool Engine::isNumberText(const QString &text)

@@ -32,7 +32,7 @@ private:
 qsizetype findThen(const QString &text, QChar lead)
 {
     for (qsizetype i = text.indexOf(lead); i >= 0 && i + 5 <= text.size(); i = text.indexOf(lead, i + 1)) {
-        if (QStringView(text).mid(i + 1, 4).compare(QLatin1String("THEN"), Qt::CaseInsensitive) == 0)
+        if (startsWithNoCase(QStringView(text).mid(i + 1), QLatin1String("THEN")))
             return i;
     }
     return -1;
@@ -145,7 +145,7 @@ void Engine::labelMarker(Run &run)
 void Engine::dispatch(Run &run, const Record &r)
 {
     const QString &st = r.statement;
-    const auto starts = [&st](const char *word) { return st.startsWith(QLatin1String(word), Qt::CaseInsensitive); };
+    const auto starts = [&st](const char *word) { return startsWithNoCase(st, QLatin1String(word)); };
     if (run.defining)
         return storeDefinition(run, r);
     if (starts("SUB "))
@@ -325,7 +325,17 @@ bool Engine::jumpRecord(Run &run, const QString &statement)
     if (statement.size() < 3 || (statement[0] != u'G' && statement[0] != u'g' && statement[0] != u'C'
                                  && statement[0] != u'c'))
         return false;
-    const QString u = upperCased(statement.left(5));
+    // The first five characters upper-cased; ASCII ones in place, others by Qt.
+    char16_t head[5];
+    const qsizetype headLength = qMin<qsizetype>(5, statement.size());
+    bool ascii = true;
+    for (qsizetype i = 0; i < headLength; ++i) {
+        const char16_t c = statement[i].unicode();
+        ascii = ascii && c < 0x80;
+        head[i] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+    }
+    const QString slowHead = ascii ? QString() : upperCased(statement.left(5));
+    const QStringView u = ascii ? QStringView(head, headLength) : QStringView(slowHead);
     const auto setUp = [&](const QString &label) {
         m_st.sJumpLabel = label;
         run.skipping = true;

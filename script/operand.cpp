@@ -62,7 +62,7 @@ QString Engine::evaluateOperandText(QString text)
 {
     if (m_st.bStop || text.isEmpty())
         return {};
-    const QChar first = text[0];
+    const QChar first = text.at(0); // at(): reading must not detach the shared text
     bool negate = false;
     if (text.size() > 1 && first == u'-') {
         text.remove(0, 1);

@@ -16,7 +16,10 @@ bool fitsTwo(int n)
 // A header field: digits with an optional leading "-" (blanks around allowed).
 std::optional<int> readInt(QStringView s)
 {
-    s = s.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    if (s.front().isSpace() || s.back().isSpace())
+        s = s.trimmed();
     if (s.isEmpty())
         return std::nullopt;
     const bool negative = s[0] == u'-';

@@ -17,6 +17,23 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
+bool startsWithNoCase(QStringView text, QLatin1String word)
+{
+    if (text.size() < word.size())
+        return text.startsWith(word, Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return text.startsWith(word, Qt::CaseInsensitive);
+        const char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        const char w = word.data()[i];
+        const char16_t wLower = (w >= 'A' && w <= 'Z') ? char16_t(w + 32) : char16_t(uchar(w));
+        if (lower != wLower)
+            return false; // folding maps one character to one: no later one can mend it
+    }
+    return true;
+}
+
 QString upperCased(const QString &s)
 {
     bool lower = false;

@@ -37,6 +37,11 @@ QString trimBlanks(QStringView s);
 // Upper case; the text itself (shared, no copy) when it has no lower case.
 QString upperCased(const QString &s);
 
+// Case-insensitive "text starts with word" (word in ASCII), the same as
+// QString::startsWith(word, Qt::CaseInsensitive); ASCII text is compared
+// without Qt's case folding.
+bool startsWithNoCase(QStringView text, QLatin1String word);
+
 // One of the evaluator's operator characters "+-<>*/\=&, ".
 inline bool isEvalOperator(QChar c)
 {

@@ -90,6 +90,18 @@ TEST(Interpreter, LabelsAndJumps)
     });
 }
 
+// Jumps back find their labels in the code as it stands: after a Sub
+// definition has changed the code and in a later run with other code.
+TEST(Interpreter, JumpsBackFollowChangedCode)
+{
+    EngineFixture f;
+    EXPECT_EQ(f.run("Dim i\nFor i=1 To 2\n=i\nNext\nSub S()\n=\"s\"\nEnd Sub\nFor i=1 To 3\nCall S()\nNext\n=\"end\""),
+              "12sssend");
+    EXPECT_EQ(f.run("Dim n, m\nm=7\n=m\nagain:\nn=n+1\n=n\nIf n<3 Then GoTo again"), "7123");
+    EXPECT_EQ(f.run("Dim k\n=\"x\"\nagain:\nk=k+1\n=k\nIf k<2 Then GoTo again"), "x12");
+    EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+}
+
 TEST(Interpreter, GoToAcrossPieces)
 {
     EngineFixture f;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 using namespace script;
 
 namespace {
@@ -95,4 +97,18 @@ TEST(FormatTwoDigits, Widths)
     EXPECT_EQ(formatTwoDigits(-1), "-1");
     EXPECT_EQ(formatTwoDigits(42), "42");
     EXPECT_EQ(formatTwoDigits(123), "123");
+}
+
+// The quick case tests must agree with Qt's own, non-ASCII letters included.
+TEST(CaseTests, AgreeWithQt)
+{
+    const QStringList texts = {"sub x", "SUB x", "Sub", "su", "", "\u017Fub x", "Dim a", "dIM ", "caſe 1",
+                               "\u0131f a", "gotf _F", "stra\u00DFe", "END SUB:", "end sub:", "\u212Aey"};
+    const char *words[] = {"SUB ", "DIM ", "CASE ", "END SUB:", "GOTF ", "KEY", "STRASSE", "IF A"};
+    for (const QString &t : texts) {
+        for (const char *w : words) {
+            SCOPED_TRACE(t.toStdString() + " / " + w);
+            EXPECT_EQ(startsWithNoCase(t, QLatin1String(w)), t.startsWith(QLatin1String(w), Qt::CaseInsensitive));
+        }
+    }
 }
