@@ -15,6 +15,9 @@ constexpr int KeyEnter = 13;
 constexpr int KeyEscape = 27;
 constexpr int RightButton = 2;
 
+// The handler that answers the dialog in headless runs; none in the application.
+ResultDialogHandler *activeResultHandler = nullptr;
+
 } // namespace
 
 frmResult::frmResult()
@@ -91,6 +94,16 @@ void frmResult::NewWidth(bool bb)
     txtSearch.setVisible(true);
 }
 
+void frmResult::answerWith(ResultAnswer answer)
+{
+    if (answer == ResultAnswer::OK)
+        OKButton_Click();
+    else if (answer == ResultAnswer::Edit)
+        cmdEdit_Click();
+    else
+        CancelButton_Click();
+}
+
 bool frmResult::DisplayRes(const QString &strText, const QString &strLbl, const QString &strCap, int nStr)
 {
     cmdEdit.setVisible(false);
@@ -110,6 +123,10 @@ bool frmResult::DisplayRes(const QString &strText, const QString &strLbl, const 
     }
     lblRes.setCaption(strLbl);
     setCaption(strCap);
+    if (activeResultHandler) {
+        answerWith(activeResultHandler->answer(strCap, strLbl, strText));
+        return bResultOK;
+    }
     Show(forms::vbModal);
     return bResultOK;
 }
@@ -214,6 +231,14 @@ void frmResult::lstTempl_DblClick()
     if (target && openLink)
         openLink(*target);
 }
+
+ScopedResultDialogHandler::ScopedResultDialogHandler(ResultDialogHandler &handler)
+    : m_previous(activeResultHandler)
+{
+    activeResultHandler = &handler;
+}
+
+ScopedResultDialogHandler::~ScopedResultDialogHandler() { activeResultHandler = m_previous; }
 
 void ShowRunResult(const QString &output, bool wide)
 {

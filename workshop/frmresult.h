@@ -14,6 +14,26 @@
 
 namespace workshop {
 
+// Answers the text result dialog instead of showing it (headless runs).
+enum class ResultAnswer { OK, Cancel, Edit };
+class ResultDialogHandler {
+public:
+    virtual ~ResultDialogHandler() = default;
+    virtual ResultAnswer answer(const QString &caption, const QString &label, const QString &text) = 0;
+};
+
+// Installs a handler for its lifetime, restoring the previous one after.
+class ScopedResultDialogHandler {
+public:
+    explicit ScopedResultDialogHandler(ResultDialogHandler &handler);
+    ~ScopedResultDialogHandler();
+    ScopedResultDialogHandler(const ScopedResultDialogHandler &) = delete;
+    ScopedResultDialogHandler &operator=(const ScopedResultDialogHandler &) = delete;
+
+private:
+    ResultDialogHandler *m_previous;
+};
+
 class frmResult : public forms::Form {
 public:
     frmResult();
@@ -58,6 +78,7 @@ private:
     void chooseHit();
     void hideHits();
     void closeWith(bool accepted);
+    void answerWith(ResultAnswer answer);
 
     bool m_wide = false;
 };

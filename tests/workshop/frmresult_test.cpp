@@ -206,4 +206,40 @@ TEST(frmResult, WideModeShowsRawLinesAndOpensLinks)
     f.Unload();
 }
 
+// A handler answers DisplayRes without showing the dialog.
+struct FixedAnswer : workshop::ResultDialogHandler {
+    workshop::ResultAnswer given;
+    QStringList seen;
+    explicit FixedAnswer(workshop::ResultAnswer a) : given(a) {}
+    workshop::ResultAnswer answer(const QString &caption, const QString &label, const QString &text) override
+    {
+        seen = {caption, label, text};
+        return given;
+    }
+};
+
+TEST(frmResult, HandlerAnswersWithoutShowing)
+{
+    using workshop::ResultAnswer;
+    const struct {
+        ResultAnswer answer;
+        bool accepted;
+        bool editScript;
+    } cases[] = {{ResultAnswer::OK, true, false}, {ResultAnswer::Cancel, false, true}, {ResultAnswer::Edit, true, true}};
+    for (const auto &c : cases) {
+        FixedAnswer handler(c.answer);
+        frmResult f;
+        addin::bEditScript = true;
+        {
+            workshop::ScopedResultDialogHandler scoped(handler);
+            EXPECT_EQ(f.DisplayRes("text", "Label", "Caption", 0), c.accepted);
+        }
+        EXPECT_FALSE(f.Visible());
+        EXPECT_EQ(addin::bEditScript, c.editScript) << "Cancel leaves the flag as it was";
+        EXPECT_EQ(handler.seen, QStringList({"Caption", "Label", "text"}));
+        f.Unload();
+    }
+    addin::bEditScript = false;
+}
+
 } // namespace

@@ -1,0 +1,208 @@
+// tolvan-script: arguments, unreadable inputs, prompts answered from the
+// answers file and logged, stdout = the clipboard text; in-process and as
+// the built executable.
+#include <runtime/clipboard.h>
+#include <tempdir.h>
+#include <workshop/scriptcli.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString Examples = QStringLiteral(TOLVAN_SOURCE_DIR "/examples");
+const QString AddIn = Examples + QStringLiteral("/addin");
+const QString SampleProject = Examples + QStringLiteral("/Sample/Sample.vbp");
+
+const QString PropGenOutput = QStringLiteral(
+    "Private m_Title As String\r\n"
+    "\r\n"
+    "Public Property Get Title() As String\r\n"
+    "    Title = m_Title\r\n"
+    "End Property\r\n"
+    "\r\n"
+    "Public Property Let Title(ByVal NewValue As String)\r\n"
+    "    m_Title = NewValue\r\n"
+    "End Property\r\n");
+
+struct CliRun {
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList &args)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    CliRun run;
+    run.exit = workshop::scriptCliMain(args, out, err);
+    run.out = QString::fromUtf8(out.data());
+    run.err = QString::fromUtf8(err.data());
+    return run;
+}
+
+struct ScriptCli : testing::Test {
+    testsupport::TempDir dir;
+
+    QString answers(const QString &text)
+    {
+        dir.write("answers.txt", text.toUtf8());
+        return dir.file("answers.txt");
+    }
+    QString script(const QString &text)
+    {
+        dir.write("script.txt", text.toLatin1());
+        return dir.file("script.txt");
+    }
+};
+
+TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
+{
+    const QString bad = answers("OK\nMaybe\n");
+    const QList<QStringList> cases = {
+        {},
+        {"--key"},
+        {"--key", ""},
+        {"a.txt", "b.txt"},
+        {"a.txt", "--key", "{K}"},
+        {"--home", AddIn},
+        {"--unknown", "a.txt"},
+        {"--save", "a.txt"},
+        {"--answers", dir.file("missing.txt"), "a.txt"},
+        {"--answers", bad, "a.txt"},
+        {"--log", dir.file("no/such/folder/log.txt"), "a.txt"},
+    };
+    for (const QStringList &args : cases) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exit, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(runCli({}).err.contains("usage: tolvan-script"));
+}
+
+TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
+{
+    const QString good = script("CODE{\r\nhello\r\n}\r\n");
+    const QList<QStringList> cases = {
+        {dir.file("missing.txt")},
+        {dir.path()},
+        {"--home", AddIn, "--key", "{NOSUCHKEY}"},
+        {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
+        {"--project", dir.file("missing.vbp"), good},
+    };
+    for (const QStringList &args : cases) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exit, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+TEST_F(ScriptCli, AnswersDriveALibraryWizardOnTheSampleProject)
+{
+    vb::Clipboard::SetText("before");
+    const CliRun run = runCli({"--project", SampleProject, "--home", AddIn, "--answers",
+                               answers("TEXT:Title\r\nTEXT:String\r\n"), "--log", dir.file("log.txt"),
+                               "--key", "{PROPGEN}"});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, PropGenOutput);
+    EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")),
+              "InputBox\tProperty procedures\tName of the property:\tTEXT:Title\n"
+              "InputBox\tProperty procedures\tType of Title:\tTEXT:String\n");
+}
+
+TEST_F(ScriptCli, RunningOutOfAnswersAnswersCancel)
+{
+    const CliRun run = runCli({"--home", AddIn, "--key", "{ERRHANDLER}"});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.out, "") << "the cancelled wizard puts nothing on the clipboard";
+    EXPECT_TRUE(run.err.contains("InputBox\tError handler\tName of the procedure:\tCancel\n"))
+        << run.err.toStdString();
+}
+
+TEST_F(ScriptCli, OkTakesTheInputBoxDefault)
+{
+    const CliRun run = runCli({"--home", AddIn, "--answers", answers("OK\nTEXT:\n"), "--key", "{PROPGEN}"});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.out.startsWith("Private m_Caption As Variant\r\n")) << run.out.toStdString();
+}
+
+TEST_F(ScriptCli, MessageBoxAndResultDialogAreAnsweredAndLogged)
+{
+    const QString wizard = script("CODE{\r\nfirst\r\nsecond\r\n<% MSGBOX(\"Hello\") %>\r\n<% STOP %>\r\n}\r\n");
+    const CliRun run = runCli({"--home", AddIn, "--answers", answers("OK\nCancel\n"), wizard});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.out, "first\r\nsecond\r\n\r\n") << "the MSGBOX line leaves an empty line";
+    EXPECT_TRUE(run.err.contains("MsgBox\tTolvan\tHello\tOK\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Result\tResult of Execution\tfirst\\nsecond\\n\\n\tCancel\n"))
+        << run.err.toStdString();
+}
+
+TEST_F(ScriptCli, StdoutIsWhatTheRunPutOnTheClipboardOrTheMenu)
+{
+    vb::Clipboard::SetText("before");
+    const QString own = script("<% SETCLIPBOARD(\"x\") %>\r\n");
+    EXPECT_EQ(runCli({"--home", AddIn, own}).out, "") << "text outside CODE{ is not run; the old clipboard is not shown";
+    EXPECT_EQ(runCli({"--home", AddIn, "--key", "{FILEMENU}"}).out,
+              "MENU{\r\n&File,mnuFile\r\n&Open...,mnuFile.mnuOpen\r\n&Save,mnuFile.mnuSave\r\n"
+              "E&xit,mnuFile.mnuExit\r\n}\r\n\r\n");
+}
+
+TEST_F(ScriptCli, WizardFileSeesTheLibraryCommonBlock)
+{
+    const CliRun run = runCli({"--project", SampleProject, "--home", AddIn, "--answers",
+                               answers("TEXT:clsOrder\n"), AddIn + "/WorkShop/Wizards/ClassSkeleton.txt"});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.out.startsWith("' clsOrder: written by Tolvan user\r\n")) << run.out.toStdString();
+}
+
+TEST_F(ScriptCli, SaveKeepsAnUnchangedProjectAsItWas)
+{
+    const QDir sample(Examples + "/Sample");
+    for (const QString &name : sample.entryList(QDir::Files))
+        dir.write("Sample/" + name, [&] {
+            QFile f(sample.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }());
+    const QByteArray before = dir.read("Sample/modMain.bas");
+    const CliRun run = runCli({"--project", dir.file("Sample/Sample.vbp"), "--save", "--home", AddIn,
+                               script("CODE{\r\nhello\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "hello\r\n");
+    EXPECT_EQ(dir.read("Sample/modMain.bas"), before);
+}
+
+TEST(ScriptCliLog, LineBreaksAndTabsAreShownEscaped)
+{
+    EXPECT_EQ(workshop::logField("a\r\nb\rc\nd\te"), "a\\nb\\nc\\nd\\te");
+}
+
+TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
+{
+    QProcess process;
+    process.start(QStringLiteral(TOLVAN_SCRIPT_EXE),
+                  {"--project", SampleProject, "--home", AddIn, "--answers", answers("TEXT:Title\nTEXT:String\n"),
+                   "--log", dir.file("log.txt"), "--key", "{PROPGEN}"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), PropGenOutput);
+    EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")).count('\n'), 2);
+
+    process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), {"--bogus"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// tolvan-script, the headless wizard runner:
+//   tolvan-script [--project FILE] [--home DIR] [--answers FILE] [--log FILE]
+//                 [--save] (SCRIPT | --key KEY)
+// Runs a wizard file (or a library item) as Execute runs it. Every prompt is
+// answered from the answers file, one line per prompt in order (OK, Cancel,
+// Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
+// stdout gets exactly the text the run put on the clipboard, or the menu
+// definition it returned; the log gets one line per prompt.
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace workshop {
+
+enum ScriptCliExit { ScriptCliRan = 0, ScriptCliUnreadable = 1, ScriptCliBadArguments = 2 };
+
+struct ScriptCliOptions {
+    QString project;
+    QString home;    // "" = the installed add-in folder
+    QString answers; // "" = none
+    QString log;     // "" = the error stream
+    bool save = false;
+    QString script;
+    QString key;
+};
+
+// The options of an argument list (without the program name); nothing with
+// `error` set when they are bad.
+std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString &error);
+
+// Runs with the options; `out` takes the clipboard text or menu, `err`
+// messages and (without --log) the prompt log. Returns the exit code.
+int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err);
+
+// Parses and runs; the usage goes to `err` for bad arguments.
+int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err);
+
+// A text as one log field: line breaks as \n, tabs as \t.
+QString logField(const QString &text);
+
+} // namespace workshop

@@ -1,0 +1,19 @@
+// tolvan-script: runs a wizard without the GUI (see workshop/scriptcli.h).
+#include <workshop/scriptcli.h>
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QFile out;
+    QFile err;
+    if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return 2;
+    return workshop::scriptCliMain(QApplication::arguments().mid(1), out, err);
+}
