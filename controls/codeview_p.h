@@ -8,6 +8,7 @@
 // editor) implement its handlers, move `pos` with the layout functions of
 // viewlayout.h, change attribute words through doc.lines(), and repaint with
 // drawRow / repaintPage. lbx, txtEdit and tmr are already in place for them.
+#include <runtime/flagguard.h>
 #include "codedocument.h"
 #include "codesurface.h"
 #include "rowpainter.h"
@@ -24,18 +25,7 @@ class QTimer;
 
 namespace controls {
 
-// Sets a flag for one scope and puts the old value back on every exit.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
+using vb::FlagGuard;
 
 // A text handed to the loader, with the switches in force when it was set.
 struct PendingText {

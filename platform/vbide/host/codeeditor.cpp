@@ -6,21 +6,12 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <runtime/flagguard.h>
 
 namespace vbide {
 namespace {
 
-class FlagGuard {
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
+using vb::FlagGuard;
 
 QStringList documentLines(const QTextDocument *doc)
 {

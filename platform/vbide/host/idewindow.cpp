@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <map>
+#include <runtime/flagguard.h>
 
 namespace vbide {
 namespace {
@@ -53,17 +54,7 @@ const Folder kFolders[] = {
 
 constexpr int kComponentRole = Qt::UserRole + 1;
 
-class FlagGuard {
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
+using vb::FlagGuard;
 
 } // namespace
 
