@@ -2,6 +2,7 @@
 
 #include "eventrelay_p.h"
 #include "flagguard_p.h"
+#include "listmembers_p.h"
 #include "listmodel_p.h"
 #include "properties_p.h"
 
@@ -281,22 +282,8 @@ void ComboBox::setSelLength(int value)
 std::optional<vb::Variant> ComboBox::callMember(const QString &member,
                                                 const QList<vb::Variant> &args)
 {
-    if (vb::sameMember(member, QStringLiteral("AddItem")) && !args.isEmpty()) {
-        AddItem(vb::CStr(args[0]), args.size() > 1 ? vb::CLng(args[1]) : -1);
-        return vb::Variant();
-    }
-    if (vb::sameMember(member, QStringLiteral("RemoveItem")) && !args.isEmpty()) {
-        RemoveItem(vb::CLng(args[0]));
-        return vb::Variant();
-    }
-    if (vb::sameMember(member, QStringLiteral("Clear"))) {
-        Clear();
-        return vb::Variant();
-    }
-    if (vb::sameMember(member, QStringLiteral("List")) && !args.isEmpty())
-        return vb::Variant(List(vb::CLng(args[0])));
-    if (vb::sameMember(member, QStringLiteral("ItemData")) && !args.isEmpty())
-        return vb::Variant(ItemData(vb::CLng(args[0])));
+    if (auto result = callListMember(*this, member, args))
+        return result;
     return Control::callMember(member, args);
 }
 
