@@ -328,3 +328,45 @@ TEST_F(NavigatorLists, BookmarkEntryTurnsIntoAListEntry)
 }
 
 } // namespace
+
+#include <vbide/projectfiles.h>
+
+namespace {
+
+TEST(NavigatorSample, ListsTheSampleProjectAndShowsAProcedure)
+{
+    vbide::VBE vbe;
+    const QString vbp = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, vbp));
+    frmAddIn f;
+    f.VBInstance = &vbe;
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window()));
+    f.Form_Activate();
+    QStringList names;
+    for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+        names << f.lbxComp->List(i);
+    EXPECT_EQ(names, QStringList({" Project Globals", "clsCustomer", "frmAbout", "frmMain", "modFiles",
+                                  "modMain", "ucStatus"}));
+    EXPECT_TRUE(f.Caption().endsWith("Sample.vbp )"));
+
+    f.axControls_Click();
+    EXPECT_EQ(f.lbxComp->Text(), "ucStatus");
+
+    f.axModules_Click();
+    ASSERT_EQ(f.lbxComp->Text(), "modFiles");
+    for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+        if (f.lbxComp->List(i) == "modMain")
+            f.lbxComp->setListIndex(i);
+    int entry = -1;
+    for (int i = 0; i < f.lbxProc->ListCount(); ++i)
+        if (f.lbxProc->List(i).startsWith("Public Sub Main()"))
+            entry = i;
+    ASSERT_GE(entry, 0);
+    f.lbxProc->setListIndex(entry);
+    EXPECT_EQ(f.lblSub.Caption(), " Public Sub Main()");
+    EXPECT_TRUE(f.txtCode.Text().contains("End Sub"));
+    f.Unload();
+}
+
+} // namespace
