@@ -204,6 +204,19 @@ TEST_F(NavigatorLists, ProcedureOptionsFilterTheShownModule)
     }
 }
 
+TEST_F(NavigatorLists, ClickingTheSelectedOptionAppliesItAgain)
+{
+    showAndActivate();
+    choose("modMain");
+    QWidget *subs = f.optProcSub.widget();
+    QTest::mouseClick(subs, Qt::LeftButton, {}, QPoint(5, subs->height() / 2));
+    EXPECT_EQ(procedures(), QStringList({"Public Sub LoadAll()", "Public Sub Main()"}));
+    project->VBComponents().Item(1)->CodeModule()->InsertLines(14, "Public Sub Extra()\r\nEnd Sub");
+    QTest::mouseClick(subs, Qt::LeftButton, {}, QPoint(5, subs->height() / 2));
+    EXPECT_EQ(procedures(), QStringList({"Public Sub Extra()", "Public Sub LoadAll()", "Public Sub Main()"}));
+    EXPECT_EQ(f.lbxComp->Text(), "modMain");
+}
+
 TEST_F(NavigatorLists, NameFilterLooksBeforeTheParameters)
 {
     showAndActivate();
