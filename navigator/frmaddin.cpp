@@ -39,6 +39,9 @@ void frmAddIn::build()
     designImageButtons();
     designToolbar();
     designMenus();
+    connectLists();
+    connectOptions();
+    connectCodeView();
 }
 
 // The minimum is a constraint of the window, so a size below it is never
@@ -143,11 +146,5 @@ void frmAddIn::ResetSearch()
     cmbSearch.AddItem(QStringLiteral("Project Title"));
     cmbSearch.setListIndex(0);
 }
-
-// The component list is filled by the list part; nothing to fill here yet.
-void frmAddIn::FillComponentList() {}
-
-// The procedure display belongs to the code display part.
-void frmAddIn::lbxProc_Click() {}
 
 } // namespace navigator

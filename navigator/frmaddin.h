@@ -24,6 +24,8 @@
 
 namespace vbide {
 class VBE;
+class VBComponent;
+class CodeModule;
 }
 namespace addin {
 class Connect;
@@ -71,8 +73,49 @@ public:
 
     // Calls into the navigator's other parts.
     void ResetSearch();
+
+    // Component list (frmaddin_components.cpp).
     void FillComponentList();
+    void RefillComponentList();
+    void axAllComp_Click();
+    void axForms_Click();
+    void axControls_Click();
+    void axModules_Click();
+    void axClasses_Click();
+    void axLastComp_Click();
+    void txtFind_KeyPress(int &KeyAscii);
+    void lbxComp_Click();
+    void lbxComp_GotFocus();
+    void RememberSelectedModule();
+    // Collection position of the named module (empty: the active code pane's
+    // module), counting every component; 0 when not found.
+    long FindComponentIndex(const QString &name) const;
+
+    // Procedure list and its filters (frmaddin_procedures.cpp).
+    void AddPlbItem(vbide::CodeModule &module, int line, const QString &title, long counter);
+    void ListProcedures(vbide::CodeModule &module);
+    long GetPlbEntryNumber() const;
+    void BlankPlb();
+    void ApplyPlbFilter();
+    void ApplyKindFilter();
+    void ApplyVisibilityFilter();
+    void ShowCurrentModule();
+    void txtFproc_KeyPress(int &KeyAscii);
+    void optProcEvent_Click();
+    void optAllProc_Click();
+    void optProj_Click();
+    void optCurMod_Click();
+    void optSelMod_Click();
+
+    // Code display (frmaddin_display.cpp).
     void lbxProc_Click();
+    long RelocateLine(vbide::CodeModule &module, long line, const QString &text) const;
+    void txtCode_Click();
+    void txtCode_ClipBook();
+    void txtCode_ColorOnOff(int NumLine);
+    void txtCode_EscapeClicked();
+    void txtCode_TextDone();
+    void txtCode_FocusEvent();
 
     // Window-level state.
     bool bLoaded = false;
@@ -89,6 +132,16 @@ public:
     bool bFirstListDone = false;
     int iComponentKind = 0;
     bool bSearchingDesigners = false;
+    bool bKindRefill = false;
+    QString sReselectModule;
+    bool bListing = false;
+    bool bSkipOptionClick = false;
+    bool bKeepOptions = false;
+    long iEntryComponent = 0;
+    bool bGotoMode = false;
+    int iSelLine = 1;
+    int iEntryViewLine = 0;
+    int iPendingViewLine = 0;
 
     // Controls, in creation order (containers before what they hold).
     forms::Toolbar tlbr{this, QStringLiteral("tlbr")};
@@ -174,6 +227,18 @@ private:
     void addDropDownItems();
     void resetOtherParts();
     void keepMinimumSize();
+    void connectLists();
+    void connectOptions();
+    void connectCodeView();
+    void listComponents(const QString &filter, QString &globals);
+    void showComponent(long position);
+    void showCurrentModuleScope();
+    void CurrentModule();
+    void showRawText(const QString &text);
+    bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
+    void showLineWindow(vbide::CodeModule &module, long line);
+    long convertBookmarkEntry(int entry);
+    vbide::VBComponent *entryComponent(const QString &entry, long position) const;
 };
 
 } // namespace navigator

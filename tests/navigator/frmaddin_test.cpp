@@ -267,6 +267,8 @@ TEST_F(NavigatorTest, ControlsShowTheirCaptionsAndTooltips)
 TEST_F(NavigatorTest, ColourSwitchCaptionNamesTheNextAction)
 {
     showAndActivate();
+    // No list entry chosen: showing the entry again leaves the view as it is.
+    f.lbxProc->setListIndex(-1);
     struct Step {
         int line;
         bool wantYesColor;

@@ -1,0 +1,377 @@
+// The component combo: the full rebuild, the kind buttons and the name filter,
+// and showing a chosen component.
+#include "flagguard.h"
+#include "frmaddin.h"
+#include "plbentry.h"
+
+#include <runtime/app.h>
+#include <runtime/prompts.h>
+#include <runtime/vberror.h>
+#include <vbide/codemodule.h>
+#include <vbide/codepane.h>
+#include <vbide/vbcomponent.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+
+#include <array>
+
+namespace navigator {
+
+namespace {
+
+const QString ProjectGlobals = QStringLiteral(" Project Globals");
+const QString Declarations = QStringLiteral(" Declarations");
+const QString CrLf = QStringLiteral("\r\n");
+const QString Stars = QStringLiteral(" ****************************** ");
+
+// Whether a component type is listed under a kind filter (0 lists all but 10).
+bool kindLists(int kind, vbide::ComponentType type)
+{
+    using T = vbide::ComponentType;
+    struct KindTypes {
+        int kind;
+        std::array<T, 2> types;
+    };
+    static constexpr KindTypes table[] = {
+        {1, {T::VBForm, T::VBMDIForm}},
+        {2, {T::UserControl, T::UserControl}},
+        {3, {T::StdModule, T::StdModule}},
+        {4, {T::ClassModule, T::ClassModule}},
+    };
+    if (kind == 0)
+        return true;
+    for (const KindTypes &k : table)
+        if (k.kind == kind)
+            return k.types[0] == type || k.types[1] == type;
+    return false;
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
+        return vbErr->description();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void frmAddIn::connectLists()
+{
+    for (forms::ComboBox *combo : {&lbxComp1, &lbxComp2}) {
+        combo->setSorted(true);
+        combo->onClick = [this] { lbxComp_Click(); };
+        combo->onGotFocus = [this] { lbxComp_GotFocus(); };
+    }
+    for (forms::ListBox *list : {&lbxProc1, &lbxProc2}) {
+        list->setSorted(true);
+        list->onClick = [this] { lbxProc_Click(); };
+    }
+    axAllComp.onClick = [this] { axAllComp_Click(); };
+    axForms.onClick = [this] { axForms_Click(); };
+    axControls.onClick = [this] { axControls_Click(); };
+    axModules.onClick = [this] { axModules_Click(); };
+    axClasses.onClick = [this] { axClasses_Click(); };
+    axLastComp.onClick = [this] { axLastComp_Click(); };
+    txtFind.onKeyPress = [this](int &k) { txtFind_KeyPress(k); };
+    txtFproc.onKeyPress = [this](int &k) { txtFproc_KeyPress(k); };
+}
+
+void frmAddIn::FillComponentList()
+{
+    if (!lbxComp || !lbxProc)
+        return;
+    ClearOnExit listingEnds(bListing);
+    bListing = true;
+    bGotoMode = false;
+    QString globals;
+    try {
+        BlankPlb();
+        if (!bKeepOptions) {
+            optProcAll.setValue(true);
+            optAllProc.setValue(true);
+        }
+        lbxComp->Clear();
+        lbxProc->Clear();
+        txtCode.Clear();
+        lbxComp->AddItem(ProjectGlobals);
+        lbxComp->setItemData(lbxComp->NewIndex(), 0);
+        lbxProc->AddItem(Declarations);
+        lbxProc->setItemData(lbxProc->NewIndex(), 0);
+        vb::Screen::setMousePointer(11);
+        const QString filter = txtFind.Text().toUpper();
+        txtFind.setText({});
+        {
+            FlagGuard skip(bSkipOptionClick);
+            optProj.setValue(true);
+        }
+        // The first fill lists the whole project; the current-module view
+        // of the first activation comes with the list scopes.
+        bFirstListDone = true;
+        listComponents(filter, globals);
+        showRawText(globals);
+        vb::Screen::setMousePointer(0);
+
+        int choice = 0;
+        if (lbxComp->ListCount() == 2 || (bKindRefill && lbxComp->ListCount() >= 3))
+            choice = 1;
+        lbxComp->setListIndex(choice);
+        lbxProc->setListIndex(0);
+        lbxProc->setVisible(true);
+        bListing = false;
+        if (bKindRefill && choice == 0 && lbxComp->ListCount() == 1)
+            choice = 1;
+        if (choice == 1)
+            lbxComp_Click();
+    } catch (const std::exception &) {
+        lbxProc->setVisible(true);
+        showRawText(globals);
+        vb::Screen::setMousePointer(0);
+    }
+}
+
+// Adds every listed component of the active project; gathers the standard
+// modules' declarations into globals and their procedures into the list.
+void frmAddIn::listComponents(const QString &filter, QString &globals)
+{
+    vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    if (!project)
+        return;
+    if (!Caption().contains(QStringLiteral(" (")))
+        setCaption(Caption() + QStringLiteral(" ( ") + project->FileName() + QStringLiteral(" )"));
+    const int count = project->VBComponents().Count();
+    for (int position = 1; position <= count; ++position) {
+        try {
+            vbide::VBComponent *component = project->VBComponents().Item(position);
+            const vbide::ComponentType type = component->Type();
+            vbide::CodeModule *module = component->CodeModule();
+            if (type == vbide::ComponentType::RelatedDocument || !module)
+                continue;
+            if (type == vbide::ComponentType::StdModule && !bKindRefill) {
+                if (const int n = module->CountOfDeclarationLines(); n >= 1)
+                    globals += Stars + QStringLiteral("Standart Module: ") + module->Name() + Stars
+                               + CrLf + module->Lines(1, n) + CrLf;
+                iEntryComponent = position;
+                ListProcedures(*module);
+            }
+            if (!kindLists(iComponentKind, type) || module->CountOfLines() < 2)
+                continue;
+            const QString name = leftTrimBlanks(module->Name());
+            if (!filter.isEmpty() && !name.toUpper().contains(filter))
+                continue;
+            lbxComp->AddItem(name);
+            lbxComp->setItemData(lbxComp->NewIndex(), position);
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+// Raw lines into the code view, without colour analysis.
+void frmAddIn::showRawText(const QString &text)
+{
+    txtCode.noColor = true;
+    txtCode.setText(text);
+    txtCode.noColor = false;
+}
+
+void frmAddIn::RefillComponentList()
+{
+    FlagGuard refill(bKindRefill);
+    try {
+        FillComponentList();
+    } catch (const std::exception &) {
+    }
+}
+
+void frmAddIn::axAllComp_Click()
+{
+    iComponentKind = 0;
+    RefillComponentList();
+}
+
+void frmAddIn::axForms_Click()
+{
+    iComponentKind = 1;
+    RefillComponentList();
+}
+
+void frmAddIn::axControls_Click()
+{
+    iComponentKind = 2;
+    RefillComponentList();
+}
+
+void frmAddIn::axModules_Click()
+{
+    iComponentKind = 3;
+    RefillComponentList();
+}
+
+void frmAddIn::axClasses_Click()
+{
+    iComponentKind = 4;
+    RefillComponentList();
+}
+
+// The favourite designers' list comes with the clone and hand-off tools.
+void frmAddIn::axLastComp_Click() {}
+
+void frmAddIn::txtFind_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    axAllComp_Click();
+    if (lbxComp)
+        lbxComp->SetFocus();
+}
+
+void frmAddIn::lbxComp_Click()
+{
+    if (bListing || !lbxComp || !lbxProc)
+        return;
+    bKindRefill = false;
+    ClearOnExit listingEnds(bListing);
+    try {
+        const QString text = lbxComp->Text();
+        if (!text.startsWith(u' '))
+            cmbSearch.setText(text);
+        if (optCurMod.Value()) {
+            showCurrentModuleScope();
+            return;
+        }
+        long position = 0;
+        if (sReselectModule.size() > 1) {
+            position = FindComponentIndex(sReselectModule);
+            if (position > 0) {
+                bListing = true;
+                lbxComp->setList(0, sReselectModule);
+            }
+            sReselectModule.clear();
+        }
+        if (position <= 0) {
+            if (lbxComp->ListIndex() < 1) {
+                FillComponentList();
+                return;
+            }
+            bListing = true;
+            optProcAll.setValue(true);
+            optAllProc.setValue(true);
+            position = lbxComp->ItemData(lbxComp->ListIndex());
+        }
+        if (!VBInstance || !VBInstance->ActiveVBProject())
+            throw vb::VbError(91);
+        // A position outside the collection is reported; later steps read quietly.
+        VBInstance->ActiveVBProject()->VBComponents().Item(int(position));
+        showComponent(position);
+    } catch (const std::exception &e) {
+        lbxProc->setVisible(true);
+        vb::MsgBox(errorText(e));
+    }
+}
+
+// Shows a component's declarations in the code view and its procedures in the
+// list; what cannot be read is left out.
+void frmAddIn::showComponent(long position)
+{
+    vbide::CodeModule *module = nullptr;
+    try {
+        module = VBInstance->ActiveVBProject()->VBComponents().Item(int(position))->CodeModule();
+    } catch (const std::exception &) {
+    }
+    try {
+        txtCode.Clear();
+        if (module)
+            showRawText(module->Lines(1, module->CountOfDeclarationLines()));
+    } catch (const std::exception &) {
+    }
+    bListing = true;
+    BlankPlb();
+    lbxProc->Clear();
+    lbxProc->AddItem(Declarations);
+    lbxProc->setItemData(lbxProc->NewIndex(), 0);
+    iEntryComponent = position;
+    if (module)
+        ListProcedures(*module);
+    lbxProc->setVisible(true);
+    bListing = false;
+    lbxProc->SetFocus();
+}
+
+// The current-module scope: the module of the IDE's code pane.
+void frmAddIn::showCurrentModuleScope()
+{
+    vbide::CodePane *pane = VBInstance ? VBInstance->ActiveCodePane() : nullptr;
+    if (!pane)
+        throw vb::VbError(91);
+    vbide::CodeModule *module = pane->CodeModule();
+    if (!module)
+        return;
+    sReselectModule.clear();
+    iEntryComponent = FindComponentIndex({});
+    bListing = true;
+    BlankPlb();
+    lbxProc->Clear();
+    lbxProc->AddItem(Declarations + QString(200, u' ') + PlbTailMarker
+                     + QString::number(iEntryComponent));
+    lbxProc->setItemData(lbxProc->NewIndex(), 1);
+    ListProcedures(*module);
+    lbxProc->setVisible(true);
+    bListing = false;
+    vb::DoEvents();
+    lbxProc_Click();
+    lbxProc->SetFocus();
+}
+
+void frmAddIn::lbxComp_GotFocus()
+{
+    if (!lbxComp || lbxComp->ListCount() < 1)
+        return;
+    const QString text = lbxComp->Text();
+    if (text.size() > 1 && !text.startsWith(u' '))
+        cmbSearch.setText(text);
+}
+
+void frmAddIn::RememberSelectedModule()
+{
+    sReselectModule.clear();
+    if (optCurMod.Value() || !lbxComp || !lbxProc)
+        return;
+    QString text = lbxComp->Text();
+    if (text.contains(ProjectGlobals))
+        return;
+    if (text.contains(QStringLiteral(" Result"))) {
+        text = lbxProc->ListIndex() >= 0 ? lbxProc->List(lbxProc->ListIndex()) : QString();
+        const qsizetype colon = text.indexOf(u':');
+        if (colon == 0)
+            return;
+        if (colon > 0)
+            text = text.left(colon);
+    }
+    if (text.size() >= 2)
+        sReselectModule = text;
+}
+
+long frmAddIn::FindComponentIndex(const QString &name) const
+{
+    try {
+        QString target = name;
+        if (target.isEmpty() && VBInstance && VBInstance->ActiveCodePane()
+            && VBInstance->ActiveCodePane()->CodeModule())
+            target = VBInstance->ActiveCodePane()->CodeModule()->Name();
+        target = target.toUpper();
+        vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+        if (target.size() < 2 || !project)
+            return 0;
+        const int count = project->VBComponents().Count();
+        for (int position = 1; position <= count; ++position) {
+            vbide::VBComponent *c = project->VBComponents().Item(position);
+            if (c->Type() == vbide::ComponentType::RelatedDocument || !c->CodeModule())
+                continue;
+            if (c->CodeModule()->Name().toUpper() == target)
+                return position;
+        }
+    } catch (const std::exception &) {
+    }
+    return 0;
+}
+
+} // namespace navigator

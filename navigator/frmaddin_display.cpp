@@ -1,0 +1,345 @@
+// The code display: turning the chosen procedure-list entry into a module and
+// a line, and filling the code view with the declarations, the procedure or
+// the lines around the line.
+#include "frmaddin.h"
+#include "plbentry.h"
+
+#include <runtime/app.h>
+#include <runtime/clipboard.h>
+#include <runtime/prompts.h>
+#include <runtime/vberror.h>
+#include <vbide/codemodule.h>
+#include <vbide/vbcomponent.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+#include <vbide/window.h>
+
+#include <algorithm>
+
+namespace navigator {
+
+namespace {
+
+const QString BookmarkMarker = QStringLiteral(" \\+\\");
+constexpr int LineWindow = 250;
+constexpr int ShortProcWindow = 550;
+constexpr int TitleLookLines = 65;
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
+        return vbErr->description();
+    return QString::fromUtf8(e.what());
+}
+
+// A marker counts only from the fifth character on.
+bool hasMarker(const QString &entry, const QString &marker)
+{
+    return entry.indexOf(marker) >= 4;
+}
+
+// The entry's text as it stands in the module: no title and counter, no tail.
+QString visibleText(const QString &text)
+{
+    QString t = trimBlanks(text);
+    if (const qsizetype p = t.indexOf(QStringLiteral(":    ")); p >= 0) {
+        const QString part = t.mid(p + 5);
+        if (part.mid(3, 3) == QStringLiteral("   "))
+            t = part.mid(6);
+        else if (t.indexOf(u' ') > p)
+            t = part;
+    }
+    if (const qsizetype tail = t.indexOf(QString(10, u' ') + PlbTailMarker); tail >= 0)
+        t.truncate(tail);
+    return trimBlanks(t);
+}
+
+bool endsProcedure(const QString &line)
+{
+    QString s = line.toUpper();
+    if (const qsizetype quote = s.indexOf(u'\''); quote >= 0)
+        s.truncate(quote);
+    for (const char *kind : {"END SUB", "END FUNCTION", "END PROPERTY"})
+        if (s.contains(QLatin1String(kind)))
+            return true;
+    return false;
+}
+
+bool isHeaderText(const QString &text)
+{
+    const QString s = text.toUpper();
+    return s.contains(QStringLiteral(" SUB ")) || s.startsWith(QStringLiteral("SUB "))
+           || s.contains(QStringLiteral("FUNCTION ")) || s.contains(QStringLiteral("PROPERTY "));
+}
+
+} // namespace
+
+void frmAddIn::connectCodeView()
+{
+    txtCode.onClick = [this] { txtCode_Click(); };
+    txtCode.onClipBook = [this] { txtCode_ClipBook(); };
+    txtCode.onColorOnOff = [this](int n) { txtCode_ColorOnOff(n); };
+    txtCode.onEscapeClicked = [this] { txtCode_EscapeClicked(); };
+    txtCode.onTextDone = [this] { txtCode_TextDone(); };
+    txtCode.onGotFocus = [this] { txtCode_FocusEvent(); };
+}
+
+void frmAddIn::lbxProc_Click()
+{
+    bSearchingDesigners = false;
+    if (bListing || !lbxProc || !lbxComp)
+        return;
+    const int entry = lbxProc->ListIndex();
+    if (entry < 0)
+        return;
+    vbide::CodeModule *module = nullptr;
+    long line = 0;
+    try {
+        iPendingViewLine = 0;
+        const QString text = lbxProc->List(entry);
+        long position = 0;
+        if (lbxComp->ListIndex() < 1) {
+            if (hasMarker(text, BookmarkMarker)) {
+                position = convertBookmarkEntry(entry);
+            } else if (hasMarker(text, PlbTailMarker)) {
+                position = plbEntryNumber(text);
+            } else {
+                if (entry == 0)
+                    FillComponentList();
+                return;
+            }
+        } else {
+            position = hasMarker(text, PlbTailMarker) ? plbEntryNumber(text)
+                                                      : lbxComp->ItemData(lbxComp->ListIndex());
+        }
+        if (position < 1)
+            return;
+        vbide::VBComponent *component = entryComponent(lbxProc->List(entry), position);
+        module = component ? component->CodeModule() : nullptr;
+        if (!module)
+            return;
+        line = lbxProc->ItemData(entry);
+        if (entry == 0 && lbxProc->List(0) == QStringLiteral(" Declarations")) {
+            iSelLine = 1;
+            try {
+                txtCode.Clear();
+                showRawText(module->Lines(1, module->CountOfDeclarationLines()));
+            } catch (const std::exception &) {
+            }
+            return;
+        }
+    } catch (const std::exception &e) {
+        vb::MsgBox(errorText(e));
+        return;
+    }
+    if (line >= 4 && showProcedureWindow(*module, line, entry))
+        return;
+    showLineWindow(*module, line);
+}
+
+// A bookmark or result entry names its module and line; it is turned into a
+// list entry with the module's position. 0 when the module is not found.
+long frmAddIn::convertBookmarkEntry(int entry)
+{
+    const QString text = lbxProc->List(entry);
+    const qsizetype marker = text.indexOf(BookmarkMarker);
+    const QString target = text.mid(marker + BookmarkMarker.size());
+    const qsizetype tab = target.indexOf(u'\t');
+    if (tab < 1)
+        return 0;
+    const QString name = target.left(tab);
+    lbxProc->setItemData(entry, target.mid(tab + 1).trimmed().toLong());
+    vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    if (!project)
+        return 0;
+    const int count = project->VBComponents().Count();
+    for (int position = 1; position <= count; ++position) {
+        vbide::VBComponent *c = project->VBComponents().Item(position);
+        if (c->Type() == vbide::ComponentType::RelatedDocument || !c->CodeModule())
+            continue;
+        if (c->CodeModule()->Name() == name) {
+            lbxProc->setList(entry, text.left(marker) + PlbTailMarker + QString::number(position));
+            return position;
+        }
+    }
+    return 0;
+}
+
+// Component N of the project an entry names ("_Proj.Module:    ..."), else of
+// the active project.
+vbide::VBComponent *frmAddIn::entryComponent(const QString &entry, long position) const
+{
+    if (!VBInstance)
+        return nullptr;
+    const qsizetype colon = entry.indexOf(QStringLiteral(":    "));
+    if (entry.startsWith(u'_') && colon > 2) {
+        const qsizetype dot = entry.left(colon).indexOf(u'.');
+        if (dot > 1) {
+            try {
+                vbide::VBProject *p = VBInstance->VBProjects().Item(entry.mid(1, dot - 1));
+                if (vbide::VBComponent *c = p->VBComponents().Item(int(position)))
+                    return c;
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    vbide::VBProject *project = VBInstance->ActiveVBProject();
+    return project ? project->VBComponents().Item(int(position)) : nullptr;
+}
+
+// The whole procedure holding line, from its body line; false when line lies
+// outside procedures or anything fails.
+bool frmAddIn::showProcedureWindow(vbide::CodeModule &module, long &line, int entry)
+{
+    try {
+        const long found = RelocateLine(module, -line, lbxProc->List(entry));
+        if (found != line && found >= 1) {
+            line = found;
+            lbxProc->setItemData(entry, found);
+        }
+        vbide::ProcKind kind;
+        const QString name = module.ProcOfLine(int(line), kind);
+        if (name.size() < 2)
+            return false;
+        int body = module.ProcBodyLine(name, kind);
+        if (body > line)
+            return false;
+        if (!module.Lines(body, 1).contains(name) && module.Lines(body + 1, 1).size() < 2)
+            ++body;
+        iSelLine = int(line) - body + 1;
+        if (history.bHistNav)
+            iPendingViewLine = history.iPointViewLine;
+        if (iSelLine == 0) {
+            --body;
+            iSelLine = 1;
+        }
+        int count = module.ProcCountLines(name, kind);
+        count = count >= 3 ? count + 5 : ShortProcWindow;
+        txtCode.setText(module.Lines(body, count));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Lines around line; a line past the module's end shows what exists.
+void frmAddIn::showLineWindow(vbide::CodeModule &module, long line)
+{
+    try {
+        const int count = module.CountOfLines();
+        if (count < 1)
+            return;
+        line = std::clamp<long>(line, 1, count);
+        long start = line;
+        if (line > 1)
+            start = line >= 40 ? line - 3 : 1;
+        iSelLine = int(line - start + 1);
+        if (history.bHistNav)
+            iPendingViewLine = history.iPointViewLine;
+        txtCode.AllProcText(true);
+        txtCode.setText(module.Lines(int(start), LineWindow));
+    } catch (const std::exception &) {
+    }
+    txtCode.AllProcText(false);
+}
+
+long frmAddIn::RelocateLine(vbide::CodeModule &module, long line, const QString &text) const
+{
+    long result = std::abs(line);
+    try {
+        int window = 200;
+        bool stopOn = false;
+        long stopLine = 0;
+        if (line >= 0) {
+            vbide::ProcKind kind;
+            const QString name = module.ProcOfLine(int(line), kind);
+            if (name.size() > 1) {
+                const int body = module.ProcBodyLine(name, kind);
+                if (trimBlanks(module.Lines(body, 1)) == trimBlanks(lblSub.Caption())) {
+                    stopLine = body;
+                    stopOn = true;
+                } else if (!isHeaderText(text)) {
+                    window = 10;
+                    stopOn = true;
+                }
+            }
+        } else {
+            line = -line;
+        }
+        const QString wanted = visibleText(text);
+        const int last = module.CountOfLines();
+        int k = 0;
+        for (long i = line; i <= last; ++i) {
+            const QString s = module.Lines(int(i), 1);
+            if (trimBlanks(s) == wanted)
+                return i;
+            if (++k > window || (stopOn && endsProcedure(s)))
+                break;
+        }
+        k = 0;
+        for (long i = line - 1; i >= 1; --i) {
+            if (trimBlanks(module.Lines(int(i), 1)) == wanted)
+                return i;
+            if (++k > window || (stopOn && i <= stopLine))
+                break;
+        }
+        return 0;
+    } catch (const std::exception &) {
+        return result;
+    }
+}
+
+void frmAddIn::txtCode_TextDone()
+{
+    iEntryViewLine = iSelLine;
+    QString title;
+    for (int i = 1;; ++i) {
+        title = txtCode.List(i);
+        if (IsCommentLine(title) && i < TitleLookLines)
+            continue;
+        if (title.size() >= 2 || i >= TitleLookLines)
+            break;
+    }
+    lblSub.setCaption(QStringLiteral(" ") + title);
+    vb::DoEvents();
+    if (iPendingViewLine > 0)
+        iSelLine = iPendingViewLine;
+    txtCode.SetStrPos(iSelLine);
+    iSelLine = 1;
+    iPendingViewLine = 0;
+}
+
+void frmAddIn::txtCode_Click()
+{
+    bSearchingDesigners = false;
+}
+
+void frmAddIn::txtCode_ClipBook()
+{
+    try {
+        txtClip.setText(vb::Clipboard::GetText());
+    } catch (const std::exception &) {
+    }
+}
+
+void frmAddIn::txtCode_ColorOnOff(int NumLine)
+{
+    lbxProc_Click();
+    txtCode.SetStrPos(NumLine);
+}
+
+void frmAddIn::txtCode_EscapeClicked()
+{
+    try {
+        if (VBInstance && VBInstance->ActiveWindow())
+            VBInstance->ActiveWindow()->SetFocus();
+    } catch (const std::exception &) {
+    }
+}
+
+void frmAddIn::txtCode_FocusEvent()
+{
+    bGotoMode = false;
+}
+
+} // namespace navigator

@@ -1,0 +1,172 @@
+// The procedure list's entry format and header tests.
+#include "plbentry.h"
+
+namespace navigator {
+
+QString leftTrimBlanks(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == u' ')
+        ++i;
+    return s.mid(i);
+}
+
+QString trimBlanks(const QString &s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1) == u' ')
+        --end;
+    return leftTrimBlanks(s.left(end));
+}
+
+namespace {
+
+QString counterText(long counter)
+{
+    return QStringLiteral("%1   ").arg(counter, 3, 10, QChar(u'0'));
+}
+
+// Position of "SUB " and of the "(" and "_" after it; false without both.
+bool subPositions(const QString &s, qsizetype &open, qsizetype &underscore)
+{
+    const qsizetype p = s.indexOf(QStringLiteral("SUB "));
+    if (p < 0)
+        return false;
+    open = s.indexOf(u'(', p + 4);
+    if (open < 0)
+        return false;
+    underscore = s.indexOf(u'_', p + 4);
+    return true;
+}
+
+// The first of the header keywords found at all, at the start or after a blank.
+bool hasHeaderKeyword(const QString &s)
+{
+    static const QString keywords[] = {QStringLiteral("SUB "), QStringLiteral("FUNCTION "),
+                                       QStringLiteral("PROPERTY "), QStringLiteral("EVENT ")};
+    for (const QString &k : keywords) {
+        const qsizetype p = s.indexOf(k);
+        if (p >= 0)
+            return p == 0 || s.at(p - 1) == u' ';
+    }
+    return false;
+}
+
+bool passesKind(const QString &s, ProcKindOption kind)
+{
+    switch (kind) {
+    case ProcKindOption::All:
+        return true;
+    case ProcKindOption::Properties:
+        return s.contains(QStringLiteral("PROPERTY "));
+    case ProcKindOption::Functions:
+        return s.contains(QStringLiteral("FUNCTION "));
+    case ProcKindOption::Events:
+        return IsEventSubLine(s);
+    case ProcKindOption::Subs:
+        return IsPlainSubLine(s);
+    }
+    return false;
+}
+
+// The filter must lie before the parameter list.
+bool passesName(const QString &s, const QString &filter)
+{
+    if (filter.isEmpty())
+        return true;
+    const qsizetype at = s.indexOf(filter);
+    if (at < 0)
+        return false;
+    const qsizetype open = s.indexOf(u'(');
+    return open < 0 || open > at;
+}
+
+} // namespace
+
+QString makePlbEntry(const QString &line, const QString &title, long counter, long entryComponent)
+{
+    QString entry;
+    if (title.size() > 1)
+        entry = title + QStringLiteral(":    ") + counterText(counter);
+    entry += leftTrimBlanks(line);
+    if (entryComponent > 0)
+        entry += QString(160, u' ') + PlbTailMarker + QString::number(entryComponent);
+    return leftTrimBlanks(entry);
+}
+
+long plbEntryNumber(const QString &entry)
+{
+    qsizetype p = entry.indexOf(PlbTailMarker);
+    if (p < 0)
+        return 0;
+    const qsizetype second = entry.indexOf(PlbTailMarker, p + 1);
+    if (second >= 0)
+        p = second;
+    bool ok = false;
+    const long n = trimBlanks(entry.mid(p + PlbTailMarker.size())).toLong(&ok);
+    return ok ? n : 0;
+}
+
+bool IsPlainSubLine(const QString &s)
+{
+    qsizetype open = 0, underscore = 0;
+    if (!subPositions(s, open, underscore))
+        return false;
+    return !(underscore >= 0 && underscore < open);
+}
+
+bool IsEventSubLine(const QString &s)
+{
+    qsizetype open = 0, underscore = 0;
+    if (!subPositions(s, open, underscore))
+        return false;
+    return underscore >= 0 && underscore < open;
+}
+
+QString visibilityKeyword(VisibilityOption visibility, const QString &nameFilter)
+{
+    if (visibility == VisibilityOption::Private)
+        return QStringLiteral("PRIVATE ");
+    if (visibility == VisibilityOption::All || !nameFilter.isEmpty())
+        return {};
+    if (visibility == VisibilityOption::Static)
+        return QStringLiteral("STATIC ");
+    return QStringLiteral("PUBLIC ");
+}
+
+bool isListedLine(const QString &rawLine, const ProcFilter &filter)
+{
+    QString s = rawLine;
+    if (const qsizetype quote = s.indexOf(u'\''); quote >= 0)
+        s.truncate(quote + 1);
+    if (s.size() <= 4)
+        return false;
+    s = s.toUpper();
+    if (filter.visibilityKeyword.isEmpty()) {
+        if (s.contains(QStringLiteral("END ")) || !hasHeaderKeyword(s))
+            return false;
+    }
+    if (!s.contains(filter.visibilityKeyword) && filter.kind != ProcKindOption::Events)
+        return false;
+    return passesKind(s, filter.kind) && passesName(s, filter.nameFilter);
+}
+
+bool IsCommentLine(const QString &line)
+{
+    const qsizetype quote = line.indexOf(u'\'');
+    if (quote < 0)
+        return false;
+    for (qsizetype i = 0; i < quote; ++i)
+        if (line.at(i) != u' ')
+            return false;
+    return true;
+}
+
+bool IsWordInLine(QString &line, const QString &word)
+{
+    if (const qsizetype quote = line.indexOf(u'\''); quote >= 0)
+        line.truncate(quote);
+    return line.contains(word);
+}
+
+} // namespace navigator

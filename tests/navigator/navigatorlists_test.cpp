@@ -1,0 +1,385 @@
+// The navigator's component combo, procedure list and code display driven on
+// a small project held in memory (never saved).
+#include <navigator/frmaddin.h>
+
+#include <vbide/codemodule.h>
+#include <vbide/codepane.h>
+#include <vbide/vbcomponent.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using navigator::frmAddIn;
+using vbide::ComponentType;
+
+namespace {
+
+QString joined(std::initializer_list<const char *> lines)
+{
+    QStringList out;
+    for (const char *l : lines)
+        out << QString::fromLatin1(l);
+    return out.join(QStringLiteral("\r\n"));
+}
+
+class NavigatorLists : public ::testing::Test {
+protected:
+    vbide::VBE vbe;
+    vbide::VBProject *project = nullptr;
+    frmAddIn f;
+
+    void SetUp() override
+    {
+        auto p = std::make_unique<vbide::VBProject>(&vbe);
+        project = p.get();
+        vbe.VBProjects().append(std::move(p));
+        vbe.setActiveVBProject(project);
+        add(ComponentType::StdModule, "modMain",
+            {"Option Explicit", "Public gCount As Long", "", "Public Sub Main()", "    gCount = 1",
+             "End Sub", "", "Private Function Calc(Load As Long) As Long", "    Calc = Load",
+             "End Function", "", "Public Sub LoadAll()", "End Sub"});
+        project->VBComponents().append(std::make_unique<vbide::VBComponent>(
+            &project->VBComponents(), ComponentType::RelatedDocument, QStringLiteral("notes.txt")));
+        add(ComponentType::VBForm, "frmMain",
+            {"Option Explicit", "Private Sub Form_Load()", "    Static n As Long", "End Sub",
+             "Public Sub Load_Data(ByVal n As Long)", "    x = \"Public \"", "End Sub",
+             "Public Property Get Count() As Long", "End Property", "Public Sub NoParens", "End Sub",
+             "Private Sub Refresh()", "End Sub", "Public Function Total() As Long", "End Function"});
+        add(ComponentType::ClassModule, "clsThing", {"Option Explicit", "Public Name As String"});
+        add(ComponentType::StdModule, "modOne", {"Public gOne As Long"});
+        f.VBInstance = &vbe;
+    }
+    void TearDown() override { f.Unload(); }
+
+    vbide::VBComponent *add(ComponentType type, const char *name, std::initializer_list<const char *> lines)
+    {
+        vbide::VBComponent *c = project->VBComponents().Add(type);
+        c->setName(QString::fromLatin1(name));
+        c->CodeModule()->InsertLines(1, joined(lines));
+        return c;
+    }
+    void showAndActivate()
+    {
+        f.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window()));
+        f.Form_Activate();
+    }
+    QStringList combo() const
+    {
+        QStringList out;
+        for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+            out << f.lbxComp->List(i) + "=" + QString::number(f.lbxComp->ItemData(i));
+        return out;
+    }
+    // The list's entries after the first, without their hidden tails.
+    QStringList procedures() const
+    {
+        QStringList out;
+        for (int i = 1; i < f.lbxProc->ListCount(); ++i)
+            out << f.lbxProc->List(i).section(QString(10, u' '), 0, 0);
+        return out;
+    }
+    void choose(const QString &component)
+    {
+        for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+            if (f.lbxComp->List(i) == component)
+                f.lbxComp->setListIndex(i);
+        ASSERT_EQ(f.lbxComp->Text(), component);
+    }
+    void chooseEntry(const QString &start)
+    {
+        for (int i = 0; i < f.lbxProc->ListCount(); ++i)
+            if (f.lbxProc->List(i).startsWith(start)) {
+                f.lbxProc->setListIndex(i);
+                return;
+            }
+        FAIL() << "no entry " << start.toStdString();
+    }
+};
+
+TEST_F(NavigatorLists, FullFillListsEveryComponentWithCodeByPosition)
+{
+    showAndActivate();
+    EXPECT_EQ(combo(), QStringList({" Project Globals=0", "clsThing=4", "frmMain=3", "modMain=1"}))
+        << "type 10 and one-line modules are left out; positions still count them";
+    EXPECT_EQ(f.lbxComp->ListIndex(), 0);
+    const QString code = f.txtCode.Text();
+    EXPECT_TRUE(code.contains(" ****************************** Standart Module: modMain "
+                              "****************************** "));
+    EXPECT_TRUE(code.contains("Standart Module: modOne")) << "a one-line module still gives its declarations";
+    EXPECT_TRUE(code.contains("Public gOne As Long"));
+    EXPECT_EQ(procedures(), QStringList({"Private Function Calc(Load As Long) As Long", "Public Sub LoadAll()",
+                                          "Public Sub Main()"}));
+    EXPECT_TRUE(f.lbxProc->List(1).endsWith(" +|1"));
+    EXPECT_TRUE(f.lbxProc->Visible());
+    EXPECT_FALSE(f.bListing);
+
+    f.FillComponentList();
+    f.FillComponentList();
+    EXPECT_EQ(f.Caption(), "Tolvan V 1.0 (  )") << "never saved: empty file name, suffix added once";
+}
+
+TEST_F(NavigatorLists, KindButtonsNarrowTheCombo)
+{
+    showAndActivate();
+    struct Case {
+        void (frmAddIn::*button)();
+        QStringList wantCombo;
+        QString wantShown;
+    };
+    const Case cases[] = {
+        {&frmAddIn::axForms_Click, {" Project Globals=0", "frmMain=3"}, "frmMain"},
+        {&frmAddIn::axClasses_Click, {" Project Globals=0", "clsThing=4"}, "clsThing"},
+        {&frmAddIn::axModules_Click, {" Project Globals=0", "modMain=1"}, "modMain"},
+        {&frmAddIn::axControls_Click, {" Project Globals=0"}, " Project Globals"},
+        {&frmAddIn::axAllComp_Click, {" Project Globals=0", "clsThing=4", "frmMain=3", "modMain=1"},
+         "clsThing"},
+    };
+    for (const Case &c : cases) {
+        (f.*c.button)();
+        EXPECT_EQ(combo(), c.wantCombo) << c.wantShown.toStdString();
+        EXPECT_EQ(f.lbxComp->Text(), c.wantShown);
+        EXPECT_FALSE(f.bListing);
+        EXPECT_FALSE(f.bKindRefill);
+    }
+}
+
+TEST_F(NavigatorLists, NameFilterServesOneFillAndResetsTheKind)
+{
+    showAndActivate();
+    f.axForms_Click();
+    f.txtFind.setText("MAIN");
+    int enter = 13;
+    f.txtFind_KeyPress(enter);
+    EXPECT_EQ(combo(), QStringList({" Project Globals=0", "frmMain=3", "modMain=1"}));
+    EXPECT_EQ(f.iComponentKind, 0);
+    EXPECT_EQ(f.txtFind.Text(), "");
+    EXPECT_EQ(f.lbxComp->ListIndex(), 1) << "the first match is shown";
+    f.FillComponentList();
+    EXPECT_EQ(f.lbxComp->ListCount(), 4);
+}
+
+TEST_F(NavigatorLists, ChoosingAComponentShowsItsDeclarationsAndProcedures)
+{
+    showAndActivate();
+    choose("frmMain");
+    EXPECT_EQ(f.txtCode.Text(), "Option Explicit\r\n");
+    EXPECT_EQ(f.lbxProc->List(0), " Declarations");
+    EXPECT_EQ(procedures(), QStringList({"Private Sub Form_Load()", "Private Sub Refresh()",
+                                          "Public Function Total() As Long", "Public Property Get Count() As Long",
+                                          "Public Sub Load_Data(ByVal n As Long)", "Public Sub NoParens"}));
+    EXPECT_TRUE(f.lbxProc->List(1).endsWith(" +|3"));
+}
+
+TEST_F(NavigatorLists, ProcedureOptionsFilterTheShownModule)
+{
+    showAndActivate();
+    choose("frmMain");
+    struct Case {
+        forms::OptionButton frmAddIn::*option;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {&frmAddIn::optProcSub, {"Private Sub Refresh()"}},
+        {&frmAddIn::optProcFunc, {"Public Function Total() As Long"}},
+        {&frmAddIn::optProcProp, {"Public Property Get Count() As Long"}},
+        {&frmAddIn::optProcEvent, {"Private Sub Form_Load()", "Public Sub Load_Data(ByVal n As Long)"}},
+        {&frmAddIn::optProcAll, {"Private Sub Form_Load()", "Private Sub Refresh()",
+                                 "Public Function Total() As Long", "Public Property Get Count() As Long",
+                                 "Public Sub Load_Data(ByVal n As Long)", "Public Sub NoParens"}},
+        {&frmAddIn::optProcPriv, {"Private Sub Form_Load()", "Private Sub Refresh()"}},
+        {&frmAddIn::optProcStat, {"Static n As Long"}},
+        {&frmAddIn::optProcPubl, {"Public Function Total() As Long", "Public Property Get Count() As Long",
+                                  "Public Sub Load_Data(ByVal n As Long)", "Public Sub NoParens"}},
+    };
+    for (const Case &c : cases) {
+        (f.*c.option).setValue(true);
+        EXPECT_EQ(procedures(), c.want) << (f.*c.option).Caption().toStdString();
+        EXPECT_EQ(f.lbxComp->Text(), "frmMain") << "the shown module stays";
+        EXPECT_FALSE(f.bListing);
+        EXPECT_FALSE(f.bSkipOptionClick);
+    }
+}
+
+TEST_F(NavigatorLists, ClickingTheSelectedOptionAppliesItAgain)
+{
+    showAndActivate();
+    choose("modMain");
+    QWidget *subs = f.optProcSub.widget();
+    QTest::mouseClick(subs, Qt::LeftButton, {}, QPoint(5, subs->height() / 2));
+    EXPECT_EQ(procedures(), QStringList({"Public Sub LoadAll()", "Public Sub Main()"}));
+    project->VBComponents().Item(1)->CodeModule()->InsertLines(14, "Public Sub Extra()\r\nEnd Sub");
+    QTest::mouseClick(subs, Qt::LeftButton, {}, QPoint(5, subs->height() / 2));
+    EXPECT_EQ(procedures(), QStringList({"Public Sub Extra()", "Public Sub LoadAll()", "Public Sub Main()"}));
+    EXPECT_EQ(f.lbxComp->Text(), "modMain");
+}
+
+TEST_F(NavigatorLists, NameFilterLooksBeforeTheParameters)
+{
+    showAndActivate();
+    choose("modMain");
+    f.txtFproc.setText("load");
+    int enter = 13;
+    f.txtFproc_KeyPress(enter);
+    EXPECT_EQ(procedures(), QStringList({"Public Sub LoadAll()"}));
+    EXPECT_EQ(f.txtFproc.Text(), "");
+}
+
+TEST_F(NavigatorLists, CurrentCodeAfterEventsListsThePaneModule)
+{
+    project->VBComponents().Item(QStringLiteral("modMain"))->CodeModule()->CodePane()->Show();
+    showAndActivate();
+    choose("frmMain");
+    f.optProcAll.setValue(true);
+    f.optProcEvent.setValue(true);
+    EXPECT_FALSE(f.bSkipOptionClick) << "selecting All that was already selected leaves no flag behind";
+    f.optCurMod.setValue(true);
+    EXPECT_TRUE(f.lbxProc->List(0).startsWith(" Declarations     "));
+    EXPECT_TRUE(f.lbxProc->List(0).endsWith(" +|1"));
+    EXPECT_EQ(procedures(), QStringList({"Private Function Calc(Load As Long) As Long", "Public Sub LoadAll()",
+                                          "Public Sub Main()"}));
+}
+
+TEST_F(NavigatorLists, ProcedureEntryShowsTheWholeProcedure)
+{
+    showAndActivate();
+    choose("modMain");
+    chooseEntry("Private Function Calc");
+    EXPECT_TRUE(f.txtCode.Text().startsWith("Private Function Calc(Load As Long) As Long\r\n    Calc = Load"));
+    EXPECT_EQ(f.lblSub.Caption(), " Private Function Calc(Load As Long) As Long");
+    EXPECT_EQ(f.txtCode.ListIndex(), 1);
+    EXPECT_EQ(f.iEntryViewLine, 1);
+    EXPECT_EQ(f.iSelLine, 1);
+
+    chooseEntry(" Declarations");
+    EXPECT_EQ(f.txtCode.Text(), "Option Explicit\r\nPublic gCount As Long\r\n");
+}
+
+TEST_F(NavigatorLists, DriftedEntryIsFoundAgain)
+{
+    showAndActivate();
+    choose("modMain");
+    vbide::CodeModule *m = project->VBComponents().Item(1)->CodeModule();
+    m->InsertLines(3, "' one\r\n' two\r\n' three");
+    chooseEntry("Private Function Calc");
+    EXPECT_EQ(f.lbxProc->ItemData(f.lbxProc->ListIndex()), 11);
+    EXPECT_EQ(f.lblSub.Caption(), " Private Function Calc(Load As Long) As Long");
+}
+
+class NavigatorLineWindow : public NavigatorLists {
+protected:
+    void SetUp() override
+    {
+        NavigatorLists::SetUp();
+        QStringList lines{"Option Explicit"};
+        for (int i = 2; i <= 300; ++i)
+            lines << QStringLiteral("Public v%1 As Long").arg(i);
+        vbide::VBComponent *c = project->VBComponents().Add(ComponentType::StdModule);
+        c->setName("modLong");
+        c->CodeModule()->InsertLines(1, lines.join("\r\n"));
+        position = project->VBComponents().indexOf(c);
+    }
+    // An entry of the Project Globals view pointing at a line of modLong.
+    void showLine(long line)
+    {
+        f.lbxProc->AddItem(QStringLiteral("Public v As Long") + QString(160, u' ') + " +|" + QString::number(position));
+        f.lbxProc->setItemData(f.lbxProc->NewIndex(), line);
+        f.lbxProc->setListIndex(f.lbxProc->NewIndex());
+    }
+    int position = 0;
+};
+
+TEST_F(NavigatorLineWindow, LinesAroundTheEntryLine)
+{
+    showAndActivate();
+    struct Case {
+        long line;
+        int first, selected, count;
+    };
+    // A line past the end shows the module's last lines.
+    const Case cases[] = {{45, 42, 4, 250}, {39, 1, 39, 250}, {3, 1, 3, 250},
+                          {1, 1, 1, 250}, {999, 297, 4, 4}, {0, 1, 1, 250}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        f.lbxProc->Clear();
+        showLine(c.line);
+        EXPECT_EQ(f.txtCode.List(1).trimmed(), c.first == 1 ? "Option Explicit"
+                                                             : QStringLiteral("Public v%1 As Long").arg(c.first));
+        EXPECT_EQ(f.txtCode.ListIndex(), c.selected);
+        EXPECT_EQ(f.txtCode.ListCount(), c.count);
+    }
+}
+
+TEST_F(NavigatorLists, NoSelectionOrRebuildDoesNothing)
+{
+    showAndActivate();
+    choose("modMain");
+    chooseEntry("Public Sub Main()");
+    const QString shown = f.txtCode.Text();
+    f.lbxProc->setListIndex(-1);
+    f.lbxProc_Click();
+    EXPECT_EQ(f.txtCode.Text(), shown);
+    f.bListing = true;
+    f.lbxProc->setListIndex(1);
+    EXPECT_EQ(f.txtCode.Text(), shown);
+    f.bListing = false;
+}
+
+TEST_F(NavigatorLists, BookmarkEntryTurnsIntoAListEntry)
+{
+    showAndActivate();
+    ASSERT_EQ(f.lbxComp->ListIndex(), 0);
+    f.lbxProc->AddItem(QStringLiteral("Public Sub Main()") + QString(20, u' ') + " \\+\\modMain\t4");
+    const int entry = f.lbxProc->NewIndex();
+    f.lbxProc->setListIndex(entry);
+    EXPECT_EQ(f.lbxProc->List(entry), QStringLiteral("Public Sub Main()") + QString(20, u' ') + " +|1");
+    EXPECT_EQ(f.lbxProc->ItemData(entry), 4);
+    EXPECT_EQ(f.lblSub.Caption(), " Public Sub Main()");
+}
+
+} // namespace
+
+#include <vbide/projectfiles.h>
+
+namespace {
+
+TEST(NavigatorSample, ListsTheSampleProjectAndShowsAProcedure)
+{
+    vbide::VBE vbe;
+    const QString vbp = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, vbp));
+    frmAddIn f;
+    f.VBInstance = &vbe;
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window()));
+    f.Form_Activate();
+    QStringList names;
+    for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+        names << f.lbxComp->List(i);
+    EXPECT_EQ(names, QStringList({" Project Globals", "clsCustomer", "frmAbout", "frmMain", "modFiles",
+                                  "modMain", "ucStatus"}));
+    EXPECT_TRUE(f.Caption().endsWith("Sample.vbp )"));
+
+    f.axControls_Click();
+    EXPECT_EQ(f.lbxComp->Text(), "ucStatus");
+
+    f.axModules_Click();
+    ASSERT_EQ(f.lbxComp->Text(), "modFiles");
+    for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+        if (f.lbxComp->List(i) == "modMain")
+            f.lbxComp->setListIndex(i);
+    int entry = -1;
+    for (int i = 0; i < f.lbxProc->ListCount(); ++i)
+        if (f.lbxProc->List(i).startsWith("Public Sub Main()"))
+            entry = i;
+    ASSERT_GE(entry, 0);
+    f.lbxProc->setListIndex(entry);
+    EXPECT_EQ(f.lblSub.Caption(), " Public Sub Main()");
+    EXPECT_TRUE(f.txtCode.Text().contains("End Sub"));
+    f.Unload();
+}
+
+} // namespace
