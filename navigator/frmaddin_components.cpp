@@ -1,6 +1,6 @@
 // The component combo: the full rebuild, the kind buttons and the name filter,
 // and showing a chosen component.
-#include "flagguard.h"
+#include <runtime/flagguard.h>
 #include "frmaddin.h"
 #include "plbentry.h"
 
@@ -16,6 +16,9 @@
 #include <array>
 
 namespace navigator {
+
+using vb::ClearOnExit;
+using vb::FlagGuard;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The procedure list: listing a module's headers through the kind, visibility
 // and name filters, and the option buttons that choose them.
-#include "flagguard.h"
+#include <runtime/flagguard.h>
 #include "frmaddin.h"
 #include "plbentry.h"
 
@@ -12,6 +12,9 @@
 #include <vbide/vbe.h>
 
 namespace navigator {
+
+using vb::ClearOnExit;
+using vb::FlagGuard;
 
 namespace {
 
