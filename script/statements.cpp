@@ -212,15 +212,17 @@ void Engine::assignment(const Record &r)
         s = target + u'=' + target + s[eq - 1] + u'(' + value + QStringLiteral("):");
         eq -= 1;
     }
-    QString target = u'_' + upperCased(s.left(eq + 1));
-    if (target.startsWith(QLatin1String("_VAR("))) {
+    // The target's name, upper-cased, without the "=".
+    QString name = upperCased(s.left(eq));
+    if (name.startsWith(QLatin1String("VAR("))) {
+        const QString target = u'_' + name + u'=';
         QString inner = target.mid(5, target.indexOf(u')') - 5);
-        target = u'_' + EvaluateOperand(inner).toUpper() + u'=';
+        name = EvaluateOperand(inner).toUpper();
     }
     const QString valueText = s.mid(eq + 1);
     QString property;
     std::optional<VarEntry> entry;
-    if (target.contains(u'.')) {
+    if (name.contains(u'.')) {
         const qsizetype dot = s.indexOf(u'.');
         QString part = s.left(dot);
         m_st.bQuietLookup = true;
@@ -229,8 +231,7 @@ void Engine::assignment(const Record &r)
         if (component.isEmpty())
             component = s.left(dot);
         property = component + s.mid(dot, eq - dot);
-    } else if (target != QLatin1String("_RESULT=")) {
-        const QString name = target.mid(1, target.size() - 2);
+    } else if (name != QLatin1String("RESULT")) {
         if (m_st.iDepth >= 1)
             entry = m_st.vars.findDeclared(name + QStringLiteral("__") + QString::number(m_st.iDepth));
         if (!entry)
