@@ -77,6 +77,15 @@ QString CodeCursor::peek(qsizetype n) const
     return out;
 }
 
+void CodeCursor::peekInto(QString &out, qsizetype n) const
+{
+    out.truncate(0);
+    for (qsizetype i = m_stack.size() - 1; i >= 0 && out.size() < n; --i) {
+        const Segment &s = m_stack[i];
+        out += QStringView(s.text).mid(s.pos, n - out.size());
+    }
+}
+
 QString CodeCursor::toString() const
 {
     return peek(remaining());

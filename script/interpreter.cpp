@@ -101,7 +101,7 @@ bool Engine::pass(Run &run)
             ShowScriptError(QStringLiteral("End Sub not found."));
         return false;
     }
-    m_st.sWhere = run.code.peek(60);
+    run.code.peekInto(m_st.sWhere, 60); // most records never show it: no new buffer each time
     if (run.code.front().startsWith(kLabelMark)) {
         labelMarker(run);
         return !m_st.bStop;
