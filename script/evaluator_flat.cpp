@@ -193,8 +193,7 @@ bool Engine::evaluateFlat(const QString &text)
             f.pendingOp = t.operand;
             continue;
         }
-        QString operand = t.operand;
-        const QString value = EvaluateOperand(operand);
+        const QString value = evaluateOperandText(t.operand);
         const bool comparison = t.op.startsWith(u'=') || t.op.startsWith(u'>') || t.op.startsWith(u'<');
         if ((comparison || t.last) && f.pendingOp.isEmpty())
             comparisonStep(f, value, t.op);
