@@ -213,7 +213,7 @@ void Engine::assignment(const Record &r)
         eq -= 1;
     }
     // The target's name, upper-cased, without the "=".
-    QString name = upperCased(s.left(eq));
+    QString name = upperCased(QStringView(s).left(eq));
     if (name.startsWith(QLatin1String("VAR("))) {
         const QString target = u'_' + name + u'=';
         QString inner = target.mid(5, target.indexOf(u')') - 5);
