@@ -237,7 +237,8 @@ void Engine::operationStep(FlatState &f, const QString &value, const QString &op
         m_st.vResult = vb::Variant(value);
     }
     f.pendingOp = op;
-    f.pendingOp.remove(u' ');
+    if (op.contains(u' ')) // remove() would copy the shared text even with nothing to remove
+        f.pendingOp.remove(u' ');
     if (f.pendingOp.startsWith(u'=') || f.pendingOp.startsWith(u'>') || f.pendingOp.startsWith(u'<')) {
         f.pendingCompare = f.pendingOp;
         f.pendingOp.clear();

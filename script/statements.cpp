@@ -12,6 +12,7 @@
 #include <runtime/conversions.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace script {
 
@@ -203,7 +204,7 @@ void Engine::assignment(const Record &r)
 {
     QString s = r.statement;
     qsizetype eq = r.ee - 1;
-    if (eq >= 1 && QStringView(u"+-*/&").contains(s[eq - 1])) {
+    if (eq >= 1 && QStringView(u"+-*/&").contains(std::as_const(s)[eq - 1])) { // const: no copy
         // name OP= value: name = name OP (value)
         const QString target = s.left(eq - 1);
         QString value = s.mid(eq + 1);
