@@ -27,7 +27,8 @@ void CodeCursor::skipSeparators()
         if (m_stack.isEmpty())
             return;
         Segment &s = m_stack.last();
-        while (s.pos < s.text.size() && (s.text[s.pos] == u':' || s.text[s.pos] == u' '))
+        const QString &text = s.text; // read-only: the text stays shared with the restart copy
+        while (s.pos < text.size() && (text[s.pos] == u':' || text[s.pos] == u' '))
             ++s.pos;
         if (s.pos < s.text.size())
             return;
