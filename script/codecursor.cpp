@@ -27,7 +27,8 @@ void CodeCursor::skipSeparators()
         if (m_stack.isEmpty())
             return;
         Segment &s = m_stack.last();
-        while (s.pos < s.text.size() && (s.text[s.pos] == u':' || s.text[s.pos] == u' '))
+        const QString &text = s.text; // read-only: the text stays shared with the restart copy
+        while (s.pos < text.size() && (text[s.pos] == u':' || text[s.pos] == u' '))
             ++s.pos;
         if (s.pos < s.text.size())
             return;
@@ -75,6 +76,15 @@ QString CodeCursor::peek(qsizetype n) const
         out += QStringView(s.text).mid(s.pos, n - out.size());
     }
     return out;
+}
+
+void CodeCursor::peekInto(QString &out, qsizetype n) const
+{
+    out.truncate(0);
+    for (qsizetype i = m_stack.size() - 1; i >= 0 && out.size() < n; --i) {
+        const Segment &s = m_stack[i];
+        out += QStringView(s.text).mid(s.pos, n - out.size());
+    }
 }
 
 QString CodeCursor::toString() const

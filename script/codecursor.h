@@ -25,6 +25,8 @@ public:
     void advance(qsizetype n);
     // The first n characters of the code.
     QString peek(qsizetype n) const;
+    // peek(n) written into out, reusing its buffer.
+    void peekInto(QString &out, qsizetype n) const;
     QString toString() const;
 
     // Moves just past the first occurrence of needle; false (unchanged) if none.

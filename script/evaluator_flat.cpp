@@ -193,8 +193,7 @@ bool Engine::evaluateFlat(const QString &text)
             f.pendingOp = t.operand;
             continue;
         }
-        QString operand = t.operand;
-        const QString value = EvaluateOperand(operand);
+        const QString value = evaluateOperandText(t.operand);
         const bool comparison = t.op.startsWith(u'=') || t.op.startsWith(u'>') || t.op.startsWith(u'<');
         if ((comparison || t.last) && f.pendingOp.isEmpty())
             comparisonStep(f, value, t.op);
@@ -238,7 +237,8 @@ void Engine::operationStep(FlatState &f, const QString &value, const QString &op
         m_st.vResult = vb::Variant(value);
     }
     f.pendingOp = op;
-    f.pendingOp.remove(u' ');
+    if (op.contains(u' ')) // remove() would copy the shared text even with nothing to remove
+        f.pendingOp.remove(u' ');
     if (f.pendingOp.startsWith(u'=') || f.pendingOp.startsWith(u'>') || f.pendingOp.startsWith(u'<')) {
         f.pendingCompare = f.pendingOp;
         f.pendingOp.clear();

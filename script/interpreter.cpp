@@ -29,7 +29,7 @@ private:
 };
 
 // The first `lead` followed by THEN in any case.
-qsizetype findThen(const QString &text, QChar lead)
+qsizetype findThen(QStringView text, QChar lead)
 {
     for (qsizetype i = text.indexOf(lead); i >= 0 && i + 5 <= text.size(); i = text.indexOf(lead, i + 1)) {
         if (startsWithNoCase(QStringView(text).mid(i + 1), QLatin1String("THEN")))
@@ -101,7 +101,7 @@ bool Engine::pass(Run &run)
             ShowScriptError(QStringLiteral("End Sub not found."));
         return false;
     }
-    m_st.sWhere = run.code.peek(60);
+    run.code.peekInto(m_st.sWhere, 60); // most records never show it: no new buffer each time
     if (run.code.front().startsWith(kLabelMark)) {
         labelMarker(run);
         return !m_st.bStop;
@@ -134,12 +134,14 @@ void Engine::labelMarker(Run &run)
         m_st.bStop = true;
         return;
     }
-    const QString marker = front.left(colon + 1).toString();
-    if (m_st.bShowPlan)
-        m_st.sOutput += marker + QStringLiteral("  ");
-    run.code.advance(colon + 1);
+    const QStringView marker = front.left(colon + 1);
+    if (m_st.bShowPlan) {
+        m_st.sOutput += marker;
+        m_st.sOutput += QStringLiteral("  ");
+    }
     if (run.defining)
         m_st.sSubBodies += marker;
+    run.code.advance(colon + 1); // the marker's view ends here
 }
 
 void Engine::dispatch(Run &run, const Record &r)
@@ -422,7 +424,7 @@ void Engine::backwardJump(Run &run, int topState)
 
 void Engine::ifRecord(Run &run, const QString &statement)
 {
-    const QString rest = statement.mid(2);
+    const QStringView rest = QStringView(statement).mid(2);
     bool bracketForm = true;
     qsizetype p = findThen(rest, u')');
     if (p < 0) {
@@ -433,8 +435,18 @@ void Engine::ifRecord(Run &run, const QString &statement)
         ShowScriptError(QStringLiteral("Syntax Error: ") + statement);
         return;
     }
-    const QString condition = trimBlanks(QString(rest.left(p) + (bracketForm ? QStringLiteral(")") : QString())));
-    const QString tail = trimBlanks(QStringView(rest).mid(p + 5));
+    QString condition;
+    if (bracketForm) { // blanks go from the front only: ")" ends it
+        QStringView head = rest.left(p);
+        while (!head.isEmpty() && head.front() == u' ')
+            head = head.mid(1);
+        condition.reserve(head.size() + 1);
+        condition.append(head);
+        condition.append(u')');
+    } else {
+        condition = trimBlanks(rest.left(p));
+    }
+    const QString tail = trimBlanks(rest.mid(p + 5));
     m_st.bLastCond = EvaluateExpression(condition);
     if (!tail.startsWith(u':')) {
         if (m_st.bLastCond)

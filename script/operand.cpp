@@ -20,21 +20,21 @@ const QString kCrLf = QStringLiteral("\r\n");
 std::optional<QString> specialName(const QString &name, bool &notFlag)
 {
     struct Entry {
-        const char *name;
+        QStringView name;
         const char *text;
     };
     static constexpr Entry kTable[] = {
-        {"TRUE", "True"}, {"ME", "Me"}, {"FALSE", "False"}, {"(", ""}, {")", ""},
-        {"VBCRLF", "\r\n"}, {"MWCANCEL", "0"}, {"MWNEXT", "2"}, {"MWFIN", "2"}, {"MWPREV", "1"},
+        {u"TRUE", "True"}, {u"ME", "Me"}, {u"FALSE", "False"}, {u"(", ""}, {u")", ""},
+        {u"VBCRLF", "\r\n"}, {u"MWCANCEL", "0"}, {u"MWNEXT", "2"}, {u"MWFIN", "2"}, {u"MWPREV", "1"},
     };
     if (name.size() > 8 || name.isEmpty())
         return std::nullopt;
-    if (name == QLatin1String("NOT")) {
+    if (name == QStringView(u"NOT")) {
         notFlag = !notFlag;
         return QString();
     }
     for (const Entry &e : kTable) {
-        if (name == QLatin1String(e.name))
+        if (name == e.name)
             return QString::fromLatin1(e.text);
     }
     return std::nullopt;
@@ -106,14 +106,14 @@ std::optional<QString> Engine::simpleOperand(const QString &text)
     const QString name = upperCased(t);
     if (auto special = specialName(name, m_st.bNot))
         return special;
-    if (name == QLatin1String("$APPNAME"))
+    if (name == QStringView(u"$APPNAME"))
         return m_hooks.projectName ? m_hooks.projectName() : QString();
-    if (name == QLatin1String("$APPPATH")) {
+    if (name == QStringView(u"$APPPATH")) {
         const QString file = m_hooks.projectFileName ? m_hooks.projectFileName() : QString();
         const qsizetype slash = qMax(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/'));
         return slash < 0 ? QString() : file.left(slash + 1);
     }
-    if (name == QLatin1String("RESULT"))
+    if (name == QStringView(u"RESULT"))
         return m_st.sOutput;
     return namedValue(name, t);
 }

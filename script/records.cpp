@@ -36,6 +36,20 @@ std::optional<int> readInt(QStringView s)
     return negative ? -v : v;
 }
 
+// The common header: seven ASCII digits.
+std::optional<RecordHeader> plainHeader(QStringView h)
+{
+    int digit[7];
+    for (int i = 0; i < 7; ++i) {
+        const char16_t c = h[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digit[i] = c - u'0';
+    }
+    return RecordHeader{digit[0] * 10 + digit[1], digit[2] * 10 + digit[3],
+                        digit[4] * 100 + digit[5] * 10 + digit[6], 7};
+}
+
 std::optional<RecordHeader> parseLongHeader(QStringView code, qsizetype pos)
 {
     const qsizetype end = code.indexOf(u';', pos);
@@ -78,6 +92,8 @@ std::optional<RecordHeader> parseRecordHeader(QStringView code, qsizetype pos)
         return parseLongHeader(code, pos);
     if (code.size() - pos < 7)
         return std::nullopt;
+    if (const auto plain = plainHeader(code.mid(pos, 7)))
+        return plain;
     const auto ee = readInt(code.mid(pos, 2)), pp = readInt(code.mid(pos + 2, 2));
     const auto len = readInt(code.mid(pos + 4, 3));
     if (!ee || !pp || !len || *len < 0)

@@ -34,6 +34,18 @@ bool startsWithNoCase(QStringView text, QLatin1String word)
     return true;
 }
 
+QString upperCased(QStringView s)
+{
+    QString out(s.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (QChar c : s) {
+        if (c.unicode() >= 0x80)
+            return s.toString().toUpper();
+        *d++ = (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+    }
+    return out;
+}
+
 QString upperCased(const QString &s)
 {
     bool lower = false;

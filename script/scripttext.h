@@ -36,6 +36,8 @@ QString trimBlanks(QStringView s);
 
 // Upper case; the text itself (shared, no copy) when it has no lower case.
 QString upperCased(const QString &s);
+// Upper case of a part of a text, in one new string.
+QString upperCased(QStringView s);
 
 // Case-insensitive "text starts with word" (word in ASCII), the same as
 // QString::startsWith(word, Qt::CaseInsensitive); ASCII text is compared

@@ -12,6 +12,7 @@
 #include <runtime/conversions.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace script {
 
@@ -203,7 +204,7 @@ void Engine::assignment(const Record &r)
 {
     QString s = r.statement;
     qsizetype eq = r.ee - 1;
-    if (eq >= 1 && QStringView(u"+-*/&").contains(s[eq - 1])) {
+    if (eq >= 1 && QStringView(u"+-*/&").contains(std::as_const(s)[eq - 1])) { // const: no copy
         // name OP= value: name = name OP (value)
         const QString target = s.left(eq - 1);
         QString value = s.mid(eq + 1);
@@ -212,15 +213,17 @@ void Engine::assignment(const Record &r)
         s = target + u'=' + target + s[eq - 1] + u'(' + value + QStringLiteral("):");
         eq -= 1;
     }
-    QString target = u'_' + upperCased(s.left(eq + 1));
-    if (target.startsWith(QLatin1String("_VAR("))) {
+    // The target's name, upper-cased, without the "=".
+    QString name = upperCased(QStringView(s).left(eq));
+    if (name.startsWith(QLatin1String("VAR("))) {
+        const QString target = u'_' + name + u'=';
         QString inner = target.mid(5, target.indexOf(u')') - 5);
-        target = u'_' + EvaluateOperand(inner).toUpper() + u'=';
+        name = EvaluateOperand(inner).toUpper();
     }
     const QString valueText = s.mid(eq + 1);
     QString property;
     std::optional<VarEntry> entry;
-    if (target.contains(u'.')) {
+    if (name.contains(u'.')) {
         const qsizetype dot = s.indexOf(u'.');
         QString part = s.left(dot);
         m_st.bQuietLookup = true;
@@ -229,8 +232,7 @@ void Engine::assignment(const Record &r)
         if (component.isEmpty())
             component = s.left(dot);
         property = component + s.mid(dot, eq - dot);
-    } else if (target != QLatin1String("_RESULT=")) {
-        const QString name = target.mid(1, target.size() - 2);
+    } else if (name != QLatin1String("RESULT")) {
         if (m_st.iDepth >= 1)
             entry = m_st.vars.findDeclared(name + QStringLiteral("__") + QString::number(m_st.iDepth));
         if (!entry)

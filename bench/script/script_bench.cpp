@@ -28,6 +28,24 @@ void loopOfIterations(benchmark::State &state)
 }
 BENCHMARK(loopOfIterations)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The same loop followed by a long stretch of code it never runs: the cost
+// per iteration must not grow with the code's length.
+void loopBeforeLongCode(benchmark::State &state)
+{
+    QStringList tail;
+    for (int i = 0; i < state.range(0); ++i)
+        tail << QStringLiteral("x=x+%1").arg(i);
+    const QString script = "Dim i, x\nFor i=1 To 10000\nx=i\nNext\nGoTo done\n" + tail.join('\n') + "\ndone:";
+    for (auto _ : state) {
+        SilentBox box;
+        script::Engine engine(&box);
+        engine.runPieces({script});
+        benchmark::DoNotOptimize(engine.state().vars.slotCount());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(loopBeforeLongCode)->Arg(10)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 void manyVariables(benchmark::State &state)
 {
     QStringList names, sets;

@@ -95,6 +95,19 @@ TEST(ErrorBox, TranslationErrorListsTheStatementAndTheRest)
     EXPECT_EQ(f.box.texts[0], "Brackets Error.\r\nx=(1:\r\n=\"after\":\r\n");
 }
 
+TEST(ErrorBox, RunErrorListsOnlyWhatFollowsItsRecord)
+{
+    // Each record's listing replaces the one before, long or short.
+    scripttest::EngineFixture f;
+    f.engine.state().bExit = true; // OK keeps step mode off
+    const QString longText(70, u'x');
+    f.run("Dim a\na=\"" + longText + "\"\nb=1\na=\"" + longText + "\"\nc=2");
+    ASSERT_EQ(f.box.texts.size(), 2);
+    EXPECT_TRUE(f.box.texts[0].startsWith("b=1: Unknown Variable\r\nb=1:\r\na=\"xxx")) << f.box.texts[0].toStdString();
+    EXPECT_FALSE(f.box.texts[0].contains("c=2"));
+    EXPECT_EQ(f.box.texts[1], "c=2: Unknown Variable\r\nc=2:\r\n");
+}
+
 TEST(ErrorBox, RealDialogOffscreen)
 {
     QString title, text;

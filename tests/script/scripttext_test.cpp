@@ -112,3 +112,14 @@ TEST(CaseTests, AgreeWithQt)
         }
     }
 }
+
+TEST(CaseTests, UpperCasedAgreesWithQtWholeAndInPart)
+{
+    const QStringList texts = {"", "abc", "ABC", "a1_b$", "x=", "stra\u00DFe", "\u0131f a", "caſe", "zZ{}"};
+    for (const QString &t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(upperCased(t), t.toUpper());
+        for (qsizetype n = 0; n <= t.size(); ++n)
+            EXPECT_EQ(upperCased(QStringView(t).left(n)), t.left(n).toUpper());
+    }
+}

@@ -111,6 +111,38 @@ TEST(Translator, LongStatementGetsLongHeader)
     EXPECT_EQ(chunk.mid(h->headerLength, h->length), text + ":");
 }
 
+TEST(Records, HeaderReading)
+{
+    struct Case {
+        const char *what;
+        QString code;
+        qsizetype pos;
+        std::optional<RecordHeader> header;
+    };
+    const Case cases[] = {
+        {"digits", "0203005x=1+2:", 0, RecordHeader{2, 3, 5, 7}},
+        {"at a position", "ab0100002x:", 2, RecordHeader{1, 0, 2, 7}},
+        {"negative field", "-100003abc", 0, RecordHeader{-1, 0, 3, 7}},
+        {"blank in a field", " 100003abc", 0, RecordHeader{1, 0, 3, 7}},
+        {"letter in a field", "02a3005x=1+2:", 0, std::nullopt},
+        {"letter in the length", "020300x", 0, std::nullopt},
+        {"too short", "020300", 0, std::nullopt},
+        {"long header", "~120,3,4;abcd", 0, RecordHeader{120, 3, 4, 9}},
+        {"long header without its end", "~1,2,3abc", 0, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto h = parseRecordHeader(c.code, c.pos);
+        ASSERT_EQ(h.has_value(), c.header.has_value());
+        if (!h)
+            continue;
+        EXPECT_EQ(h->ee, c.header->ee);
+        EXPECT_EQ(h->pp, c.header->pp);
+        EXPECT_EQ(h->length, c.header->length);
+        EXPECT_EQ(h->headerLength, c.header->headerLength);
+    }
+}
+
 TEST(Translator, Errors)
 {
     struct Case {
