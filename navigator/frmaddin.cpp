@@ -12,18 +12,7 @@
 
 namespace navigator {
 
-namespace {
-
-template <class Step>
-void ignoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
+using vb::ignoringErrors;
 
 frmAddIn::frmAddIn() : Form(QStringLiteral("frmAddIn")) {}
 

@@ -2,22 +2,11 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <exception>
+#include <runtime/vberror.h>
 
 namespace navigator {
 
-namespace {
-
-template <class Step>
-void ignoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
+using vb::ignoringErrors;
 
 HeldWindows::HeldWindows() : m_alive(std::make_shared<bool>(true)) {}
 

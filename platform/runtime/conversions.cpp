@@ -179,11 +179,11 @@ bool IsNull(const Variant &value) { return value.isNull(); }
 
 bool IsObject(const Variant &value) { return value.isObject(); }
 
-Variant Fix(const Variant &value)
+namespace {
+
+// A whole number in the numeric type of the value it came from (Fix, Int).
+Variant wholeNumberLike(const Variant &value, double number)
 {
-    if (value.isNull())
-        return value;
-    const double number = std::trunc(numberOf(value));
     switch (value.type()) {
     case VarType::Integer: return Variant::integer(qint16(number));
     case VarType::Long: return Variant(int(number));
@@ -194,19 +194,20 @@ Variant Fix(const Variant &value)
     }
 }
 
+} // namespace
+
+Variant Fix(const Variant &value)
+{
+    if (value.isNull())
+        return value;
+    return wholeNumberLike(value, std::trunc(numberOf(value)));
+}
+
 Variant Int(const Variant &value)
 {
     if (value.isNull())
         return value;
-    const double number = std::floor(numberOf(value));
-    switch (value.type()) {
-    case VarType::Integer: return Variant::integer(qint16(number));
-    case VarType::Long: return Variant(int(number));
-    case VarType::Single: return Variant::single(float(number));
-    case VarType::Currency: return Variant::currency(number);
-    case VarType::Date: return Variant::date(number);
-    default: return Variant(number);
-    }
+    return wholeNumberLike(value, std::floor(numberOf(value)));
 }
 
 Variant Abs(const Variant &value)

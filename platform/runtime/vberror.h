@@ -29,4 +29,15 @@ QString errorText(int number);
 
 [[noreturn]] void raiseError(int number, const QString &description = {});
 
+// Runs one step as "On Error Resume Next" runs a statement: a run-time error
+// ends the step and is dropped.
+template <class Step>
+void ignoringErrors(Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
 } // namespace vb
