@@ -15,6 +15,8 @@
 
 #include <array>
 
+#include <runtime/strings.h>
+
 namespace navigator {
 
 using vb::ClearOnExit;
@@ -158,7 +160,7 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
             }
             if (!kindLists(iComponentKind, type) || module->CountOfLines() < 2)
                 continue;
-            const QString name = leftTrimBlanks(module->Name());
+            const QString name = vb::LTrim(module->Name());
             if (!filter.isEmpty() && !name.toUpper().contains(filter))
                 continue;
             lbxComp->AddItem(name);

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <runtime/strings.h>
+
 namespace navigator {
 
 namespace {
@@ -41,7 +43,7 @@ bool hasMarker(const QString &entry, const QString &marker)
 // The entry's text as it stands in the module: no title and counter, no tail.
 QString visibleText(const QString &text)
 {
-    QString t = trimBlanks(text);
+    QString t = vb::Trim(text);
     if (const qsizetype p = t.indexOf(QStringLiteral(":    ")); p >= 0) {
         const QString part = t.mid(p + 5);
         if (part.mid(3, 3) == QStringLiteral("   "))
@@ -51,7 +53,7 @@ QString visibleText(const QString &text)
     }
     if (const qsizetype tail = t.indexOf(QString(10, u' ') + PlbTailMarker); tail >= 0)
         t.truncate(tail);
-    return trimBlanks(t);
+    return vb::Trim(t);
 }
 
 bool endsProcedure(const QString &line)
@@ -255,7 +257,7 @@ long frmAddIn::RelocateLine(vbide::CodeModule &module, long line, const QString 
             const QString name = module.ProcOfLine(int(line), kind);
             if (name.size() > 1) {
                 const int body = module.ProcBodyLine(name, kind);
-                if (trimBlanks(module.Lines(body, 1)) == trimBlanks(lblSub.Caption())) {
+                if (vb::Trim(module.Lines(body, 1)) == vb::Trim(lblSub.Caption())) {
                     stopLine = body;
                     stopOn = true;
                 } else if (!isHeaderText(text)) {
@@ -271,14 +273,14 @@ long frmAddIn::RelocateLine(vbide::CodeModule &module, long line, const QString 
         int k = 0;
         for (long i = line; i <= last; ++i) {
             const QString s = module.Lines(int(i), 1);
-            if (trimBlanks(s) == wanted)
+            if (vb::Trim(s) == wanted)
                 return i;
             if (++k > window || (stopOn && endsProcedure(s)))
                 break;
         }
         k = 0;
         for (long i = line - 1; i >= 1; --i) {
-            if (trimBlanks(module.Lines(int(i), 1)) == wanted)
+            if (vb::Trim(module.Lines(int(i), 1)) == wanted)
                 return i;
             if (++k > window || (stopOn && i <= stopLine))
                 break;

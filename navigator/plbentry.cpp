@@ -1,23 +1,9 @@
 // The procedure list's entry format and header tests.
 #include "plbentry.h"
 
+#include <runtime/strings.h>
+
 namespace navigator {
-
-QString leftTrimBlanks(const QString &s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s.at(i) == u' ')
-        ++i;
-    return s.mid(i);
-}
-
-QString trimBlanks(const QString &s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1) == u' ')
-        --end;
-    return leftTrimBlanks(s.left(end));
-}
 
 namespace {
 
@@ -88,10 +74,10 @@ QString makePlbEntry(const QString &line, const QString &title, long counter, lo
     QString entry;
     if (title.size() > 1)
         entry = title + QStringLiteral(":    ") + counterText(counter);
-    entry += leftTrimBlanks(line);
+    entry += vb::LTrim(line);
     if (entryComponent > 0)
         entry += QString(160, u' ') + PlbTailMarker + QString::number(entryComponent);
-    return leftTrimBlanks(entry);
+    return vb::LTrim(entry);
 }
 
 long plbEntryNumber(const QString &entry)
@@ -103,7 +89,7 @@ long plbEntryNumber(const QString &entry)
     if (second >= 0)
         p = second;
     bool ok = false;
-    const long n = trimBlanks(entry.mid(p + PlbTailMarker.size())).toLong(&ok);
+    const long n = vb::Trim(entry.mid(p + PlbTailMarker.size())).toLong(&ok);
     return ok ? n : 0;
 }
 

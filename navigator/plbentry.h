@@ -42,8 +42,4 @@ bool IsCommentLine(const QString &line);
 // Cuts line before its first "'"; then whether word occurs (case-sensitive).
 bool IsWordInLine(QString &line, const QString &word);
 
-// VB's LTrim / Trim: blanks only, never tabs.
-QString leftTrimBlanks(const QString &s);
-QString trimBlanks(const QString &s);
-
 } // namespace navigator
