@@ -7,6 +7,9 @@
 //   frmaddin_layout.cpp   design geometry, captions and tooltips; Resize; cmdMore
 //   frmaddin_toolbar.cpp  the toolbar's 25 buttons and their drop-down items
 //   frmaddin_view.cpp     the colour-analysis switch
+//   frmaddin_components.cpp, _procedures.cpp, _display.cpp  the two lists and the code view
+//   frmaddin_stack.cpp    the procedure-list result stack
+//   frmaddin_codepoints.cpp  code points, history and bookmarks
 //
 // The minimum size 10530 x 8400 twips is a constraint of the window, set once,
 // so Resize never fights a window manager that refuses a size; the layout uses
@@ -43,6 +46,9 @@ struct CodePointHistory {
 
 struct ResultStack {
     QString sStackComp;
+    long iStackCompData = 0;
+    bool bResultView = false;
+    long iLiveSel = 0;
     int iStackDepth = 0;
     int iStackPos = 0;
     int iStackTop = 0;
@@ -106,6 +112,14 @@ public:
     void optProj_Click();
     void optCurMod_Click();
     void optSelMod_Click();
+
+    // Procedure-list result stack (frmaddin_stack.cpp).
+    void SavePlbState();
+    void cmdPrev_Click();
+    void cmdNext_Click();
+
+    // Code points, history and bookmarks (frmaddin_codepoints.cpp).
+    void ResetHistoryNav();
 
     // Code display (frmaddin_display.cpp).
     void lbxProc_Click();

@@ -1,0 +1,11 @@
+// Code points: the visit history, bookmarks and favourite lines.
+#include <navigator/frmaddin.h>
+
+namespace navigator {
+
+void frmAddIn::ResetHistoryNav()
+{
+    history.iHistIndex = history.iHistCount;
+}
+
+} // namespace navigator
