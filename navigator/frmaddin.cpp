@@ -31,6 +31,8 @@ void frmAddIn::build()
     connectLists();
     connectOptions();
     connectCodeView();
+    connectSearch();
+    connectStack();
 }
 
 // The minimum is a constraint of the window, so a size below it is never
@@ -123,17 +125,6 @@ void frmAddIn::Form_QueryUnload(int &, int)
 void frmAddIn::Form_MouseDown(int, int, double, double)
 {
     bSearchingDesigners = false;
-}
-
-// Refills the search combo with its fixed first entry and clears the search
-// state and the pending paste source.
-void frmAddIn::ResetSearch()
-{
-    sCopyRecord.clear();
-    bSearchingDesigners = false;
-    cmbSearch.Clear();
-    cmbSearch.AddItem(QStringLiteral("Project Title"));
-    cmbSearch.setListIndex(0);
 }
 
 } // namespace navigator

@@ -29,6 +29,7 @@ namespace vbide {
 class VBE;
 class VBComponent;
 class CodeModule;
+class Property;
 }
 namespace addin {
 class Connect;
@@ -114,9 +115,26 @@ public:
     void optSelMod_Click();
 
     // Procedure-list result stack (frmaddin_stack.cpp).
-    void SavePlbState();
+    // Pushes the shown view; true when a block was pushed.
+    bool SavePlbState();
     void cmdPrev_Click();
     void cmdNext_Click();
+
+    // Search (frmaddin_search.cpp).
+    void cbSearch_Click();
+    void SearchInModule(vbide::CodeModule &module, QString &title);
+    QString GetWordAtCursor() const;
+    void cmbSearch_Click();
+    void cmbSearch_KeyDown(int &KeyCode, int Shift);
+    void cmbSearch_KeyPress(int &KeyAscii);
+    void SearchInDesigners();
+    static QString GetPropertyValue(vbide::Property &property);
+    void txtCode_Search(const QString &wrd);
+    int iSearchRequest = 0; // one search: 2 whole project, 3 selected module
+    QString sSearchProject;
+    bool bRestoringView = false;
+    // lblSub's caption while the code view holds designer-search results.
+    static inline const QString SearchResultCaption = QStringLiteral("    < Search Result >");
 
     // Code points, history and bookmarks (frmaddin_codepoints.cpp).
     void ResetHistoryNav();
@@ -244,6 +262,22 @@ private:
     void connectLists();
     void connectOptions();
     void connectCodeView();
+    void connectSearch();
+    void connectStack();
+    // Search (frmaddin_search.cpp, frmaddin_designersearch.cpp).
+    void runSearch(const QString &selected, bool takeSelected);
+    QString searchTarget(const QString &selected, bool takeSelected) const;
+    void searchProjects(const QString &target);
+    void showSearchResult(const QString &before, long beforeData);
+    void addDesignerHit(const QString &component, const QString &line, int &hits, bool &moduleShown);
+    bool searchControls(vbide::VBComponent &component, const QString &text, int &hits);
+    bool searchComponentProperties(vbide::VBComponent &component, const QString &text, int &hits);
+    // Result stack (frmaddin_stack.cpp; the pushes of the component list).
+    void pushShownView();
+    bool restoreBlock(int header);
+    void showRestoredView(bool codeView);
+    void copyBlockEntries(int header, bool toCodeView);
+    bool selectStackedName(const QString &name);
     void listComponents(const QString &filter, QString &globals);
     void showComponent(long position);
     void showCurrentModuleScope();

@@ -88,8 +88,11 @@ void frmAddIn::FillComponentList()
     ClearOnExit listingEnds(bListing);
     bListing = true;
     bGotoMode = false;
+    stack.iLiveSel = 0;
+    stack.bResultView = false;
     QString globals;
     try {
+        pushShownView();
         BlankPlb();
         if (!bKeepOptions) {
             optProcAll.setValue(true);
@@ -264,6 +267,7 @@ void frmAddIn::lbxComp_Click()
         }
         if (!VBInstance || !VBInstance->ActiveVBProject())
             throw vb::VbError(91);
+        SavePlbState();
         // A position outside the collection is reported; later steps read quietly.
         VBInstance->ActiveVBProject()->VBComponents().Item(int(position));
         showComponent(position);
@@ -326,13 +330,38 @@ void frmAddIn::showCurrentModuleScope()
     lbxProc->SetFocus();
 }
 
+// Remembers the shown component for the next push; the Project Globals view
+// is never pushed under a name, only a designer-search view over it.
 void frmAddIn::lbxComp_GotFocus()
 {
     if (!lbxComp || lbxComp->ListCount() < 1)
         return;
     const QString text = lbxComp->Text();
-    if (text.size() > 1 && !text.startsWith(u' '))
+    if (text.size() <= 1)
+        return;
+    if (text == ProjectGlobals) {
+        stack.sStackComp.clear();
+        SavePlbState();
+        stack.sStackComp.clear();
+        stack.iStackCompData = 0;
+    } else {
+        stack.sStackComp = text;
+        stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
+    }
+    if (!text.startsWith(u' '))
         cmbSearch.setText(text);
+}
+
+// The shown component view goes onto the result stack before a rebuild.
+void frmAddIn::pushShownView()
+{
+    const QString text = lbxComp->ListCount() > 0 ? lbxComp->Text() : QString();
+    if (text == ProjectGlobals || text.size() < 3)
+        return;
+    stack.sStackComp = text;
+    stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
+    SavePlbState();
+    stack.sStackComp.clear();
 }
 
 void frmAddIn::RememberSelectedModule()

@@ -1,18 +1,274 @@
 // The procedure-list result stack: earlier list views kept in lstSave and
 // walked with Previous and Next.
+//
+// lstSave holds at most five blocks, oldest first. A block is a header
+// "+()+" name " +|" selected-index (item data: the component's position)
+// followed by its entries: procedure-list entries with their item data, or
+// the code view's lines for a view named "***".
 #include <navigator/frmaddin.h>
+
+#include <runtime/app.h>
+#include <runtime/flagguard.h>
 
 namespace navigator {
 
-void frmAddIn::SavePlbState()
+namespace {
+
+const QString HeaderMark = QStringLiteral("+()+");
+const QString SelMark = QStringLiteral(" +|");
+const QString CodeViewName = QStringLiteral("***");
+const QString ProjectGlobals = QStringLiteral(" Project Globals");
+const QString ResultName = QStringLiteral(" Result");
+constexpr int MaxBlocks = 5;
+
+bool isHeader(const QString &line)
 {
-    stack.sStackComp.clear();
-    stack.iStackCompData = 0;
-    stack.bResultView = false;
+    return line.startsWith(HeaderMark);
 }
 
-void frmAddIn::cmdPrev_Click() {}
+// The header text before its " +|".
+QString headerName(const QString &line)
+{
+    const qsizetype p = line.indexOf(SelMark);
+    return p < 0 ? line : line.left(p);
+}
 
-void frmAddIn::cmdNext_Click() {}
+} // namespace
+
+void frmAddIn::connectStack()
+{
+    cmdPrev.onClick = [this] { cmdPrev_Click(); };
+    cmdNext.onClick = [this] { cmdNext_Click(); };
+}
+
+bool frmAddIn::SavePlbState()
+{
+    const bool wasResult = stack.bResultView;
+    stack.bResultView = false;
+    try {
+        if (!lbxProc || lbxProc->ListCount() == 0)
+            return false;
+        QString name = stack.sStackComp;
+        stack.sStackComp.clear();
+        const bool codeView = lblSub.Caption() == SearchResultCaption;
+        if (codeView)
+            name = CodeViewName;
+        if ((name.startsWith(u' ') && name != ResultName) || name == ProjectGlobals || name.size() < 2)
+            return false;
+        ++stack.iStackDepth;
+        stack.iStackPos = stack.iStackDepth;
+        cmdNext.setEnabled(false);
+        QString header = HeaderMark + name;
+        if (stack.iStackDepth > 1 && headerName(lstSave.List(stack.iStackTop)) == header && !wasResult) {
+            // The same view again replaces the newest block.
+            --stack.iStackDepth;
+            stack.iStackPos = stack.iStackDepth;
+            if (stack.iStackDepth > 1) {
+                for (int i = lstSave.ListCount() - 1; i >= stack.iStackTop; --i)
+                    lstSave.RemoveItem(i);
+            } else {
+                lstSave.Clear();
+            }
+        }
+        header += SelMark + QString::number(lbxProc->ListIndex());
+        stack.iLiveSel = 0;
+        if (stack.iStackDepth > MaxBlocks) {
+            lstSave.RemoveItem(0);
+            while (lstSave.ListCount() > 0 && !isHeader(lstSave.List(0)))
+                lstSave.RemoveItem(0);
+            --stack.iStackDepth;
+            stack.iStackPos = stack.iStackDepth;
+        }
+        cmdPrev.setEnabled(true);
+        lstSave.AddItem(header);
+        stack.iStackTop = lstSave.NewIndex();
+        lstSave.setItemData(stack.iStackTop, stack.iStackCompData);
+        if (codeView) {
+            for (int i = 1; i <= txtCode.ListCount(); ++i) {
+                lstSave.AddItem(txtCode.List(i));
+                lstSave.setItemData(lstSave.NewIndex(), 0);
+            }
+        } else {
+            for (int i = 0; i < lbxProc->ListCount(); ++i) {
+                lstSave.AddItem(lbxProc->List(i));
+                lstSave.setItemData(lstSave.NewIndex(), lbxProc->ItemData(i));
+            }
+        }
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void frmAddIn::cmdPrev_Click()
+{
+    if (!lbxComp || !lbxProc)
+        return;
+    try {
+        if (stack.iStackPos < 1)
+            return;
+        bool atTop = false;
+        if (stack.iStackPos >= stack.iStackDepth) {
+            if (cmdNext.Enabled()) {
+                cmdNext.setEnabled(false);
+                atTop = true;
+            } else {
+                // The live view: it goes onto the stack, unless it is one that
+                // is never kept, and the view below it is shown.
+                stack.iStackPos = stack.iStackDepth;
+                const QString live = lbxComp->ListCount() > 0 ? lbxComp->Text() : QString();
+                if (live.size() > 2) {
+                    stack.sStackComp = live;
+                    stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
+                    if (SavePlbState())
+                        --stack.iStackPos;
+                    else if (live == ProjectGlobals)
+                        stack.iLiveSel = lbxProc->ListIndex() + 1;
+                    stack.sStackComp.clear();
+                }
+            }
+        }
+        int header = 0;
+        if (stack.iStackDepth > 1) {
+            header = -1;
+            for (int i = 0, seen = 0; i < lstSave.ListCount(); ++i)
+                if (isHeader(lstSave.List(i)) && ++seen == stack.iStackPos) {
+                    header = i;
+                    break;
+                }
+            if (header < 0 || header == lstSave.ListCount() - 1)
+                return;
+        }
+        if (header >= lstSave.ListCount() || !isHeader(lstSave.List(header)))
+            return;
+        const bool codeView = restoreBlock(header);
+        if (atTop) {
+            if (stack.iLiveSel != 0)
+                cmdNext.setEnabled(true);
+            else
+                stack.iStackPos = stack.iStackDepth;
+        } else {
+            cmdNext.setEnabled(true);
+        }
+        showRestoredView(codeView);
+    } catch (const std::exception &) {
+    }
+}
+
+// Puts the block at header back into the lists, or into the code view for a
+// "***" block (then true).
+bool frmAddIn::restoreBlock(int header)
+{
+    const QString line = lstSave.List(header);
+    const qsizetype sel = line.indexOf(SelMark);
+    const QString name = line.mid(HeaderMark.size(), sel < 0 ? -1 : sel - HeaderMark.size());
+    const int selected = sel < 0 ? 0 : line.mid(sel + SelMark.size()).toInt();
+    stack.iStackCompData = lstSave.ItemData(header);
+    vb::FlagGuard listing(bListing);
+    ResetHistoryNav();
+    const bool codeView = name == CodeViewName;
+    bool comboSelected = false;
+    if (codeView) {
+        txtCode.Clear();
+        lblSub.setCaption(SearchResultCaption);
+    } else {
+        comboSelected = selectStackedName(name);
+        lbxProc->Clear();
+        txtCode.Clear();
+        lblSub.setCaption({});
+    }
+    copyBlockEntries(header, codeView);
+    if (--stack.iStackPos < 1)
+        cmdPrev.setEnabled(false);
+    // A code-view block leaves the combo as it stands.
+    if (!codeView && !comboSelected && lbxComp->ListCount() > 1)
+        lbxComp->setListIndex(1);
+    try {
+        lbxProc->setListIndex(selected);
+    } catch (const std::exception &) {
+    }
+    return codeView;
+}
+
+// Selects name in the component combo, rebuilding it around the name when it
+// is a result view or the combo holds no list; false when the rebuilt combo's
+// entry 1 is still to be selected.
+bool frmAddIn::selectStackedName(const QString &name)
+{
+    auto rebuild = [&] {
+        lbxComp->Clear();
+        lbxComp->AddItem(ProjectGlobals);
+        lbxComp->setItemData(lbxComp->NewIndex(), 0);
+        lbxComp->AddItem(name);
+        lbxComp->setItemData(lbxComp->NewIndex(), stack.iStackCompData);
+        return false;
+    };
+    if (lbxComp->ListCount() < 2 || name == ResultName)
+        return rebuild();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < lbxComp->ListCount(); ++i) {
+            if (lbxComp->List(i) == ResultName)
+                return rebuild();
+            if (lbxComp->List(i) != name)
+                continue;
+            if (const long position = FindComponentIndex(name); position > 0)
+                lbxComp->setItemData(i, position);
+            lbxComp->setListIndex(i);
+            return true;
+        }
+        lbxComp->AddItem(name);
+        lbxComp->setItemData(lbxComp->NewIndex(), stack.iStackCompData);
+    }
+    return false;
+}
+
+void frmAddIn::copyBlockEntries(int header, bool toCodeView)
+{
+    for (int i = header + 1; i < lstSave.ListCount(); ++i) {
+        const QString line = lstSave.List(i);
+        if (isHeader(line))
+            break;
+        if (toCodeView) {
+            txtCode.AddItem(line);
+        } else {
+            lbxProc->AddItem(line);
+            lbxProc->setItemData(lbxProc->NewIndex(), lstSave.ItemData(i));
+        }
+    }
+}
+
+void frmAddIn::showRestoredView(bool codeView)
+{
+    vb::DoEvents();
+    if (codeView) {
+        txtCode.SetStrPos(1);
+        txtCode.SetFocus();
+    } else {
+        lbxProc_Click();
+    }
+}
+
+void frmAddIn::cmdNext_Click()
+{
+    if (!lbxProc)
+        return;
+    stack.iStackPos += 2;
+    if (stack.iStackPos <= stack.iStackDepth) {
+        cmdPrev.setEnabled(true);
+        cmdPrev_Click();
+        return;
+    }
+    const long sel = stack.iLiveSel - 1;
+    FillComponentList();
+    try {
+        if (sel > 0)
+            lbxProc->setListIndex(int(sel));
+    } catch (const std::exception &) {
+    }
+    stack.iLiveSel = 0;
+    cmdNext.setEnabled(false);
+    // The live view is shown, whether or not the rebuild kept the view before.
+    stack.iStackPos = stack.iStackDepth;
+}
 
 } // namespace navigator

@@ -1,0 +1,203 @@
+// The designer search: the property values of every designer's controls,
+// listed in the code view. It yields to pending events as it goes, so that a
+// click on the window stops it.
+#include "frmaddin.h"
+
+#include <runtime/app.h>
+#include <runtime/prompts.h>
+#include <runtime/vberror.h>
+#include <vbide/codemodule.h>
+#include <vbide/designer.h>
+#include <vbide/properties.h>
+#include <vbide/vbcomponent.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+
+namespace navigator {
+
+namespace {
+
+const QString ProjectGlobals = QStringLiteral(" Project Globals");
+constexpr int PropertiesPerYield = 6;
+constexpr int ListValuesRead = 21;
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
+        return vbErr->description();
+    return QString::fromUtf8(e.what());
+}
+
+QString propertyName(vbide::Property &property)
+{
+    try {
+        return property.Name();
+    } catch (const std::exception &) {
+        return QStringLiteral("Error");
+    }
+}
+
+bool isHit(const QString &value, const QString &text)
+{
+    return value.size() > 1 && value.contains(text, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString frmAddIn::GetPropertyValue(vbide::Property &property)
+{
+    try {
+        if (property.Name() == QStringLiteral("List") && property.NumIndices() >= 1) {
+            QString joined;
+            for (int i = 0; i < ListValuesRead; ++i) {
+                QString item;
+                try {
+                    item = property.IndexedValue(i).toString();
+                } catch (const std::exception &) {
+                }
+                if (item.isEmpty())
+                    break;
+                joined += item + u',';
+            }
+            return joined;
+        }
+        return property.Value().toString();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void frmAddIn::SearchInDesigners()
+{
+    QString text = vb::InputBox(QStringLiteral("Type SubString for Searching in Properties"));
+    if (text.size() < 2)
+        return;
+    text = text.toUpper();
+    vb::Screen::setMousePointer(vb::vbHourglass);
+    bSearchingDesigners = true;
+    try {
+        const QString view = lbxComp ? lbxComp->Text() : QString();
+        if (view != ProjectGlobals && view.size() >= 3) {
+            stack.sStackComp = view;
+            stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
+            SavePlbState();
+            stack.sStackComp.clear();
+        }
+        vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+        if (!project)
+            vb::raiseError(91);
+        int hits = 0;
+        vbide::VBComponents &components = project->VBComponents();
+        for (int position = 1; position <= components.Count() && bSearchingDesigners; ++position) {
+            vb::DoEvents();
+            try {
+                vbide::VBComponent *component = components.Item(position);
+                const vbide::ComponentType type = component->Type();
+                if (type == vbide::ComponentType::RelatedDocument)
+                    continue;
+                bool controlHit = false;
+                if (type != vbide::ComponentType::StdModule && type != vbide::ComponentType::ClassModule) {
+                    txtClip.setText(component->Name());
+                    controlHit = searchControls(*component, text, hits);
+                }
+                if (!controlHit)
+                    searchComponentProperties(*component, text, hits);
+            } catch (const std::exception &) {
+            }
+        }
+        bSearchingDesigners = false;
+        vb::Screen::setMousePointer(vb::vbDefault);
+        if (hits == 0) {
+            vb::MsgBox(QStringLiteral("Components Properties are not found."));
+            return;
+        }
+        txtCode.SetStrPos(1);
+        txtCode.SetFocus();
+        SavePlbState();
+    } catch (const std::exception &e) {
+        bSearchingDesigners = false;
+        vb::Screen::setMousePointer(vb::vbDefault);
+        vb::MsgBox(errorText(e));
+    }
+}
+
+// One hit line under its module's header; the first hit of the search takes
+// over the code view.
+void frmAddIn::addDesignerHit(const QString &component, const QString &line, int &hits, bool &moduleShown)
+{
+    if (hits == 0) {
+        txtCode.Clear();
+        lblSub.setCaption(SearchResultCaption);
+    }
+    if (!moduleShown) {
+        if (hits > 0)
+            txtCode.AddItem(QStringLiteral(" "));
+        txtCode.AddItem(QStringLiteral("ModuleName = ") + QChar(2) + component);
+        moduleShown = true;
+    }
+    txtCode.AddItem(line);
+    ++hits;
+}
+
+// The first matching property of each control; true when any control matched.
+bool frmAddIn::searchControls(vbide::VBComponent &component, const QString &text, int &hits)
+{
+    vbide::Designer *designer = component.Designer();
+    if (!designer)
+        return false;
+    vbide::VBControls &controls = designer->VBControls();
+    bool moduleShown = false;
+    int read = 0;
+    for (int i = 1; i <= controls.Count(); ++i) {
+        vbide::VBControl *control = controls.Item(i);
+        const QString controlName = control->Name();
+        vbide::Properties &properties = control->Properties();
+        for (int k = 1; k <= properties.Count(); ++k) {
+            if (!bSearchingDesigners)
+                return moduleShown;
+            if (++read % PropertiesPerYield == 0)
+                vb::DoEvents();
+            vbide::Property &property = *properties.Item(k);
+            const QString name = propertyName(property);
+            if (name == QStringLiteral("Name"))
+                continue;
+            const QString value = GetPropertyValue(property);
+            if (isHit(value, text)) {
+                addDesignerHit(component.Name(),
+                               QStringLiteral("  Component = /+\\/+\\") + controlName + QStringLiteral("/-\\/-\\  /+\\")
+                                   + name + QStringLiteral(" = ") + value + QStringLiteral("/-\\"),
+                               hits, moduleShown);
+                break;
+            }
+        }
+    }
+    return moduleShown;
+}
+
+// The component's own properties: the first match, if any.
+bool frmAddIn::searchComponentProperties(vbide::VBComponent &component, const QString &text, int &hits)
+{
+    vbide::Properties &properties = component.Properties();
+    for (int k = 1; k <= properties.Count(); ++k) {
+        vb::DoEvents();
+        if (!bSearchingDesigners)
+            return false;
+        vbide::Property &property = *properties.Item(k);
+        const QString name = propertyName(property);
+        if (name.isEmpty())
+            return false;
+        if (name == QStringLiteral("Name"))
+            continue;
+        const QString value = GetPropertyValue(property);
+        if (isHit(value, text)) {
+            bool moduleShown = false;
+            addDesignerHit(component.Name(),
+                           QStringLiteral("  /+\\") + name + QStringLiteral(" = ") + value + QStringLiteral("/-\\"),
+                           hits, moduleShown);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace navigator
