@@ -1,0 +1,302 @@
+// The code search in its four scopes with its options, the search history,
+// the word at the IDE's caret and the code view's search requests.
+#include "searchfixture.h"
+
+#include <scriptedprompts.h>
+
+using searchtest::NavigatorSearch;
+
+namespace {
+
+const QStringList wholeProjectTotal = {
+    "clsTotals:    001   Public Property Get Total() As Long",
+    "clsTotals:    002   Private m As Long  ' Total",
+    "frmMain:    001   lblTotal.Caption = Total(2)",
+    "modMain:    001   Public gTotal As Long",
+    "modMain:    002   x = Total(1)  ''",
+    "modMain:    003   Public Function Total(n As Long) As Long",
+    "modMain:    004   Total = n",
+};
+
+TEST_F(NavigatorSearch, EachScopeSearchesItsModules)
+{
+    vbide::CodePane *frmPane = module("frmMain")->CodePane();
+    struct Case {
+        const char *name;
+        forms::OptionButton navigator::frmAddIn::*scope;
+        bool withPane;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"whole project", &navigator::frmAddIn::optFndAll, true, wholeProjectTotal},
+        {"current module", &navigator::frmAddIn::optFndCur, true, {"frmMain:    001   lblTotal.Caption = Total(2)"}},
+        {"current module without a pane", &navigator::frmAddIn::optFndCur, false, wholeProjectTotal},
+        {"selected module", &navigator::frmAddIn::optFndSel, true,
+         {"clsTotals:    001   Public Property Get Total() As Long", "clsTotals:    002   Private m As Long  ' Total"}},
+        {"project group", &navigator::frmAddIn::optGroup, true,
+         {"_Billing.clsTotals:    001   Public Property Get Total() As Long",
+          "_Billing.clsTotals:    002   Private m As Long  ' Total",
+          "_Billing.frmMain:    001   lblTotal.Caption = Total(2)", "_Billing.modMain:    001   Public gTotal As Long",
+          "_Billing.modMain:    002   x = Total(1)  ''",
+          "_Billing.modMain:    003   Public Function Total(n As Long) As Long", "_Billing.modMain:    004   Total = n",
+          "_Tools.modTools:    001   y = Total(3)"}},
+    };
+    showAndActivate();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        vbe.setActiveCodePane(c.withPane ? frmPane : nullptr);
+        f.FillComponentList();
+        choose("clsTotals");
+        (f.*c.scope).setValue(true);
+        search("Total");
+        EXPECT_EQ(entries(), c.want);
+        EXPECT_EQ(comboEntries(*f.lbxComp), QStringList{" Result"});
+        EXPECT_EQ(f.lbxProc->ListIndex(), 0) << "the first hit is shown";
+        EXPECT_FALSE(f.bListing);
+        EXPECT_FALSE(f.bRestoringView);
+        EXPECT_TRUE(f.Enabled());
+    }
+}
+
+TEST_F(NavigatorSearch, HitsCarryTheirLineAndModulePosition)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    search("Total");
+    EXPECT_EQ(lines(), QStringList({"2", "5", "3", "2", "6", "8", "9"}));
+    EXPECT_TRUE(f.lbxProc->List(0).endsWith(" +|4"));
+    EXPECT_TRUE(f.lbxProc->List(2).endsWith(" +|3")) << "the related document still counts";
+    EXPECT_EQ(f.lblSub.Caption(), " Option Explicit") << "the first hit's code is shown";
+    f.lbxProc->setListIndex(5);
+    EXPECT_EQ(f.lblSub.Caption(), " Public Function Total(n As Long) As Long");
+}
+
+TEST_F(NavigatorSearch, GroupHitsShowInTheirOwnProject)
+{
+    showAndActivate();
+    f.optGroup.setValue(true);
+    search("Helper");
+    ASSERT_EQ(entries(), QStringList{"_Tools.modTools:    001   Public Sub Helper()"});
+    EXPECT_TRUE(f.txtCode.Text().contains("y = Total(3)")) << "the code of the other project is shown";
+}
+
+TEST_F(NavigatorSearch, OptionsNarrowOrWidenTheHits)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        bool whole, comments, subs;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"whole word", "total", true, false, false,
+         {"clsTotals:    001   Public Property Get Total() As Long", "clsTotals:    002   Private m As Long  ' Total",
+          "frmMain:    001   lblTotal.Caption = Total(2)", "modMain:    001   x = Total(1)  ''",
+          "modMain:    002   Public Function Total(n As Long) As Long", "modMain:    003   Total = n"}},
+        {"with comments, the last two lines too", "total", false, true, false,
+         {"clsTotals:    001   Public Property Get Total() As Long", "clsTotals:    002   ' Total",
+          "clsTotals:    003   Private m As Long  ' Total", "frmMain:    001   lblTotal.Caption = Total(2)",
+          "modMain:    001   Public gTotal As Long", "modMain:    002   ' the Total of all",
+          "modMain:    003   x = Total(1)  ''", "modMain:    004   Public Function Total(n As Long) As Long",
+          "modMain:    005   Total = n"}},
+        {"headers only", "total", false, false, true,
+         {"clsTotals:    001   Public Property Get Total() As Long",
+          "modMain:    001   Public Function Total(n As Long) As Long"}},
+        {"pattern with whole word", "T?t[a-c]l", true, false, false,
+         {"clsTotals:    001   Public Property Get Total() As Long", "clsTotals:    002   Private m As Long  ' Total",
+          "frmMain:    001   lblTotal.Caption = Total(2)", "modMain:    001   x = Total(1)  ''",
+          "modMain:    002   Public Function Total(n As Long) As Long", "modMain:    003   Total = n"}},
+        {"the same text literally", "T?t[a-c]l", false, false, false, {}},
+        {"a literal bracket", "(1)", false, false, false, {"modMain:    001   x = Total(1)  ''"}},
+    };
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.chkWhole.setValue(c.whole ? forms::vbChecked : forms::vbUnchecked);
+        f.chkComnt.setValue(c.comments ? forms::vbChecked : forms::vbUnchecked);
+        f.chkSub.setValue(c.subs ? forms::vbChecked : forms::vbUnchecked);
+        search(c.text);
+        EXPECT_EQ(entries(), c.want);
+        EXPECT_EQ(f.chkSub.Value(), forms::vbUnchecked) << "Subs never stays checked";
+        EXPECT_EQ(f.chkWhole.Value(), c.whole ? forms::vbChecked : forms::vbUnchecked);
+    }
+}
+
+TEST_F(NavigatorSearch, ProjectTitleListsTitleLinesOnly)
+{
+    add(project, vbide::ComponentType::StdModule, "modTitles",
+        {"Option Explicit", "'' head", "s = \"a''\"", "x = 1  ''"});
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    f.chkWhole.setValue(forms::vbChecked);
+    f.cmbSearch.setListIndex(0);
+    ASSERT_EQ(f.cmbSearch.Text(), "Project Title");
+    f.cbSearch_Click();
+    EXPECT_EQ(entries(), QStringList({"modMain:    001   x = Total(1)  ''", "modTitles:    002   x = 1  ''"}))
+        << "the literal ending in the marker keeps its number";
+    f.chkComnt.setValue(forms::vbChecked);
+    f.cmbSearch.setText("project title");
+    f.cbSearch_Click();
+    EXPECT_EQ(entries(), QStringList({"modMain:    001   x = Total(1)  ''", "modTitles:    003   x = 1  ''"}));
+}
+
+TEST_F(NavigatorSearch, HistoryKeepsEightEntriesNewestFirst)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    EXPECT_EQ(comboEntries(f.cmbSearch), QStringList{"Project Title"});
+    search("Total");
+    search("Total");
+    EXPECT_EQ(comboEntries(f.cmbSearch), QStringList({"Project Title", "Total"}));
+    search("total");
+    EXPECT_EQ(comboEntries(f.cmbSearch), QStringList({"Project Title", "total", "Total"}));
+    search("x");
+    EXPECT_EQ(comboEntries(f.cmbSearch), QStringList({"Project Title", "total", "Total"}));
+    EXPECT_FALSE(entries().isEmpty()) << "a one-character text is still searched";
+    for (const char *text : {"a1", "a2", "a3", "a4", "a5"})
+        search(QString::fromLatin1(text));
+    EXPECT_EQ(comboEntries(f.cmbSearch),
+              QStringList({"Project Title", "a5", "a4", "a3", "a2", "a1", "total", "Total"}));
+    search("Main");
+    EXPECT_EQ(comboEntries(f.cmbSearch),
+              QStringList({"Project Title", "Main", "a5", "a4", "a3", "a2", "a1", "total"}));
+    EXPECT_EQ(f.cmbSearch.Text(), "Main");
+    f.cmbSearch.setListIndex(4);
+    EXPECT_TRUE(f.optFndAll.Value());
+    f.optFndSel.setValue(true);
+    f.cmbSearch.setListIndex(0);
+    EXPECT_TRUE(f.optFndAll.Value()) << "choosing Project Title searches the whole project";
+}
+
+TEST_F(NavigatorSearch, RefusedSearchesLeaveTheListsAlone)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK).answer(vb::vbOK);
+    showAndActivate();
+    const QStringList before = entries();
+    ASSERT_EQ(f.lbxComp->Text(), " Project Globals");
+    f.optFndSel.setValue(true);
+    search("Total");
+    f.optFndAll.setValue(true);
+    search("");
+    EXPECT_EQ(prompts.texts(), QStringList({"Selected CodeModule is not available",
+                                            "You must enter String or choose Project Title\r\nfrom the ComboBox"}));
+    EXPECT_EQ(prompts.records().front().title, "Tolvan");
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(f.lbxComp->ListCount(), 4);
+    EXPECT_FALSE(f.bListing);
+    EXPECT_FALSE(f.bRestoringView);
+}
+
+TEST_F(NavigatorSearch, NoHitsBringsTheComponentBackAndTheListsStayLive)
+{
+    showAndActivate();
+    choose("frmMain");
+    f.optFndAll.setValue(true);
+    search("NoSuchWord");
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(comboEntries(*f.lbxComp), QStringList{"frmMain"});
+    EXPECT_EQ(f.lbxComp->ItemData(0), 3);
+    EXPECT_FALSE(f.bListing);
+    f.lbxComp->setListIndex(0);
+    EXPECT_EQ(f.lbxComp->ListCount(), 4) << "the combo's click still rebuilds the list";
+}
+
+TEST_F(NavigatorSearch, GroupWithOneProjectSearchesTheWholeProject)
+{
+    vbe.VBProjects().Remove(tools);
+    showAndActivate();
+    f.optGroup.setValue(true);
+    search("Total");
+    EXPECT_TRUE(f.optFndAll.Value());
+    EXPECT_EQ(entries(), wholeProjectTotal);
+}
+
+TEST_F(NavigatorSearch, SearchAfterCurrentCodeClearsTheListScopes)
+{
+    module("modMain")->CodePane()->Show();
+    showAndActivate();
+    f.optCurMod.setValue(true);
+    f.optFndAll.setValue(true);
+    search("Helper");
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(f.optCurMod.Value()) << "Current Code is deselected by any search";
+    f.FillComponentList();
+    ASSERT_TRUE(f.optProj.Value());
+    search("Total");
+    EXPECT_FALSE(f.optProj.Value());
+    EXPECT_FALSE(f.optCurMod.Value());
+}
+
+TEST_F(NavigatorSearch, EnterInTheComboSearches)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    f.cmbSearch.setText("Helper");
+    int key = 13;
+    f.cmbSearch_KeyPress(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(comboEntries(f.cmbSearch), QStringList({"Project Title", "Helper"}));
+    EXPECT_EQ(comboEntries(*f.lbxComp), QStringList{" Project Globals"}) << "no hits in the active project";
+}
+
+TEST_F(NavigatorSearch, CodeViewRequestsSearchOnceInTheirScope)
+{
+    showAndActivate();
+    choose("frmMain");
+    f.optFndAll.setValue(true);
+    f.txtCode_Search(QChar(3) + QStringLiteral("Total"));
+    EXPECT_EQ(entries(), QStringList{"frmMain:    001   lblTotal.Caption = Total(2)"});
+    EXPECT_EQ(f.iSearchRequest, 0);
+    EXPECT_EQ(f.cmbSearch.Text(), "Total");
+    f.cbSearch_Click();
+    EXPECT_EQ(entries(), wholeProjectTotal) << "the next search uses the options again";
+
+    f.FillComponentList();
+    f.optFndSel.setValue(true);
+    f.txtCode_Search(QChar(2) + QStringLiteral("Total"));
+    EXPECT_EQ(entries(), wholeProjectTotal) << "a whole-project request needs no selected module";
+    EXPECT_EQ(f.iSearchRequest, 0);
+}
+
+TEST_F(NavigatorSearch, WordAtTheCaret)
+{
+    vbide::CodePane *pane = module("modMain")->CodePane();
+    pane->Show();
+    struct Case {
+        int line, col, endLine, endCol;
+        QString want;
+    };
+    const Case cases[] = {
+        {6, 11, 6, 11, "Total"},   // inside a word
+        {8, 7, 8, 7, "Function"},  // on the blank between two words
+        {6, 5, 6, 5, "x"},
+        {8, 8, 8, 16, "Function"}, // a selection within the line
+        {8, 8, 9, 3, "Function"},  // a selection over lines: the word at its start
+        {2, 9, 2, 9, "gTotal"},    // the underscore and letters are no delimiters
+        {6, 8, 6, 8, "Total"},     // on a blank: the word after it
+        {6, 7, 6, 7, ""},          // a delimiter followed by a blank
+        {8, 99, 8, 99, ""},        // beyond the line's end
+        {3, 1, 3, 1, ""},          // an empty line
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.want.toStdString() + " at " + std::to_string(c.line) + ":" + std::to_string(c.col));
+        pane->SetSelection(c.line, c.col, c.endLine, c.endCol);
+        EXPECT_EQ(f.GetWordAtCursor(), c.want);
+    }
+    vbe.setActiveCodePane(nullptr);
+    EXPECT_EQ(f.GetWordAtCursor(), "");
+}
+
+TEST_F(NavigatorSearch, LoadingTakesTheWordAtTheCaret)
+{
+    vbide::CodePane *pane = module("modMain")->CodePane();
+    pane->Show();
+    pane->SetSelection(8, 20, 8, 20);
+    showAndActivate();
+    EXPECT_EQ(comboEntries(f.cmbSearch), QStringList{"Project Title"});
+    EXPECT_EQ(f.cmbSearch.Text(), "Total");
+}
+
+} // namespace
