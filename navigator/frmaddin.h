@@ -37,6 +37,8 @@ class Connect;
 
 namespace navigator {
 
+class EventPump;
+
 // State of the navigator's other parts that each first activation resets.
 struct CodePointHistory {
     int iHistCount = 0;
@@ -270,8 +272,9 @@ private:
     void searchProjects(const QString &target);
     void showSearchResult(const QString &before, long beforeData);
     void addDesignerHit(const QString &component, const QString &line, int &hits, bool &moduleShown);
-    bool searchControls(vbide::VBComponent &component, const QString &text, int &hits);
-    bool searchComponentProperties(vbide::VBComponent &component, const QString &text, int &hits);
+    bool searchControls(vbide::VBComponent &component, const QString &text, int &hits, EventPump &pump);
+    bool searchComponentProperties(vbide::VBComponent &component, const QString &text, int &hits,
+                                   EventPump &pump);
     // Result stack (frmaddin_stack.cpp; the pushes of the component list).
     void pushShownView();
     bool restoreBlock(int header);

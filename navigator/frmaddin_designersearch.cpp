@@ -1,6 +1,7 @@
 // The designer search: the property values of every designer's controls,
 // listed in the code view. It yields to pending events as it goes, so that a
 // click on the window stops it.
+#include "eventpump.h"
 #include "frmaddin.h"
 
 #include <runtime/app.h>
@@ -40,6 +41,41 @@ QString propertyName(vbide::Property &property)
 bool isHit(const QString &value, const QString &text)
 {
     return value.size() > 1 && value.contains(text, Qt::CaseInsensitive);
+}
+
+// Whether a number written out could contain the (upper-cased) text.
+bool numberMayShow(const QString &text)
+{
+    static const QString numberChars = QStringLiteral("0123456789.,-+E ");
+    for (QChar c : text)
+        if (!numberChars.contains(c))
+            return false;
+    return true;
+}
+
+bool isNumber(const vb::Variant &value)
+{
+    using T = vb::Variant::VarType;
+    switch (value.type()) {
+    case T::Integer: case T::Long: case T::Single: case T::Double: case T::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The property's value as text for the search; a number is left unwritten
+// when it cannot show the text.
+QString searchedValue(vbide::Property &property, const QString &name, bool numbersMayMatch)
+{
+    if (name == QStringLiteral("List") || numbersMayMatch)
+        return navigator::frmAddIn::GetPropertyValue(property);
+    try {
+        const vb::Variant value = property.Value();
+        return isNumber(value) ? QString() : value.toString();
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 } // namespace
@@ -87,9 +123,12 @@ void frmAddIn::SearchInDesigners()
         if (!project)
             vb::raiseError(91);
         int hits = 0;
+        EventPump pump;
         vbide::VBComponents &components = project->VBComponents();
         for (int position = 1; position <= components.Count() && bSearchingDesigners; ++position) {
-            vb::DoEvents();
+            pump.runNow();
+            if (!bSearchingDesigners)
+                break;
             try {
                 vbide::VBComponent *component = components.Item(position);
                 const vbide::ComponentType type = component->Type();
@@ -98,10 +137,10 @@ void frmAddIn::SearchInDesigners()
                 bool controlHit = false;
                 if (type != vbide::ComponentType::StdModule && type != vbide::ComponentType::ClassModule) {
                     txtClip.setText(component->Name());
-                    controlHit = searchControls(*component, text, hits);
+                    controlHit = searchControls(*component, text, hits, pump);
                 }
                 if (!controlHit)
-                    searchComponentProperties(*component, text, hits);
+                    searchComponentProperties(*component, text, hits, pump);
             } catch (const std::exception &) {
             }
         }
@@ -140,12 +179,13 @@ void frmAddIn::addDesignerHit(const QString &component, const QString &line, int
 }
 
 // The first matching property of each control; true when any control matched.
-bool frmAddIn::searchControls(vbide::VBComponent &component, const QString &text, int &hits)
+bool frmAddIn::searchControls(vbide::VBComponent &component, const QString &text, int &hits, EventPump &pump)
 {
     vbide::Designer *designer = component.Designer();
     if (!designer)
         return false;
     vbide::VBControls &controls = designer->VBControls();
+    const bool numbersMayMatch = numberMayShow(text);
     bool moduleShown = false;
     int read = 0;
     for (int i = 1; i <= controls.Count(); ++i) {
@@ -156,12 +196,12 @@ bool frmAddIn::searchControls(vbide::VBComponent &component, const QString &text
             if (!bSearchingDesigners)
                 return moduleShown;
             if (++read % PropertiesPerYield == 0)
-                vb::DoEvents();
+                pump.run();
             vbide::Property &property = *properties.Item(k);
             const QString name = propertyName(property);
             if (name == QStringLiteral("Name"))
                 continue;
-            const QString value = GetPropertyValue(property);
+            const QString value = searchedValue(property, name, numbersMayMatch);
             if (isHit(value, text)) {
                 addDesignerHit(component.Name(),
                                QStringLiteral("  Component = /+\\/+\\") + controlName + QStringLiteral("/-\\/-\\  /+\\")
@@ -175,11 +215,12 @@ bool frmAddIn::searchControls(vbide::VBComponent &component, const QString &text
 }
 
 // The component's own properties: the first match, if any.
-bool frmAddIn::searchComponentProperties(vbide::VBComponent &component, const QString &text, int &hits)
+bool frmAddIn::searchComponentProperties(vbide::VBComponent &component, const QString &text, int &hits,
+                                         EventPump &pump)
 {
     vbide::Properties &properties = component.Properties();
     for (int k = 1; k <= properties.Count(); ++k) {
-        vb::DoEvents();
+        pump.run();
         if (!bSearchingDesigners)
             return false;
         vbide::Property &property = *properties.Item(k);

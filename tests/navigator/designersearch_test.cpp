@@ -63,6 +63,19 @@ TEST_F(DesignerSearch, ShortTextOrNoHits)
     EXPECT_EQ(f.stack.iStackDepth, 0);
 }
 
+TEST_F(DesignerSearch, NumbersAreSearchedAsWritten)
+{
+    project->VBComponents().Item(QStringLiteral("frmMain"))->Designer()->VBControls().Item(QStringLiteral("txtAmount"))
+        ->setPropertyValue(QStringLiteral("Left"), 4321);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("4321").answerInput("-4321").answer(vb::vbOK);
+    showAndActivate();
+    f.SearchInDesigners();
+    EXPECT_EQ(codeLines(), QStringList({"ModuleName = frmMain", "  Component = txtAmount  Left = 4321"}));
+    f.SearchInDesigners();
+    EXPECT_EQ(prompts.texts().last(), "Components Properties are not found.");
+}
+
 TEST_F(DesignerSearch, ListPropertyValuesAreJoined)
 {
     int reads = 0;
@@ -78,9 +91,8 @@ TEST_F(DesignerSearch, ListPropertyValuesAreJoined)
     EXPECT_EQ(navigator::frmAddIn::GetPropertyValue(number), "120");
 }
 
-// The click arrives while the second form is searched: the search ends after
-// the property being read, so the second form lists nothing and the third is
-// never reached.
+// The click arrives while the second form is searched: the events run at the
+// latest before the next form, so the third form is never searched.
 TEST_F(DesignerSearch, AClickOnTheWindowStopsTheSearch)
 {
     for (const char *name : {"frmA", "frmB", "frmC"}) {
@@ -106,11 +118,9 @@ TEST_F(DesignerSearch, AClickOnTheWindowStopsTheSearch)
     EXPECT_EQ(visited, QStringList({"frmMain", "frmA", "frmB"}));
     const QStringList lines = codeLines();
     EXPECT_TRUE(lines.contains("ModuleName = frmA"));
-    EXPECT_FALSE(lines.contains("ModuleName = frmB"));
-    EXPECT_EQ(lines.count("  Component = Text1  Text = needle") + lines.count("  Component = Text2  Text = needle")
-                  + lines.count("  Component = Text3  Text = needle"),
-              3);
+    EXPECT_FALSE(lines.contains("ModuleName = frmC"));
     EXPECT_FALSE(f.bSearchingDesigners);
+    EXPECT_EQ(f.lblSub.Caption(), "    < Search Result >") << "the hits found so far stay";
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+// Search speed on a large generated project: a whole-project code search for
+// a word with 1,000 hits in 500 modules of 600 lines, and a designer-property
+// search over 200 forms of 30 controls.
+#include <navigator/frmaddin.h>
+
+#include <runtime/prompts.h>
+#include <vbide/codemodule.h>
+#include <vbide/designer.h>
+#include <vbide/vbcomponent.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Modules = 500;
+constexpr int LinesPerModule = 600;
+constexpr int HitsPerModule = 2;
+
+// A module of procedures; the word "Needle" stands on two of its lines.
+QString moduleText(int number)
+{
+    static const char *const body[] = {
+        "Public Sub Work%1_%2(ByVal n As Long)",
+        "    Dim i As Long, s As String ' counters",
+        "    For i = 1 To n",
+        "        s = s & CStr(i) & \", \"",
+        "        If Len(s) > 200 Then s = Mid$(s, 2)",
+        "    Next i",
+        "    Debug.Print s",
+        "End Sub",
+        "",
+    };
+    constexpr int n = int(std::size(body));
+    QStringList lines{QStringLiteral("Option Explicit")};
+    for (int i = 1; i < LinesPerModule; ++i) {
+        if (i == 100 || i == 400)
+            lines << QStringLiteral("    Call Needle(%1)").arg(i);
+        else
+            lines << (i % n == 0 ? QString::fromLatin1(body[0]).arg(number).arg(i) : QString::fromLatin1(body[i % n]));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+struct AnswerInput : vb::PromptHandler {
+    QString text;
+    int message(const vb::Prompt &) override { return vb::vbOK; }
+    QString input(const vb::Prompt &) override { return text; }
+};
+
+class Navigator {
+public:
+    vbide::VBE vbe;
+    vbide::VBProject *project = nullptr;
+    navigator::frmAddIn f;
+
+    Navigator()
+    {
+        auto p = std::make_unique<vbide::VBProject>(&vbe);
+        project = p.get();
+        project->setName(QStringLiteral("Big"));
+        vbe.VBProjects().append(std::move(p));
+        vbe.setActiveVBProject(project);
+        f.VBInstance = &vbe;
+    }
+    ~Navigator() { f.Unload(); }
+    void show()
+    {
+        f.Show();
+        f.Form_Activate();
+    }
+};
+
+void BM_WholeProjectSearch(benchmark::State &state)
+{
+    Navigator nav;
+    for (int m = 1; m <= Modules; ++m) {
+        vbide::VBComponent *c = nav.project->VBComponents().Add(vbide::ComponentType::StdModule);
+        c->CodeModule()->InsertLines(1, moduleText(m));
+    }
+    nav.show();
+    nav.f.optFndAll.setValue(true);
+    nav.f.chkWhole.setValue(state.range(0) ? forms::vbChecked : forms::vbUnchecked);
+    for (auto _ : state) {
+        nav.f.cmbSearch.setText(QStringLiteral("Needle"));
+        nav.f.cbSearch_Click();
+    }
+    if (nav.f.lbxProc->ListCount() != Modules * HitsPerModule)
+        state.SkipWithError("wrong number of hits");
+    state.SetLabel(state.range(0) ? "whole word" : "plain");
+}
+BENCHMARK(BM_WholeProjectSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void addForms(Navigator &nav)
+{
+    for (int form = 1; form <= 200; ++form) {
+        vbide::VBComponent *c = nav.project->VBComponents().Add(vbide::ComponentType::VBForm);
+        c->CodeModule()->InsertLines(1, QStringLiteral("Option Explicit\r\n' form"));
+        vbide::VBControls &controls = c->Designer()->VBControls();
+        for (int i = 0; i < 30; ++i) {
+            vbide::VBControl *control = controls.Add(i % 2 ? QStringLiteral("TextBox") : QStringLiteral("Label"));
+            control->setPropertyValue(QStringLiteral("Tag"), QStringLiteral("item %1").arg(i));
+            if (i == 17)
+                control->setPropertyValue(QStringLiteral("Tag"), QStringLiteral("the needle"));
+        }
+    }
+}
+
+// Searches after the first: the IDE's property lists are built.
+void BM_DesignerSearch(benchmark::State &state)
+{
+    Navigator nav;
+    addForms(nav);
+    nav.show();
+    AnswerInput answer;
+    answer.text = QStringLiteral("needle");
+    vb::ScopedPromptHandler scope(answer);
+    nav.f.SearchInDesigners();
+    for (auto _ : state)
+        nav.f.SearchInDesigners();
+    if (nav.f.txtCode.ListCount() != 200 * 3 - 1)
+        state.SkipWithError("wrong number of result lines");
+}
+BENCHMARK(BM_DesignerSearch)->Unit(benchmark::kMillisecond);
+
+// The first search on a freshly loaded project.
+void BM_DesignerSearchFirst(benchmark::State &state)
+{
+    AnswerInput answer;
+    answer.text = QStringLiteral("needle");
+    vb::ScopedPromptHandler scope(answer);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Navigator nav;
+            addForms(nav);
+            nav.show();
+            state.ResumeTiming();
+            nav.f.SearchInDesigners();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DesignerSearchFirst)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
