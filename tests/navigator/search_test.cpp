@@ -4,6 +4,8 @@
 
 #include <scriptedprompts.h>
 
+#include <QLineEdit>
+
 using searchtest::NavigatorSearch;
 
 namespace {
@@ -233,12 +235,23 @@ TEST_F(NavigatorSearch, EnterInTheComboSearches)
 {
     showAndActivate();
     f.optFndAll.setValue(true);
-    f.cmbSearch.setText("Helper");
-    int key = 13;
-    f.cmbSearch_KeyPress(key);
-    EXPECT_EQ(key, 0);
+    auto *edit = f.cmbSearch.widget()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QTest::keyClicks(edit, "Helper");
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(comboEntries(f.cmbSearch), QStringList({"Project Title", "Helper"}));
     EXPECT_EQ(comboEntries(*f.lbxComp), QStringList{" Project Globals"}) << "no hits in the active project";
+    int key = 13;
+    f.cmbSearch_KeyPress(key);
+    EXPECT_EQ(key, 0) << "Enter is swallowed";
+
+    edit->clear();
+    QTest::keyClicks(edit, "Total");
+    QWidget *face = f.cbSearch.face().widget();
+    QTest::mousePress(face, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(face, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(entries(), wholeProjectTotal) << "the Search button";
 }
 
 TEST_F(NavigatorSearch, CodeViewRequestsSearchOnceInTheirScope)
