@@ -271,12 +271,18 @@ private:
     QString searchTarget(const QString &selected, bool takeSelected) const;
     void searchProjects(const QString &target);
     void showSearchResult(const QString &before, long beforeData);
+    int searchDesigners(const QString &text);
     void addDesignerHit(const QString &component, const QString &line, int &hits, bool &moduleShown);
     bool searchControls(vbide::VBComponent &component, const QString &text, int &hits, EventPump &pump);
     bool searchComponentProperties(vbide::VBComponent &component, const QString &text, int &hits,
                                    EventPump &pump);
-    // Result stack (frmaddin_stack.cpp; the pushes of the component list).
+    // Result stack (frmaddin_stack.cpp).
     void pushShownView();
+    void removeNewestBlock();
+    void removeOldestBlock();
+    void appendViewLines(bool codeView);
+    void pushLiveView();
+    int headerLine(int ordinal) const;
     bool restoreBlock(int header);
     void showRestoredView(bool codeView);
     void copyBlockEntries(int header, bool toCodeView);

@@ -352,18 +352,6 @@ void frmAddIn::lbxComp_GotFocus()
         cmbSearch.setText(text);
 }
 
-// The shown component view goes onto the result stack before a rebuild.
-void frmAddIn::pushShownView()
-{
-    const QString text = lbxComp->ListCount() > 0 ? lbxComp->Text() : QString();
-    if (text == ProjectGlobals || text.size() < 3)
-        return;
-    stack.sStackComp = text;
-    stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
-    SavePlbState();
-    stack.sStackComp.clear();
-}
-
 void frmAddIn::RememberSelectedModule()
 {
     sReselectModule.clear();

@@ -18,7 +18,6 @@ namespace navigator {
 
 namespace {
 
-const QString ProjectGlobals = QStringLiteral(" Project Globals");
 constexpr int PropertiesPerYield = 6;
 constexpr int ListValuesRead = 21;
 
@@ -112,38 +111,9 @@ void frmAddIn::SearchInDesigners()
     vb::Screen::setMousePointer(vb::vbHourglass);
     bSearchingDesigners = true;
     try {
-        const QString view = lbxComp ? lbxComp->Text() : QString();
-        if (view != ProjectGlobals && view.size() >= 3) {
-            stack.sStackComp = view;
-            stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
-            SavePlbState();
-            stack.sStackComp.clear();
-        }
-        vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
-        if (!project)
-            vb::raiseError(91);
-        int hits = 0;
-        EventPump pump;
-        vbide::VBComponents &components = project->VBComponents();
-        for (int position = 1; position <= components.Count() && bSearchingDesigners; ++position) {
-            pump.runNow();
-            if (!bSearchingDesigners)
-                break;
-            try {
-                vbide::VBComponent *component = components.Item(position);
-                const vbide::ComponentType type = component->Type();
-                if (type == vbide::ComponentType::RelatedDocument)
-                    continue;
-                bool controlHit = false;
-                if (type != vbide::ComponentType::StdModule && type != vbide::ComponentType::ClassModule) {
-                    txtClip.setText(component->Name());
-                    controlHit = searchControls(*component, text, hits, pump);
-                }
-                if (!controlHit)
-                    searchComponentProperties(*component, text, hits, pump);
-            } catch (const std::exception &) {
-            }
-        }
+        if (lbxComp)
+            pushShownView();
+        const int hits = searchDesigners(text);
         bSearchingDesigners = false;
         vb::Screen::setMousePointer(vb::vbDefault);
         if (hits == 0) {
@@ -158,6 +128,38 @@ void frmAddIn::SearchInDesigners()
         vb::Screen::setMousePointer(vb::vbDefault);
         vb::MsgBox(errorText(e));
     }
+}
+
+// Every component of the active project until the search is stopped; the
+// number of hit lines listed.
+int frmAddIn::searchDesigners(const QString &text)
+{
+    vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    if (!project)
+        vb::raiseError(91);
+    int hits = 0;
+    EventPump pump;
+    vbide::VBComponents &components = project->VBComponents();
+    for (int position = 1; position <= components.Count() && bSearchingDesigners; ++position) {
+        pump.runNow();
+        if (!bSearchingDesigners)
+            break;
+        try {
+            vbide::VBComponent *component = components.Item(position);
+            const vbide::ComponentType type = component->Type();
+            if (type == vbide::ComponentType::RelatedDocument)
+                continue;
+            bool controlHit = false;
+            if (type != vbide::ComponentType::StdModule && type != vbide::ComponentType::ClassModule) {
+                txtClip.setText(component->Name());
+                controlHit = searchControls(*component, text, hits, pump);
+            }
+            if (!controlHit)
+                searchComponentProperties(*component, text, hits, pump);
+        } catch (const std::exception &) {
+        }
+    }
+    return hits;
 }
 
 // One hit line under its module's header; the first hit of the search takes

@@ -174,13 +174,7 @@ void frmAddIn::cbSearch_Click()
     bListing = true;
     bGotoMode = false;
     try {
-        const QString view = lbxComp->Text();
-        if (view != ProjectGlobals && view.size() >= 3) {
-            stack.sStackComp = view;
-            stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
-            SavePlbState();
-            stack.sStackComp.clear();
-        }
+        pushShownView();
     } catch (const std::exception &) {
         return;
     }

@@ -59,44 +59,71 @@ bool frmAddIn::SavePlbState()
         stack.iStackPos = stack.iStackDepth;
         cmdNext.setEnabled(false);
         QString header = HeaderMark + name;
-        if (stack.iStackDepth > 1 && headerName(lstSave.List(stack.iStackTop)) == header && !wasResult) {
-            // The same view again replaces the newest block.
-            --stack.iStackDepth;
-            stack.iStackPos = stack.iStackDepth;
-            if (stack.iStackDepth > 1) {
-                for (int i = lstSave.ListCount() - 1; i >= stack.iStackTop; --i)
-                    lstSave.RemoveItem(i);
-            } else {
-                lstSave.Clear();
-            }
-        }
+        // The same view again replaces the newest block; a fresh result keeps its own.
+        if (stack.iStackDepth > 1 && headerName(lstSave.List(stack.iStackTop)) == header && !wasResult)
+            removeNewestBlock();
         header += SelMark + QString::number(lbxProc->ListIndex());
         stack.iLiveSel = 0;
-        if (stack.iStackDepth > MaxBlocks) {
-            lstSave.RemoveItem(0);
-            while (lstSave.ListCount() > 0 && !isHeader(lstSave.List(0)))
-                lstSave.RemoveItem(0);
-            --stack.iStackDepth;
-            stack.iStackPos = stack.iStackDepth;
-        }
+        if (stack.iStackDepth > MaxBlocks)
+            removeOldestBlock();
         cmdPrev.setEnabled(true);
         lstSave.AddItem(header);
         stack.iStackTop = lstSave.NewIndex();
         lstSave.setItemData(stack.iStackTop, stack.iStackCompData);
-        if (codeView) {
-            for (int i = 1; i <= txtCode.ListCount(); ++i) {
-                lstSave.AddItem(txtCode.List(i));
-                lstSave.setItemData(lstSave.NewIndex(), 0);
-            }
-        } else {
-            for (int i = 0; i < lbxProc->ListCount(); ++i) {
-                lstSave.AddItem(lbxProc->List(i));
-                lstSave.setItemData(lstSave.NewIndex(), lbxProc->ItemData(i));
-            }
-        }
+        appendViewLines(codeView);
         return true;
     } catch (const std::exception &) {
         return false;
+    }
+}
+
+// The shown view goes onto the stack under the combo's name before a
+// rebuild or a search replaces it.
+void frmAddIn::pushShownView()
+{
+    const QString text = lbxComp->ListCount() > 0 ? lbxComp->Text() : QString();
+    if (text == ProjectGlobals || text.size() < 3)
+        return;
+    stack.sStackComp = text;
+    stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
+    SavePlbState();
+    stack.sStackComp.clear();
+}
+
+void frmAddIn::removeNewestBlock()
+{
+    --stack.iStackDepth;
+    stack.iStackPos = stack.iStackDepth;
+    if (stack.iStackDepth > 1) {
+        for (int i = lstSave.ListCount() - 1; i >= stack.iStackTop; --i)
+            lstSave.RemoveItem(i);
+    } else {
+        lstSave.Clear();
+    }
+}
+
+void frmAddIn::removeOldestBlock()
+{
+    lstSave.RemoveItem(0);
+    while (lstSave.ListCount() > 0 && !isHeader(lstSave.List(0)))
+        lstSave.RemoveItem(0);
+    --stack.iStackDepth;
+    stack.iStackPos = stack.iStackDepth;
+}
+
+// The shown view's lines after its header: the code view's for a "***" view.
+void frmAddIn::appendViewLines(bool codeView)
+{
+    if (codeView) {
+        for (int i = 1; i <= txtCode.ListCount(); ++i) {
+            lstSave.AddItem(txtCode.List(i));
+            lstSave.setItemData(lstSave.NewIndex(), 0);
+        }
+        return;
+    }
+    for (int i = 0; i < lbxProc->ListCount(); ++i) {
+        lstSave.AddItem(lbxProc->List(i));
+        lstSave.setItemData(lstSave.NewIndex(), lbxProc->ItemData(i));
     }
 }
 
@@ -109,37 +136,14 @@ void frmAddIn::cmdPrev_Click()
             return;
         bool atTop = false;
         if (stack.iStackPos >= stack.iStackDepth) {
-            if (cmdNext.Enabled()) {
+            atTop = cmdNext.Enabled();
+            if (atTop)
                 cmdNext.setEnabled(false);
-                atTop = true;
-            } else {
-                // The live view: it goes onto the stack, unless it is one that
-                // is never kept, and the view below it is shown.
-                stack.iStackPos = stack.iStackDepth;
-                const QString live = lbxComp->ListCount() > 0 ? lbxComp->Text() : QString();
-                if (live.size() > 2) {
-                    stack.sStackComp = live;
-                    stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
-                    if (SavePlbState())
-                        --stack.iStackPos;
-                    else if (live == ProjectGlobals)
-                        stack.iLiveSel = lbxProc->ListIndex() + 1;
-                    stack.sStackComp.clear();
-                }
-            }
+            else
+                pushLiveView();
         }
-        int header = 0;
-        if (stack.iStackDepth > 1) {
-            header = -1;
-            for (int i = 0, seen = 0; i < lstSave.ListCount(); ++i)
-                if (isHeader(lstSave.List(i)) && ++seen == stack.iStackPos) {
-                    header = i;
-                    break;
-                }
-            if (header < 0 || header == lstSave.ListCount() - 1)
-                return;
-        }
-        if (header >= lstSave.ListCount() || !isHeader(lstSave.List(header)))
+        const int header = stack.iStackDepth > 1 ? headerLine(stack.iStackPos) : 0;
+        if (header < 0 || header >= lstSave.ListCount() || !isHeader(lstSave.List(header)))
             return;
         const bool codeView = restoreBlock(header);
         if (atTop) {
@@ -153,6 +157,33 @@ void frmAddIn::cmdPrev_Click()
         showRestoredView(codeView);
     } catch (const std::exception &) {
     }
+}
+
+// The live view goes onto the stack before Previous leaves it, unless it is
+// one that is never kept; then a Project Globals selection is remembered.
+void frmAddIn::pushLiveView()
+{
+    stack.iStackPos = stack.iStackDepth;
+    const QString live = lbxComp->ListCount() > 0 ? lbxComp->Text() : QString();
+    if (live.size() <= 2)
+        return;
+    stack.sStackComp = live;
+    stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
+    if (SavePlbState())
+        --stack.iStackPos;
+    else if (live == ProjectGlobals)
+        stack.iLiveSel = lbxProc->ListIndex() + 1;
+    stack.sStackComp.clear();
+}
+
+// The line of the ordinal-th header (from 1); -1 when there is none or it is
+// the last line.
+int frmAddIn::headerLine(int ordinal) const
+{
+    for (int i = 0, seen = 0; i < lstSave.ListCount(); ++i)
+        if (isHeader(lstSave.List(i)) && ++seen == ordinal)
+            return i == lstSave.ListCount() - 1 ? -1 : i;
+    return -1;
 }
 
 // Puts the block at header back into the lists, or into the code view for a
