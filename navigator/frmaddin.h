@@ -25,6 +25,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace vbide {
 class VBE;
 class VBComponent;
@@ -36,13 +38,43 @@ class Connect;
 
 namespace navigator {
 
-// State of the navigator's other parts that each first activation resets.
+// Code points, history and bookmarks: lasts while the window is loaded and
+// starts empty at each first activation.
 struct CodePointHistory {
+    static constexpr int MaxPoints = 14;
+    static constexpr int MaxBookmarks = 10;
+
+    // Points oldest first; elements 14 and 15 stay empty (a view line of 0
+    // there tells the history walk that no further point exists).
+    std::array<QString, 16> sHistText;
+    std::array<long, 16> iHistEntryLine{};
+    std::array<long, 16> iHistViewLine{};
     int iHistCount = 0;
-    int iHistIndex = 0;
-    bool bHistNav = false;
+    int iHistIndex = 0;   // iHistCount when not navigating
+    bool bHistNav = false; // a stored point is being shown
+    // The point prepared by txtCode_Validate; iPointEntryLine 0 = none.
+    QString sPointText;
+    long iPointEntryLine = 0;
     int iPointViewLine = 0;
+
+    // Bookmarks oldest first, each the IDE line's text and the bookmark tail.
+    std::array<QString, 13> sBookmark;
+    int iBookmarkCount = 0;
+    QString sPrevPoint;   // "<Previous point>" and the tail of the last jump's start
+    QString sIdeModule;   // position last read by ReadCurrentPosition
+    long iIdeLine = 0;
+
+    // Stores a point: replaces the newest one when it is the same entry,
+    // else appends it, dropping the oldest at 14.
+    void record(const QString &text, long entryLine, long viewLine);
+    // The History drop-down's captions, newest first.
+    QStringList dropDownCaptions() const;
+    // Adds a bookmark entry unless it equals the newest one; drops the oldest at 10.
+    void addBookmark(const QString &entry);
 };
+
+// The hidden tail that names a bookmark's module and line.
+QString bookmarkTail(const QString &module, long line);
 
 struct ResultStack {
     QString sStackComp;
@@ -118,8 +150,22 @@ public:
     void cmdPrev_Click();
     void cmdNext_Click();
 
-    // Code points, history and bookmarks (frmaddin_codepoints.cpp).
+    // Code points, history and bookmarks (frmaddin_codepoints.cpp,
+    // frmaddin_jump.cpp).
     void ResetHistoryNav();
+    void txtCode_Validate();
+    void txtCode_CodeLostFocus(int NumLine);
+    void SaveCurrentCodePoint();
+    void AddCodePoint();
+    void GoToCodePoint();
+    void ReadCurrentPosition();
+    void AddBookmark();
+    void ShowBookmarks();
+    void ToggleFavoriteLine();
+    void GoToSelectedLine();
+    void GoToPlbLine();
+    void cmGo_Click();
+    void txtCode_DblClick();
 
     // Code display (frmaddin_display.cpp).
     void lbxProc_Click();
@@ -152,7 +198,15 @@ public:
     bool bSkipOptionClick = false;
     bool bKeepOptions = false;
     long iEntryComponent = 0;
+    // Jump state of GoToPlbLine and the requests handed to it.
     bool bGotoMode = false;
+    bool bJumpFromList = false;   // jump to the entry's own line
+    bool bCommentMode = false;    // collect (Chr(2)) or replace the comment block
+    QString sCommentText;
+    long nCommentLines = 0;
+    long iCompQuery = 0;          // -1: only report the entry's component here
+    bool bGoFromEntry = false;    // cmGo_Click takes the module from the entry
+    bool bRestoringView = false;  // a stored view is shown; scope handlers stay idle
     int iSelLine = 1;
     int iEntryViewLine = 0;
     int iPendingViewLine = 0;
@@ -253,6 +307,13 @@ private:
     void showLineWindow(vbide::CodeModule &module, long line);
     long convertBookmarkEntry(int entry);
     vbide::VBComponent *entryComponent(const QString &entry, long position) const;
+    // Code points (frmaddin_codepoints.cpp, frmaddin_jump.cpp).
+    void connectCodePoints();
+    void refreshHistoryMenu();
+    bool jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entryLine);
+    bool globalsJumpTarget(int k, int &d, vbide::CodeModule *&module);
+    void collectComment(vbide::CodeModule &module, long line);
+    void showDesignerOf(const QString &name);
 };
 
 } // namespace navigator

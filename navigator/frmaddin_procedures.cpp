@@ -226,7 +226,12 @@ void frmAddIn::optProj_Click()
         bSkipOptionClick = false;
         return;
     }
+    if (bRestoringView)
+        return;
+    AddCodePoint();
     optFndAll.setValue(true);
+    if (bRestoringView)
+        return;
     if (lbxProc)
         lbxProc->SetFocus();
     FillComponentList();
