@@ -86,8 +86,9 @@ void frmAddIn::GoToPlbLine()
             if (found != line && found >= 1)
                 line = found;
         }
-        // A stored line past the module's end goes to the last line.
-        line = std::min<long>(line, std::max(1, module->CountOfLines()));
+        const long last = module->CountOfLines();
+        if (bCommentMode && line > last)
+            return; // a stale line: no comment block to read or replace
         if (bCommentMode && sCommentText == vb::Chr(2)) {
             collectComment(*module, line);
         } else if (bCommentMode) {
@@ -97,6 +98,8 @@ void frmAddIn::GoToPlbLine()
             }
             module->InsertLines(int(line), sCommentText);
         } else {
+            // A stored line past the module's end goes to the last line.
+            line = std::clamp<long>(line, 1, std::max(1L, last));
             vbide::CodePane *pane = module->CodePane();
             pane->SetSelection(int(line), 1, int(line), 1);
             bGotoMode = false;
