@@ -10,6 +10,7 @@
 //   frmaddin_components.cpp, _procedures.cpp, _display.cpp  the two lists and the code view
 //   frmaddin_stack.cpp    the procedure-list result stack
 //   frmaddin_codepoints.cpp  code points, history and bookmarks
+//   frmaddin_jump.cpp     the IDE's code pane to a listed line; opening designers
 //
 // The minimum size 10530 x 8400 twips is a constraint of the window, set once,
 // so Resize never fights a window manager that refuses a size; the layout uses
