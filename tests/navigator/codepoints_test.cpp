@@ -257,6 +257,19 @@ TEST_F(CodePoints, LeavingTheCodeViewRecordsThePoint)
     EXPECT_EQ(f.history.iPointViewLine, 0);
 }
 
+TEST_F(CodePoints, SaveIntoHistoryRecordsTheCurrentLine)
+{
+    showAndActivate();
+    choose("modMain");
+    chooseEntry("Public Sub Main()");
+    f.txtCode.SetStrPos(4);
+    f.txtCode_CodeLostFocus(-4);
+    ASSERT_EQ(f.history.iHistCount, 1);
+    EXPECT_EQ(f.history.iHistViewLine[0], 4);
+    EXPECT_EQ(f.history.iHistEntryLine[0], 7);
+    EXPECT_TRUE(f.history.sHistText[0].endsWith("... Public Sub Main()" + Tail + "1"));
+}
+
 TEST_F(CodePoints, FocusLeavingForTheListRecordsThePoint)
 {
     showAndActivate();
