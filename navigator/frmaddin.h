@@ -106,6 +106,9 @@ public:
     void ApplyKindFilter();
     void ApplyVisibilityFilter();
     void ShowCurrentModule();
+    // Lists the module of the IDE's active code pane and selects the cursor line.
+    void CurrentModule();
+    void SelectPlbEntryModule();
     void txtFproc_KeyPress(int &KeyAscii);
     void optProcEvent_Click();
     void optAllProc_Click();
@@ -153,6 +156,7 @@ public:
     bool bKeepOptions = false;
     long iEntryComponent = 0;
     bool bGotoMode = false;
+    bool bRestoringView = false; // a stored view is being shown again
     int iSelLine = 1;
     int iEntryViewLine = 0;
     int iPendingViewLine = 0;
@@ -247,7 +251,7 @@ private:
     void listComponents(const QString &filter, QString &globals);
     void showComponent(long position);
     void showCurrentModuleScope();
-    void CurrentModule();
+    bool listCurrentModule();
     void showRawText(const QString &text);
     bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
     void showLineWindow(vbide::CodeModule &module, long line);

@@ -88,8 +88,19 @@ void frmAddIn::FillComponentList()
     ClearOnExit listingEnds(bListing);
     bListing = true;
     bGotoMode = false;
+    stack.iLiveSel = 0;
+    stack.bResultView = false;
     QString globals;
     try {
+        if (lbxComp->ListCount() > 0) {
+            const QString shown = lbxComp->Text();
+            if (shown != ProjectGlobals && shown.size() >= 3) {
+                stack.sStackComp = shown;
+                stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
+                SavePlbState();
+            }
+            stack.sStackComp.clear();
+        }
         BlankPlb();
         if (!bKeepOptions) {
             optProcAll.setValue(true);
@@ -109,9 +120,23 @@ void frmAddIn::FillComponentList()
             FlagGuard skip(bSkipOptionClick);
             optProj.setValue(true);
         }
-        // The first fill lists the whole project; the current-module view
-        // of the first activation comes with the list scopes.
-        bFirstListDone = true;
+        ResetHistoryNav();
+        // The first fill shows the module of the IDE's code pane when there is
+        // one, and otherwise lists the whole project in a second pass.
+        if (!bFirstListDone) {
+            ShowCurrentModule();
+            const bool shown = bFirstListDone;
+            bFirstListDone = true;
+            if (shown) {
+                lbxProc->setVisible(true);
+                vb::Screen::setMousePointer(0);
+                return;
+            }
+            vb::DoEvents();
+            bListing = false;
+            FillComponentList();
+            return;
+        }
         listComponents(filter, globals);
         showRawText(globals);
         vb::Screen::setMousePointer(0);
@@ -239,6 +264,7 @@ void frmAddIn::lbxComp_Click()
         const QString text = lbxComp->Text();
         if (!text.startsWith(u' '))
             cmbSearch.setText(text);
+        ResetHistoryNav();
         if (optCurMod.Value()) {
             showCurrentModuleScope();
             return;
@@ -262,6 +288,7 @@ void frmAddIn::lbxComp_Click()
             optAllProc.setValue(true);
             position = lbxComp->ItemData(lbxComp->ListIndex());
         }
+        SavePlbState();
         if (!VBInstance || !VBInstance->ActiveVBProject())
             throw vb::VbError(91);
         // A position outside the collection is reported; later steps read quietly.
