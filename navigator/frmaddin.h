@@ -123,6 +123,14 @@ public:
 
     // Code points, history and bookmarks (frmaddin_codepoints.cpp).
     void ResetHistoryNav();
+    // Records the shown code point before a result view replaces the code view.
+    void recordCodePointBeforeResultView();
+
+    // Favourite designers (frmaddin_favourites.cpp): at most 14 names, oldest dropped.
+    void AddFavoriteDesigner(const QString &name);
+    void ShowFavoriteDesigners();
+    // lblSub's caption over a result view in the code view.
+    static const QString SearchResultTitle;
 
     // Code display (frmaddin_display.cpp).
     void lbxProc_Click();

@@ -8,4 +8,6 @@ void frmAddIn::ResetHistoryNav()
     history.iHistIndex = history.iHistCount;
 }
 
+void frmAddIn::recordCodePointBeforeResultView() {}
+
 } // namespace navigator

@@ -242,9 +242,6 @@ void frmAddIn::axClasses_Click()
     RefillComponentList();
 }
 
-// The favourite designers' list comes with the clone and hand-off tools.
-void frmAddIn::axLastComp_Click() {}
-
 void frmAddIn::txtFind_KeyPress(int &KeyAscii)
 {
     if (KeyAscii != 13)
