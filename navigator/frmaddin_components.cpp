@@ -168,6 +168,17 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
         return;
     if (!Caption().contains(QStringLiteral(" (")))
         setCaption(Caption() + QStringLiteral(" ( ") + project->FileName() + QStringLiteral(" )"));
+    const bool wasEnabled = Enabled();
+    setEnabled(false);
+    struct EnableOnExit {
+        frmAddIn *form;
+        bool enable;
+        ~EnableOnExit()
+        {
+            if (enable)
+                form->setEnabled(true);
+        }
+    } enableOnExit{this, wasEnabled};
     const int count = project->VBComponents().Count();
     for (int position = 1; position <= count; ++position) {
         try {

@@ -99,7 +99,10 @@ void frmAddIn::ListProcedures(vbide::CodeModule &module)
     const int last = module.CountOfLines();
     if (first < 1 || last < 2 || last < first)
         return;
-    setEnabled(false);
+    // A caller listing many modules keeps the window disabled over all of them.
+    const bool wasEnabled = Enabled();
+    if (wasEnabled)
+        setEnabled(false);
     setMousePointer(11);
     try {
         for (int i = first; i <= last; ++i) {
@@ -120,12 +123,14 @@ void frmAddIn::ListProcedures(vbide::CodeModule &module)
             }
         }
     } catch (const std::exception &e) {
-        setEnabled(true);
+        if (wasEnabled)
+            setEnabled(true);
         setMousePointer(0);
         vb::MsgBox(errorText(e));
         return;
     }
-    setEnabled(true);
+    if (wasEnabled)
+        setEnabled(true);
     setMousePointer(0);
     FlagGuard listing(bListing);
     lbxProc->setListIndex(0);

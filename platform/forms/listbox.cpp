@@ -10,7 +10,9 @@
 #include <runtime/vberror.h>
 
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace forms {
 
@@ -22,6 +24,25 @@ public:
     int multiSelect = 0;
     int newIndex = -1;
     bool settingIndex = false;
+    // Scrolling lays out every item; repeated selections during a fill scroll once.
+    QPersistentModelIndex pendingScroll;
+    bool scrollQueued = false;
+
+    void scrollLater(const QModelIndex &item)
+    {
+        pendingScroll = item;
+        if (scrollQueued)
+            return;
+        scrollQueued = true;
+        QTimer::singleShot(0, view, [this] { flushScroll(); });
+    }
+    void flushScroll()
+    {
+        scrollQueued = false;
+        if (view && pendingScroll.isValid())
+            view->scrollTo(pendingScroll);
+        pendingScroll = QPersistentModelIndex();
+    }
 
     void checkRow(int row) const
     {
@@ -162,7 +183,7 @@ void ListBox::setListIndex(int index)
         const auto flags = d->multiSelect == 0 ? QItemSelectionModel::ClearAndSelect
                                                : QItemSelectionModel::Current;
         d->view->selectionModel()->setCurrentIndex(item, flags);
-        d->view->scrollTo(item);
+        d->scrollLater(item);
     }
     // Every assignment of an item raises Click, also of the current one.
     raise(onClick);
@@ -173,6 +194,7 @@ int ListBox::TopIndex() const
     ensureLoaded();
     if (!d->view || d->model->count() == 0)
         return 0;
+    d->flushScroll();
     const QModelIndex top = d->view->indexAt(QPoint(1, 1));
     return top.isValid() ? top.row() : 0;
 }
@@ -182,6 +204,7 @@ void ListBox::setTopIndex(int index)
     ensureLoaded();
     if (index < 0 || index >= d->model->count())
         vb::raiseError(380);
+    d->pendingScroll = QPersistentModelIndex();
     d->view->scrollTo(d->model->index(index), QAbstractItemView::PositionAtTop);
 }
 
@@ -253,6 +276,7 @@ int ListBox::ItemAt(double x, double y) const
     ensureLoaded();
     if (!d->view)
         return -1;
+    d->flushScroll();
     const QPoint p = d->view->viewport()->mapFrom(d->view, QPoint(toPixels(x), toPixels(y)));
     const QModelIndex index = d->view->indexAt(p);
     return index.isValid() ? index.row() : -1;

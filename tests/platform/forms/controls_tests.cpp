@@ -90,6 +90,20 @@ TEST_F(GalleryTest, SettingListIndexRaisesClickEveryTimeButNotForMinusOne)
     EXPECT_EQ(errorNumber([&] { f.lstItems.setListIndex(3); }), 380);
 }
 
+TEST_F(GalleryTest, SelectedItemIsScrolledIntoView)
+{
+    for (int i = 0; i < 300; ++i)
+        f.lstItems.AddItem(QStringLiteral("item %1").arg(i, 3, 10, QChar(u'0')));
+    f.lstItems.setListIndex(250);
+    EXPECT_GT(f.lstItems.TopIndex(), 200) << "read at once, before the event loop ran";
+    f.lstItems.setListIndex(3);
+    f.lstItems.setListIndex(280);
+    QApplication::processEvents();
+    auto *view = static_cast<QListView *>(f.lstItems.widget());
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->model()->index(280, 0))))
+        << "the last of several selections is the one scrolled to";
+}
+
 TEST_F(GalleryTest, ClickingAListItemRaisesClick)
 {
     for (const char *item : {"a", "b", "c"})
