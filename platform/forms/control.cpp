@@ -121,6 +121,7 @@ void Control::create(QWidget *parent)
     QWidget *w = createWidget(parent);
     m_widget = w;
     if (w) {
+        w->setObjectName(Name());
         w->setFont(toQFont(m_font));
         w->setMouseTracking(true);
         if (relaysEvents())

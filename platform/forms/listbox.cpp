@@ -63,6 +63,7 @@ QWidget *ListBox::createWidget(QWidget *parent)
     *d = Impl();
     d->view = new QListView(parent);
     d->model = new ListModel(d->view);
+    d->model->hidesTails = true;
     d->view->setModel(d->model);
     d->view->setUniformItemSizes(true);
     d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);

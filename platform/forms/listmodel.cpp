@@ -63,6 +63,12 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !valid(index.row()))
         return {};
+    if (role == Qt::DisplayRole && hidesTails) {
+        static const QString tailStart(100, u' ');
+        const QString &text = item(index.row()).text;
+        const qsizetype tail = text.indexOf(tailStart);
+        return tail < 0 ? text : text.left(tail);
+    }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return item(index.row()).text;
     return {};
