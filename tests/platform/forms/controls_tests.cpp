@@ -104,6 +104,17 @@ TEST_F(GalleryTest, SelectedItemIsScrolledIntoView)
         << "the last of several selections is the one scrolled to";
 }
 
+TEST_F(GalleryTest, TextAfterALongRunOfBlanksIsKeptButNotShown)
+{
+    const QString entry = QStringLiteral("Public Sub Main()") + QString(160, u' ') + QStringLiteral(" +|3");
+    f.lstItems.AddItem(entry);
+    f.lstItems.AddItem(QStringLiteral("a    b"));
+    auto *view = static_cast<QListView *>(f.lstItems.widget());
+    EXPECT_EQ(view->model()->index(1, 0).data().toString(), QStringLiteral("Public Sub Main()"));
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("a    b"));
+    EXPECT_EQ(f.lstItems.List(1), entry);
+}
+
 TEST_F(GalleryTest, ClickingAListItemRaisesClick)
 {
     for (const char *item : {"a", "b", "c"})
