@@ -4,7 +4,6 @@
 
 #include <navigator/frmaddin.h>
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -26,13 +25,3 @@ void BM_FillProjectScope(benchmark::State &state)
 BENCHMARK(BM_FillProjectScope)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
