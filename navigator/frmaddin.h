@@ -139,6 +139,9 @@ public:
     void ApplyKindFilter();
     void ApplyVisibilityFilter();
     void ShowCurrentModule();
+    // Lists the module of the IDE's active code pane and selects the cursor line.
+    void CurrentModule();
+    void SelectPlbEntryModule();
     void txtFproc_KeyPress(int &KeyAscii);
     void optProcEvent_Click();
     void optAllProc_Click();
@@ -167,6 +170,14 @@ public:
     void GoToPlbLine();
     void cmGo_Click();
     void txtCode_DblClick();
+    // Records the shown code point before a result view replaces the code view.
+    void recordCodePointBeforeResultView();
+
+    // Favourite designers (frmaddin_favourites.cpp): at most 14 names, oldest dropped.
+    void AddFavoriteDesigner(const QString &name);
+    void ShowFavoriteDesigners();
+    // lblSub's caption over a result view in the code view.
+    static const QString SearchResultTitle;
 
     // Code display (frmaddin_display.cpp).
     void lbxProc_Click();
@@ -302,7 +313,7 @@ private:
     void listComponents(const QString &filter, QString &globals);
     void showComponent(long position);
     void showCurrentModuleScope();
-    void CurrentModule();
+    bool listCurrentModule();
     void showRawText(const QString &text);
     bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
     void showLineWindow(vbide::CodeModule &module, long line);

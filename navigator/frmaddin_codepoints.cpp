@@ -22,7 +22,6 @@ using vb::ignoringErrors;
 
 namespace {
 
-const QString SearchResultTitle = QStringLiteral("    < Search Result >");
 const QString PointSeparator = QStringLiteral(":    ");
 const QString LinePartEnd = QStringLiteral("... ");
 const QString PreviousPoint = QStringLiteral("<Previous point>");
@@ -360,6 +359,11 @@ void frmAddIn::ToggleFavoriteLine()
         return;
     if (txtCode.onUpdateString)
         txtCode.onUpdateString(k, changed);
+}
+
+void frmAddIn::recordCodePointBeforeResultView()
+{
+    SaveCurrentCodePoint();
 }
 
 } // namespace navigator

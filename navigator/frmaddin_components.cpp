@@ -88,8 +88,19 @@ void frmAddIn::FillComponentList()
     ClearOnExit listingEnds(bListing);
     bListing = true;
     bGotoMode = false;
+    stack.iLiveSel = 0;
+    stack.bResultView = false;
     QString globals;
     try {
+        if (lbxComp->ListCount() > 0) {
+            const QString shown = lbxComp->Text();
+            if (shown != ProjectGlobals && shown.size() >= 3) {
+                stack.sStackComp = shown;
+                stack.iStackCompData = lbxComp->ListIndex() >= 0 ? lbxComp->ItemData(lbxComp->ListIndex()) : 0;
+                SavePlbState();
+            }
+            stack.sStackComp.clear();
+        }
         BlankPlb();
         if (!bKeepOptions) {
             optProcAll.setValue(true);
@@ -109,9 +120,23 @@ void frmAddIn::FillComponentList()
             FlagGuard skip(bSkipOptionClick);
             optProj.setValue(true);
         }
-        // The first fill lists the whole project; the current-module view
-        // of the first activation comes with the list scopes.
-        bFirstListDone = true;
+        ResetHistoryNav();
+        // The first fill shows the module of the IDE's code pane when there is
+        // one, and otherwise lists the whole project in a second pass.
+        if (!bFirstListDone) {
+            ShowCurrentModule();
+            const bool shown = bFirstListDone;
+            bFirstListDone = true;
+            if (shown) {
+                lbxProc->setVisible(true);
+                vb::Screen::setMousePointer(0);
+                return;
+            }
+            vb::DoEvents();
+            bListing = false;
+            FillComponentList();
+            return;
+        }
         listComponents(filter, globals);
         showRawText(globals);
         vb::Screen::setMousePointer(0);
@@ -143,6 +168,17 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
         return;
     if (!Caption().contains(QStringLiteral(" (")))
         setCaption(Caption() + QStringLiteral(" ( ") + project->FileName() + QStringLiteral(" )"));
+    const bool wasEnabled = Enabled();
+    setEnabled(false);
+    struct EnableOnExit {
+        frmAddIn *form;
+        bool enable;
+        ~EnableOnExit()
+        {
+            if (enable)
+                form->setEnabled(true);
+        }
+    } enableOnExit{this, wasEnabled};
     const int count = project->VBComponents().Count();
     for (int position = 1; position <= count; ++position) {
         try {
@@ -217,9 +253,6 @@ void frmAddIn::axClasses_Click()
     RefillComponentList();
 }
 
-// The favourite designers' list comes with the clone and hand-off tools.
-void frmAddIn::axLastComp_Click() {}
-
 void frmAddIn::txtFind_KeyPress(int &KeyAscii)
 {
     if (KeyAscii != 13)
@@ -239,6 +272,7 @@ void frmAddIn::lbxComp_Click()
         const QString text = lbxComp->Text();
         if (!text.startsWith(u' '))
             cmbSearch.setText(text);
+        ResetHistoryNav();
         if (optCurMod.Value()) {
             showCurrentModuleScope();
             return;
@@ -262,6 +296,7 @@ void frmAddIn::lbxComp_Click()
             optAllProc.setValue(true);
             position = lbxComp->ItemData(lbxComp->ListIndex());
         }
+        SavePlbState();
         if (!VBInstance || !VBInstance->ActiveVBProject())
             throw vb::VbError(91);
         // A position outside the collection is reported; later steps read quietly.

@@ -24,7 +24,6 @@ namespace {
 const QString TitleMarker = QStringLiteral(" ****************************** Standart Module: ");
 const QString ModuleLabel = QStringLiteral("Standart Module: ");
 const QString ProjectGlobals = QStringLiteral(" Project Globals");
-const QString SearchResultTitle = QStringLiteral("    < Search Result >");
 const QString NoDesigner =
     QStringLiteral("Designer is not available.\r\nCurrent component has not a designer.");
 constexpr int MaxTitleName = 30;

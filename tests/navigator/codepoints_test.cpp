@@ -563,6 +563,20 @@ TEST_F(CodePoints, DoubleClickInASearchResultOpensTheNamedDesigner)
     EXPECT_EQ(vbe.ActiveCodePane(), nullptr) << "no jump from a search result";
 }
 
+TEST_F(CodePoints, FavouriteDesignersViewRecordsThePointAndOpensOnDoubleClick)
+{
+    showAndActivate();
+    choose("modMain");
+    chooseEntry("Public Sub Main()");
+    f.txtCode.SetStrPos(3);
+    f.AddFavoriteDesigner("frmMain");
+    f.ShowFavoriteDesigners();
+    ASSERT_EQ(f.history.iHistCount, 1) << "the point left is recorded";
+    EXPECT_EQ(f.history.iHistViewLine[0], 3);
+    doubleClickCodeView(1);
+    EXPECT_TRUE(project->VBComponents().Item(QStringLiteral("frmMain"))->DesignerWindow()->Visible());
+}
+
 TEST_F(CodePoints, FavouriteMarkTogglesThroughTheLineWriteBack)
 {
     showAndActivate();
