@@ -325,6 +325,9 @@ private:
     bool jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entryLine);
     bool globalsJumpTarget(int k, int &d, vbide::CodeModule *&module);
     void collectComment(vbide::CodeModule &module, long line);
+    void replaceComment(vbide::CodeModule &module, long line);
+    void moveCodePane(vbide::CodeModule &module, long line);
+    void listBookmarks();
     void showDesignerOf(const QString &name);
 };
 

@@ -24,7 +24,6 @@ namespace {
 
 const QString PointSeparator = QStringLiteral(":    ");
 const QString LinePartEnd = QStringLiteral("... ");
-const QString PreviousPoint = QStringLiteral("<Previous point>");
 const QString ResultView = QStringLiteral(" Result");
 const QString FavouriteMark = QStringLiteral("''");
 constexpr int PointLineWidth = 25;
@@ -316,12 +315,7 @@ void frmAddIn::ShowBookmarks()
             lbxComp->AddItem(ResultView);
             lbxComp->setItemData(lbxComp->NewIndex(), 0);
             setEnabled(false);
-            if (history.sPrevPoint.size() > 1)
-                lbxProc->AddItem(QStringLiteral("00  ") + history.sPrevPoint);
-            for (int i = history.iBookmarkCount - 1, n = 1; i >= 0; --i, ++n) {
-                lbxProc->AddItem(vb::Format(n, QStringLiteral("0#  ")) + vb::LTrim(history.sBookmark[i]));
-                lbxProc->setItemData(lbxProc->NewIndex(), 0);
-            }
+            listBookmarks();
             setEnabled(true);
             lbxComp->setListIndex(0);
         }
@@ -334,6 +328,17 @@ void frmAddIn::ShowBookmarks()
     } catch (const std::exception &e) {
         setEnabled(true);
         vb::MsgBox(errorText(e));
+    }
+}
+
+// The previous point first ("00  "), then the bookmarks newest first.
+void frmAddIn::listBookmarks()
+{
+    if (history.sPrevPoint.size() > 1)
+        lbxProc->AddItem(QStringLiteral("00  ") + history.sPrevPoint);
+    for (int i = history.iBookmarkCount - 1, n = 1; i >= 0; --i, ++n) {
+        lbxProc->AddItem(vb::Format(n, QStringLiteral("0#  ")) + vb::LTrim(history.sBookmark[i]));
+        lbxProc->setItemData(lbxProc->NewIndex(), 0);
     }
 }
 

@@ -91,20 +91,10 @@ void frmAddIn::GoToPlbLine()
         if (bCommentMode && sCommentText == vb::Chr(2)) {
             collectComment(*module, line);
         } else if (bCommentMode) {
-            if (nCommentLines > 0) {
-                line -= nCommentLines;
-                module->DeleteLines(int(line), int(nCommentLines));
-            }
-            module->InsertLines(int(line), sCommentText);
+            replaceComment(*module, line);
         } else {
             // A stored line past the module's end goes to the last line.
-            line = std::clamp<long>(line, 1, std::max(1L, last));
-            vbide::CodePane *pane = module->CodePane();
-            pane->SetSelection(int(line), 1, int(line), 1);
-            bGotoMode = false;
-            history.sPrevPoint = QStringLiteral("<Previous point>")
-                                 + bookmarkTail(history.sIdeModule, history.iIdeLine);
-            pane->Show();
+            moveCodePane(*module, std::clamp<long>(line, 1, std::max(1L, last)));
         }
     } catch (const std::exception &) {
     }
@@ -198,6 +188,26 @@ void frmAddIn::collectComment(vbide::CodeModule &module, long line)
         sCommentText = s.mid(1) + QStringLiteral("\r\n") + sCommentText;
         nCommentLines = line - i;
     }
+}
+
+// The old block of nCommentLines lines above line gives way to sCommentText.
+void frmAddIn::replaceComment(vbide::CodeModule &module, long line)
+{
+    if (nCommentLines > 0) {
+        line -= nCommentLines;
+        module.DeleteLines(int(line), int(nCommentLines));
+    }
+    module.InsertLines(int(line), sCommentText);
+}
+
+// The caret to column 1 of line; the position left becomes the previous point.
+void frmAddIn::moveCodePane(vbide::CodeModule &module, long line)
+{
+    vbide::CodePane *pane = module.CodePane();
+    pane->SetSelection(int(line), 1, int(line), 1);
+    bGotoMode = false;
+    history.sPrevPoint = QStringLiteral("<Previous point>") + bookmarkTail(history.sIdeModule, history.iIdeLine);
+    pane->Show();
 }
 
 void frmAddIn::txtCode_DblClick()
