@@ -40,7 +40,7 @@ run)
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         shot="$PWD/$dir/tolvan-screenshot.png"
         export QT_QPA_PLATFORM=offscreen
-        args+=(--screenshot "$shot")
+        args+=(--screenshot "$shot" --show frmMain.cmdAction_Click)
     fi
     exec "$dir/app/tolvan" "${args[@]}"
     ;;

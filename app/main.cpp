@@ -1,5 +1,5 @@
 // Tolvan: the IDE stand-in with the add-in connected.
-//   tolvan [PROJECT] [--screenshot FILE] [--external]
+//   tolvan [PROJECT] [--screenshot FILE [--show COMPONENT.PROCEDURE]] [--external]
 #include <addin/connect.h>
 #include <vbide/addin.h>
 #include <vbide/host/idewindow.h>
@@ -7,8 +7,11 @@
 
 #include <runtime/vberror.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
+#include <QListView>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -32,6 +35,34 @@ void clickStandardButton(vbide::VBE &vbe, const QString &caption)
         if (vbide::CommandBarControl *button = vbe.CommandBars()("Standard")->Controls().find(caption))
             button->execute();
     } catch (const vb::VbError &) {
+    }
+}
+
+// As a user would in the navigator: list the whole project, choose the
+// component in the combo, then the procedure whose entry names it.
+void chooseInNavigator(const QString &component, const QString &procedure)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *scope = top->findChild<QAbstractButton *>(QStringLiteral("optProj"));
+        auto *combo = top->findChild<QComboBox *>(QStringLiteral("lbxComp1"));
+        auto *list = top->findChild<QListView *>(QStringLiteral("lbxProc1"));
+        if (!scope || !combo || !list || !top->isVisible())
+            continue;
+        scope->click();
+        const int item = combo->findText(component);
+        if (item < 0)
+            return;
+        combo->setCurrentIndex(item);
+        Q_EMIT combo->activated(item); // what a choice in the drop-down list reports
+        QAbstractItemModel *entries = list->model();
+        for (int row = 0; row < entries->rowCount(); ++row) {
+            const QModelIndex entry = entries->index(row, 0);
+            if (entry.data().toString().contains(QStringLiteral(" ") + procedure + QStringLiteral("("))) {
+                list->setCurrentIndex(entry);
+                return;
+            }
+        }
+        return;
     }
 }
 
@@ -61,7 +92,11 @@ int main(int argc, char **argv)
                                   QStringLiteral("FILE"));
     const QCommandLineOption external(QStringLiteral("external"),
                                       QStringLiteral("Connect the add-in as started from outside (connect mode 2)."));
+    const QCommandLineOption show(QStringLiteral("show"),
+                                  QStringLiteral("Before the screenshot, choose this procedure in the navigator."),
+                                  QStringLiteral("COMPONENT.PROCEDURE"));
     parser.addOption(shot);
+    parser.addOption(show);
     parser.addOption(external);
     parser.process(app);
 
@@ -79,8 +114,11 @@ int main(int argc, char **argv)
         const QString file = parser.value(shot);
         // As a user would: click the add-in's "Tolvan" button, then take the IDE
         // with every window it opened.
-        QTimer::singleShot(300, &window, [&window, &vbe, file] {
+        const QString target = parser.value(show);
+        QTimer::singleShot(300, &window, [&window, &vbe, file, target] {
             clickStandardButton(vbe, QStringLiteral("Tolvan"));
+            if (target.contains(u'.'))
+                chooseInNavigator(target.section(u'.', 0, 0), target.section(u'.', 1));
             QTimer::singleShot(300, &window, [&window, file] {
                 screenshot(window).save(file);
                 std::printf("Screenshot: %s\n", qPrintable(file));

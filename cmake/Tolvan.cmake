@@ -34,8 +34,13 @@ function(tolvan_test name)
 endfunction()
 
 # tolvan_bench(NAME SOURCES ... [LIBS ...])
+# A Google Benchmark program; without a main of its own it gets the shared one
+# (a QApplication on the offscreen platform).
 function(tolvan_bench name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tolvan_settings benchmark::benchmark ${ARG_LIBS})
+    if(NOT ARG_OWN_MAIN)
+        target_link_libraries(${name} PRIVATE tolvan_benchmain Qt6::Widgets)
+    endif()
 endfunction()

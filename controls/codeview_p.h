@@ -100,6 +100,7 @@ public:
 
     // SurfaceInput
     void focusChanged(bool nowFocused) override;
+    void mouseDoubleClicked(QMouseEvent *event) override;   // pic_DblClick
 
 private:
     bool loadOnce(PendingText &text);

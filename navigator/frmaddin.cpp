@@ -31,6 +31,7 @@ void frmAddIn::build()
     connectLists();
     connectOptions();
     connectCodeView();
+    connectCodePoints();
     connectSearch();
     connectStack();
 }
@@ -97,11 +98,11 @@ void frmAddIn::Form_Activate()
     ignoringErrors([this] { FillComponentList(); });
 }
 
-// The history, favourites, map flag and result stack start afresh with each load.
+// The history, bookmarks, favourites, map flag and result stack start afresh
+// with each load.
 void frmAddIn::resetOtherParts()
 {
-    history.iHistCount = 0;
-    history.iHistIndex = 0;
+    history = CodePointHistory{};
     favouriteDesigners.clear();
     addin::bMapHidden = false;
     stack.sStackComp.clear();

@@ -10,6 +10,7 @@
 //   frmaddin_components.cpp, _procedures.cpp, _display.cpp  the two lists and the code view
 //   frmaddin_stack.cpp    the procedure-list result stack
 //   frmaddin_codepoints.cpp  code points, history and bookmarks
+//   frmaddin_jump.cpp     the IDE's code pane to a listed line; opening designers
 //
 // The minimum size 10530 x 8400 twips is a constraint of the window, set once,
 // so Resize never fights a window manager that refuses a size; the layout uses
@@ -25,6 +26,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace vbide {
 class VBE;
 class VBComponent;
@@ -39,13 +42,43 @@ namespace navigator {
 
 class EventPump;
 
-// State of the navigator's other parts that each first activation resets.
+// Code points, history and bookmarks: lasts while the window is loaded and
+// starts empty at each first activation.
 struct CodePointHistory {
+    static constexpr int MaxPoints = 14;
+    static constexpr int MaxBookmarks = 10;
+
+    // Points oldest first; elements 14 and 15 stay empty (a view line of 0
+    // there tells the history walk that no further point exists).
+    std::array<QString, 16> sHistText;
+    std::array<long, 16> iHistEntryLine{};
+    std::array<long, 16> iHistViewLine{};
     int iHistCount = 0;
-    int iHistIndex = 0;
-    bool bHistNav = false;
+    int iHistIndex = 0;   // iHistCount when not navigating
+    bool bHistNav = false; // a stored point is being shown
+    // The point prepared by txtCode_Validate; iPointEntryLine 0 = none.
+    QString sPointText;
+    long iPointEntryLine = 0;
     int iPointViewLine = 0;
+
+    // Bookmarks oldest first, each the IDE line's text and the bookmark tail.
+    std::array<QString, 13> sBookmark;
+    int iBookmarkCount = 0;
+    QString sPrevPoint;   // "<Previous point>" and the tail of the last jump's start
+    QString sIdeModule;   // position last read by ReadCurrentPosition
+    long iIdeLine = 0;
+
+    // Stores a point: replaces the newest one when it is the same entry,
+    // else appends it, dropping the oldest at 14.
+    void record(const QString &text, long entryLine, long viewLine);
+    // The History drop-down's captions, newest first.
+    QStringList dropDownCaptions() const;
+    // Adds a bookmark entry unless it equals the newest one; drops the oldest at 10.
+    void addBookmark(const QString &entry);
 };
+
+// The hidden tail that names a bookmark's module and line.
+QString bookmarkTail(const QString &module, long line);
 
 struct ResultStack {
     QString sStackComp;
@@ -109,6 +142,9 @@ public:
     void ApplyKindFilter();
     void ApplyVisibilityFilter();
     void ShowCurrentModule();
+    // Lists the module of the IDE's active code pane and selects the cursor line.
+    void CurrentModule();
+    void SelectPlbEntryModule();
     void txtFproc_KeyPress(int &KeyAscii);
     void optProcEvent_Click();
     void optAllProc_Click();
@@ -134,12 +170,31 @@ public:
     void txtCode_Search(const QString &wrd);
     int iSearchRequest = 0; // one search: 2 whole project, 3 selected module
     QString sSearchProject;
-    bool bRestoringView = false;
-    // lblSub's caption while the code view holds designer-search results.
-    static inline const QString SearchResultCaption = QStringLiteral("    < Search Result >");
 
-    // Code points, history and bookmarks (frmaddin_codepoints.cpp).
+    // Code points, history and bookmarks (frmaddin_codepoints.cpp,
+    // frmaddin_jump.cpp).
     void ResetHistoryNav();
+    void txtCode_Validate();
+    void txtCode_CodeLostFocus(int NumLine);
+    void SaveCurrentCodePoint();
+    void AddCodePoint();
+    void GoToCodePoint();
+    void ReadCurrentPosition();
+    void AddBookmark();
+    void ShowBookmarks();
+    void ToggleFavoriteLine();
+    void GoToSelectedLine();
+    void GoToPlbLine();
+    void cmGo_Click();
+    void txtCode_DblClick();
+    // Records the shown code point before a result view replaces the code view.
+    void recordCodePointBeforeResultView();
+
+    // Favourite designers (frmaddin_favourites.cpp): at most 14 names, oldest dropped.
+    void AddFavoriteDesigner(const QString &name);
+    void ShowFavoriteDesigners();
+    // lblSub's caption over a result view in the code view.
+    static const QString SearchResultTitle;
 
     // Code display (frmaddin_display.cpp).
     void lbxProc_Click();
@@ -172,7 +227,15 @@ public:
     bool bSkipOptionClick = false;
     bool bKeepOptions = false;
     long iEntryComponent = 0;
+    // Jump state of GoToPlbLine and the requests handed to it.
     bool bGotoMode = false;
+    bool bJumpFromList = false;   // jump to the entry's own line
+    bool bCommentMode = false;    // collect (Chr(2)) or replace the comment block
+    QString sCommentText;
+    long nCommentLines = 0;
+    long iCompQuery = 0;          // -1: only report the entry's component here
+    bool bGoFromEntry = false;    // cmGo_Click takes the module from the entry
+    bool bRestoringView = false;  // a stored view is shown; scope handlers stay idle
     int iSelLine = 1;
     int iEntryViewLine = 0;
     int iPendingViewLine = 0;
@@ -290,12 +353,22 @@ private:
     void listComponents(const QString &filter, QString &globals);
     void showComponent(long position);
     void showCurrentModuleScope();
-    void CurrentModule();
+    bool listCurrentModule();
     void showRawText(const QString &text);
     bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
     void showLineWindow(vbide::CodeModule &module, long line);
     long convertBookmarkEntry(int entry);
     vbide::VBComponent *entryComponent(const QString &entry, long position) const;
+    // Code points (frmaddin_codepoints.cpp, frmaddin_jump.cpp).
+    void connectCodePoints();
+    void refreshHistoryMenu();
+    bool jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entryLine);
+    bool globalsJumpTarget(int k, int &d, vbide::CodeModule *&module);
+    void collectComment(vbide::CodeModule &module, long line);
+    void replaceComment(vbide::CodeModule &module, long line);
+    void moveCodePane(vbide::CodeModule &module, long line);
+    void listBookmarks();
+    void showDesignerOf(const QString &name);
 };
 
 } // namespace navigator

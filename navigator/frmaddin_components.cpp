@@ -112,9 +112,23 @@ void frmAddIn::FillComponentList()
             FlagGuard skip(bSkipOptionClick);
             optProj.setValue(true);
         }
-        // The first fill lists the whole project; the current-module view
-        // of the first activation comes with the list scopes.
-        bFirstListDone = true;
+        ResetHistoryNav();
+        // The first fill shows the module of the IDE's code pane when there is
+        // one, and otherwise lists the whole project in a second pass.
+        if (!bFirstListDone) {
+            ShowCurrentModule();
+            const bool shown = bFirstListDone;
+            bFirstListDone = true;
+            if (shown) {
+                lbxProc->setVisible(true);
+                vb::Screen::setMousePointer(0);
+                return;
+            }
+            vb::DoEvents();
+            bListing = false;
+            FillComponentList();
+            return;
+        }
         listComponents(filter, globals);
         showRawText(globals);
         vb::Screen::setMousePointer(0);
@@ -146,6 +160,17 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
         return;
     if (!Caption().contains(QStringLiteral(" (")))
         setCaption(Caption() + QStringLiteral(" ( ") + project->FileName() + QStringLiteral(" )"));
+    const bool wasEnabled = Enabled();
+    setEnabled(false);
+    struct EnableOnExit {
+        frmAddIn *form;
+        bool enable;
+        ~EnableOnExit()
+        {
+            if (enable)
+                form->setEnabled(true);
+        }
+    } enableOnExit{this, wasEnabled};
     const int count = project->VBComponents().Count();
     for (int position = 1; position <= count; ++position) {
         try {
@@ -220,9 +245,6 @@ void frmAddIn::axClasses_Click()
     RefillComponentList();
 }
 
-// The favourite designers' list comes with the clone and hand-off tools.
-void frmAddIn::axLastComp_Click() {}
-
 void frmAddIn::txtFind_KeyPress(int &KeyAscii)
 {
     if (KeyAscii != 13)
@@ -242,6 +264,7 @@ void frmAddIn::lbxComp_Click()
         const QString text = lbxComp->Text();
         if (!text.startsWith(u' '))
             cmbSearch.setText(text);
+        ResetHistoryNav();
         if (optCurMod.Value()) {
             showCurrentModuleScope();
             return;
@@ -265,9 +288,9 @@ void frmAddIn::lbxComp_Click()
             optAllProc.setValue(true);
             position = lbxComp->ItemData(lbxComp->ListIndex());
         }
+        SavePlbState();
         if (!VBInstance || !VBInstance->ActiveVBProject())
             throw vb::VbError(91);
-        SavePlbState();
         // A position outside the collection is reported; later steps read quietly.
         VBInstance->ActiveVBProject()->VBComponents().Item(int(position));
         showComponent(position);

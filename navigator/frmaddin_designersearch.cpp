@@ -168,7 +168,7 @@ void frmAddIn::addDesignerHit(const QString &component, const QString &line, int
 {
     if (hits == 0) {
         txtCode.Clear();
-        lblSub.setCaption(SearchResultCaption);
+        lblSub.setCaption(SearchResultTitle);
     }
     if (!moduleShown) {
         if (hits > 0)

@@ -91,13 +91,17 @@ void frmAddIn::lbxProc_Click()
     bSearchingDesigners = false;
     if (bListing || !lbxProc || !lbxComp)
         return;
+    iPendingViewLine = 0;
+    if (history.bHistNav)
+        GoToCodePoint();
+    else
+        ResetHistoryNav();
     const int entry = lbxProc->ListIndex();
     if (entry < 0)
         return;
     vbide::CodeModule *module = nullptr;
     long line = 0;
     try {
-        iPendingViewLine = 0;
         const QString text = lbxProc->List(entry);
         long position = 0;
         if (lbxComp->ListIndex() < 1) {
@@ -210,7 +214,7 @@ bool frmAddIn::showProcedureWindow(vbide::CodeModule &module, long &line, int en
             ++body;
         iSelLine = int(line) - body + 1;
         if (history.bHistNav)
-            iPendingViewLine = history.iPointViewLine;
+            iPendingViewLine = int(history.iHistViewLine[std::clamp(history.iHistIndex, 0, 15)]);
         if (iSelLine == 0) {
             --body;
             iSelLine = 1;
@@ -237,7 +241,7 @@ void frmAddIn::showLineWindow(vbide::CodeModule &module, long line)
             start = line >= 40 ? line - 3 : 1;
         iSelLine = int(line - start + 1);
         if (history.bHistNav)
-            iPendingViewLine = history.iPointViewLine;
+            iPendingViewLine = int(history.iHistViewLine[std::clamp(history.iHistIndex, 0, 15)]);
         txtCode.AllProcText(true);
         txtCode.setText(module.Lines(int(start), LineWindow));
     } catch (const std::exception &) {

@@ -6,6 +6,7 @@
 
 #include <runtime/app.h>
 #include <runtime/prompts.h>
+#include <runtime/strings.h>
 #include <runtime/vberror.h>
 #include <vbide/codemodule.h>
 #include <vbide/codepane.h>
@@ -98,7 +99,10 @@ void frmAddIn::ListProcedures(vbide::CodeModule &module)
     const int last = module.CountOfLines();
     if (first < 1 || last < 2 || last < first)
         return;
-    setEnabled(false);
+    // A caller listing many modules keeps the window disabled over all of them.
+    const bool wasEnabled = Enabled();
+    if (wasEnabled)
+        setEnabled(false);
     setMousePointer(11);
     try {
         for (int i = first; i <= last; ++i) {
@@ -119,12 +123,14 @@ void frmAddIn::ListProcedures(vbide::CodeModule &module)
             }
         }
     } catch (const std::exception &e) {
-        setEnabled(true);
+        if (wasEnabled)
+            setEnabled(true);
         setMousePointer(0);
         vb::MsgBox(errorText(e));
         return;
     }
-    setEnabled(true);
+    if (wasEnabled)
+        setEnabled(true);
     setMousePointer(0);
     FlagGuard listing(bListing);
     lbxProc->setListIndex(0);
@@ -180,21 +186,93 @@ void frmAddIn::ShowCurrentModule()
     CurrentModule();
 }
 
-// The module of the IDE's code pane, listed alone.
+// The module of the IDE's code pane, listed alone, with the cursor line as the
+// first entry when the cursor lies in a procedure.
 void frmAddIn::CurrentModule()
 {
-    if (!lbxProc)
+    if (!lbxProc || !lbxComp)
         return;
-    if (!VBInstance || !VBInstance->ActiveCodePane()) {
-        vb::MsgBox(QStringLiteral("Code Module is not available now."));
-        return;
-    }
+    stack.iLiveSel = 0;
     ClearOnExit listingEnds(bListing);
-    try {
-        showCurrentModuleScope();
-    } catch (const std::exception &) {
-        lbxProc->setVisible(true);
+    bool focusCodeView = false;
+    if (!bRestoringView) {
+        try {
+            focusCodeView = listCurrentModule();
+        } catch (const std::exception &) {
+            bListing = false;
+            lbxProc->setVisible(true);
+            {
+                FlagGuard skip(bSkipOptionClick);
+                optProj.setValue(true);
+            }
+            if (bFirstListDone)
+                vb::MsgBox(QStringLiteral("Code Module is not available now.\r\n"
+                                          "Use this option when Code Pane is opened."));
+            return;
+        }
     }
+    bListing = false;
+    lbxProc->setVisible(true);
+    if (!bRestoringView) {
+        vb::DoEvents();
+        lbxProc_Click();
+    }
+    lbxProc->SetFocus();
+    optFndSel.setValue(true);
+    if (focusCodeView)
+        txtCode.SetFocus();
+    bFirstListDone = true;
+}
+
+// Lists the active code pane's module; raises when there is none. Returns
+// whether the cursor line was chosen, so that the code view takes the focus.
+bool frmAddIn::listCurrentModule()
+{
+    vbide::CodePane *pane = VBInstance ? VBInstance->ActiveCodePane() : nullptr;
+    vbide::CodeModule *module = pane ? pane->CodeModule() : nullptr;
+    if (!module)
+        throw vb::VbError(91);
+    int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    pane->GetSelection(startLine, startColumn, endLine, endColumn);
+    bListing = true;
+    ResetHistoryNav();
+    if (lbxComp->ListIndex() >= 0) {
+        stack.sStackComp = lbxComp->Text();
+        stack.iStackCompData = lbxComp->ItemData(lbxComp->ListIndex());
+        SavePlbState();
+    }
+    BlankPlb();
+    lbxComp->Clear();
+    lbxProc->Clear();
+    txtCode.Clear();
+    lbxComp->AddItem(vb::LTrim(module->Name()));
+    lbxComp->setItemData(lbxComp->NewIndex(), 0);
+    iEntryComponent = FindComponentIndex({});
+    lbxProc->AddItem(QStringLiteral("  Declarations") + QString(200, u' ') + PlbTailMarker
+                     + QString::number(iEntryComponent));
+    lbxProc->setItemData(lbxProc->NewIndex(), 1);
+    if (iEntryComponent < 1)
+        return false;
+    {
+        FlagGuard skip(bSkipOptionClick);
+        optCurMod.setValue(true);
+    }
+    if (startLine > 0)
+        AddPlbItem(*module, startLine, QStringLiteral("A current line"), 0);
+    ListProcedures(*module);
+    txtCode.Clear();
+    vb::ignoringErrors([this] {
+        lbxComp->setListIndex(0);
+        lbxProc->setListIndex(0);
+    });
+    if (startLine <= module->CountOfDeclarationLines() || lbxProc->ListCount() < 2)
+        return false;
+    for (int i = 0; i < lbxProc->ListCount(); ++i)
+        if (lbxProc->List(i).contains(QStringLiteral("A current line"))) {
+            lbxProc->setListIndex(i);
+            return true;
+        }
+    return false;
 }
 
 void frmAddIn::txtFproc_KeyPress(int &KeyAscii)
@@ -226,7 +304,12 @@ void frmAddIn::optProj_Click()
         bSkipOptionClick = false;
         return;
     }
+    if (bRestoringView)
+        return;
+    AddCodePoint();
     optFndAll.setValue(true);
+    if (bRestoringView)
+        return;
     if (lbxProc)
         lbxProc->SetFocus();
     FillComponentList();
@@ -241,11 +324,39 @@ void frmAddIn::optCurMod_Click()
     ShowCurrentModule();
 }
 
-// Listing the selected entry's module comes with the list pairs.
 void frmAddIn::optSelMod_Click()
 {
-    if (bSkipOptionClick)
+    if (bSkipOptionClick) {
         bSkipOptionClick = false;
+        return;
+    }
+    SelectPlbEntryModule();
+}
+
+// The "Selected" scope: a search result's module is listed through the
+// component filter; any other entry re-applies the kind filter.
+void frmAddIn::SelectPlbEntryModule()
+{
+    if (!lbxProc)
+        return;
+    const int index = lbxProc->ListIndex();
+    const QString text = index >= 0 ? lbxProc->List(index) : QString();
+    const qsizetype colon = text.indexOf(u':');
+    if (colon >= 0) {
+        const QString module = text.left(colon);
+        if (!module.contains(u' ')) {
+            txtFind.setText(module);
+            cmbSearch.setText(module);
+            axAllComp_Click();
+            return;
+        }
+    }
+    vb::ignoringErrors([this] {
+        if (!optProcAll.Value())
+            optProcAll.setValue(true);
+        else
+            ApplyKindFilter();
+    });
 }
 
 } // namespace navigator

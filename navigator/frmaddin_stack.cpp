@@ -50,7 +50,7 @@ bool frmAddIn::SavePlbState()
             return false;
         QString name = stack.sStackComp;
         stack.sStackComp.clear();
-        const bool codeView = lblSub.Caption() == SearchResultCaption;
+        const bool codeView = lblSub.Caption() == SearchResultTitle;
         if (codeView)
             name = CodeViewName;
         if ((name.startsWith(u' ') && name != ResultName) || name == ProjectGlobals || name.size() < 2)
@@ -201,7 +201,7 @@ bool frmAddIn::restoreBlock(int header)
     bool comboSelected = false;
     if (codeView) {
         txtCode.Clear();
-        lblSub.setCaption(SearchResultCaption);
+        lblSub.setCaption(SearchResultTitle);
     } else {
         comboSelected = selectStackedName(name);
         lbxProc->Clear();

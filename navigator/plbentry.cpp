@@ -71,12 +71,14 @@ bool passesName(const QString &s, const QString &filter)
 
 QString makePlbEntry(const QString &line, const QString &title, long counter, long entryComponent)
 {
+    static const QString tailBlanks(160, u' ');
     QString entry;
+    entry.reserve(line.size() + (entryComponent > 0 ? 176 : 0) + (title.size() > 1 ? title.size() + 12 : 0));
     if (title.size() > 1)
-        entry = title + QStringLiteral(":    ") + counterText(counter);
+        entry += title + QStringLiteral(":    ") + counterText(counter);
     entry += vb::LTrim(line);
     if (entryComponent > 0)
-        entry += QString(160, u' ') + PlbTailMarker + QString::number(entryComponent);
+        entry += tailBlanks + PlbTailMarker + QString::number(entryComponent);
     return vb::LTrim(entry);
 }
 
@@ -127,7 +129,7 @@ bool isListedLine(const QString &rawLine, const ProcFilter &filter)
         s.truncate(quote + 1);
     if (s.size() <= 4)
         return false;
-    s = s.toUpper();
+    s = vb::UCase(s);
     if (filter.visibilityKeyword.isEmpty()) {
         if (s.contains(QStringLiteral("END ")) || !hasHeaderKeyword(s))
             return false;

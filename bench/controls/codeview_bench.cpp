@@ -3,7 +3,6 @@
 #include <controls/analyser.h>
 #include <controls/codeview.h>
 
-#include <QApplication>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
@@ -107,16 +106,3 @@ BENCHMARK(BM_PaintPageAfterScroll)->RangeMultiplier(4)->Range(1250, 20000)
     ->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -149,16 +148,3 @@ void BM_DesignerSearchFirst(benchmark::State &state)
 BENCHMARK(BM_DesignerSearchFirst)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

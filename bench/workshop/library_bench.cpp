@@ -5,7 +5,6 @@
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -85,12 +84,3 @@ void BM_TemplateWithFragmentOnEveryLine(benchmark::State &state)
 BENCHMARK(BM_TemplateWithFragmentOnEveryLine)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 
 #include "eventrelay_p.h"
 #include "flagguard_p.h"
-#include "listmembers_p.h"
 #include "listmodel_p.h"
 #include "properties_p.h"
 
@@ -35,21 +34,13 @@ public:
 class ComboBox::Impl {
 public:
     VbComboBox *box = nullptr;
-    ListModel *model = nullptr;
-    bool sorted = false;
     int style = 0;
-    int newIndex = -1;
     bool quiet = false;
 
-    void checkRow(int row) const
-    {
-        if (!model || !model->valid(row))
-            vb::raiseError(381);
-    }
 };
 
 ComboBox::ComboBox(ControlHost *host, const QString &name)
-    : Control(host, name), d(std::make_unique<Impl>())
+    : ListControl(host, name), d(std::make_unique<Impl>())
 {
 }
 
@@ -59,8 +50,8 @@ QWidget *ComboBox::createWidget(QWidget *parent)
 {
     *d = Impl();
     d->box = new VbComboBox(parent);
-    d->model = new ListModel(d->box);
-    d->box->setModel(d->model);
+    attachList(new ListModel(d->box));
+    d->box->setModel(m_model);
     d->box->setEditable(true);
     d->box->setInsertPolicy(QComboBox::NoInsert);
     d->box->setCurrentIndex(-1);
@@ -83,18 +74,18 @@ void ComboBox::widgetCreated()
 void ComboBox::widgetDestroying()
 {
     d->box = nullptr;
-    d->model = nullptr;
+    m_model = nullptr;
 }
 
 void ComboBox::AddItem(const QString &item, int index)
 {
     ensureLoaded();
-    if (index > d->model->count())
+    if (index > m_model->count())
         vb::raiseError(5);
     FlagGuard guard(d->quiet);
     const int current = d->box->currentIndex();
     const QString text = d->box->currentText();
-    d->newIndex = d->model->insert(item, index, d->sorted);
+    m_newIndex = m_model->insert(item, index, m_sorted);
     // The box selects the first item that arrives; VB's keeps no selection.
     if (current == -1 && d->box->currentIndex() != -1) {
         d->box->setCurrentIndex(-1);
@@ -106,61 +97,29 @@ void ComboBox::AddItem(const QString &item, int index)
 void ComboBox::RemoveItem(int index)
 {
     ensureLoaded();
-    if (!d->model->valid(index))
+    if (!m_model->valid(index))
         vb::raiseError(5);
     FlagGuard guard(d->quiet);
-    d->model->remove(index);
-    d->newIndex = -1;
+    m_model->remove(index);
+    m_newIndex = -1;
 }
 
 void ComboBox::Clear()
 {
     ensureLoaded();
     FlagGuard guard(d->quiet);
-    d->model->clear();
+    m_model->clear();
     d->box->setCurrentIndex(-1);
     if (d->box->isEditable())
         d->box->setEditText(QString());
-    d->newIndex = -1;
-}
-
-int ComboBox::ListCount() const
-{
-    ensureLoaded();
-    return d->model ? d->model->count() : 0;
-}
-
-QString ComboBox::List(int index) const
-{
-    ensureLoaded();
-    return d->model && d->model->valid(index) ? d->model->text(index) : QString();
+    m_newIndex = -1;
 }
 
 void ComboBox::setList(int index, const QString &value)
 {
     ensureLoaded();
-    d->checkRow(index);
-    d->model->setText(index, value);
-}
-
-long ComboBox::ItemData(int index) const
-{
-    ensureLoaded();
-    d->checkRow(index);
-    return d->model->itemData(index);
-}
-
-void ComboBox::setItemData(int index, long value)
-{
-    ensureLoaded();
-    d->checkRow(index);
-    d->model->setItemData(index, value);
-}
-
-int ComboBox::NewIndex() const
-{
-    ensureLoaded();
-    return d->newIndex;
+    checkRow(index);
+    m_model->setText(index, value);
 }
 
 int ComboBox::ListIndex() const
@@ -170,7 +129,7 @@ int ComboBox::ListIndex() const
         return -1;
     const int index = d->box->currentIndex();
     // An edited text that is no longer the chosen item leaves no item chosen.
-    if (index >= 0 && d->style != 2 && d->box->currentText() != d->model->text(index))
+    if (index >= 0 && d->style != 2 && d->box->currentText() != m_model->text(index))
         return -1;
     return index;
 }
@@ -178,7 +137,7 @@ int ComboBox::ListIndex() const
 void ComboBox::setListIndex(int index)
 {
     ensureLoaded();
-    if (index < -1 || index >= d->model->count())
+    if (index < -1 || index >= m_model->count())
         vb::raiseError(380);
     const QString before = Text();
     {
@@ -205,8 +164,8 @@ void ComboBox::setText(const QString &value)
     ensureLoaded();
     if (d->style == 2) {
         // A drop-down list takes only the text of one of its items.
-        for (int i = 0; i < d->model->count(); ++i)
-            if (d->model->text(i).compare(value, Qt::CaseInsensitive) == 0) {
+        for (int i = 0; i < m_model->count(); ++i)
+            if (m_model->text(i).compare(value, Qt::CaseInsensitive) == 0) {
                 setListIndex(i);
                 return;
             }
@@ -219,18 +178,6 @@ void ComboBox::setText(const QString &value)
         d->box->setEditText(value);
     }
     raise(onChange);
-}
-
-bool ComboBox::Sorted() const
-{
-    ensureLoaded();
-    return d->sorted;
-}
-
-void ComboBox::setSorted(bool value)
-{
-    ensureLoaded();
-    d->sorted = value;
 }
 
 int ComboBox::Style() const
@@ -277,14 +224,6 @@ void ComboBox::setSelLength(int value)
     ensureLoaded();
     if (QLineEdit *edit = d->box->lineEdit())
         edit->setSelection(SelStart(), value);
-}
-
-std::optional<vb::Variant> ComboBox::callMember(const QString &member,
-                                                const QList<vb::Variant> &args)
-{
-    if (auto result = callListMember(*this, member, args))
-        return result;
-    return Control::callMember(member, args);
 }
 
 const PropertyTable &ComboBox::properties() const

@@ -121,6 +121,7 @@ void Control::create(QWidget *parent)
     QWidget *w = createWidget(parent);
     m_widget = w;
     if (w) {
+        w->setObjectName(Name());
         w->setFont(toQFont(m_font));
         w->setMouseTracking(true);
         if (relaysEvents())
@@ -392,37 +393,27 @@ void Control::setFont(const FontSpec &font)
 
 void Control::setFontName(const QString &value)
 {
-    FontSpec f = Font();
-    f.Name = value;
-    setFont(f);
+    setFontMember(*this, &FontSpec::Name, value);
 }
 
 void Control::setFontSize(double value)
 {
-    FontSpec f = Font();
-    f.Size = value;
-    setFont(f);
+    setFontMember(*this, &FontSpec::Size, value);
 }
 
 void Control::setFontBold(bool value)
 {
-    FontSpec f = Font();
-    f.Bold = value;
-    setFont(f);
+    setFontMember(*this, &FontSpec::Bold, value);
 }
 
 void Control::setFontItalic(bool value)
 {
-    FontSpec f = Font();
-    f.Italic = value;
-    setFont(f);
+    setFontMember(*this, &FontSpec::Italic, value);
 }
 
 void Control::setFontUnderline(bool value)
 {
-    FontSpec f = Font();
-    f.Underline = value;
-    setFont(f);
+    setFontMember(*this, &FontSpec::Underline, value);
 }
 
 void Control::setContainer(Control &container)

@@ -177,31 +177,55 @@ private:
     int m_borderStyle = 1;
 };
 
-class ListBox : public Control {
+class ListModel;
+
+// What list and combo boxes share: the items with their data, kept in sort
+// order when Sorted.
+class ListControl : public Control {
+public:
+    // Adds an item at index, or at the end (or in sort order when Sorted) for -1.
+    virtual void AddItem(const QString &item, int index = -1) = 0;
+    virtual void RemoveItem(int index) = 0;
+    virtual void Clear() = 0;
+    int ListCount() const;
+    QString List(int index) const;
+    long ItemData(int index) const;
+    void setItemData(int index, long value);
+    // Where the last AddItem put its item; -1 after RemoveItem and Clear.
+    int NewIndex() const;
+    bool Sorted() const;
+    void setSorted(bool value);
+
+protected:
+    using Control::Control;
+    // A new widget's items: none yet, unsorted.
+    void attachList(ListModel *model);
+    void checkRow(int row) const; // 381 for a row outside the items
+    std::optional<vb::Variant> callMember(const QString &member,
+                                          const QList<vb::Variant> &args) override;
+
+    ListModel *m_model = nullptr; // while the form is loaded
+    bool m_sorted = false;
+    int m_newIndex = -1;
+};
+
+class ListBox : public ListControl {
 public:
     ListBox(ControlHost *host, const QString &name);
     ~ListBox() override;
     QString typeName() const override { return QStringLiteral("ListBox"); }
 
-    // Adds an item at index, or at the end (or in sort order when Sorted) for -1.
-    void AddItem(const QString &item, int index = -1);
-    void RemoveItem(int index);
-    void Clear();
-    int ListCount() const;
+    void AddItem(const QString &item, int index = -1) override;
+    void RemoveItem(int index) override;
+    void Clear() override;
     // List(i) reads and replaces an item's text in place (a sorted list is not re-sorted).
-    QString List(int index) const;
     void setList(int index, const QString &value);
-    long ItemData(int index) const;
-    void setItemData(int index, long value);
-    int NewIndex() const;
     // Setting an item raises Click every time, also for the current item; -1 raises none.
     int ListIndex() const;
     void setListIndex(int index);
     int TopIndex() const;
     void setTopIndex(int index);
     QString Text() const;
-    bool Sorted() const;
-    void setSorted(bool value);
     int MultiSelect() const; // 0 none, 1 simple, 2 extended
     void setMultiSelect(int value);
     bool Selected(int index) const;
@@ -223,27 +247,20 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-class ComboBox : public Control {
+class ComboBox : public ListControl {
 public:
     ComboBox(ControlHost *host, const QString &name);
     ~ComboBox() override;
     QString typeName() const override { return QStringLiteral("ComboBox"); }
 
-    void AddItem(const QString &item, int index = -1);
-    void RemoveItem(int index);
-    void Clear();
-    int ListCount() const;
-    QString List(int index) const;
+    void AddItem(const QString &item, int index = -1) override;
+    void RemoveItem(int index) override;
+    void Clear() override;
     void setList(int index, const QString &value);
-    long ItemData(int index) const;
-    void setItemData(int index, long value);
-    int NewIndex() const;
     int ListIndex() const;
     void setListIndex(int index); // raises Click every time it is set to an item
     QString Text() const;
     void setText(const QString &value);
-    bool Sorted() const;
-    void setSorted(bool value);
     int Style() const; // 0 drop-down combo, 1 simple combo, 2 drop-down list
     void setStyle(int value);
     int SelStart() const;
@@ -259,8 +276,6 @@ protected:
     void widgetCreated() override;
     void widgetDestroying() override;
     const PropertyTable &properties() const override;
-    std::optional<vb::Variant> callMember(const QString &member,
-                                          const QList<vb::Variant> &args) override;
 
 private:
     class Impl;

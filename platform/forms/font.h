@@ -18,6 +18,15 @@ struct FontSpec {
     friend bool operator==(const FontSpec &, const FontSpec &) = default;
 };
 
+// Changes one member of an object's font (FontName, FontSize, ... setters).
+template <class Owner, class Value, class Arg>
+void setFontMember(Owner &owner, Value FontSpec::*member, const Arg &value)
+{
+    FontSpec font = owner.Font();
+    font.*member = value;
+    owner.setFont(font);
+}
+
 // The installed family that stands in for a VB font name.
 QString mappedFamily(const QString &vbName);
 QFont toQFont(const FontSpec &spec);

@@ -405,23 +405,17 @@ void Form::setFont(const FontSpec &font)
 
 void Form::setFontName(const QString &value)
 {
-    FontSpec f = Font();
-    f.Name = value;
-    setFont(f);
+    setFontMember(*this, &FontSpec::Name, value);
 }
 
 void Form::setFontSize(double value)
 {
-    FontSpec f = Font();
-    f.Size = value;
-    setFont(f);
+    setFontMember(*this, &FontSpec::Size, value);
 }
 
 void Form::setFontBold(bool value)
 {
-    FontSpec f = Font();
-    f.Bold = value;
-    setFont(f);
+    setFontMember(*this, &FontSpec::Bold, value);
 }
 
 QPainter *Form::beginDrawing()

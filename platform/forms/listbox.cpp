@@ -2,7 +2,6 @@
 
 #include "eventrelay_p.h"
 #include "flagguard_p.h"
-#include "listmembers_p.h"
 #include "listmodel_p.h"
 #include "properties_p.h"
 
@@ -10,28 +9,41 @@
 #include <runtime/vberror.h>
 
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace forms {
 
 class ListBox::Impl {
 public:
     QListView *view = nullptr;
-    ListModel *model = nullptr;
-    bool sorted = false;
     int multiSelect = 0;
-    int newIndex = -1;
     bool settingIndex = false;
+    // Scrolling lays out every item; repeated selections during a fill scroll once.
+    QPersistentModelIndex pendingScroll;
+    bool scrollQueued = false;
 
-    void checkRow(int row) const
+    void scrollLater(const QModelIndex &item)
     {
-        if (!model || !model->valid(row))
-            vb::raiseError(381); // "Invalid property array index"
+        pendingScroll = item;
+        if (scrollQueued)
+            return;
+        scrollQueued = true;
+        QTimer::singleShot(0, view, [this] { flushScroll(); });
     }
+    void flushScroll()
+    {
+        scrollQueued = false;
+        if (view && pendingScroll.isValid())
+            view->scrollTo(pendingScroll);
+        pendingScroll = QPersistentModelIndex();
+    }
+
 };
 
 ListBox::ListBox(ControlHost *host, const QString &name)
-    : Control(host, name), d(std::make_unique<Impl>())
+    : ListControl(host, name), d(std::make_unique<Impl>())
 {
 }
 
@@ -41,8 +53,9 @@ QWidget *ListBox::createWidget(QWidget *parent)
 {
     *d = Impl();
     d->view = new QListView(parent);
-    d->model = new ListModel(d->view);
-    d->view->setModel(d->model);
+    attachList(new ListModel(d->view));
+    m_model->hidesTails = true;
+    d->view->setModel(m_model);
     d->view->setUniformItemSizes(true);
     d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Items may carry hidden tails after long runs of blanks: never scroll sideways.
@@ -65,80 +78,48 @@ void ListBox::widgetCreated()
 void ListBox::widgetDestroying()
 {
     d->view = nullptr;
-    d->model = nullptr;
+    m_model = nullptr;
 }
 
 void ListBox::AddItem(const QString &item, int index)
 {
     ensureLoaded();
-    if (index > d->model->count())
+    if (index > m_model->count())
         vb::raiseError(5);
     FlagGuard guard(d->settingIndex);
-    d->newIndex = d->model->insert(item, index, d->sorted);
+    m_newIndex = m_model->insert(item, index, m_sorted);
 }
 
 void ListBox::RemoveItem(int index)
 {
     ensureLoaded();
-    if (!d->model->valid(index))
+    if (!m_model->valid(index))
         vb::raiseError(5);
     FlagGuard guard(d->settingIndex);
     const bool wasCurrent = d->view->currentIndex().row() == index;
-    d->model->remove(index);
+    m_model->remove(index);
     if (wasCurrent)
         d->view->setCurrentIndex({});
-    d->newIndex = -1;
+    m_newIndex = -1;
 }
 
 void ListBox::Clear()
 {
     ensureLoaded();
     FlagGuard guard(d->settingIndex);
-    d->model->clear();
-    d->newIndex = -1;
-}
-
-int ListBox::ListCount() const
-{
-    ensureLoaded();
-    return d->model ? d->model->count() : 0;
-}
-
-QString ListBox::List(int index) const
-{
-    ensureLoaded();
-    return d->model && d->model->valid(index) ? d->model->text(index) : QString();
+    m_model->clear();
+    m_newIndex = -1;
 }
 
 void ListBox::setList(int index, const QString &value)
 {
     ensureLoaded();
-    if (index == d->model->count()) {
+    if (index == m_model->count()) {
         AddItem(value); // VB appends when List(ListCount) is set
         return;
     }
-    d->checkRow(index);
-    d->model->setText(index, value);
-}
-
-long ListBox::ItemData(int index) const
-{
-    ensureLoaded();
-    d->checkRow(index);
-    return d->model->itemData(index);
-}
-
-void ListBox::setItemData(int index, long value)
-{
-    ensureLoaded();
-    d->checkRow(index);
-    d->model->setItemData(index, value);
-}
-
-int ListBox::NewIndex() const
-{
-    ensureLoaded();
-    return d->newIndex;
+    checkRow(index);
+    m_model->setText(index, value);
 }
 
 int ListBox::ListIndex() const
@@ -150,7 +131,7 @@ int ListBox::ListIndex() const
 void ListBox::setListIndex(int index)
 {
     ensureLoaded();
-    if (index < -1 || index >= d->model->count())
+    if (index < -1 || index >= m_model->count())
         vb::raiseError(380); // "Invalid property value"
     {
         FlagGuard guard(d->settingIndex);
@@ -158,11 +139,11 @@ void ListBox::setListIndex(int index)
             d->view->selectionModel()->clear();
             return;
         }
-        const QModelIndex item = d->model->index(index);
+        const QModelIndex item = m_model->index(index);
         const auto flags = d->multiSelect == 0 ? QItemSelectionModel::ClearAndSelect
                                                : QItemSelectionModel::Current;
         d->view->selectionModel()->setCurrentIndex(item, flags);
-        d->view->scrollTo(item);
+        d->scrollLater(item);
     }
     // Every assignment of an item raises Click, also of the current one.
     raise(onClick);
@@ -171,8 +152,9 @@ void ListBox::setListIndex(int index)
 int ListBox::TopIndex() const
 {
     ensureLoaded();
-    if (!d->view || d->model->count() == 0)
+    if (!d->view || m_model->count() == 0)
         return 0;
+    d->flushScroll();
     const QModelIndex top = d->view->indexAt(QPoint(1, 1));
     return top.isValid() ? top.row() : 0;
 }
@@ -180,27 +162,16 @@ int ListBox::TopIndex() const
 void ListBox::setTopIndex(int index)
 {
     ensureLoaded();
-    if (index < 0 || index >= d->model->count())
+    if (index < 0 || index >= m_model->count())
         vb::raiseError(380);
-    d->view->scrollTo(d->model->index(index), QAbstractItemView::PositionAtTop);
+    d->pendingScroll = QPersistentModelIndex();
+    d->view->scrollTo(m_model->index(index), QAbstractItemView::PositionAtTop);
 }
 
 QString ListBox::Text() const
 {
     const int index = ListIndex();
     return index >= 0 ? List(index) : QString();
-}
-
-bool ListBox::Sorted() const
-{
-    ensureLoaded();
-    return d->sorted;
-}
-
-void ListBox::setSorted(bool value)
-{
-    ensureLoaded();
-    d->sorted = value;
 }
 
 int ListBox::MultiSelect() const
@@ -221,14 +192,14 @@ void ListBox::setMultiSelect(int value)
 bool ListBox::Selected(int index) const
 {
     ensureLoaded();
-    d->checkRow(index);
-    return d->view->selectionModel()->isSelected(d->model->index(index));
+    checkRow(index);
+    return d->view->selectionModel()->isSelected(m_model->index(index));
 }
 
 void ListBox::setSelected(int index, bool value)
 {
     ensureLoaded();
-    d->checkRow(index);
+    checkRow(index);
     if (d->multiSelect == 0) {
         if (value)
             setListIndex(index);
@@ -237,7 +208,7 @@ void ListBox::setSelected(int index, bool value)
         return;
     }
     FlagGuard guard(d->settingIndex);
-    d->view->selectionModel()->select(d->model->index(index),
+    d->view->selectionModel()->select(m_model->index(index),
                                       value ? QItemSelectionModel::Select
                                             : QItemSelectionModel::Deselect);
 }
@@ -253,6 +224,7 @@ int ListBox::ItemAt(double x, double y) const
     ensureLoaded();
     if (!d->view)
         return -1;
+    d->flushScroll();
     const QPoint p = d->view->viewport()->mapFrom(d->view, QPoint(toPixels(x), toPixels(y)));
     const QModelIndex index = d->view->indexAt(p);
     return index.isValid() ? index.row() : -1;
@@ -261,11 +233,9 @@ int ListBox::ItemAt(double x, double y) const
 std::optional<vb::Variant> ListBox::callMember(const QString &member,
                                                const QList<vb::Variant> &args)
 {
-    if (auto result = callListMember(*this, member, args))
-        return result;
     if (vb::sameMember(member, QStringLiteral("Selected")) && !args.isEmpty())
         return vb::Variant(Selected(vb::CLng(args[0])));
-    return Control::callMember(member, args);
+    return ListControl::callMember(member, args);
 }
 
 const PropertyTable &ListBox::properties() const

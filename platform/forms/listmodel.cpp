@@ -24,12 +24,27 @@ ushort sortClass(QChar c)
 
 QString listSortKey(const QString &text)
 {
-    QString key;
-    key.reserve(text.size() * 2);
+    QString key(text.size() * 2, Qt::Uninitialized);
+    QChar *out = key.data();
     for (QChar c : text) {
-        const ushort cls = sortClass(c);
-        key += QChar(cls);
-        key += cls == 4 ? c.toLower() : c;
+        const char16_t u = c.unicode();
+        ushort cls;
+        if (u < 0x80) { // the common case without the Unicode tables
+            if (u <= 0x20)
+                cls = 1;
+            else if (u >= '0' && u <= '9')
+                cls = 3;
+            else if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
+                cls = 4;
+            else
+                cls = 2;
+            *out++ = QChar(cls);
+            *out++ = cls == 4 && u <= 'Z' ? QChar(char16_t(u + 32)) : c;
+            continue;
+        }
+        cls = sortClass(c);
+        *out++ = QChar(cls);
+        *out++ = cls == 4 ? c.toLower() : c;
     }
     return key;
 }
@@ -48,6 +63,12 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !valid(index.row()))
         return {};
+    if (role == Qt::DisplayRole && hidesTails) {
+        static const QString tailStart(100, u' ');
+        const QString &text = item(index.row()).text;
+        const qsizetype tail = text.indexOf(tailStart);
+        return tail < 0 ? text : text.left(tail);
+    }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return item(index.row()).text;
     return {};

@@ -11,6 +11,10 @@ class ListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // A list box shows no text after a long run of blanks: VB lists were
+    // narrow enough that such a tail stayed out of view.
+    bool hidesTails = false;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 

@@ -91,7 +91,19 @@ int StrComp(const QString &s1, const QString &s2, Compare compare)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-QString UCase(const QString &s) { return s.toUpper(); }
+QString UCase(const QString &s)
+{
+    // Plain ASCII text (nearly all code) is mapped without the Unicode tables.
+    QString out(s.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return s.toUpper();
+        *to++ = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
+    }
+    return out;
+}
 
 QString LCase(const QString &s) { return s.toLower(); }
 

@@ -81,12 +81,12 @@ QString CodeModule::ProcOfLine(int line, ProcKind &kind) const
 
 const ProcEntry &CodeModule::procEntry(const QString &name, ProcKind kind) const
 {
-    for (const ProcEntry &p : procedures().procs) {
-        // Sub and Function share kind 0; a property is found under any of its kinds' own.
-        if (p.kind == kind && p.name.compare(name, Qt::CaseInsensitive) == 0)
-            return p;
-    }
-    vb::raiseError(35);
+    // Sub and Function share kind 0; a property is found under any of its kinds' own.
+    const ProcTable &table = procedures();
+    const auto it = table.byName.constFind(ProcTable::nameKey(name, kind));
+    if (it == table.byName.cend())
+        vb::raiseError(35);
+    return table.procs[size_t(*it)];
 }
 
 int CodeModule::ProcStartLine(const QString &name, ProcKind kind) const

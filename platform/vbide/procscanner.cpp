@@ -150,6 +150,12 @@ ProcTable scanProcedures(int count, const LineAt &lineAt)
         table.declarationLines = lastCode;
     else
         table.procs.back().lastLine = count;
+    table.byName.reserve(qsizetype(table.procs.size()));
+    for (int p = 0; p < int(table.procs.size()); ++p) {
+        const QString key = ProcTable::nameKey(table.procs[size_t(p)].name, table.procs[size_t(p)].kind);
+        if (!table.byName.contains(key))
+            table.byName.insert(key, p);
+    }
     return table;
 }
 

@@ -10,6 +10,7 @@
 // - A procedure starts on the line after the previous procedure's End line (or after the
 //   declarations) and ends on its End line; the last procedure also owns the lines after
 //   its End. A header without an End ends before the next header.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -33,6 +34,13 @@ struct ProcEntry {
 struct ProcTable {
     int declarationLines = 0;
     std::vector<ProcEntry> procs; // in module order
+    // Position in procs of the first procedure of a kind and upper-cased name.
+    QHash<QString, int> byName;
+
+    static QString nameKey(const QString &name, ProcKind kind)
+    {
+        return QString::number(int(kind)) + name.toUpper();
+    }
 };
 
 // Line i (1-based) of a module with `count` lines.

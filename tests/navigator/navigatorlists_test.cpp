@@ -8,6 +8,13 @@
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 
+#include <scriptedprompts.h>
+
+#include <runtime/prompts.h>
+
+#include <qtprinters.h>
+
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -16,6 +23,12 @@ using navigator::frmAddIn;
 using vbide::ComponentType;
 
 namespace {
+
+bool holdsFocus(const QWidget *w)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return w && focus && (focus == w || w->isAncestorOf(focus));
+}
 
 QString joined(std::initializer_list<const char *> lines)
 {
@@ -230,17 +243,80 @@ TEST_F(NavigatorLists, NameFilterLooksBeforeTheParameters)
 
 TEST_F(NavigatorLists, CurrentCodeAfterEventsListsThePaneModule)
 {
-    project->VBComponents().Item(QStringLiteral("modMain"))->CodeModule()->CodePane()->Show();
     showAndActivate();
+    project->VBComponents().Item(QStringLiteral("modMain"))->CodeModule()->CodePane()->Show();
     choose("frmMain");
     f.optProcAll.setValue(true);
     f.optProcEvent.setValue(true);
     EXPECT_FALSE(f.bSkipOptionClick) << "selecting All that was already selected leaves no flag behind";
     f.optCurMod.setValue(true);
-    EXPECT_TRUE(f.lbxProc->List(0).startsWith(" Declarations     "));
+    EXPECT_EQ(combo(), QStringList({"modMain=0"}));
+    EXPECT_TRUE(f.lbxProc->List(0).startsWith("  Declarations     "));
     EXPECT_TRUE(f.lbxProc->List(0).endsWith(" +|1"));
-    EXPECT_EQ(procedures(), QStringList({"Private Function Calc(Load As Long) As Long", "Public Sub LoadAll()",
-                                          "Public Sub Main()"}));
+    EXPECT_EQ(f.lbxProc->ItemData(0), 1);
+    EXPECT_EQ(procedures(), QStringList({"A current line:    000   Option Explicit",
+                                          "Private Function Calc(Load As Long) As Long", "Public Sub LoadAll()",
+                                          "Public Sub Main()"}))
+        << "a pane never clicked has its cursor on line 1";
+    EXPECT_TRUE(f.optFndSel.Value()) << "the search scope follows the listed module";
+}
+
+// The first fill shows the pane's module; where the cursor lies decides the
+// selected entry and which control takes the focus.
+TEST_F(NavigatorLists, FirstFillShowsTheCodePaneModuleAtTheCursor)
+{
+    struct Case {
+        int cursorLine;
+        const char *selected;
+        bool codeViewFocused;
+    };
+    for (const Case &c : {Case{2, "  Declarations", false}, Case{5, "A current line:    000   gCount = 1", true}}) {
+        SCOPED_TRACE(c.cursorLine);
+        vbide::CodePane *pane = project->VBComponents().Item(QStringLiteral("modMain"))->CodeModule()->CodePane();
+        pane->Show();
+        pane->SetSelection(c.cursorLine, 1, c.cursorLine, 1);
+        showAndActivate();
+        EXPECT_EQ(combo(), QStringList({"modMain=0"}));
+        EXPECT_TRUE(f.optCurMod.Value());
+        EXPECT_FALSE(f.bSkipOptionClick);
+        EXPECT_FALSE(f.bListing);
+        ASSERT_GE(f.lbxProc->ListIndex(), 0);
+        EXPECT_TRUE(f.lbxProc->List(f.lbxProc->ListIndex()).startsWith(c.selected))
+            << f.lbxProc->List(f.lbxProc->ListIndex()).left(60).toStdString();
+        if (c.codeViewFocused) {
+            EXPECT_TRUE(f.txtCode.Text().contains("gCount = 1")) << "the code around the cursor line";
+        }
+        EXPECT_EQ(holdsFocus(f.txtCode.widget()), c.codeViewFocused);
+        EXPECT_EQ(holdsFocus(f.lbxProc->widget()), !c.codeViewFocused);
+        f.Unload();
+    }
+}
+
+TEST_F(NavigatorLists, CurrentCodeWithoutACodePaneStaysOnProject)
+{
+    testsupport::ScriptedPrompts prompts;
+    showAndActivate();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << "the first fill lists the project without a message";
+    EXPECT_EQ(f.lbxComp->ListCount(), 4);
+    prompts.answer(vb::vbOK);
+    f.optCurMod.setValue(true);
+    EXPECT_EQ(prompts.texts(), QStringList({"Code Module is not available now.\r\nUse this option when Code Pane is opened."}));
+    EXPECT_EQ(prompts.records().value(0).title, "Tolvan");
+    EXPECT_TRUE(f.optProj.Value());
+    EXPECT_FALSE(f.bSkipOptionClick);
+    EXPECT_EQ(f.lbxComp->ListCount(), 4) << "the project listing stays";
+}
+
+TEST_F(NavigatorLists, SelectedScopeListsTheModuleOfAResultEntry)
+{
+    showAndActivate();
+    f.lbxProc->AddItem(QStringLiteral("frmMain: Private Sub Form_Load()"));
+    f.lbxProc->setListIndex(f.lbxProc->NewIndex());
+    f.optSelMod.setValue(true);
+    EXPECT_EQ(f.lbxComp->Text(), "frmMain") << "a single match is shown at once";
+    EXPECT_EQ(f.cmbSearch.Text(), "frmMain");
+    EXPECT_EQ(f.txtFind.Text(), "");
+    EXPECT_TRUE(procedures().contains("Private Sub Form_Load()"));
 }
 
 TEST_F(NavigatorLists, ProcedureEntryShowsTheWholeProcedure)

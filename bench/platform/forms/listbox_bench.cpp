@@ -2,7 +2,6 @@
 
 #include <forms/forms.h>
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -52,14 +51,3 @@ void SortedListBoxAddItem(benchmark::State &state)
 BENCHMARK(SortedListBoxAddItem)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

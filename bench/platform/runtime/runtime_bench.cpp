@@ -83,5 +83,3 @@ void midSlices(benchmark::State &state)
 BENCHMARK(midSlices)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -2,7 +2,6 @@
 // procedure boundary (goal: under 1 s in a Release build).
 #include <vbide/projectfiles.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,12 +74,3 @@ void BM_LoadProjectAndProcedures(benchmark::State &state)
 BENCHMARK(BM_LoadProjectAndProcedures)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

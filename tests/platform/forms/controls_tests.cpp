@@ -90,6 +90,31 @@ TEST_F(GalleryTest, SettingListIndexRaisesClickEveryTimeButNotForMinusOne)
     EXPECT_EQ(errorNumber([&] { f.lstItems.setListIndex(3); }), 380);
 }
 
+TEST_F(GalleryTest, SelectedItemIsScrolledIntoView)
+{
+    for (int i = 0; i < 300; ++i)
+        f.lstItems.AddItem(QStringLiteral("item %1").arg(i, 3, 10, QChar(u'0')));
+    f.lstItems.setListIndex(250);
+    EXPECT_GT(f.lstItems.TopIndex(), 200) << "read at once, before the event loop ran";
+    f.lstItems.setListIndex(3);
+    f.lstItems.setListIndex(280);
+    QApplication::processEvents();
+    auto *view = static_cast<QListView *>(f.lstItems.widget());
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->model()->index(280, 0))))
+        << "the last of several selections is the one scrolled to";
+}
+
+TEST_F(GalleryTest, TextAfterALongRunOfBlanksIsKeptButNotShown)
+{
+    const QString entry = QStringLiteral("Public Sub Main()") + QString(160, u' ') + QStringLiteral(" +|3");
+    f.lstItems.AddItem(entry);
+    f.lstItems.AddItem(QStringLiteral("a    b"));
+    auto *view = static_cast<QListView *>(f.lstItems.widget());
+    EXPECT_EQ(view->model()->index(1, 0).data().toString(), QStringLiteral("Public Sub Main()"));
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("a    b"));
+    EXPECT_EQ(f.lstItems.List(1), entry);
+}
+
 TEST_F(GalleryTest, ClickingAListItemRaisesClick)
 {
     for (const char *item : {"a", "b", "c"})

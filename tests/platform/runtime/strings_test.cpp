@@ -125,6 +125,7 @@ TEST(Strings, TrimCompareAndCase)
     EXPECT_EQ(StrComp("a", "B", Compare::Text), -1);
     EXPECT_EQ(StrComp("abc", "ABC", Compare::Text), 0);
     EXPECT_EQ(UCase("äbc"), "ÄBC");
+    EXPECT_EQ(UCase("a`z{@Z"), "A`Z{@Z"); // ASCII neighbours of the letters stay
     EXPECT_EQ(LCase("ÄBC"), "äbc");
 }
 
