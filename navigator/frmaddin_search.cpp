@@ -61,6 +61,14 @@ bool isTitleLine(const QString &line)
     return !(quoteFollows && t.indexOf(TitleMarker, p + 2) < 0);
 }
 
+bool hasWildcard(const QString &text)
+{
+    for (QChar c : text)
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
+            return true;
+    return false;
+}
+
 bool isWordDelimiter(QChar c)
 {
     static const QString delimiters = QStringLiteral("+=,:.() &`/\\*;<>?-!~|%^?");
@@ -285,13 +293,15 @@ void frmAddIn::SearchInModule(vbide::CodeModule &module, QString &title)
         if (last < 2)
             return;
         const bool whole = chkWhole.Value() == forms::vbChecked && !titleSearch;
+        // A text without wildcards matches the same as a pattern or literally.
+        const bool pattern = whole && hasWildcard(text);
         const bool comments = chkComnt.Value() == forms::vbChecked;
         const bool subsOnly = chkSub.Value() == forms::vbChecked && !titleSearch;
         const bool group = optGroup.Value();
         long counter = 0;
         for (int start = 1; start <= last;) {
             int line = start, column = 1, endLine = -1, endColumn = -1;
-            if (!module.Find(text, line, column, endLine, endColumn, whole, false, whole) || line < start)
+            if (!module.Find(text, line, column, endLine, endColumn, whole, false, pattern) || line < start)
                 break;
             start = line + 1;
             const QString code = module.Lines(line, 1);
