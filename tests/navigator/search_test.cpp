@@ -271,6 +271,23 @@ TEST_F(NavigatorSearch, CodeViewRequestsSearchOnceInTheirScope)
     f.txtCode_Search(QChar(2) + QStringLiteral("Total"));
     EXPECT_EQ(entries(), wholeProjectTotal) << "a whole-project request needs no selected module";
     EXPECT_EQ(f.iSearchRequest, 0);
+
+    // Over the Project Globals view a selected-module request takes the
+    // module of the IDE's code pane, without a message.
+    module("frmMain")->CodePane()->Show();
+    f.FillComponentList();
+    ASSERT_EQ(f.lbxComp->Text(), " Project Globals");
+    f.txtCode_Search(QChar(3) + QStringLiteral("Total"));
+    EXPECT_EQ(entries(), QStringList{"frmMain:    001   lblTotal.Caption = Total(2)"});
+}
+
+TEST_F(NavigatorSearch, EscapeInTheComboHidesTheWindow)
+{
+    showAndActivate();
+    auto *edit = f.cmbSearch.widget()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(f.window()->isVisible());
 }
 
 TEST_F(NavigatorSearch, WordAtTheCaret)
