@@ -11,6 +11,7 @@
 //   frmaddin_stack.cpp    the procedure-list result stack
 //   frmaddin_codepoints.cpp  code points, history and bookmarks
 //   frmaddin_jump.cpp     the IDE's code pane to a listed line; opening designers
+//   frmaddin_search.cpp, _designersearch.cpp  the code search and the designer search
 //
 // The minimum size 10530 x 8400 twips is a constraint of the window, set once,
 // so Resize never fights a window manager that refuses a size; the layout uses
@@ -158,7 +159,7 @@ public:
     void cmdPrev_Click();
     void cmdNext_Click();
 
-    // Search (frmaddin_search.cpp).
+    // Search (frmaddin_search.cpp, frmaddin_designersearch.cpp).
     void cbSearch_Click();
     void SearchInModule(vbide::CodeModule &module, QString &title);
     QString GetWordAtCursor() const;
