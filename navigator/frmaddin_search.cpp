@@ -15,8 +15,6 @@
 #include <vbide/vbproject.h>
 #include <vbide/window.h>
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 
 namespace navigator {
 
@@ -87,12 +85,6 @@ QString activePaneModule(vbide::VBE *vbe)
 
 void frmAddIn::connectSearch()
 {
-    // The scope options share their container with frames that hold options
-    // of their own, so they are grouped explicitly.
-    auto *scopes = new QButtonGroup(window());
-    for (forms::OptionButton *option : {&optFndSel, &optFndCur, &optFndAll, &optGroup})
-        if (auto *button = qobject_cast<QAbstractButton *>(option->widget()))
-            scopes->addButton(button);
     cbSearch.onClick = [this] { cbSearch_Click(); };
     cmbSearch.onClick = [this] { cmbSearch_Click(); };
     cmbSearch.onKeyDown = [this](int &k, int shift) { cmbSearch_KeyDown(k, shift); };

@@ -330,11 +330,45 @@ const PropertyTable &CheckBox::properties() const
 
 // ---- OptionButton ----
 
+namespace {
+
+// An option is turned off only by another option of its container: a click on
+// the selected one leaves it on.
+class VbOptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override
+    {
+        if (!isChecked())
+            setChecked(true);
+    }
+};
+
+// Qt's own exclusivity also looks into nested frames, so the options of one
+// container are switched off here: only direct siblings form a group.
+void switchOffSiblings(QRadioButton *selected)
+{
+    QWidget *container = selected->parentWidget();
+    if (!container)
+        return;
+    for (QRadioButton *other : container->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+        if (other != selected && other->isChecked())
+            other->setChecked(false);
+}
+
+} // namespace
+
 QWidget *OptionButton::createWidget(QWidget *parent)
 {
-    auto *button = new QRadioButton(Name(), parent);
-    QObject::connect(button, &QRadioButton::toggled, button, [this](bool on) {
-        if (on && !m_settingValue)
+    auto *button = new VbOptionButton(Name(), parent);
+    button->setAutoExclusive(false);
+    QObject::connect(button, &QRadioButton::toggled, button, [this, button](bool on) {
+        if (!on)
+            return;
+        switchOffSiblings(button);
+        if (!m_settingValue)
             runGuarded([this] { raise(onClick); });
     });
     return button;
@@ -369,13 +403,7 @@ void OptionButton::setValue(bool value)
         return;
     {
         FlagGuard guard(m_settingValue);
-        if (value) {
-            b->setChecked(true); // the group's other button goes off
-        } else {
-            b->setAutoExclusive(false);
-            b->setChecked(false);
-            b->setAutoExclusive(true);
-        }
+        b->setChecked(value); // selecting one switches the container's others off
     }
     if (value)
         raise(onClick);

@@ -158,6 +158,19 @@ TEST_F(GalleryTest, OptionGroupRaisesClickOncePerNewSelection)
     f.optLoose.setValue(true);
     EXPECT_TRUE(f.optOther.Value());
     EXPECT_EQ(f.events.last(), QStringLiteral("optLoose_Click"));
+    // Options on the form beside a frame with options of its own.
+    f.optSpare.setValue(true);
+    EXPECT_FALSE(f.optLoose.Value());
+    EXPECT_TRUE(f.optOther.Value());
+    QTest::mouseClick(f.optLoose.widget(), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_TRUE(f.optLoose.Value());
+    EXPECT_FALSE(f.optSpare.Value());
+    EXPECT_TRUE(f.optOther.Value());
+    // A click on the selected option leaves it on and raises nothing.
+    const qsizetype before = f.events.size();
+    QTest::mouseClick(f.optLoose.widget(), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_TRUE(f.optLoose.Value());
+    EXPECT_EQ(f.events.size(), before);
 }
 
 TEST_F(GalleryTest, CheckBoxValueRaisesClickWhenItChanges)

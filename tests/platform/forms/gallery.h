@@ -21,6 +21,7 @@ public:
     forms::ControlArray<forms::OptionButton> optKind{this, QStringLiteral("optKind"), {0, 1, 2}};
     forms::OptionButton optOther{this, QStringLiteral("optOther")};
     forms::OptionButton optLoose{this, QStringLiteral("optLoose")};
+    forms::OptionButton optSpare{this, QStringLiteral("optSpare")};
     forms::ListBox lstItems{this, QStringLiteral("lstItems")};
     forms::ComboBox cboFind{this, QStringLiteral("cboFind")};
     forms::ComboBox cboList{this, QStringLiteral("cboList")};
@@ -65,6 +66,7 @@ protected:
         optOther.setContainer(fraKind);
         optOther.Move(120, 1140, 1800, 255);
         optLoose.Move(2640, 1860, 1800, 255);
+        optSpare.Move(4080, 2800, 1800, 255);
         lstItems.Move(4080, 120, 2880, 1800);
         lstItems.setSorted(true);
         cboFind.Move(4080, 2040, 2880, 315);
