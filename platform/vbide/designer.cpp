@@ -4,6 +4,8 @@
 
 #include <runtime/vberror.h>
 
+#include <QSet>
+
 namespace vbide {
 namespace {
 
@@ -188,9 +190,10 @@ vbide::Properties &VBControl::Properties()
 
 const PropertyDefaults &VBControl::defaults() const
 {
+    static const PropertyDefaults none;
     if (!m_defaults) {
         const bool intrinsic = m_progId.startsWith(QLatin1String("VB."), Qt::CaseInsensitive);
-        m_defaults = intrinsic ? intrinsicProperties(ClassName()) : PropertyDefaults();
+        m_defaults = intrinsic ? &intrinsicProperties(ClassName()) : &none;
     }
     return *m_defaults;
 }
@@ -199,13 +202,16 @@ void VBControl::buildProperties()
 {
     m_properties = std::make_unique<vbide::Properties>();
     QStringList names;
+    QSet<QString> given; // upper-cased
     for (const DesignerItem &item : items) {
-        if (item.kind == DesignerItem::Kind::Property || item.kind == DesignerItem::Kind::Block)
+        if (item.kind == DesignerItem::Kind::Property || item.kind == DesignerItem::Kind::Block) {
             names << item.name;
+            given.insert(item.name.toUpper());
+        }
     }
     if (!defaults().empty()) {
         for (const auto &entry : defaults()) {
-            if (!names.contains(entry.first, Qt::CaseInsensitive))
+            if (!given.contains(entry.first.toUpper()))
                 names << entry.first;
         }
         std::stable_sort(names.begin(), names.end(),

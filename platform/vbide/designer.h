@@ -84,7 +84,7 @@ private:
     const PropertyDefaults &defaults() const;
 
     std::unique_ptr<vbide::Properties> m_properties;
-    mutable std::optional<PropertyDefaults> m_defaults;
+    mutable const PropertyDefaults *m_defaults = nullptr;
 };
 
 class VBControls {

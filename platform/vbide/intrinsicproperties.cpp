@@ -1,5 +1,6 @@
 #include "intrinsicproperties.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace vbide {
@@ -96,7 +97,9 @@ void addAll(PropertyDefaults &out, const char *table)
 
 } // namespace
 
-PropertyDefaults intrinsicProperties(const QString &className)
+namespace {
+
+PropertyDefaults makeIntrinsicProperties(const QString &className)
 {
     PropertyDefaults out;
     for (const ClassTable &c : kClasses) {
@@ -123,6 +126,18 @@ PropertyDefaults intrinsicProperties(const QString &className)
         break;
     }
     return out;
+}
+
+} // namespace
+
+const PropertyDefaults &intrinsicProperties(const QString &className)
+{
+    static QHash<QString, PropertyDefaults> made;
+    const QString key = className.toUpper();
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.insert(key, makeIntrinsicProperties(className));
+    return *it;
 }
 
 } // namespace vbide

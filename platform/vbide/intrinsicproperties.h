@@ -10,6 +10,7 @@ namespace vbide {
 using PropertyDefaults = std::vector<std::pair<QString, QString>>;
 
 // Empty for a class that is not an intrinsic control ("CommandButton", "Form", ...).
-PropertyDefaults intrinsicProperties(const QString &className);
+// Each class's list is made once and kept.
+const PropertyDefaults &intrinsicProperties(const QString &className);
 
 } // namespace vbide
