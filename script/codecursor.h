@@ -22,6 +22,10 @@ public:
     bool atEnd() const { return remaining() == 0; }
     // The front of the current segment.
     QStringView front() const;
+    // The current segment's whole text and the position in it (code not at its end).
+    const QString &frontText() const { return m_stack.last().text; }
+    qsizetype frontPos() const { return m_stack.last().pos; }
+    qsizetype segmentCount() const { return m_stack.size(); }
     void advance(qsizetype n);
     // The first n characters of the code.
     QString peek(qsizetype n) const;

@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "codecursor.h"
+#include "recordcache.h"
 #include "records.h"
 #include "scripttext.h"
 
@@ -26,7 +27,7 @@ bool definesSubs(const QString &piece)
 } // namespace
 
 Engine::Engine(ErrorBox *errorBox, EngineHooks hooks)
-    : m_errorBox(errorBox), m_hooks(std::move(hooks))
+    : m_errorBox(errorBox), m_hooks(std::move(hooks)), m_records(std::make_unique<RecordCache>())
 {
     registerCoreBuiltins();
     registerCoreStatements();

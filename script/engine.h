@@ -20,12 +20,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace script {
 
 class Engine;
 class CodeCursor;
+class RecordCache;
+struct RecordInfo;
 
 // One operand and the operator after it in a flat expression.
 struct FlatToken {
@@ -33,6 +36,12 @@ struct FlatToken {
     QString op;
     bool andOr = false; // the operand is the word AND or OR
     bool last = false;  // nothing but blanks follows
+    bool comparison = false; // op starts with "=", ">" or "<"
+    // How the operand is valued: in full, a text known from the operand alone,
+    // or a variable's value (in full when there is no such variable).
+    enum class Kind : unsigned char { Full, Constant, Variable };
+    Kind kind = Kind::Full;
+    QString known; // Constant: the value; Variable: the name upper-cased
 };
 
 // How a built-in takes its arguments (see the operand evaluator).
@@ -137,7 +146,8 @@ private:
     // interpreter.cpp
     void runChunk(Run &run);
     bool pass(Run &run);
-    void labelMarker(Run &run);
+    std::shared_ptr<RecordInfo> readRecord(const CodeCursor &code);
+    void labelMarker(Run &run, const RecordInfo *marker);
     void dispatch(Run &run, const Record &r);
     void beginSub(Run &run, const Record &r);
     void storeDefinition(Run &run, const Record &r);
@@ -148,7 +158,7 @@ private:
     void forwardSearch(Run &run);
     void backwardJump(Run &run, int topState);
     void spliceBody(Run &run, int position);
-    void ifRecord(Run &run, const QString &statement);
+    void ifRecord(Run &run, const Record &r);
     void caseRecord(const QString &statement);
     void reportRunError(const QString &description);
     // statements.cpp
@@ -164,6 +174,7 @@ private:
     void registerCoreStatements();
     // evaluator.cpp
     QString extractSubExpression(QString &text);
+    std::optional<std::pair<QString, QString>> extractOnce(const QString &text);
     bool evaluateFlat(const QString &text);
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
@@ -175,6 +186,8 @@ private:
     void applyNot(FlatState &f);
     // operand.cpp
     QString evaluateOperandText(QString text);
+    QString operandValue(const FlatToken &token);
+    static void classifyOperand(FlatToken &token);
     std::optional<QString> simpleOperand(const QString &text);
     std::optional<QString> namedValue(const QString &name, const QString &text);
     std::optional<QString> dialogValue(const QString &name);
@@ -196,6 +209,13 @@ private:
     QHash<QString, Statement> m_statements;
     QHash<QString, int> m_subPositions; // NAME -> first body position
     QHash<QString, QList<FlatToken>> m_flatCache; // flat text -> its split
+    struct Extraction {
+        QString piece; // the part taken out
+        QString rest;  // the text left, "{}" in its place
+    };
+    QHash<QString, Extraction> m_extractCache; // text -> its next reduction
+    QHash<QString, bool> m_flatTexts;           // expression -> evaluated flat at once
+    std::unique_ptr<RecordCache> m_records;         // records read once
     CodeCursor *m_code = nullptr;
 };
 

@@ -177,25 +177,46 @@ BracketScan scanExpression(const QString &s)
 
 } // namespace
 
+// The reduction step depends on the text alone: it is kept per text (a text
+// with unbalanced brackets shows its error every time).
 QString Engine::extractSubExpression(QString &s)
 {
     if (s.isEmpty())
         return {};
-    const BracketScan b = scanExpression(s);
-    if (b.seen) {
-        if (b.close <= b.open) {
+    auto it = m_extractCache.constFind(s);
+    if (it == m_extractCache.cend()) {
+        auto step = extractOnce(s);
+        if (!step) {
             ShowScriptError(QStringLiteral("Bad expression"));
             s.clear();
             return {};
         }
+        if (m_extractCache.size() > 4096)
+            m_extractCache.clear();
+        it = m_extractCache.insert(s, {std::move(step->first), std::move(step->second)});
+    }
+    s = it->rest;
+    return it->piece;
+}
+
+// One reduction step of s: the part taken out and the text left; nothing for
+// unbalanced brackets.
+std::optional<std::pair<QString, QString>> Engine::extractOnce(const QString &text)
+{
+    QString s = text;
+    const auto done = [&s](QString piece) { return std::make_pair(std::move(piece), s); };
+    const BracketScan b = scanExpression(s);
+    if (b.seen) {
+        if (b.close <= b.open)
+            return std::nullopt;
         const QString piece = trimBlanks(QStringView(s).mid(b.open + 1, b.close - b.open - 1));
         if (b.open == 0 || isEvalOperator(s[b.open - 1])) {
             s = spliced(s, b.open, b.close + 1, kPlaceholder);
-            return piece;
+            return done(piece);
         }
         if (b.opFlag) {
             s = spliced(s, b.open + 1, b.close, kPlaceholder);
-            return piece;
+            return done(piece);
         }
         qsizetype start = b.open - 1;
         while (start >= 0 && s[start] != u')' && s[start] != u'(' && !isEvalOperator(s[start]))
@@ -203,12 +224,12 @@ QString Engine::extractSubExpression(QString &s)
         ++start;
         const QString call = s.mid(start, b.close - start + 1);
         s = spliced(s, start, b.close + 1, kPlaceholder);
-        return call;
+        return done(call);
     }
     if (b.highPos < 0 || b.high == b.low) {
         const QString whole = s;
         s.clear();
-        return whole;
+        return done(whole);
     }
     const qsizetype start = walkLeft(s, b.highPos - 1) + 1;
     qsizetype opEnd = b.highPos;
@@ -218,10 +239,10 @@ QString Engine::extractSubExpression(QString &s)
         opEnd = b.highPos + 1;
     const qsizetype end = walkRight(s, opEnd + 1);
     if (end - start < 3)
-        return {};
+        return done({});
     const QString piece = s.mid(start, end - start);
     s = spliced(s, start, end, kPlaceholder);
-    return piece;
+    return done(piece);
 }
 
 void Engine::writeBack(QString &text, bool stringMode, bool &booleanResult)
@@ -253,8 +274,14 @@ bool Engine::EvaluateExpression(const QString &text)
     // A text without brackets whose operators share one priority is evaluated
     // flat at once: the same as reducing it, without scanning it twice.
     if (!text.isEmpty() && !m_st.bStop) {
-        const BracketScan b = scanExpression(text);
-        if (!b.seen && (b.highPos < 0 || b.high == b.low))
+        auto flat = m_flatTexts.constFind(text);
+        if (flat == m_flatTexts.cend()) {
+            const BracketScan b = scanExpression(text);
+            if (m_flatTexts.size() > 4096)
+                m_flatTexts.clear();
+            flat = m_flatTexts.insert(text, !b.seen && (b.highPos < 0 || b.high == b.low));
+        }
+        if (*flat)
             return evaluateFlat(text);
     }
     QString s = text;

@@ -165,6 +165,7 @@ QList<FlatToken> splitFlat(const QString &text)
             for (qsizetype k = rest; k < s.size() && t.last; ++k)
                 t.last = s[k].isSpace();
         }
+        t.comparison = t.op.startsWith(u'=') || t.op.startsWith(u'>') || t.op.startsWith(u'<');
         tokens.append(t);
         if (rest < s.size() && s[rest] == u' ')
             ++rest;
@@ -182,7 +183,12 @@ bool Engine::evaluateFlat(const QString &text)
     if (cached == m_flatCache.cend()) {
         if (m_flatCache.size() > 4096)
             m_flatCache.clear();
-        cached = m_flatCache.insert(text, splitFlat(text));
+        QList<FlatToken> tokens = splitFlat(text);
+        for (FlatToken &t : tokens) {
+            if (!t.andOr)
+                classifyOperand(t);
+        }
+        cached = m_flatCache.insert(text, tokens);
     }
     const QList<FlatToken> tokens = *cached; // shared: the cache may change meanwhile
     FlatState f;
@@ -193,9 +199,8 @@ bool Engine::evaluateFlat(const QString &text)
             f.pendingOp = t.operand;
             continue;
         }
-        const QString value = evaluateOperandText(t.operand);
-        const bool comparison = t.op.startsWith(u'=') || t.op.startsWith(u'>') || t.op.startsWith(u'<');
-        if ((comparison || t.last) && f.pendingOp.isEmpty())
+        const QString value = operandValue(t);
+        if ((t.comparison || t.last) && f.pendingOp.isEmpty())
             comparisonStep(f, value, t.op);
         else
             operationStep(f, value, t.op);

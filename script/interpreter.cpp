@@ -3,6 +3,7 @@
 
 #include "engine.h"
 
+#include "recordcache.h"
 #include "records.h"
 #include "run.h"
 #include "scripttext.h"
@@ -101,17 +102,13 @@ bool Engine::pass(Run &run)
             ShowScriptError(QStringLiteral("End Sub not found."));
         return false;
     }
-    run.code.peekInto(m_st.sWhere, 60); // most records never show it: no new buffer each time
-    if (run.code.front().startsWith(kLabelMark)) {
-        labelMarker(run);
+    const std::shared_ptr<RecordInfo> info = readRecord(run.code);
+    if (!info || info->label) {
+        labelMarker(run, info.get());
         return !m_st.bStop;
     }
-    const auto header = parseRecordHeader(run.code.front());
-    if (!header)
-        vb::raiseError(13);
-    const QStringView front = run.code.front();
-    Record r{header->ee, header->pp, front.mid(header->headerLength, header->length).toString()};
-    run.code.advance(qMin<qsizetype>(header->headerLength + header->length, front.size()));
+    run.code.advance(qMin<qsizetype>(info->span, run.code.front().size()));
+    Record r{info->ee, info->pp, info->statement, info};
     if (m_st.bShowPlan) {
         m_st.sOutput += r.statement + kCrLf;
         return true;
@@ -125,34 +122,93 @@ bool Engine::pass(Run &run)
     return !run.done;
 }
 
-void Engine::labelMarker(Run &run)
+namespace {
+
+std::shared_ptr<RecordInfo> parseRecord(QStringView front)
 {
-    const QStringView front = run.code.front();
-    const qsizetype colon = front.indexOf(u':');
-    if (colon < 1) {
+    auto info = std::make_shared<RecordInfo>();
+    if (front.startsWith(kLabelMark)) {
+        const qsizetype colon = front.indexOf(u':');
+        if (colon < 1)
+            return nullptr;
+        info->label = true;
+        info->span = colon + 1;
+        return info;
+    }
+    const auto header = parseRecordHeader(front);
+    if (!header)
+        vb::raiseError(13);
+    info->ee = header->ee;
+    info->pp = header->pp;
+    info->span = header->headerLength + header->length;
+    info->statement = front.mid(header->headerLength, header->length).toString();
+    const QString &st = info->statement;
+    info->upper = upperCased(st);
+    const auto starts = [&st](const char *word) { return startsWithNoCase(st, QLatin1String(word)); };
+    info->sub = starts("SUB ");
+    info->endSub = starts("END SUB");
+    info->exitSub = starts("EXIT SUB");
+    info->dim = starts("DIM ");
+    info->call = starts("CALL ");
+    return info;
+}
+
+} // namespace
+
+// The record (or label marker) in front of the code, read once per place in
+// the code; sWhere gets the listing text from it on. Nothing for a marker
+// without its ":".
+std::shared_ptr<RecordInfo> Engine::readRecord(const CodeCursor &code)
+{
+    constexpr qsizetype kWhereLength = 60;
+    const QString &text = code.frontText();
+    const qsizetype pos = code.frontPos();
+    // Only the front text shows in the listing: the listing is the record's own.
+    const bool ownWhere = text.size() - pos >= kWhereLength || code.segmentCount() == 1;
+    std::shared_ptr<RecordInfo> info = m_records->find(text, pos);
+    if (!info) {
+        code.peekInto(m_st.sWhere, kWhereLength);
+        info = parseRecord(code.front());
+        if (info) {
+            info->where = text.mid(pos, kWhereLength);
+            m_records->insert(text, pos, info);
+        }
+        return info;
+    }
+    if (ownWhere)
+        m_st.sWhere = info->where;
+    else
+        code.peekInto(m_st.sWhere, kWhereLength);
+    return info;
+}
+
+void Engine::labelMarker(Run &run, const RecordInfo *marker)
+{
+    if (!marker) {
         ShowScriptError(QStringLiteral("Syntax Error"));
         m_st.bStop = true;
         return;
     }
-    const QStringView marker = front.left(colon + 1);
+    const QStringView front = run.code.front();
+    const QStringView text = front.left(marker->span);
     if (m_st.bShowPlan) {
-        m_st.sOutput += marker;
+        m_st.sOutput += text;
         m_st.sOutput += QStringLiteral("  ");
     }
     if (run.defining)
-        m_st.sSubBodies += marker;
-    run.code.advance(colon + 1); // the marker's view ends here
+        m_st.sSubBodies += text;
+    run.code.advance(marker->span); // the marker's view ends here
 }
 
 void Engine::dispatch(Run &run, const Record &r)
 {
     const QString &st = r.statement;
-    const auto starts = [&st](const char *word) { return startsWithNoCase(st, QLatin1String(word)); };
+    const RecordInfo &info = *r.info;
     if (run.defining)
         return storeDefinition(run, r);
-    if (starts("SUB "))
+    if (info.sub)
         return beginSub(run, r);
-    if (starts("END SUB") && m_st.iDepth >= 1)
+    if (info.endSub && m_st.iDepth >= 1)
         return returnFromSub();
     if (run.skipping) {
         if (st.toUpper() == m_st.sJumpLabel)
@@ -161,21 +217,21 @@ void Engine::dispatch(Run &run, const Record &r)
     }
     if (jumpRecord(run, st))
         return;
-    if (starts("EXIT SUB") && m_st.iDepth >= 1) {
+    if (info.exitSub && m_st.iDepth >= 1) {
         run.code.moveTo(kEndSubRecord);
         return;
     }
     if (r.ee == 1)
         return outputRecord(st);
-    if (starts("DIM "))
+    if (info.dim)
         return ExecuteDim(QStringLiteral("DIMM") + st.mid(4));
-    if (starts("CALL "))
+    if (info.call)
         return callSub(run, st);
     if (r.pp > 0)
         return statementWithArgs(run, r);
     if (r.ee >= 2)
         return assignment(r); // no keyword record holds "="
-    const QString upper = upperCased(st);
+    const QString &upper = info.upper;
     if (keywordRecord(upper)) {
         if (m_st.bStop)
             run.done = true;
@@ -185,7 +241,7 @@ void Engine::dispatch(Run &run, const Record &r)
         || upper == QLatin1String("END IF:"))
         return;
     if (upper.startsWith(QLatin1String("IF ")) || upper.startsWith(QLatin1String("IF(")))
-        return ifRecord(run, st);
+        return ifRecord(run, r);
     otherRecord(run, st);
 }
 
@@ -422,8 +478,11 @@ void Engine::backwardJump(Run &run, int topState)
 
 // --- If and Case records ----------------------------------------------------------
 
-void Engine::ifRecord(Run &run, const QString &statement)
+namespace {
+
+IfParts readIfParts(const QString &statement)
 {
+    IfParts parts;
     const QStringView rest = QStringView(statement).mid(2);
     bool bracketForm = true;
     qsizetype p = findThen(rest, u')');
@@ -431,26 +490,38 @@ void Engine::ifRecord(Run &run, const QString &statement)
         bracketForm = false;
         p = findThen(rest, u' ');
     }
-    if (p < 1) {
-        ShowScriptError(QStringLiteral("Syntax Error: ") + statement);
-        return;
-    }
-    QString condition;
+    if (p < 1)
+        return parts;
+    parts.ok = true;
     if (bracketForm) { // blanks go from the front only: ")" ends it
         QStringView head = rest.left(p);
         while (!head.isEmpty() && head.front() == u' ')
             head = head.mid(1);
-        condition.reserve(head.size() + 1);
-        condition.append(head);
-        condition.append(u')');
+        parts.condition.reserve(head.size() + 1);
+        parts.condition.append(head);
+        parts.condition.append(u')');
     } else {
-        condition = trimBlanks(rest.left(p));
+        parts.condition = trimBlanks(rest.left(p));
     }
-    const QString tail = trimBlanks(rest.mid(p + 5));
-    m_st.bLastCond = EvaluateExpression(condition);
-    if (!tail.startsWith(u':')) {
+    parts.tail = trimBlanks(rest.mid(p + 5));
+    return parts;
+}
+
+} // namespace
+
+void Engine::ifRecord(Run &run, const Record &r)
+{
+    if (!r.info->ifParts)
+        r.info->ifParts = readIfParts(r.statement);
+    const IfParts parts = *r.info->ifParts; // shared copies: a nested run may read the record anew
+    if (!parts.ok) {
+        ShowScriptError(QStringLiteral("Syntax Error: ") + r.statement);
+        return;
+    }
+    m_st.bLastCond = EvaluateExpression(parts.condition);
+    if (!parts.tail.startsWith(u':')) {
         if (m_st.bLastCond)
-            run.code.prepend(tail);
+            run.code.prepend(parts.tail);
         m_st.bLastCond = false;
     }
 }

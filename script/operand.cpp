@@ -91,6 +91,59 @@ QString Engine::evaluateOperandText(QString text)
     }
 }
 
+// Sorts a flat operand by what its value needs, as evaluateOperandText reads it.
+void Engine::classifyOperand(FlatToken &token)
+{
+    const QString &text = token.operand;
+    if (text.isEmpty())
+        return;
+    const QChar first = text.at(0);
+    if (text.size() > 1 && first == u'-')
+        return;
+    if (first == u'"' || first == kValueQuote) {
+        token.kind = FlatToken::Kind::Constant;
+        token.known = text.mid(1, text.size() - 2);
+        return;
+    }
+    if (text.contains(kValueQuote) || text.indexOf(u'(') >= 2)
+        return;
+    QString t = text;
+    if (t.size() > 1 && t.endsWith(u')'))
+        t.chop(1);
+    if (isScriptNumber(t)) {
+        if (!t.startsWith(u'&')) {
+            token.kind = FlatToken::Kind::Constant;
+            token.known = t;
+        }
+        return;
+    }
+    const QString name = upperCased(t);
+    bool notFlag = false;
+    if (specialName(name, notFlag) || notFlag || name.contains(u'.') || name == QStringView(u"$APPNAME")
+        || name == QStringView(u"$APPPATH") || name == QStringView(u"RESULT"))
+        return;
+    token.kind = FlatToken::Kind::Variable;
+    token.known = name;
+}
+
+// evaluateOperandText(token.operand), with what the operand alone decides read once.
+QString Engine::operandValue(const FlatToken &token)
+{
+    if (m_st.bStop)
+        return {};
+    if (token.kind == FlatToken::Kind::Constant)
+        return token.known;
+    if (token.kind == FlatToken::Kind::Variable) {
+        try {
+            if (const auto e = findVariable(token.known))
+                return e->declared ? vb::CStr(m_st.vars.value(e->slot)) : e->inlineValue;
+        } catch (const std::exception &) {
+            return {};
+        }
+    }
+    return evaluateOperandText(token.operand);
+}
+
 std::optional<QString> Engine::simpleOperand(const QString &text)
 {
     QString t = text;

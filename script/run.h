@@ -3,6 +3,9 @@
 
 #include "codecursor.h"
 #include "engine.h"
+#include "recordcache.h"
+
+#include <memory>
 
 namespace script {
 
@@ -19,6 +22,7 @@ struct Engine::Record {
     int ee = 0;
     int pp = 0;
     QString statement;
+    std::shared_ptr<RecordInfo> info; // the record as read once
 };
 
 } // namespace script

@@ -89,7 +89,7 @@ void Engine::statementWithArgs(Run &run, const Record &r)
     const qsizetype open = s.indexOf(u'(');
     const QString name = trimBlanks(QStringView(s).left(open)).toUpper();
     if (name == QLatin1String("IF"))
-        return ifRecord(run, s);
+        return ifRecord(run, r);
     if (name == QLatin1String("ERASE")) {
         EvaluateExpression(s);
         return;

@@ -1,0 +1,57 @@
+#pragma once
+// Private to the engine: records read once. A record is looked up by the
+// place of its first character in a code text that the cache keeps alive, so
+// the same place always holds the same text. Parts that the interpreter reads
+// from the statement alone (If parts, the assignment's target) are filled in
+// on first use.
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace script {
+
+struct IfParts {
+    bool ok = false;   // a THEN was found
+    QString condition;
+    QString tail;      // the text after THEN
+};
+
+struct AssignParts {
+    QString statement; // a compound assignment written out in full
+    qsizetype eq = 0;  // position of "=" in it
+    QString name;      // the target, upper-cased
+};
+
+struct RecordInfo {
+    bool label = false;
+    qsizetype span = 0;  // characters of header and statement (or of the marker)
+    int ee = 0;
+    int pp = 0;
+    QString statement;
+    QString upper;       // the statement upper-cased
+    QString where;       // the listing text from the record on (at most 60 characters)
+    bool sub = false, endSub = false, exitSub = false, dim = false, call = false;
+    std::optional<IfParts> ifParts;
+    std::optional<AssignParts> assign;
+};
+
+class RecordCache {
+public:
+    std::shared_ptr<RecordInfo> find(const QString &text, qsizetype pos) const;
+    void insert(const QString &text, qsizetype pos, std::shared_ptr<RecordInfo> info);
+    void clear();
+
+private:
+    struct Entry {
+        const QChar *base = nullptr;
+        qsizetype size = 0;
+        std::shared_ptr<RecordInfo> info;
+    };
+    QHash<quintptr, Entry> m_records; // by the address of the record's first character
+    QHash<quintptr, QString> m_texts; // the texts those addresses lie in, kept alive
+};
+
+} // namespace script
