@@ -513,7 +513,7 @@ void Engine::ifRecord(Run &run, const Record &r)
 {
     if (!r.info->ifParts)
         r.info->ifParts = readIfParts(r.statement);
-    const IfParts parts = *r.info->ifParts; // shared copies: a nested run may read the record anew
+    const IfParts &parts = *r.info->ifParts; // set once: a nested run leaves it as it is
     if (!parts.ok) {
         ShowScriptError(QStringLiteral("Syntax Error: ") + r.statement);
         return;

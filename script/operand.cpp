@@ -136,7 +136,7 @@ QString Engine::operandValue(const FlatToken &token)
     if (token.kind == FlatToken::Kind::Variable) {
         try {
             if (const auto e = findVariable(token.known))
-                return e->declared ? vb::CStr(m_st.vars.value(e->slot)) : e->inlineValue;
+                return e->declared ? m_st.vars.text(e->slot) : e->inlineValue;
         } catch (const std::exception &) {
             return {};
         }
@@ -192,7 +192,7 @@ std::optional<QString> Engine::namedValue(const QString &name, const QString &te
     if (const auto e = findVariable(name)) {
         if (!e->declared)
             return e->inlineValue;
-        return vb::CStr(m_st.vars.value(e->slot));
+        return m_st.vars.text(e->slot);
     }
     if (auto dialog = dialogValue(name))
         return dialog;

@@ -23,6 +23,7 @@ struct AssignParts {
     QString statement; // a compound assignment written out in full
     qsizetype eq = 0;  // position of "=" in it
     QString name;      // the target, upper-cased
+    QString valueText; // the text after "="
 };
 
 struct RecordInfo {

@@ -5,6 +5,7 @@
 #include "engine.h"
 
 #include "numbers.h"
+#include "recordcache.h"
 #include "records.h"
 #include "run.h"
 #include "scripttext.h"
@@ -200,10 +201,13 @@ bool Engine::keywordRecord(const QString &upper)
     return true;
 }
 
-void Engine::assignment(const Record &r)
+namespace {
+
+AssignParts readAssignment(const QString &statement, int ee)
 {
-    QString s = r.statement;
-    qsizetype eq = r.ee - 1;
+    AssignParts a;
+    QString s = statement;
+    qsizetype eq = ee - 1;
     if (eq >= 1 && QStringView(u"+-*/&").contains(std::as_const(s)[eq - 1])) { // const: no copy
         // name OP= value: name = name OP (value)
         const QString target = s.left(eq - 1);
@@ -214,13 +218,29 @@ void Engine::assignment(const Record &r)
         eq -= 1;
     }
     // The target's name, upper-cased, without the "=".
-    QString name = upperCased(QStringView(s).left(eq));
+    a.name = upperCased(QStringView(s).left(eq));
+    a.valueText = s.mid(eq + 1);
+    a.statement = s;
+    a.eq = eq;
+    return a;
+}
+
+} // namespace
+
+void Engine::assignment(const Record &r)
+{
+    if (!r.info->assign)
+        r.info->assign = readAssignment(r.statement, r.ee);
+    const AssignParts &parts = *r.info->assign; // set once: a nested run leaves it as it is
+    const QString &s = parts.statement;
+    const qsizetype eq = parts.eq;
+    QString name = parts.name;
     if (name.startsWith(QLatin1String("VAR("))) {
         const QString target = u'_' + name + u'=';
         QString inner = target.mid(5, target.indexOf(u')') - 5);
         name = EvaluateOperand(inner).toUpper();
     }
-    const QString valueText = s.mid(eq + 1);
+    const QString &valueText = parts.valueText;
     QString property;
     std::optional<VarEntry> entry;
     if (name.contains(u'.')) {

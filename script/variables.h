@@ -37,6 +37,8 @@ public:
     void addConstant(const QString &name, const QString &value);
 
     vb::Variant value(int slot) const;
+    // CStr of the slot's value, kept until the slot changes.
+    QString text(int slot) const;
     void setValue(int slot, const vb::Variant &value);
 
     // Return from a call: index cut back, slot count restored (values above stay).
@@ -44,16 +46,20 @@ public:
     void clear();
 
 private:
-    VarEntry entryAt(qsizetype offset, qsizetype nameLength) const;
-    qsizetype entryEnd(qsizetype offset) const;
+    struct Stored {
+        QString name;
+        VarEntry entry; // as read from the index text
+    };
+    VarEntry entryAt(qsizetype offset, qsizetype nameLength, qsizetype end) const;
     void appendEntry(const QString &name, const QString &rest);
 
     QString m_index;
     QList<vb::Variant> m_values{vb::Variant()}; // slot 0 unused
+    mutable QList<QString> m_texts{QString()};  // CStr of each value once asked for
+    mutable QList<bool> m_textKnown{false};
     int m_count = 0;
-    QHash<QString, QList<qsizetype>> m_offsets; // name -> entry offsets, ascending
-    QList<qsizetype> m_starts;                  // every entry offset, ascending
-    QList<QString> m_names;                     // the name of each entry in m_starts
+    QHash<QString, QList<qsizetype>> m_byName; // name -> indexes in m_entries, ascending
+    QList<Stored> m_entries;                   // every entry, in index order
 };
 
 } // namespace script
