@@ -37,11 +37,13 @@ struct FlatToken {
     bool andOr = false; // the operand is the word AND or OR
     bool last = false;  // nothing but blanks follows
     bool comparison = false; // op starts with "=", ">" or "<"
+    QString opWord;          // op without blanks
     // How the operand is valued: in full, a text known from the operand alone,
     // or a variable's value (in full when there is no such variable).
-    enum class Kind : unsigned char { Full, Constant, Variable };
+    enum class Kind : unsigned char { Full, Constant, Variable, Call };
     Kind kind = Kind::Full;
-    QString known; // Constant: the value; Variable: the name upper-cased
+    QString known; // Constant: the value; Variable: the name upper-cased; Call: NAME(
+    QString args;  // Call: the text after "("
 };
 
 // How a built-in takes its arguments (see the operand evaluator).
@@ -154,7 +156,8 @@ private:
     void callSub(Run &run, const QString &statement);
     bool bindParameters(const QString &formal, QString values);
     void returnFromSub();
-    bool jumpRecord(Run &run, const QString &statement);
+    bool jumpRecord(Run &run, const Record &r);
+    void goTo(Run &run, const QString &label);
     void forwardSearch(Run &run);
     void backwardJump(Run &run, int topState);
     void spliceBody(Run &run, int position);
@@ -180,7 +183,7 @@ private:
     static bool isNumberText(const QString &text);
     struct FlatState;
     void comparisonStep(FlatState &f, const QString &value, const QString &op);
-    void operationStep(FlatState &f, const QString &value, const QString &op);
+    void operationStep(FlatState &f, const QString &value, const QString &opWord);
     void applyOperation(FlatState &f, const QString &value);
     void arithmetic(FlatState &f, const QString &value);
     void applyNot(FlatState &f);

@@ -19,6 +19,12 @@ namespace {
 
 
 
+// op is the one-character operator c.
+bool isOp(const QString &op, char16_t c)
+{
+    return op.size() == 1 && op.front() == c;
+}
+
 // The truth of a text: "True"/"False" or a number; otherwise nothing.
 std::optional<bool> truthOf(const QString &text)
 {
@@ -44,7 +50,7 @@ QString numberText(double v)
 // Texts of different length compare as numbers, of equal length as texts.
 std::optional<bool> compareTexts(const QString &op, const QString &l, const QString &r)
 {
-    if (op == QLatin1String("="))
+    if (isOp(op, u'='))
         return l == r;
     if (op == QLatin1String("<>"))
         return l != r;
@@ -57,9 +63,9 @@ std::optional<bool> compareTexts(const QString &op, const QString &l, const QStr
     } else {
         order = l.compare(r);
     }
-    if (op == QLatin1String("<"))
+    if (isOp(op, u'<'))
         return order < 0;
-    if (op == QLatin1String(">"))
+    if (isOp(op, u'>'))
         return order > 0;
     if (op == QLatin1String("<="))
         return order <= 0;
@@ -185,6 +191,9 @@ bool Engine::evaluateFlat(const QString &text)
             m_flatCache.clear();
         QList<FlatToken> tokens = splitFlat(text);
         for (FlatToken &t : tokens) {
+            t.opWord = t.op;
+            if (t.op.contains(u' '))
+                t.opWord.remove(u' ');
             if (!t.andOr)
                 classifyOperand(t);
         }
@@ -203,7 +212,7 @@ bool Engine::evaluateFlat(const QString &text)
         if ((t.comparison || t.last) && f.pendingOp.isEmpty())
             comparisonStep(f, value, t.op);
         else
-            operationStep(f, value, t.op);
+            operationStep(f, value, t.opWord);
     }
     return f.outcome;
 }
@@ -231,7 +240,7 @@ void Engine::comparisonStep(FlatState &f, const QString &value, const QString &o
     applyNot(f);
 }
 
-void Engine::operationStep(FlatState &f, const QString &value, const QString &op)
+void Engine::operationStep(FlatState &f, const QString &value, const QString &opWord)
 {
     if (!f.pendingOp.isEmpty()) {
         applyOperation(f, value);
@@ -241,9 +250,7 @@ void Engine::operationStep(FlatState &f, const QString &value, const QString &op
         f.outcome = truthOf(value).value_or(f.outcome);
         m_st.vResult = vb::Variant(value);
     }
-    f.pendingOp = op;
-    if (op.contains(u' ')) // remove() would copy the shared text even with nothing to remove
-        f.pendingOp.remove(u' ');
+    f.pendingOp = opWord;
     if (f.pendingOp.startsWith(u'=') || f.pendingOp.startsWith(u'>') || f.pendingOp.startsWith(u'<')) {
         f.pendingCompare = f.pendingOp;
         f.pendingOp.clear();
@@ -259,7 +266,7 @@ void Engine::applyOperation(FlatState &f, const QString &r)
         m_st.vResult = vb::Variant(result);
         f.left = left;
     };
-    if (op == QLatin1String("+")) {
+    if (isOp(op, u'+')) {
         const auto a = numberOf(l), b = numberOf(r);
         if (a && b && !f.stringMode) {
             const QString sum = numberText(*a + *b);
@@ -268,9 +275,9 @@ void Engine::applyOperation(FlatState &f, const QString &r)
             setText(resultText() + r, l + r);
             f.stringMode = true;
         }
-    } else if (op == QLatin1String("&")) {
+    } else if (isOp(op, u'&')) {
         setText(resultText() + r, l + r);
-    } else if (op == QLatin1String(",")) {
+    } else if (isOp(op, u',')) {
         setText(l + kValueSep + r, l + kValueSep + r);
     } else if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
         const auto a = truthOf(l), b = truthOf(r);
@@ -293,15 +300,15 @@ void Engine::arithmetic(FlatState &f, const QString &r)
         return;
     const QString &op = f.pendingOp;
     double v = 0;
-    if (op == QLatin1String("-")) {
+    if (isOp(op, u'-')) {
         v = *a - *b;
-    } else if (op == QLatin1String("*")) {
+    } else if (isOp(op, u'*')) {
         v = *a * *b;
-    } else if (op == QLatin1String("/")) {
+    } else if (isOp(op, u'/')) {
         if (*b == 0)
             return; // division by zero: VB raised; the step is left out
         v = *a / *b;
-    } else if (op == QLatin1String("\\")) {
+    } else if (isOp(op, u'\\')) {
         const double x = std::nearbyint(*a), y = std::nearbyint(*b);
         if (y == 0)
             return;

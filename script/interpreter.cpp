@@ -215,7 +215,7 @@ void Engine::dispatch(Run &run, const Record &r)
             run.skipping = false;
         return;
     }
-    if (jumpRecord(run, st))
+    if (jumpRecord(run, r))
         return;
     if (info.exitSub && m_st.iDepth >= 1) {
         run.code.moveTo(kEndSubRecord);
@@ -378,22 +378,39 @@ void Engine::returnFromSub()
 
 // --- Jumps ---------------------------------------------------------------------
 
-bool Engine::jumpRecord(Run &run, const QString &statement)
+namespace {
+
+// The kind of jump a record is, read from its first five characters.
+JumpParts readJump(const QString &statement)
 {
+    JumpParts j;
     if (statement.size() < 3 || (statement[0] != u'G' && statement[0] != u'g' && statement[0] != u'C'
                                  && statement[0] != u'c'))
-        return false;
-    // The first five characters upper-cased; ASCII ones in place, others by Qt.
-    char16_t head[5];
-    const qsizetype headLength = qMin<qsizetype>(5, statement.size());
-    bool ascii = true;
-    for (qsizetype i = 0; i < headLength; ++i) {
-        const char16_t c = statement[i].unicode();
-        ascii = ascii && c < 0x80;
-        head[i] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+        return j;
+    const QString u = upperCased(QStringView(statement).left(5));
+    if (u == QLatin1String("GOTF ")) {
+        j = {JumpKind::Forward, kLabelMark + statement.mid(5)};
+    } else if (u == QLatin1String("CASE ")) {
+        j.kind = JumpKind::Case;
+    } else if (u == QLatin1String("GOTB ")) {
+        j = {JumpKind::Back, kLabelMark + statement.mid(5)};
+    } else if (u == QLatin1String("GOTN ")) {
+        j = {JumpKind::ForwardEndIf, QStringLiteral("END IF:") + kLabelMark + statement.mid(5)};
+    } else if (u.startsWith(QLatin1String("GO "))) {
+        j = {JumpKind::Conditional, kLabelMark + statement.mid(3)};
+    } else if (u == QLatin1String("GOTO ")) {
+        j = {JumpKind::GoTo, kLabelMark + statement.mid(5)};
     }
-    const QString slowHead = ascii ? QString() : upperCased(statement.left(5));
-    const QStringView u = ascii ? QStringView(head, headLength) : QStringView(slowHead);
+    return j;
+}
+
+} // namespace
+
+bool Engine::jumpRecord(Run &run, const Record &r)
+{
+    if (!r.info->jump)
+        r.info->jump = readJump(r.statement);
+    const JumpParts &j = *r.info->jump; // set once: a nested run leaves it as it is
     const auto setUp = [&](const QString &label) {
         m_st.sJumpLabel = label;
         run.skipping = true;
@@ -401,39 +418,48 @@ bool Engine::jumpRecord(Run &run, const QString &statement)
             m_st.iJumpState = 1;
         forwardSearch(run);
     };
-    if (u == QLatin1String("GOTF ")) {
-        setUp(kLabelMark + statement.mid(5));
-    } else if (u == QLatin1String("CASE ")) {
-        caseRecord(statement);
-    } else if (u == QLatin1String("GOTB ")) {
-        m_st.sJumpLabel = kLabelMark + statement.mid(5);
+    switch (j.kind) {
+    case JumpKind::None:
+        return false;
+    case JumpKind::Forward:
+    case JumpKind::ForwardEndIf:
+        setUp(j.label);
+        break;
+    case JumpKind::Case:
+        caseRecord(r.statement);
+        break;
+    case JumpKind::Back:
+        m_st.sJumpLabel = j.label;
         run.skipping = true;
         backwardJump(run, 2);
-    } else if (u == QLatin1String("GOTN ")) {
-        setUp(QStringLiteral("END IF:") + kLabelMark + statement.mid(5));
-    } else if (u.startsWith(QLatin1String("GO "))) {
+        break;
+    case JumpKind::Conditional:
         if (m_st.bLastCond)
             return true;
         m_st.iJumpState = 0;
-        setUp(kLabelMark + statement.mid(3));
-    } else if (u == QLatin1String("GOTO ")) {
-        const QString label = kLabelMark + statement.mid(5);
-        if (label.size() < 3) {
-            ShowScriptError(QStringLiteral("GoTo Operator Error"));
-            return true;
-        }
-        m_st.sJumpLabel = label.toUpper();
-        run.skipping = true;
-        const bool here = m_st.iDepth < 1 ? run.code.contains(m_st.sJumpLabel)
-                                          : run.code.occursBefore(m_st.sJumpLabel, kEndSubRecord);
-        if (here)
-            forwardSearch(run);
-        else
-            backwardJump(run, 3);
-    } else {
-        return false;
+        setUp(j.label);
+        break;
+    case JumpKind::GoTo:
+        goTo(run, j.label);
+        break;
     }
     return true;
+}
+
+void Engine::goTo(Run &run, const QString &label)
+{
+    if (label.size() < 3) {
+        ShowScriptError(QStringLiteral("GoTo Operator Error"));
+        return;
+    }
+    m_st.sJumpLabel = label.toUpper();
+    run.skipping = true;
+    const bool here = m_st.iDepth < 1 ? run.code.contains(m_st.sJumpLabel)
+                                      : run.code.occursBefore(m_st.sJumpLabel, kEndSubRecord);
+    if (here)
+        forwardSearch(run);
+    else
+        backwardJump(run, 3);
 }
 
 void Engine::forwardSearch(Run &run)

@@ -105,8 +105,14 @@ void Engine::classifyOperand(FlatToken &token)
         token.known = text.mid(1, text.size() - 2);
         return;
     }
-    if (text.contains(kValueQuote) || text.indexOf(u'(') >= 2)
+    if (text.contains(kValueQuote))
         return;
+    if (const qsizetype bracket = text.indexOf(u'('); bracket >= 2) {
+        token.kind = FlatToken::Kind::Call;
+        token.known = upperCased(text.left(bracket + 1));
+        token.args = text.mid(bracket + 1);
+        return;
+    }
     QString t = text;
     if (t.size() > 1 && t.endsWith(u')'))
         t.chop(1);
@@ -133,6 +139,12 @@ QString Engine::operandValue(const FlatToken &token)
         return {};
     if (token.kind == FlatToken::Kind::Constant)
         return token.known;
+    if (token.kind == FlatToken::Kind::Call) {
+        const auto it = m_builtins.constFind(token.known);
+        if (it != m_builtins.cend())
+            return builtinOperand(*it, token.known, token.args);
+        return callOperand(token.known, token.args, false);
+    }
     if (token.kind == FlatToken::Kind::Variable) {
         try {
             if (const auto e = findVariable(token.known))

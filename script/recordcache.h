@@ -26,6 +26,13 @@ struct AssignParts {
     QString valueText; // the text after "="
 };
 
+enum class JumpKind { None, Forward, Case, Back, ForwardEndIf, Conditional, GoTo };
+
+struct JumpParts {
+    JumpKind kind = JumpKind::None;
+    QString label; // the marker searched for (GoTo: as written)
+};
+
 struct RecordInfo {
     bool label = false;
     qsizetype span = 0;  // characters of header and statement (or of the marker)
@@ -37,6 +44,7 @@ struct RecordInfo {
     bool sub = false, endSub = false, exitSub = false, dim = false, call = false;
     std::optional<IfParts> ifParts;
     std::optional<AssignParts> assign;
+    std::optional<JumpParts> jump;
 };
 
 class RecordCache {
