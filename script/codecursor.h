@@ -4,8 +4,9 @@
 // segments so that putting text in front copies nothing.
 
 #include <QHash>
-#include <QList>
 #include <QString>
+
+#include <vector>
 
 namespace script {
 
@@ -23,9 +24,9 @@ public:
     // The front of the current segment.
     QStringView front() const;
     // The current segment's whole text and the position in it (code not at its end).
-    const QString &frontText() const { return m_stack.last().text; }
-    qsizetype frontPos() const { return m_stack.last().pos; }
-    qsizetype segmentCount() const { return m_stack.size(); }
+    const QString &frontText() const { return m_stack.back().text; }
+    qsizetype frontPos() const { return m_stack.back().pos; }
+    qsizetype segmentCount() const { return qsizetype(m_stack.size()); }
     void advance(qsizetype n);
     // The first n characters of the code.
     QString peek(qsizetype n) const;
@@ -59,7 +60,7 @@ private:
     qsizetype firstInBottom(const QString &needle) const;
     void popExhausted();
 
-    QList<Segment> m_stack; // the front of the code is the last segment
+    std::vector<Segment> m_stack; // the front of the code is the last segment
     mutable QString m_indexedText; // the bottom text m_firstAt belongs to
     mutable QHash<QString, qsizetype> m_firstAt;
 };

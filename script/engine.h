@@ -46,6 +46,13 @@ struct FlatToken {
     QString args;  // Call: the text after "("
 };
 
+// How an expression text is evaluated, read once per text: flat at once (no
+// brackets, one priority) by its split, or by reducing it step by step.
+struct ExprPlan {
+    bool flat = false;
+    QList<FlatToken> tokens; // flat: the operands and operators
+};
+
 // How a built-in takes its arguments (see the operand evaluator).
 enum class ArgForm { None, One, List, ArrayName };
 
@@ -172,13 +179,23 @@ private:
     void twoPartStatement(const QString &name, const QString &statement);
     bool keywordRecord(const QString &upper);
     void assignment(const Record &r);
-    bool assignedValue(const QString &statement, const QString &valueText);
+    bool assignedValue(const QString &statement, const QString &valueText,
+                       std::shared_ptr<const ExprPlan> *plan = nullptr);
     void otherRecord(Run &run, const QString &statement);
     void registerCoreStatements();
     // evaluator.cpp
     QString extractSubExpression(QString &text);
     std::optional<std::pair<QString, QString>> extractOnce(const QString &text);
     bool evaluateFlat(const QString &text);
+    static QList<FlatToken> flatTokens(const QString &text);
+    bool evaluateTokens(const QList<FlatToken> &tokens);
+    bool reduceExpression(const QString &text);
+    std::shared_ptr<const ExprPlan> planFor(const QString &text);
+    bool evaluatePlanned(const ExprPlan &plan, const QString &text);
+public:
+    // EvaluateExpression with the text's plan kept in `plan` (filled on first use).
+    bool evaluateWithPlan(std::shared_ptr<const ExprPlan> &plan, const QString &text);
+private:
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
     struct FlatState;
@@ -217,7 +234,7 @@ private:
         QString rest;  // the text left, "{}" in its place
     };
     QHash<QString, Extraction> m_extractCache; // text -> its next reduction
-    QHash<QString, bool> m_flatTexts;           // expression -> evaluated flat at once
+    QHash<QString, std::shared_ptr<const ExprPlan>> m_plans; // expression -> how it is evaluated
     std::unique_ptr<RecordCache> m_records;         // records read once
     CodeCursor *m_code = nullptr;
 };

@@ -269,21 +269,52 @@ bool Engine::isNumberText(const QString &text)
     return text.size() == 1 || text.back().isDigit();
 }
 
+std::shared_ptr<const ExprPlan> Engine::planFor(const QString &text)
+{
+    auto it = m_plans.constFind(text);
+    if (it == m_plans.cend()) {
+        auto plan = std::make_shared<ExprPlan>();
+        const BracketScan b = scanExpression(text);
+        plan->flat = !b.seen && (b.highPos < 0 || b.high == b.low);
+        if (plan->flat)
+            plan->tokens = flatTokens(text);
+        if (m_plans.size() > 4096)
+            m_plans.clear();
+        it = m_plans.insert(text, std::move(plan));
+    }
+    return *it;
+}
+
+// A text without brackets whose operators share one priority is evaluated
+// flat at once: the same as reducing it, without scanning it twice.
+bool Engine::evaluatePlanned(const ExprPlan &plan, const QString &text)
+{
+    if (!plan.flat)
+        return reduceExpression(text);
+    m_st.bNot = false;
+    return evaluateTokens(plan.tokens);
+}
+
 bool Engine::EvaluateExpression(const QString &text)
 {
-    // A text without brackets whose operators share one priority is evaluated
-    // flat at once: the same as reducing it, without scanning it twice.
-    if (!text.isEmpty() && !m_st.bStop) {
-        auto flat = m_flatTexts.constFind(text);
-        if (flat == m_flatTexts.cend()) {
-            const BracketScan b = scanExpression(text);
-            if (m_flatTexts.size() > 4096)
-                m_flatTexts.clear();
-            flat = m_flatTexts.insert(text, !b.seen && (b.highPos < 0 || b.high == b.low));
-        }
-        if (*flat)
-            return evaluateFlat(text);
-    }
+    if (text.isEmpty() || m_st.bStop)
+        return reduceExpression(text);
+    const auto plan = planFor(text);
+    return evaluatePlanned(*plan, text);
+}
+
+bool Engine::evaluateWithPlan(std::shared_ptr<const ExprPlan> &plan, const QString &text)
+{
+    if (text.isEmpty() || m_st.bStop)
+        return reduceExpression(text);
+    if (!plan)
+        plan = planFor(text);
+    const auto held = plan; // kept while a nested run may read the same record
+    return evaluatePlanned(*held, text);
+}
+
+bool Engine::reduceExpression(const QString &text)
+{
     QString s = text;
     bool booleanResult = false;
     const bool stringMode = hasAmpersandOutsideQuotes(s);

@@ -182,6 +182,19 @@ QList<FlatToken> splitFlat(const QString &text)
 
 } // namespace
 
+QList<FlatToken> Engine::flatTokens(const QString &text)
+{
+    QList<FlatToken> tokens = splitFlat(text);
+    for (FlatToken &t : tokens) {
+        t.opWord = t.op;
+        if (t.op.contains(u' '))
+            t.opWord.remove(u' ');
+        if (!t.andOr)
+            classifyOperand(t);
+    }
+    return tokens;
+}
+
 bool Engine::evaluateFlat(const QString &text)
 {
     m_st.bNot = false;
@@ -189,17 +202,14 @@ bool Engine::evaluateFlat(const QString &text)
     if (cached == m_flatCache.cend()) {
         if (m_flatCache.size() > 4096)
             m_flatCache.clear();
-        QList<FlatToken> tokens = splitFlat(text);
-        for (FlatToken &t : tokens) {
-            t.opWord = t.op;
-            if (t.op.contains(u' '))
-                t.opWord.remove(u' ');
-            if (!t.andOr)
-                classifyOperand(t);
-        }
-        cached = m_flatCache.insert(text, tokens);
+        cached = m_flatCache.insert(text, flatTokens(text));
     }
     const QList<FlatToken> tokens = *cached; // shared: the cache may change meanwhile
+    return evaluateTokens(tokens);
+}
+
+bool Engine::evaluateTokens(const QList<FlatToken> &tokens)
+{
     FlatState f;
     for (const FlatToken &t : tokens) {
         if (m_st.bStop)

@@ -108,7 +108,7 @@ bool Engine::pass(Run &run)
         return !m_st.bStop;
     }
     run.code.advance(qMin<qsizetype>(info->span, run.code.front().size()));
-    Record r{info->ee, info->pp, info->statement, info};
+    Record r{info->ee, info->pp, info->statement, info.get()};
     if (m_st.bShowPlan) {
         m_st.sOutput += r.statement + kCrLf;
         return true;
@@ -544,7 +544,7 @@ void Engine::ifRecord(Run &run, const Record &r)
         ShowScriptError(QStringLiteral("Syntax Error: ") + r.statement);
         return;
     }
-    m_st.bLastCond = EvaluateExpression(parts.condition);
+    m_st.bLastCond = evaluateWithPlan(r.info->ifParts->plan, parts.condition);
     if (!parts.tail.startsWith(u':')) {
         if (m_st.bLastCond)
             run.code.prepend(parts.tail);

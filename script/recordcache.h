@@ -13,10 +13,13 @@
 
 namespace script {
 
+struct ExprPlan;
+
 struct IfParts {
     bool ok = false;   // a THEN was found
     QString condition;
     QString tail;      // the text after THEN
+    std::shared_ptr<const ExprPlan> plan; // the condition's
 };
 
 struct AssignParts {
@@ -24,6 +27,7 @@ struct AssignParts {
     qsizetype eq = 0;  // position of "=" in it
     QString name;      // the target, upper-cased
     QString valueText; // the text after "="
+    std::shared_ptr<const ExprPlan> plan; // the value's
 };
 
 enum class JumpKind { None, Forward, Case, Back, ForwardEndIf, Conditional, GoTo };

@@ -18,11 +18,12 @@ struct Engine::Run {
     bool done = false;     // the call returns
 };
 
+// Lives within one pass, which holds the record's info.
 struct Engine::Record {
     int ee = 0;
     int pp = 0;
-    QString statement;
-    std::shared_ptr<RecordInfo> info; // the record as read once
+    const QString &statement;
+    RecordInfo *info; // the record as read once
 };
 
 } // namespace script

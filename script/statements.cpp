@@ -262,7 +262,7 @@ void Engine::assignment(const Record &r)
             return;
         }
     }
-    if (!assignedValue(r.statement, valueText))
+    if (!assignedValue(r.statement, valueText, &r.info->assign->plan))
         return;
     if (!property.isEmpty()) {
         if (m_hooks.setDesignerProperty)
@@ -275,7 +275,8 @@ void Engine::assignment(const Record &r)
 }
 
 // The value of an assignment into vResult: a text block or an expression.
-bool Engine::assignedValue(const QString &statement, const QString &valueText)
+bool Engine::assignedValue(const QString &statement, const QString &valueText,
+                           std::shared_ptr<const ExprPlan> *plan)
 {
     if (valueText.size() < 2) {
         ShowScriptError(statement + QStringLiteral(" Error operation"));
@@ -291,7 +292,10 @@ bool Engine::assignedValue(const QString &statement, const QString &valueText)
         return true;
     }
     m_st.vResult = vb::Variant(0);
-    EvaluateExpression(valueText);
+    if (plan)
+        evaluateWithPlan(*plan, valueText);
+    else
+        EvaluateExpression(valueText);
     return true;
 }
 
