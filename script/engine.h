@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace script {
 
@@ -40,17 +41,21 @@ struct FlatToken {
     QString opWord;          // op without blanks
     // How the operand is valued: in full, a text known from the operand alone,
     // or a variable's value (in full when there is no such variable).
-    enum class Kind : unsigned char { Full, Constant, Variable, Call };
+    // Slot: a value written back by an earlier step of a reduction plan.
+    enum class Kind : unsigned char { Full, Constant, Variable, Call, Slot };
     Kind kind = Kind::Full;
     QString known; // Constant: the value; Variable: the name upper-cased; Call: NAME(
     QString args;  // Call: the text after "("
+    int slot = 0;  // Slot: its number
 };
 
 // How an expression text is evaluated, read once per text: flat at once (no
 // brackets, one priority) by its split, or by reducing it step by step.
+struct ReducePlan;
 struct ExprPlan {
     bool flat = false;
     QList<FlatToken> tokens; // flat: the operands and operators
+    std::shared_ptr<const ReducePlan> reduction; // else: the steps, when they could be read
 };
 
 // How a built-in takes its arguments (see the operand evaluator).
@@ -113,6 +118,16 @@ public:
     // RunCode: prepares, translates and runs one code piece in the current state.
     void RunCode(const QString &code);
     bool isRunning() const { return m_st.running; }
+    // Reductions follow plans read once per expression text (on by default);
+    // off, every expression is reduced anew (to check that both agree).
+    void setExpressionPlans(bool on) { m_plansOn = on; }
+
+    // For reading reduction plans.
+    static std::optional<std::pair<QString, QString>> extractOnceForPlan(const QString &text, bool *shortPiece)
+    {
+        return extractOnce(text, shortPiece);
+    }
+    static QList<FlatToken> flatTokensForPlan(const QString &text) { return flatTokens(text); }
     // StopMe: the run ends before its next record.
     void StopMe() { m_st.bStop = true; }
 
@@ -185,10 +200,15 @@ private:
     void registerCoreStatements();
     // evaluator.cpp
     QString extractSubExpression(QString &text);
-    std::optional<std::pair<QString, QString>> extractOnce(const QString &text);
+    static std::optional<std::pair<QString, QString>> extractOnce(const QString &text, bool *shortPiece = nullptr);
+    struct Reduction;
+    bool continueReduction(Reduction &r, bool inInner);
+    static std::shared_ptr<const ReducePlan> readReducePlan(const QString &text);
+    bool followReducePlan(const ReducePlan &plan);
+    static QString writtenValue(const QString &value, bool stringMode, bool &booleanResult);
     bool evaluateFlat(const QString &text);
     static QList<FlatToken> flatTokens(const QString &text);
-    bool evaluateTokens(const QList<FlatToken> &tokens);
+    bool evaluateTokens(const QList<FlatToken> &tokens, std::span<const QString> slotValues = {});
     bool reduceExpression(const QString &text);
     std::shared_ptr<const ExprPlan> planFor(const QString &text);
     bool evaluatePlanned(const ExprPlan &plan, const QString &text);
@@ -206,7 +226,7 @@ private:
     void applyNot(FlatState &f);
     // operand.cpp
     QString evaluateOperandText(QString text);
-    QString operandValue(const FlatToken &token);
+    QString operandValue(const FlatToken &token, std::span<const QString> slotValues);
     static void classifyOperand(FlatToken &token);
     std::optional<QString> simpleOperand(const QString &text);
     std::optional<QString> namedValue(const QString &name, const QString &text);
@@ -237,6 +257,7 @@ private:
     QHash<QString, std::shared_ptr<const ExprPlan>> m_plans; // expression -> how it is evaluated
     std::unique_ptr<RecordCache> m_records;         // records read once
     CodeCursor *m_code = nullptr;
+    bool m_plansOn = true;
 };
 
 // Marks a run as being on the stack for as long as it lasts (a runner outside

@@ -208,7 +208,7 @@ bool Engine::evaluateFlat(const QString &text)
     return evaluateTokens(tokens);
 }
 
-bool Engine::evaluateTokens(const QList<FlatToken> &tokens)
+bool Engine::evaluateTokens(const QList<FlatToken> &tokens, std::span<const QString> slotValues)
 {
     FlatState f;
     for (const FlatToken &t : tokens) {
@@ -218,7 +218,7 @@ bool Engine::evaluateTokens(const QList<FlatToken> &tokens)
             f.pendingOp = t.operand;
             continue;
         }
-        const QString value = operandValue(t);
+        const QString value = operandValue(t, slotValues);
         if ((t.comparison || t.last) && f.pendingOp.isEmpty())
             comparisonStep(f, value, t.op);
         else

@@ -133,10 +133,12 @@ void Engine::classifyOperand(FlatToken &token)
 }
 
 // evaluateOperandText(token.operand), with what the operand alone decides read once.
-QString Engine::operandValue(const FlatToken &token)
+QString Engine::operandValue(const FlatToken &token, std::span<const QString> slotValues)
 {
     if (m_st.bStop)
         return {};
+    if (token.kind == FlatToken::Kind::Slot)
+        return size_t(token.slot) < slotValues.size() ? slotValues[size_t(token.slot)] : QString();
     if (token.kind == FlatToken::Kind::Constant)
         return token.known;
     if (token.kind == FlatToken::Kind::Call) {
