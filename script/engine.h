@@ -46,6 +46,7 @@ struct FlatToken {
     Kind kind = Kind::Full;
     QString known; // Constant: the value; Variable: the name upper-cased; Call: NAME(
     QString args;  // Call: the text after "("
+    QString inner; // Call: args up to its last ")"
     int slot = 0;  // Slot: its number
 };
 
@@ -232,7 +233,8 @@ private:
     std::optional<QString> namedValue(const QString &name, const QString &text);
     std::optional<QString> dialogValue(const QString &name);
     QString callOperand(const QString &name, const QString &args, bool negate);
-    QString builtinOperand(const Builtin &b, const QString &name, const QString &args);
+    QString builtinOperand(const Builtin &b, const QString &name, const QString &args,
+                           const QString *inner = nullptr);
     QString listFormOperand(const Builtin &b, const QString &args);
     std::optional<int> arraySlot(const QString &arrayName) const;
     void registerCoreBuiltins();

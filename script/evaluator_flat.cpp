@@ -25,12 +25,21 @@ bool isOp(const QString &op, char16_t c)
     return op.size() == 1 && op.front() == c;
 }
 
+// op is the two-character operator ab.
+bool isOp(const QString &op, char16_t a, char16_t b)
+{
+    return op.size() == 2 && op.front() == a && op.back() == b;
+}
+
 // The truth of a text: "True"/"False" or a number; otherwise nothing.
 std::optional<bool> truthOf(const QString &text)
 {
-    if (text.size() == 4 && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+    // Only a letter that folds to "t" or "f" can start either word.
+    const char16_t first = text.isEmpty() ? 0 : text.front().unicode();
+    const bool word = first >= 0x80 || first == u't' || first == u'T' || first == u'f' || first == u'F';
+    if (word && text.size() == 4 && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
-    if (text.size() == 5 && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    if (word && text.size() == 5 && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
     if (const auto n = scriptNumber(text))
         return *n != 0;
@@ -52,7 +61,7 @@ std::optional<bool> compareTexts(const QString &op, const QString &l, const QStr
 {
     if (isOp(op, u'='))
         return l == r;
-    if (op == QLatin1String("<>"))
+    if (isOp(op, u'<', u'>'))
         return l != r;
     int order = 0;
     if (l.size() != r.size()) {
@@ -67,9 +76,9 @@ std::optional<bool> compareTexts(const QString &op, const QString &l, const QStr
         return order < 0;
     if (isOp(op, u'>'))
         return order > 0;
-    if (op == QLatin1String("<="))
+    if (isOp(op, u'<', u'='))
         return order <= 0;
-    if (op == QLatin1String(">="))
+    if (isOp(op, u'>', u'='))
         return order >= 0;
     return std::nullopt;
 }

@@ -111,6 +111,7 @@ void Engine::classifyOperand(FlatToken &token)
         token.kind = FlatToken::Kind::Call;
         token.known = upperCased(text.left(bracket + 1));
         token.args = text.mid(bracket + 1);
+        token.inner = token.args.left(token.args.lastIndexOf(u')'));
         return;
     }
     QString t = text;
@@ -144,7 +145,7 @@ QString Engine::operandValue(const FlatToken &token, std::span<const QString> sl
     if (token.kind == FlatToken::Kind::Call) {
         const auto it = m_builtins.constFind(token.known);
         if (it != m_builtins.cend())
-            return builtinOperand(*it, token.known, token.args);
+            return builtinOperand(*it, token.known, token.args, &token.inner);
         return callOperand(token.known, token.args, false);
     }
     if (token.kind == FlatToken::Kind::Variable) {
@@ -297,15 +298,17 @@ QString Engine::callOperand(const QString &name, const QString &args, bool negat
     }
 }
 
-QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args)
+QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args, const QString *inner)
 {
+    // The text between the brackets (given when it was read before).
+    const auto between = [&] { return inner ? *inner : args.left(args.lastIndexOf(u')')); };
     QStringList values;
     switch (b.form) {
     case ArgForm::None:
         values << QString();
         break;
     case ArgForm::One: {
-        const auto v = simpleOperand(args.left(args.lastIndexOf(u')')));
+        const auto v = simpleOperand(between());
         if (!v)
             return {};
         values << *v;
@@ -314,7 +317,7 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
     case ArgForm::List:
         return listFormOperand(b, args);
     case ArgForm::ArrayName: {
-        const QString array = args.left(args.lastIndexOf(u')')).toUpper() + u'(';
+        const QString array = between().toUpper() + u'(';
         const auto slot = arraySlot(array);
         if (!slot) {
             ShowScriptError(QStringLiteral("Undeclared array."));
