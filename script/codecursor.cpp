@@ -43,6 +43,13 @@ qsizetype CodeCursor::remaining() const
     return n;
 }
 
+bool CodeCursor::hasAtLeast(qsizetype n) const
+{
+    if (!m_stack.empty() && m_stack.back().text.size() - m_stack.back().pos >= n)
+        return true;
+    return remaining() >= n;
+}
+
 QStringView CodeCursor::front() const
 {
     if (m_stack.empty())

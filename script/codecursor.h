@@ -20,6 +20,8 @@ public:
     // Drops ":" and blanks at the front (across segments).
     void skipSeparators();
     qsizetype remaining() const;
+    // remaining() >= n, mostly without counting every segment.
+    bool hasAtLeast(qsizetype n) const;
     bool atEnd() const { return remaining() == 0; }
     // The front of the current segment.
     QStringView front() const;

@@ -174,6 +174,17 @@ std::optional<VarEntry> Engine::findVariable(const QString &name, QString *key) 
     return m_st.vars.find(name);
 }
 
+// An assignment's target: a declared local before a declared global.
+std::optional<VarEntry> Engine::findTarget(const QString &name) const
+{
+    std::optional<VarEntry> entry;
+    if (m_st.iDepth >= 1)
+        entry = m_st.vars.findDeclared(name + QStringLiteral("__") + QString::number(m_st.iDepth));
+    if (!entry)
+        entry = m_st.vars.findDeclared(name);
+    return entry;
+}
+
 std::optional<vb::Variant> Engine::variable(const QString &name) const
 {
     const auto e = findVariable(name.toUpper());

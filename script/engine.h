@@ -48,6 +48,7 @@ struct FlatToken {
     QString args;  // Call: the text after "("
     QString inner; // Call: args up to its last ")"
     int slot = 0;  // Slot: its number
+    mutable VarLookup lookup; // Variable: the last look-up of the name
 };
 
 // How an expression text is evaluated, read once per text: flat at once (no
@@ -240,6 +241,18 @@ private:
     void registerCoreBuiltins();
     // variables (engine side)
     std::optional<VarEntry> findVariable(const QString &name, QString *key = nullptr) const;
+    std::optional<VarEntry> findTarget(const QString &name) const;
+    // The look-up kept in `lookup` while the store and the depth stay as they were.
+    template <class Find>
+    const std::optional<VarEntry> &lookUp(VarLookup &lookup, Find find) const
+    {
+        if (lookup.version != m_st.vars.version() || lookup.depth != m_st.iDepth) {
+            lookup.entry = find();
+            lookup.version = m_st.vars.version();
+            lookup.depth = m_st.iDepth;
+        }
+        return lookup.entry;
+    }
     bool enterNesting();
 
     EngineState m_st;

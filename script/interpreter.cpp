@@ -97,7 +97,7 @@ bool Engine::pass(Run &run)
     }
     ++run.passes;
     run.code.skipSeparators();
-    if (run.code.remaining() < 2) {
+    if (!run.code.hasAtLeast(2)) {
         if (run.defining)
             ShowScriptError(QStringLiteral("End Sub not found."));
         return false;
@@ -200,10 +200,26 @@ void Engine::labelMarker(Run &run, const RecordInfo *marker)
     run.code.advance(marker->span); // the marker's view ends here
 }
 
+namespace {
+
+PlainKind plainKind(const QString &upper)
+{
+    if (isKeywordRecord(upper))
+        return PlainKind::Keyword;
+    if (upper == QLatin1String("ELSE:") || upper.startsWith(QLatin1String("ELSEIF "))
+        || upper == QLatin1String("END IF:"))
+        return PlainKind::Passed;
+    if (upper.startsWith(QLatin1String("IF ")) || upper.startsWith(QLatin1String("IF(")))
+        return PlainKind::If;
+    return PlainKind::Other;
+}
+
+} // namespace
+
 void Engine::dispatch(Run &run, const Record &r)
 {
     const QString &st = r.statement;
-    const RecordInfo &info = *r.info;
+    RecordInfo &info = *r.info;
     if (run.defining)
         return storeDefinition(run, r);
     if (info.sub)
@@ -231,18 +247,21 @@ void Engine::dispatch(Run &run, const Record &r)
         return statementWithArgs(run, r);
     if (r.ee >= 2)
         return assignment(r); // no keyword record holds "="
-    const QString &upper = info.upper;
-    if (keywordRecord(upper)) {
+    if (info.plain == PlainKind::Unknown)
+        info.plain = plainKind(info.upper);
+    switch (info.plain) {
+    case PlainKind::Keyword:
+        keywordRecord(info.upper);
         if (m_st.bStop)
             run.done = true;
         return;
-    }
-    if (upper == QLatin1String("ELSE:") || upper.startsWith(QLatin1String("ELSEIF "))
-        || upper == QLatin1String("END IF:"))
+    case PlainKind::Passed:
         return;
-    if (upper.startsWith(QLatin1String("IF ")) || upper.startsWith(QLatin1String("IF(")))
+    case PlainKind::If:
         return ifRecord(run, r);
-    otherRecord(run, st);
+    default:
+        return otherRecord(run, st);
+    }
 }
 
 // --- Sub definitions, calls and returns ------------------------------------

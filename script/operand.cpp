@@ -150,7 +150,8 @@ QString Engine::operandValue(const FlatToken &token, std::span<const QString> sl
     }
     if (token.kind == FlatToken::Kind::Variable) {
         try {
-            if (const auto e = findVariable(token.known))
+            const auto &e = lookUp(token.lookup, [&] { return findVariable(token.known); });
+            if (e)
                 return e->declared ? m_st.vars.text(e->slot) : e->inlineValue;
         } catch (const std::exception &) {
             return {};

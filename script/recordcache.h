@@ -5,6 +5,8 @@
 // from the statement alone (If parts, the assignment's target) are filled in
 // on first use.
 
+#include "variables.h"
+
 #include <QHash>
 #include <QString>
 
@@ -27,6 +29,7 @@ struct AssignParts {
     qsizetype eq = 0;  // position of "=" in it
     QString name;      // the target, upper-cased
     QString valueText; // the text after "="
+    VarLookup target;  // the target's last look-up
     std::shared_ptr<const ExprPlan> plan; // the value's
 };
 
@@ -36,6 +39,9 @@ struct JumpParts {
     JumpKind kind = JumpKind::None;
     QString label; // the marker searched for (GoTo: as written)
 };
+
+// What a record without "=" or "(" and with no leading keyword of its own is.
+enum class PlainKind : unsigned char { Unknown, Keyword, Passed, If, Other };
 
 struct RecordInfo {
     bool label = false;
@@ -49,7 +55,11 @@ struct RecordInfo {
     std::optional<IfParts> ifParts;
     std::optional<AssignParts> assign;
     std::optional<JumpParts> jump;
+    PlainKind plain = PlainKind::Unknown;
 };
+
+// The records keywordRecord acts on (upper-cased statement).
+bool isKeywordRecord(const QString &upper);
 
 class RecordCache {
 public:

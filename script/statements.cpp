@@ -173,6 +173,16 @@ void Engine::twoPartStatement(const QString &name, const QString &statement)
     it->handler(*this, {name, statement, rest, v1 + kValueSep + v2});
 }
 
+bool isKeywordRecord(const QString &upper)
+{
+    static const QLatin1String kKeywords[] = {
+        QLatin1String("END CODE:"), QLatin1String("EXIT:"),   QLatin1String("EXIT FOR:"),
+        QLatin1String("EXIT WHILE:"), QLatin1String("DEBUG:"), QLatin1String("STOPEX:"),
+        QLatin1String("STOP:"),
+    };
+    return std::any_of(std::begin(kKeywords), std::end(kKeywords), [&upper](QLatin1String k) { return upper == k; });
+}
+
 bool Engine::keywordRecord(const QString &upper)
 {
     if (upper == QLatin1String("END CODE:")) {
@@ -253,10 +263,10 @@ void Engine::assignment(const Record &r)
             component = s.left(dot);
         property = component + s.mid(dot, eq - dot);
     } else if (name != QLatin1String("RESULT")) {
-        if (m_st.iDepth >= 1)
-            entry = m_st.vars.findDeclared(name + QStringLiteral("__") + QString::number(m_st.iDepth));
-        if (!entry)
-            entry = m_st.vars.findDeclared(name);
+        if (name.constData() == parts.name.constData()) // the name as written (no VAR indirection)
+            entry = lookUp(r.info->assign->target, [&] { return findTarget(name); });
+        else
+            entry = findTarget(name);
         if (!entry) {
             ShowScriptError(r.statement + QStringLiteral(" Unknown Variable"));
             return;

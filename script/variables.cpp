@@ -4,6 +4,8 @@
 
 #include <runtime/conversions.h>
 
+#include <algorithm>
+
 namespace script {
 
 namespace {
@@ -12,8 +14,32 @@ const QString kEntryStart = QStringLiteral("<(_");
 
 // An entry is read once, when it is added: later entries only follow it, so
 // its text stays as it was until it is cut off.
+VariableStore &VariableStore::operator=(const VariableStore &other)
+{
+    if (this != &other) {
+        VariableStore copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+VariableStore &VariableStore::operator=(VariableStore &&other) noexcept
+{
+    const quint64 next = std::max(m_version, other.m_version) + 1;
+    m_index = std::move(other.m_index);
+    m_values = std::move(other.m_values);
+    m_texts = std::move(other.m_texts);
+    m_textKnown = std::move(other.m_textKnown);
+    m_count = other.m_count;
+    m_byName = std::move(other.m_byName);
+    m_entries = std::move(other.m_entries);
+    m_version = next;
+    return *this;
+}
+
 void VariableStore::appendEntry(const QString &name, const QString &rest)
 {
+    ++m_version;
     const qsizetype offset = m_index.size();
     m_index += kEntryStart + name + u'=' + rest;
     m_byName[name].append(m_entries.size());
@@ -110,6 +136,7 @@ void VariableStore::setValue(int slot, const vb::Variant &value)
 
 void VariableStore::truncate(qsizetype indexLength, int slotCount)
 {
+    ++m_version;
     if (indexLength < m_index.size()) {
         m_index.truncate(indexLength);
         while (!m_entries.isEmpty() && m_entries.last().entry.offset >= indexLength) {

@@ -21,8 +21,27 @@ struct VarEntry {
     QString inlineValue;  // constant: its text
 };
 
+// A look-up kept with its reader: valid while the store's version and the
+// call depth are the ones it was made with.
+struct VarLookup {
+    quint64 version = 0; // 0: none made
+    int depth = -1;
+    std::optional<VarEntry> entry;
+};
+
 class VariableStore {
 public:
+    VariableStore() = default;
+    VariableStore(const VariableStore &) = default;
+    VariableStore(VariableStore &&) = default;
+    // A store given a new content never takes a version it had before.
+    VariableStore &operator=(const VariableStore &other);
+    VariableStore &operator=(VariableStore &&other) noexcept;
+    ~VariableStore() = default;
+
+    // Changes whenever an entry is added or cut off (not when a value changes).
+    quint64 version() const { return m_version; }
+
     const QString &indexText() const { return m_index; }
     int slotCount() const { return m_count; }
 
@@ -60,6 +79,7 @@ private:
     int m_count = 0;
     QHash<QString, QList<qsizetype>> m_byName; // name -> indexes in m_entries, ascending
     QList<Stored> m_entries;                   // every entry, in index order
+    quint64 m_version = 1;
 };
 
 } // namespace script

@@ -160,3 +160,21 @@ TEST(VariableText, FollowsEveryChange)
     EngineFixture f;
     EXPECT_EQ(f.run("Dim x, s\nx=1\ns=s&x\nx=x+1\ns=s&x\nx=\"t\"\ns=s&x\nDim x\ns=s&x\n=s"), "012t0");
 }
+
+// A name's look-up is kept with the expression while the variables stay as
+// they were: a Dim, a call (its locals) and the return each change them.
+TEST(VariableLookup, FollowsDimsCallsAndReturns)
+{
+    EngineFixture f;
+    EXPECT_EQ(f.run("Sub A()\nDim x\nx=\"local\"\n=x\nEnd Sub\nSub B()\n=x\nEnd Sub\n"
+                    "Dim x\nx=\"global\"\n=x\nCall A()\n=x\nCall B()"),
+              "globallocalglobalglobal");
+    f.box.texts.clear();
+    f.engine.EvaluateExpression("zz");
+    EXPECT_EQ(f.box.messages(), QStringList{"Variable ZZ is not found"});
+    f.engine.ExecuteDim("DIM zz");
+    f.box.texts.clear();
+    f.engine.EvaluateExpression("zz");
+    EXPECT_EQ(f.engine.resultText(), "0");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
