@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -273,6 +274,8 @@ private:
     std::unique_ptr<RecordCache> m_records;         // records read once
     CodeCursor *m_code = nullptr;
     bool m_plansOn = true;
+    std::deque<QStringList> m_argLists; // built-in arguments, by nesting level
+    int m_argDepth = 0;
 };
 
 // Marks a run as being on the stack for as long as it lasts (a runner outside

@@ -251,7 +251,7 @@ std::optional<std::pair<QString, QString>> Engine::extractOnce(const QString &te
 // texts between value quotes.
 QString Engine::writtenValue(const QString &value, bool stringMode, bool &booleanResult)
 {
-    if (value == QLatin1String("True") || value == QLatin1String("False")) {
+    if ((value.size() == 4 && value == QLatin1String("True")) || (value.size() == 5 && value == QLatin1String("False"))) {
         if (!stringMode)
             booleanResult = true;
         return value;

@@ -42,7 +42,7 @@ std::optional<double> plainDecimal(QStringView t)
 
 } // namespace
 
-std::optional<double> scriptNumber(QStringView text)
+std::optional<double> scriptNumberSlow(QStringView text)
 {
     if (const auto quick = plainDecimal(text))
         return quick;

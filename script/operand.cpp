@@ -303,7 +303,13 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
 {
     // The text between the brackets (given when it was read before).
     const auto between = [&] { return inner ? *inner : args.left(args.lastIndexOf(u')')); };
-    QStringList values;
+    // One argument list per nesting level, used again: a call copies nothing
+    // (a built-in may run code that calls built-ins of its own meanwhile).
+    if (m_argLists.size() <= size_t(m_argDepth))
+        m_argLists.emplace_back();
+    QStringList &values = m_argLists[size_t(m_argDepth)];
+    values.resize(0);
+    NestingGuard level(m_argDepth);
     switch (b.form) {
     case ArgForm::None:
         values << QString();
