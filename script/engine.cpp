@@ -46,6 +46,7 @@ void Engine::resetRun()
     fresh.sObjIndex = m_st.sObjIndex;
     m_st = std::move(fresh);
     m_subPositions.clear();
+    m_bodies.clear();
     for (const auto &[name, value] : m_common)
         m_st.vars.addConstant(u'$' + name, value);
 }

@@ -264,6 +264,7 @@ private:
     QHash<QString, Builtin> m_builtins;
     QHash<QString, Statement> m_statements;
     QHash<QString, int> m_subPositions; // NAME -> first body position
+    QHash<int, QString> m_bodies;       // body position -> the body's records
     QHash<QString, QList<FlatToken>> m_flatCache; // flat text -> its split
     struct Extraction {
         QString piece; // the part taken out

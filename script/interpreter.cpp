@@ -380,7 +380,12 @@ void Engine::spliceBody(Run &run, int position)
         ShowScriptError(QStringLiteral("Sub definition Error"));
         return;
     }
-    run.code.prepend(m_st.sSubBodies.mid(start, end + kEndSubRecord.size() - start));
+    // The same body text on every call: its records are read once.
+    const QStringView body = QStringView(m_st.sSubBodies).mid(start, end + kEndSubRecord.size() - start);
+    QString &kept = m_bodies[position];
+    if (kept != body)
+        kept = body.toString();
+    run.code.prepend(kept);
 }
 
 void Engine::returnFromSub()

@@ -4,6 +4,7 @@ namespace script {
 
 namespace {
 constexpr qsizetype kMaxTexts = 256;
+constexpr qsizetype kMaxTextChars = qsizetype(1) << 22;
 constexpr qsizetype kMaxRecords = 1 << 16;
 }
 
@@ -19,9 +20,10 @@ void RecordCache::insert(const QString &text, qsizetype pos, std::shared_ptr<Rec
 {
     const quintptr base = quintptr(text.constData());
     if (!m_texts.contains(base)) {
-        if (m_texts.size() >= kMaxTexts)
+        if (m_texts.size() >= kMaxTexts || m_textChars > kMaxTextChars)
             clear();
         m_texts.insert(base, text);
+        m_textChars += text.size();
     }
     if (m_records.size() >= kMaxRecords) {
         m_records.clear(); // the texts stay: their addresses stay theirs
@@ -33,6 +35,7 @@ void RecordCache::clear()
 {
     m_records.clear();
     m_texts.clear();
+    m_textChars = 0;
 }
 
 } // namespace script

@@ -75,6 +75,7 @@ private:
     };
     QHash<quintptr, Entry> m_records; // by the address of the record's first character
     QHash<quintptr, QString> m_texts; // the texts those addresses lie in, kept alive
+    qsizetype m_textChars = 0;
 };
 
 } // namespace script
