@@ -29,16 +29,6 @@ private:
     CodeCursor *m_old;
 };
 
-// The first `lead` followed by THEN in any case.
-qsizetype findThen(QStringView text, QChar lead)
-{
-    for (qsizetype i = text.indexOf(lead); i >= 0 && i + 5 <= text.size(); i = text.indexOf(lead, i + 1)) {
-        if (startsWithNoCase(QStringView(text).mid(i + 1), QLatin1String("THEN")))
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
 void Engine::RunCode(const QString &codeText)
@@ -122,39 +112,6 @@ bool Engine::pass(Run &run)
     return !run.done;
 }
 
-namespace {
-
-std::shared_ptr<RecordInfo> parseRecord(QStringView front)
-{
-    auto info = std::make_shared<RecordInfo>();
-    if (front.startsWith(kLabelMark)) {
-        const qsizetype colon = front.indexOf(u':');
-        if (colon < 1)
-            return nullptr;
-        info->label = true;
-        info->span = colon + 1;
-        return info;
-    }
-    const auto header = parseRecordHeader(front);
-    if (!header)
-        vb::raiseError(13);
-    info->ee = header->ee;
-    info->pp = header->pp;
-    info->span = header->headerLength + header->length;
-    info->statement = front.mid(header->headerLength, header->length).toString();
-    const QString &st = info->statement;
-    info->upper = upperCased(st);
-    const auto starts = [&st](const char *word) { return startsWithNoCase(st, QLatin1String(word)); };
-    info->sub = starts("SUB ");
-    info->endSub = starts("END SUB");
-    info->exitSub = starts("EXIT SUB");
-    info->dim = starts("DIM ");
-    info->call = starts("CALL ");
-    return info;
-}
-
-} // namespace
-
 // The record (or label marker) in front of the code, read once per place in
 // the code; sWhere gets the listing text from it on. Nothing for a marker
 // without its ":".
@@ -168,7 +125,7 @@ std::shared_ptr<RecordInfo> Engine::readRecord(const CodeCursor &code)
     std::shared_ptr<RecordInfo> info = m_records->find(text, pos);
     if (!info) {
         code.peekInto(m_st.sWhere, kWhereLength);
-        info = parseRecord(code.front());
+        info = readRecordText(code.front());
         if (info) {
             info->where = text.mid(pos, kWhereLength);
             m_records->insert(text, pos, info);
@@ -199,22 +156,6 @@ void Engine::labelMarker(Run &run, const RecordInfo *marker)
         m_st.sSubBodies += text;
     run.code.advance(marker->span); // the marker's view ends here
 }
-
-namespace {
-
-PlainKind plainKind(const QString &upper)
-{
-    if (isKeywordRecord(upper))
-        return PlainKind::Keyword;
-    if (upper == QLatin1String("ELSE:") || upper.startsWith(QLatin1String("ELSEIF "))
-        || upper == QLatin1String("END IF:"))
-        return PlainKind::Passed;
-    if (upper.startsWith(QLatin1String("IF ")) || upper.startsWith(QLatin1String("IF(")))
-        return PlainKind::If;
-    return PlainKind::Other;
-}
-
-} // namespace
 
 void Engine::dispatch(Run &run, const Record &r)
 {
@@ -402,34 +343,6 @@ void Engine::returnFromSub()
 
 // --- Jumps ---------------------------------------------------------------------
 
-namespace {
-
-// The kind of jump a record is, read from its first five characters.
-JumpParts readJump(const QString &statement)
-{
-    JumpParts j;
-    if (statement.size() < 3 || (statement[0] != u'G' && statement[0] != u'g' && statement[0] != u'C'
-                                 && statement[0] != u'c'))
-        return j;
-    const QString u = upperCased(QStringView(statement).left(5));
-    if (u == QLatin1String("GOTF ")) {
-        j = {JumpKind::Forward, kLabelMark + statement.mid(5)};
-    } else if (u == QLatin1String("CASE ")) {
-        j.kind = JumpKind::Case;
-    } else if (u == QLatin1String("GOTB ")) {
-        j = {JumpKind::Back, kLabelMark + statement.mid(5)};
-    } else if (u == QLatin1String("GOTN ")) {
-        j = {JumpKind::ForwardEndIf, QStringLiteral("END IF:") + kLabelMark + statement.mid(5)};
-    } else if (u.startsWith(QLatin1String("GO "))) {
-        j = {JumpKind::Conditional, kLabelMark + statement.mid(3)};
-    } else if (u == QLatin1String("GOTO ")) {
-        j = {JumpKind::GoTo, kLabelMark + statement.mid(5)};
-    }
-    return j;
-}
-
-} // namespace
-
 bool Engine::jumpRecord(Run &run, const Record &r)
 {
     if (!r.info->jump)
@@ -527,37 +440,6 @@ void Engine::backwardJump(Run &run, int topState)
 }
 
 // --- If and Case records ----------------------------------------------------------
-
-namespace {
-
-IfParts readIfParts(const QString &statement)
-{
-    IfParts parts;
-    const QStringView rest = QStringView(statement).mid(2);
-    bool bracketForm = true;
-    qsizetype p = findThen(rest, u')');
-    if (p < 0) {
-        bracketForm = false;
-        p = findThen(rest, u' ');
-    }
-    if (p < 1)
-        return parts;
-    parts.ok = true;
-    if (bracketForm) { // blanks go from the front only: ")" ends it
-        QStringView head = rest.left(p);
-        while (!head.isEmpty() && head.front() == u' ')
-            head = head.mid(1);
-        parts.condition.reserve(head.size() + 1);
-        parts.condition.append(head);
-        parts.condition.append(u')');
-    } else {
-        parts.condition = trimBlanks(rest.left(p));
-    }
-    parts.tail = trimBlanks(rest.mid(p + 5));
-    return parts;
-}
-
-} // namespace
 
 void Engine::ifRecord(Run &run, const Record &r)
 {

@@ -61,6 +61,13 @@ struct RecordInfo {
 // The records keywordRecord acts on (upper-cased statement).
 bool isKeywordRecord(const QString &upper);
 
+// Reads the record (or label marker) at the front of the code; nothing for a
+// marker without its ":". A text that is no record raises error 13.
+std::shared_ptr<RecordInfo> readRecordText(QStringView front);
+PlainKind plainKind(const QString &upper);
+JumpParts readJump(const QString &statement);
+IfParts readIfParts(const QString &statement);
+
 class RecordCache {
 public:
     std::shared_ptr<RecordInfo> find(const QString &text, qsizetype pos) const;
