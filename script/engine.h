@@ -125,12 +125,6 @@ public:
     // off, every expression is reduced anew (to check that both agree).
     void setExpressionPlans(bool on) { m_plansOn = on; }
 
-    // For reading reduction plans.
-    static std::optional<std::pair<QString, QString>> extractOnceForPlan(const QString &text, bool *shortPiece)
-    {
-        return extractOnce(text, shortPiece);
-    }
-    static QList<FlatToken> flatTokensForPlan(const QString &text) { return flatTokens(text); }
     // StopMe: the run ends before its next record.
     void StopMe() { m_st.bStop = true; }
 
@@ -205,6 +199,7 @@ private:
     QString extractSubExpression(QString &text);
     static std::optional<std::pair<QString, QString>> extractOnce(const QString &text, bool *shortPiece = nullptr);
     struct Reduction;
+    class PlanReader;
     bool continueReduction(Reduction &r, bool inInner);
     static std::shared_ptr<const ReducePlan> readReducePlan(const QString &text);
     bool followReducePlan(const ReducePlan &plan);
@@ -215,10 +210,8 @@ private:
     bool reduceExpression(const QString &text);
     std::shared_ptr<const ExprPlan> planFor(const QString &text);
     bool evaluatePlanned(const ExprPlan &plan, const QString &text);
-public:
     // EvaluateExpression with the text's plan kept in `plan` (filled on first use).
     bool evaluateWithPlan(std::shared_ptr<const ExprPlan> &plan, const QString &text);
-private:
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
     struct FlatState;

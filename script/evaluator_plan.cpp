@@ -51,8 +51,10 @@ QString withValues(const QString &text, const QVarLengthArray<QString, 8> &writt
     return out;
 }
 
+} // namespace
+
 // Reads the plan by reducing with stand-ins, as continueReduction does.
-class PlanReader {
+class Engine::PlanReader {
 public:
     explicit PlanReader(ReducePlan &plan) : m_plan(plan) {}
 
@@ -62,7 +64,7 @@ public:
         if (text.isEmpty())
             return true;
         bool shortPiece = false;
-        auto step = Engine::extractOnceForPlan(text, &shortPiece);
+        auto step = Engine::extractOnce(text, &shortPiece);
         if (!step || shortPiece) // an error shown, or a step that depends on the values' length
             return false;
         piece = std::move(step->first);
@@ -73,7 +75,7 @@ public:
     bool flat(const QString &sub)
     {
         ReduceStep step;
-        step.tokens = Engine::flatTokensForPlan(sub);
+        step.tokens = Engine::flatTokens(sub);
         for (FlatToken &t : step.tokens) {
             if (std::none_of(t.operand.begin(), t.operand.end(), isStandIn))
                 continue;
@@ -103,8 +105,6 @@ private:
     ReducePlan &m_plan;
     int m_values = 0;
 };
-
-} // namespace
 
 std::shared_ptr<const ReducePlan> Engine::readReducePlan(const QString &text)
 {
