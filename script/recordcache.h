@@ -2,8 +2,8 @@
 // Private to the engine: records read once. A record is looked up by the
 // place of its first character in a code text that the cache keeps alive, so
 // the same place always holds the same text. Parts that the interpreter reads
-// from the statement alone (If parts, the assignment's target) are filled in
-// on first use.
+// from the statement alone (If parts, jump labels, the assignment's target and
+// the plans of their expressions) are filled in on first use.
 
 #include "variables.h"
 

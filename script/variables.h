@@ -1,8 +1,9 @@
 #pragma once
 // The variable store: the text index sVarIndex ("<(_NAME=" Chr(2) slot, or an
 // inline constant "<(_NAME=value") and the value slots vValues (1-based).
-// The index text keeps its given format; a hash of entry offsets stands
-// behind it so that look-ups do not search the text.
+// The index text keeps its given format; behind it stand the entries as read
+// when they were added and a hash from name to entries, so that look-ups do
+// not search the text, and each value's text (CStr) until the value changes.
 
 #include <runtime/variant.h>
 
