@@ -5,28 +5,28 @@ namespace script {
 void CodeCursor::reset(const QString &text)
 {
     m_stack.clear();
-    m_stack.append({text, 0});
+    m_stack.push_back({text, 0});
 }
 
 void CodeCursor::prepend(const QString &text)
 {
     if (!text.isEmpty())
-        m_stack.append({text, 0});
+        m_stack.push_back({text, 0});
 }
 
 void CodeCursor::popExhausted()
 {
-    while (!m_stack.isEmpty() && m_stack.last().pos >= m_stack.last().text.size())
-        m_stack.removeLast();
+    while (!m_stack.empty() && m_stack.back().pos >= m_stack.back().text.size())
+        m_stack.pop_back();
 }
 
 void CodeCursor::skipSeparators()
 {
     for (;;) {
         popExhausted();
-        if (m_stack.isEmpty())
+        if (m_stack.empty())
             return;
-        Segment &s = m_stack.last();
+        Segment &s = m_stack.back();
         const QString &text = s.text; // read-only: the text stays shared with the restart copy
         while (s.pos < text.size() && (text[s.pos] == u':' || text[s.pos] == u' '))
             ++s.pos;
@@ -43,18 +43,25 @@ qsizetype CodeCursor::remaining() const
     return n;
 }
 
+bool CodeCursor::hasAtLeast(qsizetype n) const
+{
+    if (!m_stack.empty() && m_stack.back().text.size() - m_stack.back().pos >= n)
+        return true;
+    return remaining() >= n;
+}
+
 QStringView CodeCursor::front() const
 {
-    if (m_stack.isEmpty())
+    if (m_stack.empty())
         return {};
-    const Segment &s = m_stack.last();
+    const Segment &s = m_stack.back();
     return QStringView(s.text).mid(s.pos);
 }
 
 void CodeCursor::advance(qsizetype n)
 {
-    while (n > 0 && !m_stack.isEmpty()) {
-        Segment &s = m_stack.last();
+    while (n > 0 && !m_stack.empty()) {
+        Segment &s = m_stack.back();
         const qsizetype take = qMin(n, s.text.size() - s.pos);
         s.pos += take;
         n -= take;
@@ -65,14 +72,14 @@ void CodeCursor::advance(qsizetype n)
 
 QString CodeCursor::peek(qsizetype n) const
 {
-    if (n > 0 && !m_stack.isEmpty()) { // the front segment alone holds them
-        const Segment &top = m_stack.last();
+    if (n > 0 && !m_stack.empty()) { // the front segment alone holds them
+        const Segment &top = m_stack.back();
         if (top.text.size() - top.pos >= n)
             return top.text.mid(top.pos, n);
     }
     QString out;
-    for (qsizetype i = m_stack.size() - 1; i >= 0 && out.size() < n; --i) {
-        const Segment &s = m_stack[i];
+    for (qsizetype i = qsizetype(m_stack.size()) - 1; i >= 0 && out.size() < n; --i) {
+        const Segment &s = m_stack[size_t(i)];
         out += QStringView(s.text).mid(s.pos, n - out.size());
     }
     return out;
@@ -81,8 +88,8 @@ QString CodeCursor::peek(qsizetype n) const
 void CodeCursor::peekInto(QString &out, qsizetype n) const
 {
     out.truncate(0);
-    for (qsizetype i = m_stack.size() - 1; i >= 0 && out.size() < n; --i) {
-        const Segment &s = m_stack[i];
+    for (qsizetype i = qsizetype(m_stack.size()) - 1; i >= 0 && out.size() < n; --i) {
+        const Segment &s = m_stack[size_t(i)];
         out += QStringView(s.text).mid(s.pos, n - out.size());
     }
 }
@@ -94,8 +101,8 @@ QString CodeCursor::toString() const
 
 CodeCursor::Hit CodeCursor::find(const QString &needle, bool topOnly) const
 {
-    for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
-        const Segment &s = m_stack[i];
+    for (qsizetype i = qsizetype(m_stack.size()) - 1; i >= 0; --i) {
+        const Segment &s = m_stack[size_t(i)];
         const qsizetype at = i == 0 && s.pos == 0 ? firstInBottom(needle) : s.text.indexOf(needle, s.pos);
         if (at >= 0)
             return {i, at};
@@ -107,7 +114,7 @@ CodeCursor::Hit CodeCursor::find(const QString &needle, bool topOnly) const
 
 qsizetype CodeCursor::firstInBottom(const QString &needle) const
 {
-    const QString &text = m_stack.first().text;
+    const QString &text = m_stack.front().text;
     // Shared text cannot change while m_indexedText holds it: same data, same text.
     if (text.constData() != m_indexedText.constData() || text.size() != m_indexedText.size()) {
         m_indexedText = text;
@@ -127,8 +134,8 @@ bool CodeCursor::skipPast(const QString &needle, bool topOnly)
     const Hit h = find(needle, topOnly);
     if (h.segment < 0)
         return false;
-    m_stack.resize(h.segment + 1);
-    m_stack.last().pos = h.at + needle.size();
+    m_stack.resize(size_t(h.segment + 1));
+    m_stack.back().pos = h.at + needle.size();
     popExhausted();
     return true;
 }
@@ -138,8 +145,8 @@ bool CodeCursor::moveTo(const QString &needle)
     const Hit h = find(needle);
     if (h.segment < 0)
         return false;
-    m_stack.resize(h.segment + 1);
-    m_stack.last().pos = h.at;
+    m_stack.resize(size_t(h.segment + 1));
+    m_stack.back().pos = h.at;
     return true;
 }
 

@@ -4,8 +4,9 @@
 // segments so that putting text in front copies nothing.
 
 #include <QHash>
-#include <QList>
 #include <QString>
+
+#include <vector>
 
 namespace script {
 
@@ -19,9 +20,15 @@ public:
     // Drops ":" and blanks at the front (across segments).
     void skipSeparators();
     qsizetype remaining() const;
+    // remaining() >= n, mostly without counting every segment.
+    bool hasAtLeast(qsizetype n) const;
     bool atEnd() const { return remaining() == 0; }
     // The front of the current segment.
     QStringView front() const;
+    // The current segment's whole text and the position in it (code not at its end).
+    const QString &frontText() const { return m_stack.back().text; }
+    qsizetype frontPos() const { return m_stack.back().pos; }
+    qsizetype segmentCount() const { return qsizetype(m_stack.size()); }
     void advance(qsizetype n);
     // The first n characters of the code.
     QString peek(qsizetype n) const;
@@ -55,7 +62,7 @@ private:
     qsizetype firstInBottom(const QString &needle) const;
     void popExhausted();
 
-    QList<Segment> m_stack; // the front of the code is the last segment
+    std::vector<Segment> m_stack; // the front of the code is the last segment
     mutable QString m_indexedText; // the bottom text m_firstAt belongs to
     mutable QHash<QString, qsizetype> m_firstAt;
 };

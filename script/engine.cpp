@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "codecursor.h"
+#include "recordcache.h"
 #include "records.h"
 #include "scripttext.h"
 
@@ -26,7 +27,7 @@ bool definesSubs(const QString &piece)
 } // namespace
 
 Engine::Engine(ErrorBox *errorBox, EngineHooks hooks)
-    : m_errorBox(errorBox), m_hooks(std::move(hooks))
+    : m_errorBox(errorBox), m_hooks(std::move(hooks)), m_records(std::make_unique<RecordCache>())
 {
     registerCoreBuiltins();
     registerCoreStatements();
@@ -45,6 +46,7 @@ void Engine::resetRun()
     fresh.sObjIndex = m_st.sObjIndex;
     m_st = std::move(fresh);
     m_subPositions.clear();
+    m_bodies.clear();
     for (const auto &[name, value] : m_common)
         m_st.vars.addConstant(u'$' + name, value);
 }
@@ -171,6 +173,17 @@ std::optional<VarEntry> Engine::findVariable(const QString &name, QString *key) 
     if (key)
         *key = name;
     return m_st.vars.find(name);
+}
+
+// An assignment's target: a declared local before a declared global.
+std::optional<VarEntry> Engine::findTarget(const QString &name) const
+{
+    std::optional<VarEntry> entry;
+    if (m_st.iDepth >= 1)
+        entry = m_st.vars.findDeclared(name + QStringLiteral("__") + QString::number(m_st.iDepth));
+    if (!entry)
+        entry = m_st.vars.findDeclared(name);
+    return entry;
 }
 
 std::optional<vb::Variant> Engine::variable(const QString &name) const

@@ -19,13 +19,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 
 namespace script {
 
 class Engine;
 class CodeCursor;
+class RecordCache;
+struct RecordInfo;
 
 // One operand and the operator after it in a flat expression.
 struct FlatToken {
@@ -33,6 +38,27 @@ struct FlatToken {
     QString op;
     bool andOr = false; // the operand is the word AND or OR
     bool last = false;  // nothing but blanks follows
+    bool comparison = false; // op starts with "=", ">" or "<"
+    QString opWord;          // op without blanks
+    // How the operand is valued: in full, a text known from the operand alone,
+    // or a variable's value (in full when there is no such variable).
+    // Slot: a value written back by an earlier step of a reduction plan.
+    enum class Kind : unsigned char { Full, Constant, Variable, Call, Slot };
+    Kind kind = Kind::Full;
+    QString known; // Constant: the value; Variable: the name upper-cased; Call: NAME(
+    QString args;  // Call: the text after "("
+    QString inner; // Call: args up to its last ")"
+    int slot = 0;  // Slot: its number
+    mutable VarLookup lookup; // Variable: the last look-up of the name
+};
+
+// How an expression text is evaluated, read once per text: flat at once (no
+// brackets, one priority) by its split, or by reducing it step by step.
+struct ReducePlan;
+struct ExprPlan {
+    bool flat = false;
+    QList<FlatToken> tokens; // flat: the operands and operators
+    std::shared_ptr<const ReducePlan> reduction; // else: the steps, when they could be read
 };
 
 // How a built-in takes its arguments (see the operand evaluator).
@@ -95,6 +121,10 @@ public:
     // RunCode: prepares, translates and runs one code piece in the current state.
     void RunCode(const QString &code);
     bool isRunning() const { return m_st.running; }
+    // Reductions follow plans read once per expression text (on by default);
+    // off, every expression is reduced anew (to check that both agree).
+    void setExpressionPlans(bool on) { m_plansOn = on; }
+
     // StopMe: the run ends before its next record.
     void StopMe() { m_st.bStop = true; }
 
@@ -137,18 +167,20 @@ private:
     // interpreter.cpp
     void runChunk(Run &run);
     bool pass(Run &run);
-    void labelMarker(Run &run);
+    std::shared_ptr<RecordInfo> readRecord(const CodeCursor &code);
+    void labelMarker(Run &run, const RecordInfo *marker);
     void dispatch(Run &run, const Record &r);
     void beginSub(Run &run, const Record &r);
     void storeDefinition(Run &run, const Record &r);
     void callSub(Run &run, const QString &statement);
     bool bindParameters(const QString &formal, QString values);
     void returnFromSub();
-    bool jumpRecord(Run &run, const QString &statement);
+    bool jumpRecord(Run &run, const Record &r);
+    void goTo(Run &run, const QString &label);
     void forwardSearch(Run &run);
     void backwardJump(Run &run, int topState);
     void spliceBody(Run &run, int position);
-    void ifRecord(Run &run, const QString &statement);
+    void ifRecord(Run &run, const Record &r);
     void caseRecord(const QString &statement);
     void reportRunError(const QString &description);
     // statements.cpp
@@ -159,32 +191,62 @@ private:
     void twoPartStatement(const QString &name, const QString &statement);
     bool keywordRecord(const QString &upper);
     void assignment(const Record &r);
-    bool assignedValue(const QString &statement, const QString &valueText);
+    bool assignedValue(const QString &statement, const QString &valueText,
+                       std::shared_ptr<const ExprPlan> *plan = nullptr);
     void otherRecord(Run &run, const QString &statement);
     void registerCoreStatements();
     // evaluator.cpp
     QString extractSubExpression(QString &text);
+    static std::optional<std::pair<QString, QString>> extractOnce(const QString &text, bool *shortPiece = nullptr);
+    struct Reduction;
+    class PlanReader;
+    bool continueReduction(Reduction &r, bool inInner);
+    static std::shared_ptr<const ReducePlan> readReducePlan(const QString &text);
+    bool followReducePlan(const ReducePlan &plan);
+    static QString writtenValue(const QString &value, bool stringMode, bool &booleanResult);
     bool evaluateFlat(const QString &text);
+    static QList<FlatToken> flatTokens(const QString &text);
+    bool evaluateTokens(const QList<FlatToken> &tokens, std::span<const QString> slotValues = {});
+    bool reduceExpression(const QString &text);
+    std::shared_ptr<const ExprPlan> planFor(const QString &text);
+    bool evaluatePlanned(const ExprPlan &plan, const QString &text);
+    // EvaluateExpression with the text's plan kept in `plan` (filled on first use).
+    bool evaluateWithPlan(std::shared_ptr<const ExprPlan> &plan, const QString &text);
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
     struct FlatState;
     void comparisonStep(FlatState &f, const QString &value, const QString &op);
-    void operationStep(FlatState &f, const QString &value, const QString &op);
+    void operationStep(FlatState &f, const QString &value, const QString &opWord);
     void applyOperation(FlatState &f, const QString &value);
     void arithmetic(FlatState &f, const QString &value);
     void applyNot(FlatState &f);
     // operand.cpp
     QString evaluateOperandText(QString text);
+    QString operandValue(const FlatToken &token, std::span<const QString> slotValues);
+    static void classifyOperand(FlatToken &token);
     std::optional<QString> simpleOperand(const QString &text);
     std::optional<QString> namedValue(const QString &name, const QString &text);
     std::optional<QString> dialogValue(const QString &name);
     QString callOperand(const QString &name, const QString &args, bool negate);
-    QString builtinOperand(const Builtin &b, const QString &name, const QString &args);
+    QString builtinOperand(const Builtin &b, const QString &name, const QString &args,
+                           const QString *inner = nullptr);
     QString listFormOperand(const Builtin &b, const QString &args);
     std::optional<int> arraySlot(const QString &arrayName) const;
     void registerCoreBuiltins();
     // variables (engine side)
     std::optional<VarEntry> findVariable(const QString &name, QString *key = nullptr) const;
+    std::optional<VarEntry> findTarget(const QString &name) const;
+    // The look-up kept in `lookup` while the store and the depth stay as they were.
+    template <class Find>
+    const std::optional<VarEntry> &lookUp(VarLookup &lookup, Find find) const
+    {
+        if (lookup.version != m_st.vars.version() || lookup.depth != m_st.iDepth) {
+            lookup.entry = find();
+            lookup.version = m_st.vars.version();
+            lookup.depth = m_st.iDepth;
+        }
+        return lookup.entry;
+    }
     bool enterNesting();
 
     EngineState m_st;
@@ -195,8 +257,19 @@ private:
     QHash<QString, Builtin> m_builtins;
     QHash<QString, Statement> m_statements;
     QHash<QString, int> m_subPositions; // NAME -> first body position
+    QHash<int, QString> m_bodies;       // body position -> the body's records
     QHash<QString, QList<FlatToken>> m_flatCache; // flat text -> its split
+    struct Extraction {
+        QString piece; // the part taken out
+        QString rest;  // the text left, "{}" in its place
+    };
+    QHash<QString, Extraction> m_extractCache; // text -> its next reduction
+    QHash<QString, std::shared_ptr<const ExprPlan>> m_plans; // expression -> how it is evaluated
+    std::unique_ptr<RecordCache> m_records;         // records read once
     CodeCursor *m_code = nullptr;
+    bool m_plansOn = true;
+    std::deque<QStringList> m_argLists; // built-in arguments, by nesting level
+    int m_argDepth = 0;
 };
 
 // Marks a run as being on the stack for as long as it lasts (a runner outside

@@ -3,6 +3,7 @@
 // the place of "{}" and goes on until nothing is left.
 
 #include "engine.h"
+#include "reduction.h"
 
 #include "numbers.h"
 #include "records.h"
@@ -15,11 +16,9 @@
 
 namespace script {
 
-namespace {
-
 const QString kPlaceholder = QStringLiteral("{}");
 
-// s with [from, to) replaced by insert, built in one allocation.
+// Built in one allocation.
 QString spliced(const QString &s, qsizetype from, qsizetype to, QStringView insert)
 {
     to = qBound<qsizetype>(from, to, s.size());
@@ -31,42 +30,13 @@ QString spliced(const QString &s, qsizetype from, qsizetype to, QStringView inse
     return out;
 }
 
+namespace {
 
 // Skips a value quoted with Chr(4) starting at i; an unmatched quote runs to the end.
 qsizetype skipValueQuote(const QString &s, qsizetype i)
 {
     const qsizetype close = s.indexOf(kValueQuote, i + 1);
     return close < 0 ? s.size() : close;
-}
-
-// The first "{}" outside double quotes and value quotes.
-qsizetype findPlaceholder(const QString &s)
-{
-    bool inQuote = false;
-    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'"')
-            inQuote = !inQuote;
-        else if (inQuote)
-            continue;
-        else if (c == kValueQuote)
-            i = skipValueQuote(s, i);
-        else if (c == u'{' && s[i + 1] == u'}')
-            return i;
-    }
-    return -1;
-}
-
-bool hasAmpersandOutsideQuotes(const QString &s)
-{
-    bool inQuote = false;
-    for (QChar c : s) {
-        if (c == u'"')
-            inQuote = !inQuote;
-        else if (!inQuote && c == u'&')
-            return true;
-    }
-    return false;
 }
 
 // Priority of the operator at i ("<*>9</>9<\>9<+>8<&>8<->8<<>7<>>7<=>7< AND >6< OR >5<,>1").
@@ -177,25 +147,75 @@ BracketScan scanExpression(const QString &s)
 
 } // namespace
 
+qsizetype findPlaceholder(const QString &s)
+{
+    bool inQuote = false;
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'"')
+            inQuote = !inQuote;
+        else if (inQuote)
+            continue;
+        else if (c == kValueQuote)
+            i = skipValueQuote(s, i);
+        else if (c == u'{' && s[i + 1] == u'}')
+            return i;
+    }
+    return -1;
+}
+
+bool hasAmpersandOutsideQuotes(const QString &s)
+{
+    bool inQuote = false;
+    for (QChar c : s) {
+        if (c == u'"')
+            inQuote = !inQuote;
+        else if (!inQuote && c == u'&')
+            return true;
+    }
+    return false;
+}
+
+// The reduction step depends on the text alone: it is kept per text (a text
+// with unbalanced brackets shows its error every time).
 QString Engine::extractSubExpression(QString &s)
 {
     if (s.isEmpty())
         return {};
-    const BracketScan b = scanExpression(s);
-    if (b.seen) {
-        if (b.close <= b.open) {
+    auto it = m_extractCache.constFind(s);
+    if (it == m_extractCache.cend()) {
+        auto step = extractOnce(s);
+        if (!step) {
             ShowScriptError(QStringLiteral("Bad expression"));
             s.clear();
             return {};
         }
+        if (m_extractCache.size() > 4096)
+            m_extractCache.clear();
+        it = m_extractCache.insert(s, {std::move(step->first), std::move(step->second)});
+    }
+    s = it->rest;
+    return it->piece;
+}
+
+// One reduction step of s: the part taken out and the text left; nothing for
+// unbalanced brackets.
+std::optional<std::pair<QString, QString>> Engine::extractOnce(const QString &text, bool *shortPiece)
+{
+    QString s = text;
+    const auto done = [&s](QString piece) { return std::make_pair(std::move(piece), s); };
+    const BracketScan b = scanExpression(s);
+    if (b.seen) {
+        if (b.close <= b.open)
+            return std::nullopt;
         const QString piece = trimBlanks(QStringView(s).mid(b.open + 1, b.close - b.open - 1));
         if (b.open == 0 || isEvalOperator(s[b.open - 1])) {
             s = spliced(s, b.open, b.close + 1, kPlaceholder);
-            return piece;
+            return done(piece);
         }
         if (b.opFlag) {
             s = spliced(s, b.open + 1, b.close, kPlaceholder);
-            return piece;
+            return done(piece);
         }
         qsizetype start = b.open - 1;
         while (start >= 0 && s[start] != u')' && s[start] != u'(' && !isEvalOperator(s[start]))
@@ -203,12 +223,12 @@ QString Engine::extractSubExpression(QString &s)
         ++start;
         const QString call = s.mid(start, b.close - start + 1);
         s = spliced(s, start, b.close + 1, kPlaceholder);
-        return call;
+        return done(call);
     }
     if (b.highPos < 0 || b.high == b.low) {
         const QString whole = s;
         s.clear();
-        return whole;
+        return done(whole);
     }
     const qsizetype start = walkLeft(s, b.highPos - 1) + 1;
     qsizetype opEnd = b.highPos;
@@ -217,22 +237,33 @@ QString Engine::extractSubExpression(QString &s)
     else if ((s[b.highPos] == u'<' || s[b.highPos] == u'>') && b.highPos + 1 < s.size() && s[b.highPos + 1] == u'=')
         opEnd = b.highPos + 1;
     const qsizetype end = walkRight(s, opEnd + 1);
-    if (end - start < 3)
-        return {};
+    if (end - start < 3) {
+        if (shortPiece)
+            *shortPiece = true;
+        return done({});
+    }
     const QString piece = s.mid(start, end - start);
     s = spliced(s, start, end, kPlaceholder);
-    return piece;
+    return done(piece);
+}
+
+// A value as it is written back: Boolean and number texts as they are, other
+// texts between value quotes.
+QString Engine::writtenValue(const QString &value, bool stringMode, bool &booleanResult)
+{
+    if ((value.size() == 4 && value == QLatin1String("True")) || (value.size() == 5 && value == QLatin1String("False"))) {
+        if (!stringMode)
+            booleanResult = true;
+        return value;
+    }
+    if (!isNumberText(value))
+        return kValueQuote + value + kValueQuote;
+    return value;
 }
 
 void Engine::writeBack(QString &text, bool stringMode, bool &booleanResult)
 {
-    QString value = resultText();
-    if (value == QLatin1String("True") || value == QLatin1String("False")) {
-        if (!stringMode)
-            booleanResult = true;
-    } else if (!isNumberText(value)) {
-        value = kValueQuote + value + kValueQuote;
-    }
+    const QString value = writtenValue(resultText(), stringMode, booleanResult);
     const qsizetype at = findPlaceholder(text);
     if (at >= 0)
         text = spliced(text, at, at + 2, value);
@@ -248,45 +279,95 @@ bool Engine::isNumberText(const QString &text)
     return text.size() == 1 || text.back().isDigit();
 }
 
+std::shared_ptr<const ExprPlan> Engine::planFor(const QString &text)
+{
+    auto it = m_plans.constFind(text);
+    if (it == m_plans.cend()) {
+        auto plan = std::make_shared<ExprPlan>();
+        const BracketScan b = scanExpression(text);
+        plan->flat = !b.seen && (b.highPos < 0 || b.high == b.low);
+        if (plan->flat)
+            plan->tokens = flatTokens(text);
+        else
+            plan->reduction = readReducePlan(text);
+        if (m_plans.size() > 4096)
+            m_plans.clear();
+        it = m_plans.insert(text, std::move(plan));
+    }
+    return *it;
+}
+
+// A text without brackets whose operators share one priority is evaluated
+// flat at once: the same as reducing it, without scanning it twice.
+bool Engine::evaluatePlanned(const ExprPlan &plan, const QString &text)
+{
+    if (!plan.flat) {
+        if (plan.reduction && m_plansOn)
+            return followReducePlan(*plan.reduction);
+        return reduceExpression(text);
+    }
+    m_st.bNot = false;
+    return evaluateTokens(plan.tokens);
+}
+
 bool Engine::EvaluateExpression(const QString &text)
 {
-    // A text without brackets whose operators share one priority is evaluated
-    // flat at once: the same as reducing it, without scanning it twice.
-    if (!text.isEmpty() && !m_st.bStop) {
-        const BracketScan b = scanExpression(text);
-        if (!b.seen && (b.highPos < 0 || b.high == b.low))
-            return evaluateFlat(text);
-    }
-    QString s = text;
-    bool booleanResult = false;
-    const bool stringMode = hasAmpersandOutsideQuotes(s);
-    bool outcome = true;
+    if (text.isEmpty() || m_st.bStop)
+        return reduceExpression(text);
+    const auto plan = planFor(text);
+    return evaluatePlanned(*plan, text);
+}
+
+bool Engine::evaluateWithPlan(std::shared_ptr<const ExprPlan> &plan, const QString &text)
+{
+    if (text.isEmpty() || m_st.bStop)
+        return reduceExpression(text);
+    if (!plan)
+        plan = planFor(text);
+    const auto held = plan; // kept while a nested run may read the same record
+    return evaluatePlanned(*held, text);
+}
+
+bool Engine::reduceExpression(const QString &text)
+{
+    Reduction r;
+    r.s = text;
+    r.stringMode = hasAmpersandOutsideQuotes(text);
+    return continueReduction(r, false);
+}
+
+// The step-by-step reduction, from the top of a round or (inInner) from the
+// inner loop of the current round.
+bool Engine::continueReduction(Reduction &r, bool inInner)
+{
     // Every round reduces the text; the bound only guards against a text that
     // would not shrink.
-    for (int round = 0; !s.isEmpty() && !m_st.bStop && round < 100000; ++round) {
-        QString piece = extractSubExpression(s);
+    for (; inInner || (!r.s.isEmpty() && !m_st.bStop && r.round < kMaxReductionRounds); ++r.round) {
+        if (!inInner)
+            r.piece = extractSubExpression(r.s);
+        inInner = false;
         QString sub;
-        while (!piece.isEmpty()) {
-            sub = extractSubExpression(piece);
-            if (piece == kPlaceholder || findPlaceholder(piece) < 0)
+        while (!r.piece.isEmpty()) {
+            sub = extractSubExpression(r.piece);
+            if (r.piece == kPlaceholder || findPlaceholder(r.piece) < 0)
                 break;
-            outcome = evaluateFlat(sub);
-            writeBack(piece, stringMode, booleanResult);
+            r.outcome = evaluateFlat(sub);
+            writeBack(r.piece, r.stringMode, r.booleanResult);
         }
-        outcome = evaluateFlat(sub);
-        if (findPlaceholder(s) < 0)
+        r.outcome = evaluateFlat(sub);
+        if (findPlaceholder(r.s) < 0)
             break;
-        if (s.size() < 3) {
-            s.clear();
+        if (r.s.size() < 3) {
+            r.s.clear();
             break;
         }
-        writeBack(s, stringMode, booleanResult);
+        writeBack(r.s, r.stringMode, r.booleanResult);
     }
-    if (!s.isEmpty())
-        outcome = evaluateFlat(s);
-    if (booleanResult)
-        m_st.vResult = vb::Variant(outcome);
-    return outcome;
+    if (!r.s.isEmpty())
+        r.outcome = evaluateFlat(r.s);
+    if (r.booleanResult)
+        m_st.vResult = vb::Variant(r.outcome);
+    return r.outcome;
 }
 
 } // namespace script

@@ -19,12 +19,27 @@ namespace {
 
 
 
+// op is the one-character operator c.
+bool isOp(const QString &op, char16_t c)
+{
+    return op.size() == 1 && op.front() == c;
+}
+
+// op is the two-character operator ab.
+bool isOp(const QString &op, char16_t a, char16_t b)
+{
+    return op.size() == 2 && op.front() == a && op.back() == b;
+}
+
 // The truth of a text: "True"/"False" or a number; otherwise nothing.
 std::optional<bool> truthOf(const QString &text)
 {
-    if (text.size() == 4 && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+    // Only a letter that folds to "t" or "f" can start either word.
+    const char16_t first = text.isEmpty() ? 0 : text.front().unicode();
+    const bool word = first >= 0x80 || first == u't' || first == u'T' || first == u'f' || first == u'F';
+    if (word && text.size() == 4 && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
-    if (text.size() == 5 && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    if (word && text.size() == 5 && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
     if (const auto n = scriptNumber(text))
         return *n != 0;
@@ -44,9 +59,9 @@ QString numberText(double v)
 // Texts of different length compare as numbers, of equal length as texts.
 std::optional<bool> compareTexts(const QString &op, const QString &l, const QString &r)
 {
-    if (op == QLatin1String("="))
+    if (isOp(op, u'='))
         return l == r;
-    if (op == QLatin1String("<>"))
+    if (isOp(op, u'<', u'>'))
         return l != r;
     int order = 0;
     if (l.size() != r.size()) {
@@ -57,13 +72,13 @@ std::optional<bool> compareTexts(const QString &op, const QString &l, const QStr
     } else {
         order = l.compare(r);
     }
-    if (op == QLatin1String("<"))
+    if (isOp(op, u'<'))
         return order < 0;
-    if (op == QLatin1String(">"))
+    if (isOp(op, u'>'))
         return order > 0;
-    if (op == QLatin1String("<="))
+    if (isOp(op, u'<', u'='))
         return order <= 0;
-    if (op == QLatin1String(">="))
+    if (isOp(op, u'>', u'='))
         return order >= 0;
     return std::nullopt;
 }
@@ -165,6 +180,7 @@ QList<FlatToken> splitFlat(const QString &text)
             for (qsizetype k = rest; k < s.size() && t.last; ++k)
                 t.last = s[k].isSpace();
         }
+        t.comparison = t.op.startsWith(u'=') || t.op.startsWith(u'>') || t.op.startsWith(u'<');
         tokens.append(t);
         if (rest < s.size() && s[rest] == u' ')
             ++rest;
@@ -175,6 +191,19 @@ QList<FlatToken> splitFlat(const QString &text)
 
 } // namespace
 
+QList<FlatToken> Engine::flatTokens(const QString &text)
+{
+    QList<FlatToken> tokens = splitFlat(text);
+    for (FlatToken &t : tokens) {
+        t.opWord = t.op;
+        if (t.op.contains(u' '))
+            t.opWord.remove(u' ');
+        if (!t.andOr)
+            classifyOperand(t);
+    }
+    return tokens;
+}
+
 bool Engine::evaluateFlat(const QString &text)
 {
     m_st.bNot = false;
@@ -182,9 +211,14 @@ bool Engine::evaluateFlat(const QString &text)
     if (cached == m_flatCache.cend()) {
         if (m_flatCache.size() > 4096)
             m_flatCache.clear();
-        cached = m_flatCache.insert(text, splitFlat(text));
+        cached = m_flatCache.insert(text, flatTokens(text));
     }
     const QList<FlatToken> tokens = *cached; // shared: the cache may change meanwhile
+    return evaluateTokens(tokens);
+}
+
+bool Engine::evaluateTokens(const QList<FlatToken> &tokens, std::span<const QString> slotValues)
+{
     FlatState f;
     for (const FlatToken &t : tokens) {
         if (m_st.bStop)
@@ -193,12 +227,11 @@ bool Engine::evaluateFlat(const QString &text)
             f.pendingOp = t.operand;
             continue;
         }
-        const QString value = evaluateOperandText(t.operand);
-        const bool comparison = t.op.startsWith(u'=') || t.op.startsWith(u'>') || t.op.startsWith(u'<');
-        if ((comparison || t.last) && f.pendingOp.isEmpty())
+        const QString value = operandValue(t, slotValues);
+        if ((t.comparison || t.last) && f.pendingOp.isEmpty())
             comparisonStep(f, value, t.op);
         else
-            operationStep(f, value, t.op);
+            operationStep(f, value, t.opWord);
     }
     return f.outcome;
 }
@@ -226,7 +259,7 @@ void Engine::comparisonStep(FlatState &f, const QString &value, const QString &o
     applyNot(f);
 }
 
-void Engine::operationStep(FlatState &f, const QString &value, const QString &op)
+void Engine::operationStep(FlatState &f, const QString &value, const QString &opWord)
 {
     if (!f.pendingOp.isEmpty()) {
         applyOperation(f, value);
@@ -236,9 +269,7 @@ void Engine::operationStep(FlatState &f, const QString &value, const QString &op
         f.outcome = truthOf(value).value_or(f.outcome);
         m_st.vResult = vb::Variant(value);
     }
-    f.pendingOp = op;
-    if (op.contains(u' ')) // remove() would copy the shared text even with nothing to remove
-        f.pendingOp.remove(u' ');
+    f.pendingOp = opWord;
     if (f.pendingOp.startsWith(u'=') || f.pendingOp.startsWith(u'>') || f.pendingOp.startsWith(u'<')) {
         f.pendingCompare = f.pendingOp;
         f.pendingOp.clear();
@@ -254,7 +285,7 @@ void Engine::applyOperation(FlatState &f, const QString &r)
         m_st.vResult = vb::Variant(result);
         f.left = left;
     };
-    if (op == QLatin1String("+")) {
+    if (isOp(op, u'+')) {
         const auto a = numberOf(l), b = numberOf(r);
         if (a && b && !f.stringMode) {
             const QString sum = numberText(*a + *b);
@@ -263,9 +294,9 @@ void Engine::applyOperation(FlatState &f, const QString &r)
             setText(resultText() + r, l + r);
             f.stringMode = true;
         }
-    } else if (op == QLatin1String("&")) {
+    } else if (isOp(op, u'&')) {
         setText(resultText() + r, l + r);
-    } else if (op == QLatin1String(",")) {
+    } else if (isOp(op, u',')) {
         setText(l + kValueSep + r, l + kValueSep + r);
     } else if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
         const auto a = truthOf(l), b = truthOf(r);
@@ -288,15 +319,15 @@ void Engine::arithmetic(FlatState &f, const QString &r)
         return;
     const QString &op = f.pendingOp;
     double v = 0;
-    if (op == QLatin1String("-")) {
+    if (isOp(op, u'-')) {
         v = *a - *b;
-    } else if (op == QLatin1String("*")) {
+    } else if (isOp(op, u'*')) {
         v = *a * *b;
-    } else if (op == QLatin1String("/")) {
+    } else if (isOp(op, u'/')) {
         if (*b == 0)
             return; // division by zero: VB raised; the step is left out
         v = *a / *b;
-    } else if (op == QLatin1String("\\")) {
+    } else if (isOp(op, u'\\')) {
         const double x = std::nearbyint(*a), y = std::nearbyint(*b);
         if (y == 0)
             return;

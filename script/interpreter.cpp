@@ -3,6 +3,7 @@
 
 #include "engine.h"
 
+#include "recordcache.h"
 #include "records.h"
 #include "run.h"
 #include "scripttext.h"
@@ -27,16 +28,6 @@ private:
     CodeCursor *&m_slot;
     CodeCursor *m_old;
 };
-
-// The first `lead` followed by THEN in any case.
-qsizetype findThen(QStringView text, QChar lead)
-{
-    for (qsizetype i = text.indexOf(lead); i >= 0 && i + 5 <= text.size(); i = text.indexOf(lead, i + 1)) {
-        if (startsWithNoCase(QStringView(text).mid(i + 1), QLatin1String("THEN")))
-            return i;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -96,22 +87,18 @@ bool Engine::pass(Run &run)
     }
     ++run.passes;
     run.code.skipSeparators();
-    if (run.code.remaining() < 2) {
+    if (!run.code.hasAtLeast(2)) {
         if (run.defining)
             ShowScriptError(QStringLiteral("End Sub not found."));
         return false;
     }
-    run.code.peekInto(m_st.sWhere, 60); // most records never show it: no new buffer each time
-    if (run.code.front().startsWith(kLabelMark)) {
-        labelMarker(run);
+    const std::shared_ptr<RecordInfo> info = readRecord(run.code);
+    if (!info || info->label) {
+        labelMarker(run, info.get());
         return !m_st.bStop;
     }
-    const auto header = parseRecordHeader(run.code.front());
-    if (!header)
-        vb::raiseError(13);
-    const QStringView front = run.code.front();
-    Record r{header->ee, header->pp, front.mid(header->headerLength, header->length).toString()};
-    run.code.advance(qMin<qsizetype>(header->headerLength + header->length, front.size()));
+    run.code.advance(qMin<qsizetype>(info->span, run.code.front().size()));
+    Record r{info->ee, info->pp, info->statement, info.get()};
     if (m_st.bShowPlan) {
         m_st.sOutput += r.statement + kCrLf;
         return true;
@@ -125,68 +112,97 @@ bool Engine::pass(Run &run)
     return !run.done;
 }
 
-void Engine::labelMarker(Run &run)
+// The record (or label marker) in front of the code, read once per place in
+// the code; sWhere gets the listing text from it on. Nothing for a marker
+// without its ":".
+std::shared_ptr<RecordInfo> Engine::readRecord(const CodeCursor &code)
 {
-    const QStringView front = run.code.front();
-    const qsizetype colon = front.indexOf(u':');
-    if (colon < 1) {
+    constexpr qsizetype kWhereLength = 60;
+    const QString &text = code.frontText();
+    const qsizetype pos = code.frontPos();
+    // Only the front text shows in the listing: the listing is the record's own.
+    const bool ownWhere = text.size() - pos >= kWhereLength || code.segmentCount() == 1;
+    std::shared_ptr<RecordInfo> info = m_records->find(text, pos);
+    if (!info) {
+        code.peekInto(m_st.sWhere, kWhereLength);
+        info = readRecordText(code.front());
+        if (info) {
+            info->where = text.mid(pos, kWhereLength);
+            m_records->insert(text, pos, info);
+        }
+        return info;
+    }
+    if (ownWhere)
+        m_st.sWhere = info->where;
+    else
+        code.peekInto(m_st.sWhere, kWhereLength);
+    return info;
+}
+
+void Engine::labelMarker(Run &run, const RecordInfo *marker)
+{
+    if (!marker) {
         ShowScriptError(QStringLiteral("Syntax Error"));
         m_st.bStop = true;
         return;
     }
-    const QStringView marker = front.left(colon + 1);
+    const QStringView front = run.code.front();
+    const QStringView text = front.left(marker->span);
     if (m_st.bShowPlan) {
-        m_st.sOutput += marker;
+        m_st.sOutput += text;
         m_st.sOutput += QStringLiteral("  ");
     }
     if (run.defining)
-        m_st.sSubBodies += marker;
-    run.code.advance(colon + 1); // the marker's view ends here
+        m_st.sSubBodies += text;
+    run.code.advance(marker->span); // the marker's view ends here
 }
 
 void Engine::dispatch(Run &run, const Record &r)
 {
     const QString &st = r.statement;
-    const auto starts = [&st](const char *word) { return startsWithNoCase(st, QLatin1String(word)); };
+    RecordInfo &info = *r.info;
     if (run.defining)
         return storeDefinition(run, r);
-    if (starts("SUB "))
+    if (info.sub)
         return beginSub(run, r);
-    if (starts("END SUB") && m_st.iDepth >= 1)
+    if (info.endSub && m_st.iDepth >= 1)
         return returnFromSub();
     if (run.skipping) {
         if (st.toUpper() == m_st.sJumpLabel)
             run.skipping = false;
         return;
     }
-    if (jumpRecord(run, st))
+    if (jumpRecord(run, r))
         return;
-    if (starts("EXIT SUB") && m_st.iDepth >= 1) {
+    if (info.exitSub && m_st.iDepth >= 1) {
         run.code.moveTo(kEndSubRecord);
         return;
     }
     if (r.ee == 1)
         return outputRecord(st);
-    if (starts("DIM "))
+    if (info.dim)
         return ExecuteDim(QStringLiteral("DIMM") + st.mid(4));
-    if (starts("CALL "))
+    if (info.call)
         return callSub(run, st);
     if (r.pp > 0)
         return statementWithArgs(run, r);
     if (r.ee >= 2)
         return assignment(r); // no keyword record holds "="
-    const QString upper = upperCased(st);
-    if (keywordRecord(upper)) {
+    if (info.plain == PlainKind::Unknown)
+        info.plain = plainKind(info.upper);
+    switch (info.plain) {
+    case PlainKind::Keyword:
+        keywordRecord(info.upper);
         if (m_st.bStop)
             run.done = true;
         return;
-    }
-    if (upper == QLatin1String("ELSE:") || upper.startsWith(QLatin1String("ELSEIF "))
-        || upper == QLatin1String("END IF:"))
+    case PlainKind::Passed:
         return;
-    if (upper.startsWith(QLatin1String("IF ")) || upper.startsWith(QLatin1String("IF(")))
-        return ifRecord(run, st);
-    otherRecord(run, st);
+    case PlainKind::If:
+        return ifRecord(run, r);
+    default:
+        return otherRecord(run, st);
+    }
 }
 
 // --- Sub definitions, calls and returns ------------------------------------
@@ -305,7 +321,12 @@ void Engine::spliceBody(Run &run, int position)
         ShowScriptError(QStringLiteral("Sub definition Error"));
         return;
     }
-    run.code.prepend(m_st.sSubBodies.mid(start, end + kEndSubRecord.size() - start));
+    // The same body text on every call: its records are read once.
+    const QStringView body = QStringView(m_st.sSubBodies).mid(start, end + kEndSubRecord.size() - start);
+    QString &kept = m_bodies[position];
+    if (kept != body)
+        kept = body.toString();
+    run.code.prepend(kept);
 }
 
 void Engine::returnFromSub()
@@ -322,22 +343,11 @@ void Engine::returnFromSub()
 
 // --- Jumps ---------------------------------------------------------------------
 
-bool Engine::jumpRecord(Run &run, const QString &statement)
+bool Engine::jumpRecord(Run &run, const Record &r)
 {
-    if (statement.size() < 3 || (statement[0] != u'G' && statement[0] != u'g' && statement[0] != u'C'
-                                 && statement[0] != u'c'))
-        return false;
-    // The first five characters upper-cased; ASCII ones in place, others by Qt.
-    char16_t head[5];
-    const qsizetype headLength = qMin<qsizetype>(5, statement.size());
-    bool ascii = true;
-    for (qsizetype i = 0; i < headLength; ++i) {
-        const char16_t c = statement[i].unicode();
-        ascii = ascii && c < 0x80;
-        head[i] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-    }
-    const QString slowHead = ascii ? QString() : upperCased(statement.left(5));
-    const QStringView u = ascii ? QStringView(head, headLength) : QStringView(slowHead);
+    if (!r.info->jump)
+        r.info->jump = readJump(r.statement);
+    const JumpParts &j = *r.info->jump; // set once: a nested run leaves it as it is
     const auto setUp = [&](const QString &label) {
         m_st.sJumpLabel = label;
         run.skipping = true;
@@ -345,39 +355,48 @@ bool Engine::jumpRecord(Run &run, const QString &statement)
             m_st.iJumpState = 1;
         forwardSearch(run);
     };
-    if (u == QLatin1String("GOTF ")) {
-        setUp(kLabelMark + statement.mid(5));
-    } else if (u == QLatin1String("CASE ")) {
-        caseRecord(statement);
-    } else if (u == QLatin1String("GOTB ")) {
-        m_st.sJumpLabel = kLabelMark + statement.mid(5);
+    switch (j.kind) {
+    case JumpKind::None:
+        return false;
+    case JumpKind::Forward:
+    case JumpKind::ForwardEndIf:
+        setUp(j.label);
+        break;
+    case JumpKind::Case:
+        caseRecord(r.statement);
+        break;
+    case JumpKind::Back:
+        m_st.sJumpLabel = j.label;
         run.skipping = true;
         backwardJump(run, 2);
-    } else if (u == QLatin1String("GOTN ")) {
-        setUp(QStringLiteral("END IF:") + kLabelMark + statement.mid(5));
-    } else if (u.startsWith(QLatin1String("GO "))) {
+        break;
+    case JumpKind::Conditional:
         if (m_st.bLastCond)
             return true;
         m_st.iJumpState = 0;
-        setUp(kLabelMark + statement.mid(3));
-    } else if (u == QLatin1String("GOTO ")) {
-        const QString label = kLabelMark + statement.mid(5);
-        if (label.size() < 3) {
-            ShowScriptError(QStringLiteral("GoTo Operator Error"));
-            return true;
-        }
-        m_st.sJumpLabel = label.toUpper();
-        run.skipping = true;
-        const bool here = m_st.iDepth < 1 ? run.code.contains(m_st.sJumpLabel)
-                                          : run.code.occursBefore(m_st.sJumpLabel, kEndSubRecord);
-        if (here)
-            forwardSearch(run);
-        else
-            backwardJump(run, 3);
-    } else {
-        return false;
+        setUp(j.label);
+        break;
+    case JumpKind::GoTo:
+        goTo(run, j.label);
+        break;
     }
     return true;
+}
+
+void Engine::goTo(Run &run, const QString &label)
+{
+    if (label.size() < 3) {
+        ShowScriptError(QStringLiteral("GoTo Operator Error"));
+        return;
+    }
+    m_st.sJumpLabel = label.toUpper();
+    run.skipping = true;
+    const bool here = m_st.iDepth < 1 ? run.code.contains(m_st.sJumpLabel)
+                                      : run.code.occursBefore(m_st.sJumpLabel, kEndSubRecord);
+    if (here)
+        forwardSearch(run);
+    else
+        backwardJump(run, 3);
 }
 
 void Engine::forwardSearch(Run &run)
@@ -422,35 +441,19 @@ void Engine::backwardJump(Run &run, int topState)
 
 // --- If and Case records ----------------------------------------------------------
 
-void Engine::ifRecord(Run &run, const QString &statement)
+void Engine::ifRecord(Run &run, const Record &r)
 {
-    const QStringView rest = QStringView(statement).mid(2);
-    bool bracketForm = true;
-    qsizetype p = findThen(rest, u')');
-    if (p < 0) {
-        bracketForm = false;
-        p = findThen(rest, u' ');
-    }
-    if (p < 1) {
-        ShowScriptError(QStringLiteral("Syntax Error: ") + statement);
+    if (!r.info->ifParts)
+        r.info->ifParts = readIfParts(r.statement);
+    const IfParts &parts = *r.info->ifParts; // set once: a nested run leaves it as it is
+    if (!parts.ok) {
+        ShowScriptError(QStringLiteral("Syntax Error: ") + r.statement);
         return;
     }
-    QString condition;
-    if (bracketForm) { // blanks go from the front only: ")" ends it
-        QStringView head = rest.left(p);
-        while (!head.isEmpty() && head.front() == u' ')
-            head = head.mid(1);
-        condition.reserve(head.size() + 1);
-        condition.append(head);
-        condition.append(u')');
-    } else {
-        condition = trimBlanks(rest.left(p));
-    }
-    const QString tail = trimBlanks(rest.mid(p + 5));
-    m_st.bLastCond = EvaluateExpression(condition);
-    if (!tail.startsWith(u':')) {
+    m_st.bLastCond = evaluateWithPlan(r.info->ifParts->plan, parts.condition);
+    if (!parts.tail.startsWith(u':')) {
         if (m_st.bLastCond)
-            run.code.prepend(tail);
+            run.code.prepend(parts.tail);
         m_st.bLastCond = false;
     }
 }

@@ -42,7 +42,7 @@ std::optional<double> plainDecimal(QStringView t)
 
 } // namespace
 
-std::optional<double> scriptNumber(QStringView text)
+std::optional<double> scriptNumberSlow(QStringView text)
 {
     if (const auto quick = plainDecimal(text))
         return quick;
@@ -54,8 +54,20 @@ std::optional<double> scriptNumber(QStringView text)
 
 QString scriptNumberText(double value)
 {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        // Whole numbers written directly (QString::number's general path is slow).
+        const qint64 n = qint64(value);
+        quint64 rest = n < 0 ? quint64(-n) : quint64(n);
+        char16_t digits[20];
+        int at = 20;
+        do {
+            digits[--at] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (n < 0)
+            digits[--at] = u'-';
+        return QString(reinterpret_cast<const QChar *>(digits + at), 20 - at);
+    }
     return vb::CStr(vb::Variant(value));
 }
 

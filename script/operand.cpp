@@ -91,6 +91,75 @@ QString Engine::evaluateOperandText(QString text)
     }
 }
 
+// Sorts a flat operand by what its value needs, as evaluateOperandText reads it.
+void Engine::classifyOperand(FlatToken &token)
+{
+    const QString &text = token.operand;
+    if (text.isEmpty())
+        return;
+    const QChar first = text.at(0);
+    if (text.size() > 1 && first == u'-')
+        return;
+    if (first == u'"' || first == kValueQuote) {
+        token.kind = FlatToken::Kind::Constant;
+        token.known = text.mid(1, text.size() - 2);
+        return;
+    }
+    if (text.contains(kValueQuote))
+        return;
+    if (const qsizetype bracket = text.indexOf(u'('); bracket >= 2) {
+        token.kind = FlatToken::Kind::Call;
+        token.known = upperCased(text.left(bracket + 1));
+        token.args = text.mid(bracket + 1);
+        token.inner = token.args.left(token.args.lastIndexOf(u')'));
+        return;
+    }
+    QString t = text;
+    if (t.size() > 1 && t.endsWith(u')'))
+        t.chop(1);
+    if (isScriptNumber(t)) {
+        if (!t.startsWith(u'&')) {
+            token.kind = FlatToken::Kind::Constant;
+            token.known = t;
+        }
+        return;
+    }
+    const QString name = upperCased(t);
+    bool notFlag = false;
+    if (specialName(name, notFlag) || notFlag || name.contains(u'.') || name == QStringView(u"$APPNAME")
+        || name == QStringView(u"$APPPATH") || name == QStringView(u"RESULT"))
+        return;
+    token.kind = FlatToken::Kind::Variable;
+    token.known = name;
+}
+
+// evaluateOperandText(token.operand), with what the operand alone decides read once.
+QString Engine::operandValue(const FlatToken &token, std::span<const QString> slotValues)
+{
+    if (m_st.bStop)
+        return {};
+    if (token.kind == FlatToken::Kind::Slot)
+        return size_t(token.slot) < slotValues.size() ? slotValues[size_t(token.slot)] : QString();
+    if (token.kind == FlatToken::Kind::Constant)
+        return token.known;
+    if (token.kind == FlatToken::Kind::Call) {
+        const auto it = m_builtins.constFind(token.known);
+        if (it != m_builtins.cend())
+            return builtinOperand(*it, token.known, token.args, &token.inner);
+        return callOperand(token.known, token.args, false);
+    }
+    if (token.kind == FlatToken::Kind::Variable) {
+        try {
+            const auto &e = lookUp(token.lookup, [&] { return findVariable(token.known); });
+            if (e)
+                return e->declared ? m_st.vars.text(e->slot) : e->inlineValue;
+        } catch (const std::exception &) {
+            return {};
+        }
+    }
+    return evaluateOperandText(token.operand);
+}
+
 std::optional<QString> Engine::simpleOperand(const QString &text)
 {
     QString t = text;
@@ -139,7 +208,7 @@ std::optional<QString> Engine::namedValue(const QString &name, const QString &te
     if (const auto e = findVariable(name)) {
         if (!e->declared)
             return e->inlineValue;
-        return vb::CStr(m_st.vars.value(e->slot));
+        return m_st.vars.text(e->slot);
     }
     if (auto dialog = dialogValue(name))
         return dialog;
@@ -230,15 +299,23 @@ QString Engine::callOperand(const QString &name, const QString &args, bool negat
     }
 }
 
-QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args)
+QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args, const QString *inner)
 {
-    QStringList values;
+    // The text between the brackets (given when it was read before).
+    const auto between = [&] { return inner ? *inner : args.left(args.lastIndexOf(u')')); };
+    // One argument list per nesting level, used again: a call copies nothing
+    // (a built-in may run code that calls built-ins of its own meanwhile).
+    if (m_argLists.size() <= size_t(m_argDepth))
+        m_argLists.emplace_back();
+    QStringList &values = m_argLists[size_t(m_argDepth)];
+    values.resize(0);
+    NestingGuard level(m_argDepth);
     switch (b.form) {
     case ArgForm::None:
         values << QString();
         break;
     case ArgForm::One: {
-        const auto v = simpleOperand(args.left(args.lastIndexOf(u')')));
+        const auto v = simpleOperand(between());
         if (!v)
             return {};
         values << *v;
@@ -247,7 +324,7 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
     case ArgForm::List:
         return listFormOperand(b, args);
     case ArgForm::ArrayName: {
-        const QString array = args.left(args.lastIndexOf(u')')).toUpper() + u'(';
+        const QString array = between().toUpper() + u'(';
         const auto slot = arraySlot(array);
         if (!slot) {
             ShowScriptError(QStringLiteral("Undeclared array."));

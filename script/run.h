@@ -3,6 +3,9 @@
 
 #include "codecursor.h"
 #include "engine.h"
+#include "recordcache.h"
+
+#include <memory>
 
 namespace script {
 
@@ -15,10 +18,12 @@ struct Engine::Run {
     bool done = false;     // the call returns
 };
 
+// Lives within one pass, which holds the record's info.
 struct Engine::Record {
     int ee = 0;
     int pp = 0;
-    QString statement;
+    const QString &statement;
+    RecordInfo *info; // the record as read once
 };
 
 } // namespace script

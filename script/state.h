@@ -17,6 +17,7 @@ namespace script {
 
 inline constexpr int kMaxSelectors = 20;  // sSelectors(0..20)
 inline constexpr int kMaxNesting = 200;   // native re-entry of RunCode and VAR(
+inline constexpr int kMaxReductionRounds = 100000; // an expression that would not shrink
 
 struct EngineState {
     // Flags

@@ -5,6 +5,7 @@
 #include "engine.h"
 
 #include "numbers.h"
+#include "recordcache.h"
 #include "records.h"
 #include "run.h"
 #include "scripttext.h"
@@ -89,7 +90,7 @@ void Engine::statementWithArgs(Run &run, const Record &r)
     const qsizetype open = s.indexOf(u'(');
     const QString name = trimBlanks(QStringView(s).left(open)).toUpper();
     if (name == QLatin1String("IF"))
-        return ifRecord(run, s);
+        return ifRecord(run, r);
     if (name == QLatin1String("ERASE")) {
         EvaluateExpression(s);
         return;
@@ -172,6 +173,16 @@ void Engine::twoPartStatement(const QString &name, const QString &statement)
     it->handler(*this, {name, statement, rest, v1 + kValueSep + v2});
 }
 
+bool isKeywordRecord(const QString &upper)
+{
+    static const QLatin1String kKeywords[] = {
+        QLatin1String("END CODE:"), QLatin1String("EXIT:"),   QLatin1String("EXIT FOR:"),
+        QLatin1String("EXIT WHILE:"), QLatin1String("DEBUG:"), QLatin1String("STOPEX:"),
+        QLatin1String("STOP:"),
+    };
+    return std::any_of(std::begin(kKeywords), std::end(kKeywords), [&upper](QLatin1String k) { return upper == k; });
+}
+
 bool Engine::keywordRecord(const QString &upper)
 {
     if (upper == QLatin1String("END CODE:")) {
@@ -200,10 +211,13 @@ bool Engine::keywordRecord(const QString &upper)
     return true;
 }
 
-void Engine::assignment(const Record &r)
+namespace {
+
+AssignParts readAssignment(const QString &statement, int ee)
 {
-    QString s = r.statement;
-    qsizetype eq = r.ee - 1;
+    AssignParts a;
+    QString s = statement;
+    qsizetype eq = ee - 1;
     if (eq >= 1 && QStringView(u"+-*/&").contains(std::as_const(s)[eq - 1])) { // const: no copy
         // name OP= value: name = name OP (value)
         const QString target = s.left(eq - 1);
@@ -214,13 +228,29 @@ void Engine::assignment(const Record &r)
         eq -= 1;
     }
     // The target's name, upper-cased, without the "=".
-    QString name = upperCased(QStringView(s).left(eq));
+    a.name = upperCased(QStringView(s).left(eq));
+    a.valueText = s.mid(eq + 1);
+    a.statement = s;
+    a.eq = eq;
+    return a;
+}
+
+} // namespace
+
+void Engine::assignment(const Record &r)
+{
+    if (!r.info->assign)
+        r.info->assign = readAssignment(r.statement, r.ee);
+    const AssignParts &parts = *r.info->assign; // set once: a nested run leaves it as it is
+    const QString &s = parts.statement;
+    const qsizetype eq = parts.eq;
+    QString name = parts.name;
     if (name.startsWith(QLatin1String("VAR("))) {
         const QString target = u'_' + name + u'=';
         QString inner = target.mid(5, target.indexOf(u')') - 5);
         name = EvaluateOperand(inner).toUpper();
     }
-    const QString valueText = s.mid(eq + 1);
+    const QString &valueText = parts.valueText;
     QString property;
     std::optional<VarEntry> entry;
     if (name.contains(u'.')) {
@@ -233,16 +263,16 @@ void Engine::assignment(const Record &r)
             component = s.left(dot);
         property = component + s.mid(dot, eq - dot);
     } else if (name != QLatin1String("RESULT")) {
-        if (m_st.iDepth >= 1)
-            entry = m_st.vars.findDeclared(name + QStringLiteral("__") + QString::number(m_st.iDepth));
-        if (!entry)
-            entry = m_st.vars.findDeclared(name);
+        if (name.constData() == parts.name.constData()) // the name as written (no VAR indirection)
+            entry = lookUp(r.info->assign->target, [&] { return findTarget(name); });
+        else
+            entry = findTarget(name);
         if (!entry) {
             ShowScriptError(r.statement + QStringLiteral(" Unknown Variable"));
             return;
         }
     }
-    if (!assignedValue(r.statement, valueText))
+    if (!assignedValue(r.statement, valueText, &r.info->assign->plan))
         return;
     if (!property.isEmpty()) {
         if (m_hooks.setDesignerProperty)
@@ -255,7 +285,8 @@ void Engine::assignment(const Record &r)
 }
 
 // The value of an assignment into vResult: a text block or an expression.
-bool Engine::assignedValue(const QString &statement, const QString &valueText)
+bool Engine::assignedValue(const QString &statement, const QString &valueText,
+                           std::shared_ptr<const ExprPlan> *plan)
 {
     if (valueText.size() < 2) {
         ShowScriptError(statement + QStringLiteral(" Error operation"));
@@ -271,7 +302,10 @@ bool Engine::assignedValue(const QString &statement, const QString &valueText)
         return true;
     }
     m_st.vResult = vb::Variant(0);
-    EvaluateExpression(valueText);
+    if (plan)
+        evaluateWithPlan(*plan, valueText);
+    else
+        EvaluateExpression(valueText);
     return true;
 }
 

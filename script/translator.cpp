@@ -135,7 +135,10 @@ bool Translator::scanStatement(Call &call, QString &statement, Scan &scan)
             continue;
         }
         statement = trimBlanks(QStringView(code).left(i)) + u':';
-        code = past ? QString() : code.mid(i + 1);
+        if (past)
+            code.clear();
+        else
+            code.remove(0, i + 1); // drops the front in place: no copy of the rest
         if (scan.open != scan.close) {
             scanError(call, QStringLiteral("Brackets Error."), makeRecord(0, 0, statement), code);
             return false;

@@ -1,8 +1,9 @@
 #pragma once
 // The variable store: the text index sVarIndex ("<(_NAME=" Chr(2) slot, or an
 // inline constant "<(_NAME=value") and the value slots vValues (1-based).
-// The index text keeps its given format; a hash of entry offsets stands
-// behind it so that look-ups do not search the text.
+// The index text keeps its given format; behind it stand the entries as read
+// when they were added and a hash from name to entries, so that look-ups do
+// not search the text, and each value's text (CStr) until the value changes.
 
 #include <runtime/variant.h>
 
@@ -21,8 +22,27 @@ struct VarEntry {
     QString inlineValue;  // constant: its text
 };
 
+// A look-up kept with its reader: valid while the store's version and the
+// call depth are the ones it was made with.
+struct VarLookup {
+    quint64 version = 0; // 0: none made
+    int depth = -1;
+    std::optional<VarEntry> entry;
+};
+
 class VariableStore {
 public:
+    VariableStore() = default;
+    VariableStore(const VariableStore &) = default;
+    VariableStore(VariableStore &&) = default;
+    // A store given a new content never takes a version it had before.
+    VariableStore &operator=(const VariableStore &other);
+    VariableStore &operator=(VariableStore &&other) noexcept;
+    ~VariableStore() = default;
+
+    // Changes whenever an entry is added or cut off (not when a value changes).
+    quint64 version() const { return m_version; }
+
     const QString &indexText() const { return m_index; }
     int slotCount() const { return m_count; }
 
@@ -37,6 +57,8 @@ public:
     void addConstant(const QString &name, const QString &value);
 
     vb::Variant value(int slot) const;
+    // CStr of the slot's value, kept until the slot changes.
+    QString text(int slot) const;
     void setValue(int slot, const vb::Variant &value);
 
     // Return from a call: index cut back, slot count restored (values above stay).
@@ -44,16 +66,21 @@ public:
     void clear();
 
 private:
-    VarEntry entryAt(qsizetype offset, qsizetype nameLength) const;
-    qsizetype entryEnd(qsizetype offset) const;
+    struct Stored {
+        QString name;
+        VarEntry entry; // as read from the index text
+    };
+    VarEntry entryAt(qsizetype offset, qsizetype nameLength, qsizetype end) const;
     void appendEntry(const QString &name, const QString &rest);
 
     QString m_index;
     QList<vb::Variant> m_values{vb::Variant()}; // slot 0 unused
+    mutable QList<QString> m_texts{QString()};  // CStr of each value once asked for
+    mutable QList<bool> m_textKnown{false};
     int m_count = 0;
-    QHash<QString, QList<qsizetype>> m_offsets; // name -> entry offsets, ascending
-    QList<qsizetype> m_starts;                  // every entry offset, ascending
-    QList<QString> m_names;                     // the name of each entry in m_starts
+    QHash<QString, QList<qsizetype>> m_byName; // name -> indexes in m_entries, ascending
+    QList<Stored> m_entries;                   // every entry, in index order
+    quint64 m_version = 1;
 };
 
 } // namespace script
