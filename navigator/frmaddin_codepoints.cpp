@@ -1,4 +1,5 @@
 // Code points: the visit history, bookmarks and favourite lines.
+#include "fixedtexts.h"
 #include "frmaddin.h"
 #include "plbentry.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 const QString PointSeparator = QStringLiteral(":    ");
 const QString LinePartEnd = QStringLiteral("... ");
-const QString ResultView = QStringLiteral(" Result");
 const QString FavouriteMark = QStringLiteral("''");
 constexpr int PointLineWidth = 25;
 constexpr int CaptionWidth = 95;
@@ -36,12 +36,6 @@ constexpr int FirstButton = 4;
 constexpr int LastButton = 5;
 constexpr int HistoryButton = 6;
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
-        return vbErr->description();
-    return QString::fromUtf8(e.what());
-}
 
 // The same entry of the same module, reached from another code-view line: the
 // module part agrees and the old text holds the new one's line part onwards.
@@ -327,7 +321,7 @@ void frmAddIn::ShowBookmarks()
         }
     } catch (const std::exception &e) {
         setEnabled(true);
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
     }
 }
 

@@ -1,6 +1,7 @@
 // The component combo: the full rebuild, the kind buttons and the name filter,
 // and showing a chosen component.
 #include <runtime/flagguard.h>
+#include "fixedtexts.h"
 #include "frmaddin.h"
 #include "plbentry.h"
 
@@ -24,10 +25,6 @@ using vb::FlagGuard;
 
 namespace {
 
-const QString ProjectGlobals = QStringLiteral(" Project Globals");
-const QString Declarations = QStringLiteral(" Declarations");
-const QString CrLf = QStringLiteral("\r\n");
-const QString Stars = QStringLiteral(" ****************************** ");
 
 // Whether a component type is listed under a kind filter (0 lists all but 10).
 bool kindLists(int kind, vbide::ComponentType type)
@@ -51,12 +48,6 @@ bool kindLists(int kind, vbide::ComponentType type)
     return false;
 }
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
-        return vbErr->description();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -296,7 +287,7 @@ void frmAddIn::lbxComp_Click()
         showComponent(position);
     } catch (const std::exception &e) {
         lbxProc->setVisible(true);
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
     }
 }
 

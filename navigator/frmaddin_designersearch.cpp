@@ -21,12 +21,6 @@ namespace {
 constexpr int PropertiesPerYield = 6;
 constexpr int ListValuesRead = 21;
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
-        return vbErr->description();
-    return QString::fromUtf8(e.what());
-}
 
 QString propertyName(vbide::Property &property)
 {
@@ -126,7 +120,7 @@ void frmAddIn::SearchInDesigners()
     } catch (const std::exception &e) {
         bSearchingDesigners = false;
         vb::Screen::setMousePointer(vb::vbDefault);
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
     }
 }
 

@@ -27,12 +27,6 @@ constexpr int LineWindow = 250;
 constexpr int ShortProcWindow = 550;
 constexpr int TitleLookLines = 65;
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
-        return vbErr->description();
-    return QString::fromUtf8(e.what());
-}
 
 // A marker counts only from the fifth character on.
 bool hasMarker(const QString &entry, const QString &marker)
@@ -135,7 +129,7 @@ void frmAddIn::lbxProc_Click()
             return;
         }
     } catch (const std::exception &e) {
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
         return;
     }
     if (line >= 4 && showProcedureWindow(*module, line, entry))

@@ -1,5 +1,6 @@
 // Moving the IDE's code pane to a listed line, the comment block above a
 // procedure, and opening a component's designer.
+#include "fixedtexts.h"
 #include "frmaddin.h"
 #include "plbentry.h"
 
@@ -21,19 +22,11 @@ namespace navigator {
 
 namespace {
 
-const QString TitleMarker = QStringLiteral(" ****************************** Standart Module: ");
-const QString ModuleLabel = QStringLiteral("Standart Module: ");
-const QString ProjectGlobals = QStringLiteral(" Project Globals");
+const QString TitleMarker = Stars + ModuleLabel;
 const QString NoDesigner =
     QStringLiteral("Designer is not available.\r\nCurrent component has not a designer.");
 constexpr int MaxTitleName = 30;
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
-        return vbErr->description();
-    return QString::fromUtf8(e.what());
-}
 
 // The module name of an entry: the text before its first ":", or all of it.
 // Empty when the entry begins with ":".
@@ -231,7 +224,7 @@ void frmAddIn::txtCode_DblClick()
             }
         }
     } catch (const std::exception &e) {
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
     }
 }
 

@@ -17,17 +17,6 @@ namespace navigator {
 using vb::ClearOnExit;
 using vb::FlagGuard;
 
-namespace {
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
-        return vbErr->description();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 void frmAddIn::connectOptions()
 {
     struct Handlers {
@@ -126,7 +115,7 @@ void frmAddIn::ListProcedures(vbide::CodeModule &module)
         if (wasEnabled)
             setEnabled(true);
         setMousePointer(0);
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
         return;
     }
     if (wasEnabled)

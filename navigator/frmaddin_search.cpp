@@ -1,5 +1,6 @@
 // The code search: the search combo with its history, the scope options, and
 // the hits of every searched module listed as a " Result" view.
+#include "fixedtexts.h"
 #include "frmaddin.h"
 #include "plbentry.h"
 
@@ -22,18 +23,10 @@ using vb::FlagGuard;
 
 namespace {
 
-const QString ProjectGlobals = QStringLiteral(" Project Globals");
-const QString ResultName = QStringLiteral(" Result");
 const QString ProjectTitle = QStringLiteral("Project Title");
 const QString TitleMarker = QStringLiteral("''");
 constexpr int HistorySize = 8;
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *vbErr = dynamic_cast<const vb::VbError *>(&e))
-        return vbErr->description();
-    return QString::fromUtf8(e.what());
-}
 
 // The first of the header keywords found at all must open the line or follow a blank.
 bool isHeaderHit(const QString &line)
@@ -112,7 +105,7 @@ static bool takeSelectedModule(frmAddIn &f, QString &selected)
 {
     selected = f.lbxComp->Text();
     bool unavailable = selected == ProjectGlobals;
-    if (selected.contains(ResultName)) {
+    if (selected.contains(ResultView)) {
         const int entry = f.lbxProc->ListIndex();
         selected = entry >= 0 ? f.lbxProc->List(entry) : QString();
         const qsizetype colon = selected.indexOf(u':');
@@ -194,7 +187,7 @@ void frmAddIn::runSearch(const QString &selected, bool takeSelected)
         lbxProc->Clear();
         txtCode.Clear();
         stack.iLiveSel = 0;
-        lbxComp->AddItem(ResultName);
+        lbxComp->AddItem(ResultView);
         lbxComp->setItemData(lbxComp->NewIndex(), 0);
     } catch (const std::exception &) {
     }
@@ -308,7 +301,7 @@ void frmAddIn::SearchInModule(vbide::CodeModule &module, QString &title)
             AddPlbItem(module, line, title, counter);
         }
     } catch (const std::exception &e) {
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
     }
 }
 

@@ -5,6 +5,7 @@
 // "+()+" name " +|" selected-index (item data: the component's position)
 // followed by its entries: procedure-list entries with their item data, or
 // the code view's lines for a view named "***".
+#include <navigator/fixedtexts.h>
 #include <navigator/frmaddin.h>
 
 #include <runtime/app.h>
@@ -17,8 +18,6 @@ namespace {
 const QString HeaderMark = QStringLiteral("+()+");
 const QString SelMark = QStringLiteral(" +|");
 const QString CodeViewName = QStringLiteral("***");
-const QString ProjectGlobals = QStringLiteral(" Project Globals");
-const QString ResultName = QStringLiteral(" Result");
 constexpr int MaxBlocks = 5;
 
 bool isHeader(const QString &line)
@@ -53,7 +52,7 @@ bool frmAddIn::SavePlbState()
         const bool codeView = lblSub.Caption() == SearchResultTitle;
         if (codeView)
             name = CodeViewName;
-        if ((name.startsWith(u' ') && name != ResultName) || name == ProjectGlobals || name.size() < 2)
+        if ((name.startsWith(u' ') && name != ResultView) || name == ProjectGlobals || name.size() < 2)
             return false;
         ++stack.iStackDepth;
         stack.iStackPos = stack.iStackDepth;
@@ -234,11 +233,11 @@ bool frmAddIn::selectStackedName(const QString &name)
         lbxComp->setItemData(lbxComp->NewIndex(), stack.iStackCompData);
         return false;
     };
-    if (lbxComp->ListCount() < 2 || name == ResultName)
+    if (lbxComp->ListCount() < 2 || name == ResultView)
         return rebuild();
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < lbxComp->ListCount(); ++i) {
-            if (lbxComp->List(i) == ResultName)
+            if (lbxComp->List(i) == ResultView)
                 return rebuild();
             if (lbxComp->List(i) != name)
                 continue;

@@ -29,12 +29,6 @@ public:
     HourglassGuard &operator=(const HourglassGuard &) = delete;
 };
 
-QString descriptionOf(const std::exception &error)
-{
-    if (const auto *vbError = dynamic_cast<const vb::VbError *>(&error))
-        return vbError->description();
-    return QString::fromLocal8Bit(error.what());
-}
 
 // The run's parameter text from the navigator's or SCRIPTRUN's hand-over.
 QString paramsFor(const QString &st0, const QString &wizardParams)
@@ -117,7 +111,7 @@ bool WizardLibrary::SaveLibrary(const QString &text)
         vb::writeTextFile(libraryPath(), text);
         return true;
     } catch (const std::exception &error) {
-        vb::MsgBox(descriptionOf(error));
+        vb::MsgBox(vb::errorDescription(error));
         return false;
     }
 }
@@ -182,7 +176,7 @@ QString WizardLibrary::runFound(const QString &st0, const ItemLookup &item, Scri
         return menu.size() > 5 ? menu : QString();
     } catch (const std::exception &error) {
         vb::Screen::setMousePointer(PointerDefault);
-        vb::MsgBox(descriptionOf(error));
+        vb::MsgBox(vb::errorDescription(error));
         return {};
     }
 }

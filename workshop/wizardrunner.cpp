@@ -43,12 +43,6 @@ QString withCrLf(QString text)
     return text.replace(QLatin1Char('\n'), lineEnd());
 }
 
-QString descriptionOf(const std::exception &error)
-{
-    if (const auto *vbError = dynamic_cast<const vb::VbError *>(&error))
-        return vbError->description();
-    return QString::fromLocal8Bit(error.what());
-}
 
 // An include is read whole; a missing or unreadable file reads as empty and
 // is not created.
@@ -134,7 +128,7 @@ bool WizardRunner::runOnce(const QString &script)
         lineLoop(pass);
     } catch (const std::exception &error) {
         vb::Screen::setMousePointer(vb::vbDefault);
-        vb::MsgBox(descriptionOf(error));
+        vb::MsgBox(vb::errorDescription(error));
     }
     return pass.editMode ? false : endOfRun(pass);
 }

@@ -112,4 +112,11 @@ void raiseError(int number, const QString &description)
     throw VbError(number, description);
 }
 
+QString errorDescription(const std::exception &error)
+{
+    if (const auto *vbError = dynamic_cast<const VbError *>(&error))
+        return vbError->description();
+    return QString::fromUtf8(error.what());
+}
+
 } // namespace vb

@@ -29,6 +29,10 @@ QString errorText(int number);
 
 [[noreturn]] void raiseError(int number, const QString &description = {});
 
+// Err.Description of any error caught: a VbError's description, else the
+// exception's own text.
+QString errorDescription(const std::exception &error);
+
 // Runs one step as "On Error Resume Next" runs a statement: a run-time error
 // ends the step and is dropped.
 template <class Step>

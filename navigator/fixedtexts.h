@@ -1,0 +1,18 @@
+#pragma once
+// Fixed texts the navigator's lists and code view share: pseudo entries,
+// view names and the Project Globals title line.
+#include <QString>
+
+namespace navigator {
+
+inline const QString ProjectGlobals = QStringLiteral(" Project Globals");
+inline const QString Declarations = QStringLiteral(" Declarations");
+// The component combo's text over a search or bookmark result.
+inline const QString ResultView = QStringLiteral(" Result");
+inline const QString CrLf = QStringLiteral("\r\n");
+// Around a standard module's name in its Project Globals title line (the
+// spelling is what the title is found by).
+inline const QString Stars = QStringLiteral(" ****************************** ");
+inline const QString ModuleLabel = QStringLiteral("Standart Module: ");
+
+} // namespace navigator
