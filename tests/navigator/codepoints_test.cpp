@@ -1,6 +1,6 @@
 // Code points, the visit history, bookmarks and the IDE's code window going to
 // a listed line, driven on a small project held in memory.
-#include <navigator/frmaddin.h>
+#include "navigatorfixture.h"
 
 #include <controls/codesurface.h>
 #include <controls/codeview.h>
@@ -133,23 +133,14 @@ TEST(CodePointStore, EleventhBookmarkDropsTheOldest)
 // ---------------------------------------------------------------------------
 // The window.
 
-QString joined(const QStringList &lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-class CodePoints : public ::testing::Test {
+class CodePoints : public navigatortest::NavigatorFixture {
 protected:
-    vbide::VBE vbe;
     vbide::VBProject *project = nullptr;
     vbide::CodeModule *modMain = nullptr;
-    frmAddIn f;
 
     void SetUp() override
     {
-        auto p = std::make_unique<vbide::VBProject>(&vbe);
-        project = p.get();
-        vbe.VBProjects().append(std::move(p));
+        project = addProject();
         vbe.setActiveVBProject(project);
         modMain = add(ComponentType::StdModule, "modMain",
                       {"Option Explicit", "Public gCount As Long", "", "' Runs first", "",
@@ -164,36 +155,10 @@ protected:
         add(ComponentType::StdModule, "modMany", many);
         f.VBInstance = &vbe;
     }
-    void TearDown() override { f.Unload(); }
 
     vbide::CodeModule *add(ComponentType type, const char *name, const QStringList &lines)
     {
-        vbide::VBComponent *c = project->VBComponents().Add(type);
-        c->setName(QString::fromLatin1(name));
-        c->CodeModule()->InsertLines(1, joined(lines));
-        return c->CodeModule();
-    }
-    void showAndActivate()
-    {
-        f.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window()));
-        f.Form_Activate();
-    }
-    void choose(const QString &component)
-    {
-        for (int i = 0; i < f.lbxComp->ListCount(); ++i)
-            if (f.lbxComp->List(i) == component)
-                f.lbxComp->setListIndex(i);
-        ASSERT_EQ(f.lbxComp->Text(), component);
-    }
-    void chooseEntry(const QString &start)
-    {
-        for (int i = 0; i < f.lbxProc->ListCount(); ++i)
-            if (f.lbxProc->List(i).startsWith(start)) {
-                f.lbxProc->setListIndex(i);
-                return;
-            }
-        FAIL() << "no entry " << start.toStdString();
+        return addComponent(project, type, name, lines)->CodeModule();
     }
     // The user leaves the code view on line viewLine of the shown entry.
     void leaveCodeViewAt(int viewLine)

@@ -24,7 +24,7 @@ protected:
     }
     vbide::VBComponent *addForm(const char *name)
     {
-        return add(project, vbide::ComponentType::VBForm, name, {"Option Explicit", "' empty"});
+        return addComponent(project, vbide::ComponentType::VBForm, name, {"Option Explicit", "' empty"});
     }
 };
 

@@ -1,6 +1,6 @@
 // The navigator's component combo, procedure list and code display driven on
 // a small project held in memory (never saved).
-#include <navigator/frmaddin.h>
+#include "navigatorfixture.h"
 
 #include <vbide/codemodule.h>
 #include <vbide/codepane.h>
@@ -30,25 +30,13 @@ bool holdsFocus(const QWidget *w)
     return w && focus && (focus == w || w->isAncestorOf(focus));
 }
 
-QString joined(std::initializer_list<const char *> lines)
-{
-    QStringList out;
-    for (const char *l : lines)
-        out << QString::fromLatin1(l);
-    return out.join(QStringLiteral("\r\n"));
-}
-
-class NavigatorLists : public ::testing::Test {
+class NavigatorLists : public navigatortest::NavigatorFixture {
 protected:
-    vbide::VBE vbe;
     vbide::VBProject *project = nullptr;
-    frmAddIn f;
 
     void SetUp() override
     {
-        auto p = std::make_unique<vbide::VBProject>(&vbe);
-        project = p.get();
-        vbe.VBProjects().append(std::move(p));
+        project = addProject();
         vbe.setActiveVBProject(project);
         add(ComponentType::StdModule, "modMain",
             {"Option Explicit", "Public gCount As Long", "", "Public Sub Main()", "    gCount = 1",
@@ -65,20 +53,10 @@ protected:
         add(ComponentType::StdModule, "modOne", {"Public gOne As Long"});
         f.VBInstance = &vbe;
     }
-    void TearDown() override { f.Unload(); }
 
-    vbide::VBComponent *add(ComponentType type, const char *name, std::initializer_list<const char *> lines)
+    vbide::VBComponent *add(ComponentType type, const char *name, const QStringList &lines)
     {
-        vbide::VBComponent *c = project->VBComponents().Add(type);
-        c->setName(QString::fromLatin1(name));
-        c->CodeModule()->InsertLines(1, joined(lines));
-        return c;
-    }
-    void showAndActivate()
-    {
-        f.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window()));
-        f.Form_Activate();
+        return addComponent(project, type, name, lines);
     }
     QStringList combo() const
     {
@@ -88,29 +66,7 @@ protected:
         return out;
     }
     // The list's entries after the first, without their hidden tails.
-    QStringList procedures() const
-    {
-        QStringList out;
-        for (int i = 1; i < f.lbxProc->ListCount(); ++i)
-            out << f.lbxProc->List(i).section(QString(10, u' '), 0, 0);
-        return out;
-    }
-    void choose(const QString &component)
-    {
-        for (int i = 0; i < f.lbxComp->ListCount(); ++i)
-            if (f.lbxComp->List(i) == component)
-                f.lbxComp->setListIndex(i);
-        ASSERT_EQ(f.lbxComp->Text(), component);
-    }
-    void chooseEntry(const QString &start)
-    {
-        for (int i = 0; i < f.lbxProc->ListCount(); ++i)
-            if (f.lbxProc->List(i).startsWith(start)) {
-                f.lbxProc->setListIndex(i);
-                return;
-            }
-        FAIL() << "no entry " << start.toStdString();
-    }
+    QStringList procedures() const { return entries(1); }
 };
 
 TEST_F(NavigatorLists, FullFillListsEveryComponentWithCodeByPosition)

@@ -127,7 +127,7 @@ TEST_F(NavigatorSearch, OptionsNarrowOrWidenTheHits)
 
 TEST_F(NavigatorSearch, ProjectTitleListsTitleLinesOnly)
 {
-    add(project, vbide::ComponentType::StdModule, "modTitles",
+    addComponent(project, vbide::ComponentType::StdModule, "modTitles",
         {"Option Explicit", "'' head", "s = \"a''\"", "x = 1  ''"});
     showAndActivate();
     f.optFndAll.setValue(true);
