@@ -201,6 +201,8 @@ private:
     struct Reduction;
     class PlanReader;
     bool continueReduction(Reduction &r, bool inInner);
+    bool reducePiece(Reduction &r, QString &sub);
+    bool badExpression(Reduction &r);
     static std::shared_ptr<const ReducePlan> readReducePlan(const QString &text);
     bool followReducePlan(const ReducePlan &plan);
     static QString writtenValue(const QString &value, bool stringMode, bool &booleanResult);

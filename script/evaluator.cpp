@@ -129,7 +129,9 @@ BracketScan scanExpression(const QString &s)
             if (--b.depth < 0)
                 break;
         } else if (b.seen) {
-            if (b.depth == b.maxDepth && !b.opFlag && i >= b.open + 2 && isEvalOperator(c))
+            // Only the group chosen, up to its ")": a later group of the same
+            // depth says nothing about it.
+            if (b.depth == b.maxDepth && b.close < 0 && !b.opFlag && i >= b.open + 2 && isEvalOperator(c))
                 b.opFlag = true;
         } else if (i >= 1 && isEvalOperator(c)) {
             const int p = priorityAt(s, i);
@@ -209,7 +211,9 @@ std::optional<std::pair<QString, QString>> Engine::extractOnce(const QString &te
         if (b.close <= b.open)
             return std::nullopt;
         const QString piece = trimBlanks(QStringView(s).mid(b.open + 1, b.close - b.open - 1));
-        if (b.open == 0 || isEvalOperator(s[b.open - 1])) {
+        // A "(" opening the text, or after an operator or another "(", is a
+        // plain bracket; after a name it opens a call.
+        if (b.open == 0 || isEvalOperator(s[b.open - 1]) || s[b.open - 1] == u'(') {
             s = spliced(s, b.open, b.close + 1, kPlaceholder);
             return done(piece);
         }
@@ -337,23 +341,28 @@ bool Engine::reduceExpression(const QString &text)
 }
 
 // The step-by-step reduction, from the top of a round or (inInner) from the
-// inner loop of the current round.
+// inner loop of the current round. A round that gives back the text it started
+// from leaves that text to the flat evaluation; a text seen again at a later
+// round would never end: the expression is bad.
 bool Engine::continueReduction(Reduction &r, bool inInner)
 {
-    // Every round reduces the text; the bound only guards against a text that
-    // would not shrink.
-    for (; inInner || (!r.s.isEmpty() && !m_st.bStop && r.round < kMaxReductionRounds); ++r.round) {
-        if (!inInner)
+    QString checkpoint;
+    int nextCheckpoint = r.round + 1;
+    for (; inInner || (!r.s.isEmpty() && !m_st.bStop); ++r.round) {
+        const QString before = inInner ? QString() : r.s;
+        if (!inInner) {
+            if (r.round >= kMaxReductionRounds || r.s == checkpoint)
+                return badExpression(r);
+            if (r.round == nextCheckpoint) {
+                checkpoint = r.s;
+                nextCheckpoint *= 2;
+            }
             r.piece = extractSubExpression(r.s);
+        }
         inInner = false;
         QString sub;
-        while (!r.piece.isEmpty()) {
-            sub = extractSubExpression(r.piece);
-            if (r.piece == kPlaceholder || findPlaceholder(r.piece) < 0)
-                break;
-            r.outcome = evaluateFlat(sub);
-            writeBack(r.piece, r.stringMode, r.booleanResult);
-        }
+        if (!reducePiece(r, sub))
+            return badExpression(r);
         r.outcome = evaluateFlat(sub);
         if (findPlaceholder(r.s) < 0)
             break;
@@ -362,12 +371,51 @@ bool Engine::continueReduction(Reduction &r, bool inInner)
             break;
         }
         writeBack(r.s, r.stringMode, r.booleanResult);
+        if (r.s == before)
+            break; // the piece was one operand (a signed number): the text is flat
     }
     if (!r.s.isEmpty())
         r.outcome = evaluateFlat(r.s);
     if (r.booleanResult)
         m_st.vResult = vb::Variant(r.outcome);
     return r.outcome;
+}
+
+// The inner loop of a round: reduces the piece until one flat text (sub) is
+// left. A step that gives the piece back unchanged leaves it flat; false when
+// the steps would not end.
+bool Engine::reducePiece(Reduction &r, QString &sub)
+{
+    for (int steps = 0; !r.piece.isEmpty(); ++steps) {
+        const QString before = r.piece;
+        sub = extractSubExpression(r.piece);
+        if (sub.isEmpty()) { // too short to take apart: the piece is evaluated whole
+            sub = r.piece;
+            break;
+        }
+        if (r.piece == kPlaceholder || findPlaceholder(r.piece) < 0)
+            break;
+        r.outcome = evaluateFlat(sub);
+        writeBack(r.piece, r.stringMode, r.booleanResult);
+        if (r.piece == before) { // as in the text: evaluated flat
+            sub = r.piece;
+            break;
+        }
+        if (steps >= kMaxReductionRounds)
+            return false;
+    }
+    return true;
+}
+
+// Ends a reduction that makes no progress as unbalanced brackets do.
+bool Engine::badExpression(Reduction &r)
+{
+    if (!m_st.bStop)
+        ShowScriptError(QStringLiteral("Bad expression"));
+    r.s.clear();
+    r.piece.clear();
+    r.outcome = true;
+    return true;
 }
 
 } // namespace script

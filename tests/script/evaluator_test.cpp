@@ -74,6 +74,78 @@ TEST(Evaluator, PrioritiesComparisonsAndTexts)
     }
 }
 
+// Groups nested to any depth reduce innermost first; a "(" right after
+// another "(" is a plain bracket, and an operator in a later group of the same
+// depth says nothing about the group chosen.
+TEST(Evaluator, NestedBrackets)
+{
+    struct Case {
+        QString expression;
+        QString value;
+        bool outcome;
+    };
+    const Case cases[] = {
+        {"((1+2)*(3-4))", "-3", true},
+        {"(((2)))", "2", true},
+        {"((1+2))*3", "9", true},
+        {"2*((1+2))", "6", true},
+        {"(((1+2)*2)-1)*2", "10", true},
+        {"((a+b)*(a-b))&\"!\"", "-3!", true},
+        {"((1+2)<(5-1))", "True", true},
+        {"((d<a))", "False", false},
+        {"((a<b)) AND ((c<d))", "True", true},
+        {"((a<b) AND (d<c))", "False", false},
+        {"MID((\"abc\"),(1+1),1)", "b", true},
+        {"MID(s,(a+(b*1)),1)", "c", true},
+        {"CSTR((a+b))&MID(s,2,1)", "3b", true},
+        {"CSTR(a)&MID(s,2,1)", "1b", true},
+        {"(3*-1)", "-3", true},
+        {"(2*-3)+1", "-5", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        EngineFixture f;
+        setUp(f);
+        f.engine.registerBuiltin("MID", ArgForm::List, [](Engine &, const QStringList &args) -> std::optional<QString> {
+            if (args.size() != 3)
+                return std::nullopt;
+            return args[0].mid(args[1].toInt() - 1, args[2].toInt());
+        });
+        f.box.texts.clear();
+        const bool outcome = f.engine.EvaluateExpression(c.expression);
+        EXPECT_EQ(f.engine.resultText(), c.value);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+    }
+}
+
+// A step that gives back the text it took (a signed number taken as an
+// operation) leaves that text to the flat evaluation instead of taking it again.
+TEST(Evaluator, StepGivingTheTextBackEnds)
+{
+    struct Case {
+        QString expression;
+        QString value;
+    };
+    const Case cases[] = {
+        {"1,-12", "1" + QString(SEP) + "-12"},
+        {"(1,-12)", "1" + QString(SEP) + "-12"},
+        {"(1+2,-30)", "3" + QString(SEP) + "-30"},
+        {"\"x\"\\(u-(0.5>=(b,a)*c<u)/(10<>a,(-a+CSTR(b)&s)))", "x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        EngineFixture f;
+        f.engine.runPieces({"Dim a, b, c, d, u, s\na=5\nb=2\nc=1\nd=3\nu=7\ns=0"});
+        f.box.answers.assign(3, true);
+        f.box.texts.clear();
+        f.engine.EvaluateExpression(c.expression);
+        EXPECT_EQ(f.engine.resultText(), c.value);
+        EXPECT_LE(f.box.texts.size(), 1) << f.box.texts.join('|').toStdString();
+        EXPECT_FALSE(f.engine.state().bStop);
+    }
+}
+
 TEST(Evaluator, UnbalancedBracketIsBadExpression)
 {
     EngineFixture f;

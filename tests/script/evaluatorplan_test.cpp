@@ -48,6 +48,9 @@ TEST(ReductionPlan, AgreesWithStepByStepReduction)
         "(a<b) AND (b<a)", "(a=b) OR (a<>b)", "NOT(a=b)", "CSTR(a)&CSTR(b)", "a,(b)", "-(a)+b",
         "a*-b", "(a&\" \")&b", "(a-b)*(b-a)", "a<b+1", "a+1<b", "\"(\"&a&\")\"", "(a+b)/(a-b)",
         "a\\(b)", "(a)(b)", "a+", "(a+)", "a(b)", "(1+2", "a=b=(a)", "((a+b)*(a-b))&\"!\"",
+        "((1+2)*(3-4))", "(((a)))", "((a+b))*3", "((a)<(b+1))", "((a<b)) AND ((b<a))", "(a*-b)",
+        "CSTR((a+b))&CSTR(a,b)", "(1,-12)", "(10<>a,(-a+CSTR(b)&b))",
+        "\"x\"\\(a-(0.5>=(b,a)*a<b)/(10<>a,(-a+CSTR(b)&b)))",
     };
     const QList<std::pair<QString, QString>> values = {
         {"1", "2"}, {"3", "3"}, {"-5", "2"}, {"x y", "z"}, {"1E+20", "1"}, {"True", "False"},
