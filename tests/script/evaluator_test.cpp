@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace script;
 using scripttest::EngineFixture;
 
@@ -18,6 +20,21 @@ void setUp(EngineFixture &f)
     f.engine.runPieces({"Dim a, b, c, d, x, s, t\na=1\nb=2\nc=1\nd=3\nx=\"ab\"\ns=\"abc\""});
     auto &vars = f.engine.state().vars;
     vars.setValue(vars.find("T")->slot, vb::Variant("a" + QString(VQ)));
+}
+
+// Evaluates on a fresh engine holding the variables above; no error box may show.
+void expectEvaluation(const QString &expression, const QString &value, bool outcome,
+                      const std::function<void(Engine &)> &prepare = {})
+{
+    EngineFixture f;
+    setUp(f);
+    if (prepare)
+        prepare(f.engine);
+    f.box.texts.clear();
+    const bool got = f.engine.EvaluateExpression(expression);
+    EXPECT_EQ(f.engine.resultText(), value);
+    EXPECT_EQ(got, outcome);
+    EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
 }
 
 } // namespace
@@ -64,13 +81,7 @@ TEST(Evaluator, PrioritiesComparisonsAndTexts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EngineFixture f;
-        setUp(f);
-        f.box.texts.clear();
-        const bool outcome = f.engine.EvaluateExpression(c.expression);
-        EXPECT_EQ(f.engine.resultText(), c.value);
-        EXPECT_EQ(outcome, c.outcome);
-        EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+        expectEvaluation(c.expression, c.value, c.outcome);
     }
 }
 
@@ -102,20 +113,16 @@ TEST(Evaluator, NestedBrackets)
         {"(3*-1)", "-3", true},
         {"(2*-3)+1", "-5", true},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expression.toStdString());
-        EngineFixture f;
-        setUp(f);
-        f.engine.registerBuiltin("MID", ArgForm::List, [](Engine &, const QStringList &args) -> std::optional<QString> {
+    const auto withMid = [](Engine &engine) {
+        engine.registerBuiltin("MID", ArgForm::List, [](Engine &, const QStringList &args) -> std::optional<QString> {
             if (args.size() != 3)
                 return std::nullopt;
             return args[0].mid(args[1].toInt() - 1, args[2].toInt());
         });
-        f.box.texts.clear();
-        const bool outcome = f.engine.EvaluateExpression(c.expression);
-        EXPECT_EQ(f.engine.resultText(), c.value);
-        EXPECT_EQ(outcome, c.outcome);
-        EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        expectEvaluation(c.expression, c.value, c.outcome, withMid);
     }
 }
 
