@@ -13,20 +13,13 @@
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vberrorof.h>
+
+using testsupport::errorOf;
 
 using namespace forms;
 
 namespace {
-
-int errorNumber(const std::function<void()> &code)
-{
-    try {
-        code();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QByteArray imageBytes(const char *format)
 {
@@ -118,9 +111,9 @@ TEST(Pictures, LoadPictureReadsImageFormatsAndRejectsOthers)
         EXPECT_DOUBLE_EQ(picture.widthTwips(), 60);
     }
     EXPECT_TRUE(LoadPicture(QString()).isEmpty());
-    EXPECT_EQ(errorNumber([&] { LoadPicture(dir.file(QStringLiteral("missing.bmp"))); }), 53);
+    EXPECT_EQ(errorOf([&] { LoadPicture(dir.file(QStringLiteral("missing.bmp"))); }), 53);
     const QString text = dir.write(QStringLiteral("notes.bmp"), "not a picture");
-    EXPECT_EQ(errorNumber([&] { LoadPicture(text); }), 481);
+    EXPECT_EQ(errorOf([&] { LoadPicture(text); }), 481);
 }
 
 TEST(Pictures, ImageTakesThePictureSizeUnlessStretched)

@@ -12,20 +12,13 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vberrorof.h>
+
+using testsupport::errorOf;
 
 using namespace forms;
 
 namespace {
-
-int errorNumber(const std::function<void()> &code)
-{
-    try {
-        code();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class GalleryTest : public ::testing::Test {
 protected:
@@ -73,7 +66,7 @@ TEST_F(GalleryTest, ListTextSetInPlaceIsNotResorted)
     EXPECT_EQ(f.lstItems.List(0), QStringLiteral("z"));
     f.lstItems.setItemData(2, 42);
     EXPECT_EQ(f.lstItems.ItemData(2), 42);
-    EXPECT_EQ(errorNumber([&] { f.lstItems.ItemData(3); }), 381);
+    EXPECT_EQ(errorOf([&] { f.lstItems.ItemData(3); }), 381);
 }
 
 TEST_F(GalleryTest, SettingListIndexRaisesClickEveryTimeButNotForMinusOne)
@@ -87,7 +80,7 @@ TEST_F(GalleryTest, SettingListIndexRaisesClickEveryTimeButNotForMinusOne)
     f.lstItems.setListIndex(-1);
     EXPECT_EQ(f.events.count(QStringLiteral("lstItems_Click")), 2);
     EXPECT_EQ(f.lstItems.ListIndex(), -1);
-    EXPECT_EQ(errorNumber([&] { f.lstItems.setListIndex(3); }), 380);
+    EXPECT_EQ(errorOf([&] { f.lstItems.setListIndex(3); }), 380);
 }
 
 TEST_F(GalleryTest, SelectedItemIsScrolledIntoView)
@@ -233,7 +226,7 @@ TEST_F(GalleryTest, ComboBoxTextListIndexAndSorting)
     f.cboList.AddItem(QStringLiteral("two"));
     f.cboList.setText(QStringLiteral("TWO"));
     EXPECT_EQ(f.cboList.ListIndex(), 1);
-    EXPECT_EQ(errorNumber([&] { f.cboList.setText(QStringLiteral("three")); }), 383);
+    EXPECT_EQ(errorOf([&] { f.cboList.setText(QStringLiteral("three")); }), 383);
 }
 
 TEST_F(GalleryTest, ScrollBarValueRaisesChange)
@@ -241,7 +234,7 @@ TEST_F(GalleryTest, ScrollBarValueRaisesChange)
     f.hsbZoom.setValue(10);
     f.hsbZoom.setValue(10);
     EXPECT_EQ(f.events.count(QStringLiteral("hsbZoom_Change")), 1);
-    EXPECT_EQ(errorNumber([&] { f.hsbZoom.setValue(101); }), 380);
+    EXPECT_EQ(errorOf([&] { f.hsbZoom.setValue(101); }), 380);
 }
 
 TEST_F(GalleryTest, EscapeClicksTheCancelButtonAndLabelsClick)
@@ -261,13 +254,13 @@ TEST_F(GalleryTest, PropertiesByNameWithConversions)
     f.cmdOK.setProperty(QStringLiteral("Left"), vb::Variant(QStringLiteral("300")));
     EXPECT_EQ(f.cmdOK.getProperty(QStringLiteral("LEFT")).toDouble(), 300);
     EXPECT_EQ(f.lstItems.getProperty(QStringLiteral("ListCount")).toLong(), 0);
-    EXPECT_EQ(errorNumber([&] { f.txtName.getProperty(QStringLiteral("Caption")); }), 438);
-    EXPECT_EQ(errorNumber([&] { f.txtName.setProperty(QStringLiteral("NoSuch"), 1); }), 438);
-    EXPECT_EQ(errorNumber([&] { f.lstItems.setProperty(QStringLiteral("ListCount"), 1); }), 383);
+    EXPECT_EQ(errorOf([&] { f.txtName.getProperty(QStringLiteral("Caption")); }), 438);
+    EXPECT_EQ(errorOf([&] { f.txtName.setProperty(QStringLiteral("NoSuch"), 1); }), 438);
+    EXPECT_EQ(errorOf([&] { f.lstItems.setProperty(QStringLiteral("ListCount"), 1); }), 383);
     f.lstItems.call(QStringLiteral("AddItem"), {vb::Variant(QStringLiteral("x"))});
     EXPECT_EQ(f.lstItems.ListCount(), 1);
     EXPECT_EQ(f.getProperty(QStringLiteral("Caption")).toString(), QStringLiteral("Gallery"));
-    EXPECT_EQ(errorNumber([&] { f.getProperty(QStringLiteral("NoSuch")); }), 438);
+    EXPECT_EQ(errorOf([&] { f.getProperty(QStringLiteral("NoSuch")); }), 438);
 }
 
 TEST_F(GalleryTest, ControlAddedByClassNameStartsHidden)
@@ -279,16 +272,16 @@ TEST_F(GalleryTest, ControlAddedByClassNameStartsHidden)
     added.setProperty(QStringLiteral("Text"), QStringLiteral("hi"));
     added.setVisible(true);
     EXPECT_TRUE(added.widget()->isVisible());
-    EXPECT_EQ(errorNumber([&] { f.Controls().Add(QStringLiteral("VB.Label"), QStringLiteral("txtAdded")); }), 727);
-    EXPECT_EQ(errorNumber([&] { f.Controls().Add(QStringLiteral("VB.NoSuch"), QStringLiteral("x1")); }), 711);
+    EXPECT_EQ(errorOf([&] { f.Controls().Add(QStringLiteral("VB.Label"), QStringLiteral("txtAdded")); }), 727);
+    EXPECT_EQ(errorOf([&] { f.Controls().Add(QStringLiteral("VB.NoSuch"), QStringLiteral("x1")); }), 711);
     Control &inFrame = f.Controls().Add(QStringLiteral("CheckBox"), QStringLiteral("chkIn"), &f.fraKind);
     EXPECT_EQ(inFrame.widget()->parentWidget(), f.fraKind.widget());
     f.Controls().Remove(QStringLiteral("txtAdded"));
-    EXPECT_EQ(errorNumber([&] { f.Controls().Item(QStringLiteral("txtAdded")); }), 730);
-    EXPECT_EQ(errorNumber([&] { f.Controls().Remove(QStringLiteral("txtName")); }), 365);
+    EXPECT_EQ(errorOf([&] { f.Controls().Item(QStringLiteral("txtAdded")); }), 730);
+    EXPECT_EQ(errorOf([&] { f.Controls().Remove(QStringLiteral("txtName")); }), 365);
     // Added controls go with the form.
     f.Unload();
-    EXPECT_EQ(errorNumber([&] { f.Controls().Item(QStringLiteral("chkIn")); }), 730);
+    EXPECT_EQ(errorOf([&] { f.Controls().Item(QStringLiteral("chkIn")); }), 730);
 }
 
 TEST_F(GalleryTest, ControlArrayLoadCopiesDesignAndUnloadRemoves)
@@ -304,9 +297,9 @@ TEST_F(GalleryTest, ControlArrayLoadCopiesDesignAndUnloadRemoves)
     EXPECT_EQ(added.Container(), &f.fraKind);
     added.setValue(true);
     EXPECT_EQ(f.events.last(), QStringLiteral("optKind_Click(5)"));
-    EXPECT_EQ(errorNumber([&] { f.optKind.Load(5); }), 360);
-    EXPECT_EQ(errorNumber([&] { f.optKind.Unload(0); }), 362);
-    EXPECT_EQ(errorNumber([&] { f.optKind(4); }), 340);
+    EXPECT_EQ(errorOf([&] { f.optKind.Load(5); }), 360);
+    EXPECT_EQ(errorOf([&] { f.optKind.Unload(0); }), 362);
+    EXPECT_EQ(errorOf([&] { f.optKind(4); }), 340);
     f.optKind.Unload(5);
     EXPECT_FALSE(f.optKind.exists(5));
     f.optKind.Load(7);

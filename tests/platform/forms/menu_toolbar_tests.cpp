@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <vberrorof.h>
+
+using testsupport::errorOf;
 
 using namespace forms;
 
@@ -34,16 +37,6 @@ void chooseWhenShown(const QString &text, QStringList *seen = nullptr)
         }
         menu->close();
     });
-}
-
-int errorNumber(const std::function<void()> &code)
-{
-    try {
-        code();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -158,8 +151,8 @@ TEST_F(ToolbarTest, ButtonsCountSeparatorsAndClick)
     EXPECT_FALSE(f.tbTools.Buttons()(1).button()->icon().isNull());
     QTest::mouseClick(f.tbTools.Buttons()(1).button(), Qt::LeftButton);
     EXPECT_EQ(log, QStringList{QStringLiteral("click 1")});
-    EXPECT_EQ(errorNumber([&] { f.tbTools.Buttons()(9); }), 35601);
-    EXPECT_EQ(errorNumber([&] { f.tbTools.Buttons().Add(-1, QStringLiteral("fav")); }), 35602);
+    EXPECT_EQ(errorOf([&] { f.tbTools.Buttons()(9); }), 35601);
+    EXPECT_EQ(errorOf([&] { f.tbTools.Buttons().Add(-1, QStringLiteral("fav")); }), 35602);
     f.tbTools.Buttons().Remove(QStringLiteral("open"));
     EXPECT_EQ(fav->Index(), 2);
 }
@@ -182,7 +175,7 @@ TEST_F(ToolbarTest, ButtonMenusAreEditedAtRunTime)
     EXPECT_EQ(menus.Item(1).Text(), QStringLiteral("Alpha"));
     menus.Clear();
     EXPECT_EQ(menus.Count(), 0);
-    EXPECT_EQ(errorNumber([&] { menus.Item(1); }), 35601);
+    EXPECT_EQ(errorOf([&] { menus.Item(1); }), 35601);
 }
 
 TEST_F(ToolbarTest, CheckButtonKeepsItsValue)

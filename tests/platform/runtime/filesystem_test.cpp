@@ -7,20 +7,13 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vberrorof.h>
+
+using testsupport::errorOf;
 
 using namespace vb;
 
 namespace {
-
-int errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QStringList walk(const QString &pattern, int attributes = vbNormal)
 {

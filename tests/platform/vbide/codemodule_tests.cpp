@@ -4,6 +4,9 @@
 #include <runtime/vberror.h>
 
 #include <gtest/gtest.h>
+#include <vberrorof.h>
+
+using testsupport::errorOf;
 
 using vbide::CodeModule;
 using vbide::ProcKind;
@@ -13,16 +16,6 @@ namespace {
 void fill(CodeModule &m, const QStringList &lines)
 {
     m.InsertLines(1, lines.join(QStringLiteral("\r\n")));
-}
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 const QStringList kModule = {

@@ -7,6 +7,9 @@
 #include <tempdir.h>
 
 #include <gtest/gtest.h>
+#include <vberrorof.h>
+
+using testsupport::errorOf;
 
 using namespace vbide;
 
@@ -89,16 +92,6 @@ struct Fixture {
         return vbe.ActiveVBProject()->VBComponents().Item(1)->Designer();
     }
 };
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 

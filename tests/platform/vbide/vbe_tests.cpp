@@ -9,22 +9,15 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <vberrorof.h>
+
+using testsupport::errorOf;
 
 using namespace vbide;
 
 namespace {
 
 const QString kSampleVbp = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 
