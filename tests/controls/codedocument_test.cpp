@@ -3,7 +3,7 @@
 #include <controls/codedocument.h>
 #include <controls/markup.h>
 
-#include "printing.h"
+#include <qtprinters.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // getValue, ReplaceItem, the loader's stop rule and TextDone.
 #include <controls/codeview.h>
 
-#include "printing.h"
+#include <qtprinters.h>
 
 #include <tempdir.h>
 

@@ -7,7 +7,7 @@
 #include <controls/codeview.h>
 #include <controls/viewcolors.h>
 
-#include "printing.h"
+#include <qtprinters.h>
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // texts and grid cells.
 #include <controls/textruns.h>
 
-#include "printing.h"
+#include <qtprinters.h>
 
 #include <gtest/gtest.h>
 

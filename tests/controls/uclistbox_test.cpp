@@ -4,7 +4,7 @@
 #include <controls/codeview.h>
 #include <controls/uclistbox.h>
 
-#include "printing.h"
+#include <qtprinters.h>
 
 #include <forms/forms.h>
 #include <runtime/conversions.h>

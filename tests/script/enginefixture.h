@@ -8,13 +8,10 @@
 
 #include <QStringList>
 
+#include <qtprinters.h>
+
 #include <deque>
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace scripttest {
 

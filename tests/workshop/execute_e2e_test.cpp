@@ -1,5 +1,6 @@
 // Library items and wizard files run end to end: Execute finds the item,
 // the runner runs it on a real engine, the output reaches the clipboard.
+#include "examplewizards.h"
 #include "runnerfixture.h"
 
 #include <addin/codetext.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QString Examples = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/addin");
+const QString Examples = workshoptest::ExampleAddIn;
 
 // An engine on the example add-in folder. INPUTBOX belongs to the user
 // interface built-ins; the test registers a plain one over the prompt service.
@@ -40,16 +41,7 @@ TEST(ExecuteEndToEnd, PropertyGeneratorPutsItsCodeOnTheClipboard)
     prompts.answerInput("Title").answerInput("String");
     vb::Clipboard::SetText("before");
     EXPECT_EQ(e.execute("{PROPGEN}"), "Good thing");
-    EXPECT_EQ(vb::Clipboard::GetText(),
-              "Private m_Title As String\r\n"
-              "\r\n"
-              "Public Property Get Title() As String\r\n"
-              "    Title = m_Title\r\n"
-              "End Property\r\n"
-              "\r\n"
-              "Public Property Let Title(ByVal NewValue As String)\r\n"
-              "    m_Title = NewValue\r\n"
-              "End Property\r\n");
+    EXPECT_EQ(vb::Clipboard::GetText(), workshoptest::PropGenOutput);
     ASSERT_EQ(prompts.records().size(), 2);
     EXPECT_EQ(prompts.records()[0].title, "Property procedures");
     EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();

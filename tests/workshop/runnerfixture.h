@@ -9,10 +9,10 @@
 #include <workshop/wizardrunner.h>
 
 #include <QStringList>
+#include <qtprinters.h>
+
 #include <deque>
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace workshoptest {
 

@@ -1,6 +1,8 @@
 // tolvan-script: arguments, unreadable inputs, prompts answered from the
 // answers file and logged, stdout = the clipboard text; in-process and as
 // the built executable.
+#include "examplewizards.h"
+
 #include <runtime/clipboard.h>
 #include <tempdir.h>
 #include <workshop/scriptcli.h>
@@ -11,25 +13,13 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include <qtprinters.h>
 
 namespace {
 
-const QString Examples = QStringLiteral(TOLVAN_SOURCE_DIR "/examples");
-const QString AddIn = Examples + QStringLiteral("/addin");
-const QString SampleProject = Examples + QStringLiteral("/Sample/Sample.vbp");
-
-const QString PropGenOutput = QStringLiteral(
-    "Private m_Title As String\r\n"
-    "\r\n"
-    "Public Property Get Title() As String\r\n"
-    "    Title = m_Title\r\n"
-    "End Property\r\n"
-    "\r\n"
-    "Public Property Let Title(ByVal NewValue As String)\r\n"
-    "    m_Title = NewValue\r\n"
-    "End Property\r\n");
+using workshoptest::PropGenOutput;
+const QString AddIn = workshoptest::ExampleAddIn;
+const QString SampleProject = workshoptest::ExamplesDir + QStringLiteral("/Sample/Sample.vbp");
 
 struct CliRun {
     int exit = -1;
@@ -168,7 +158,7 @@ TEST_F(ScriptCli, WizardFileSeesTheLibraryCommonBlock)
 
 TEST_F(ScriptCli, SaveKeepsAnUnchangedProjectAsItWas)
 {
-    const QDir sample(Examples + "/Sample");
+    const QDir sample(workshoptest::ExamplesDir + "/Sample");
     for (const QString &name : sample.entryList(QDir::Files))
         dir.write("Sample/" + name, [&] {
             QFile f(sample.filePath(name));
