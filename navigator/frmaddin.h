@@ -133,6 +133,9 @@ public:
     // Collection position of the named module (empty: the active code pane's
     // module), counting every component; 0 when not found.
     long FindComponentIndex(const QString &name) const;
+    // Position in the active project of the first component whose module has
+    // this name, counting every component; 0 when none.
+    long modulePosition(const QString &name, Qt::CaseSensitivity cs) const;
 
     // Procedure list and its filters (frmaddin_procedures.cpp).
     void AddPlbItem(vbide::CodeModule &module, int line, const QString &title, long counter);

@@ -393,19 +393,26 @@ long frmAddIn::FindComponentIndex(const QString &name) const
         if (target.isEmpty() && VBInstance && VBInstance->ActiveCodePane()
             && VBInstance->ActiveCodePane()->CodeModule())
             target = VBInstance->ActiveCodePane()->CodeModule()->Name();
-        target = target.toUpper();
-        vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
-        if (target.size() < 2 || !project)
+        if (target.size() < 2)
             return 0;
-        const int count = project->VBComponents().Count();
-        for (int position = 1; position <= count; ++position) {
-            vbide::VBComponent *c = project->VBComponents().Item(position);
-            if (c->Type() == vbide::ComponentType::RelatedDocument || !c->CodeModule())
-                continue;
-            if (c->CodeModule()->Name().toUpper() == target)
-                return position;
-        }
+        return modulePosition(target, Qt::CaseInsensitive);
     } catch (const std::exception &) {
+    }
+    return 0;
+}
+
+long frmAddIn::modulePosition(const QString &name, Qt::CaseSensitivity cs) const
+{
+    vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    if (!project)
+        return 0;
+    const int count = project->VBComponents().Count();
+    for (int position = 1; position <= count; ++position) {
+        vbide::VBComponent *c = project->VBComponents().Item(position);
+        if (c->Type() == vbide::ComponentType::RelatedDocument || !c->CodeModule())
+            continue;
+        if (c->CodeModule()->Name().compare(name, cs) == 0)
+            return position;
     }
     return 0;
 }

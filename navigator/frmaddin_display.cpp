@@ -149,20 +149,10 @@ long frmAddIn::convertBookmarkEntry(int entry)
         return 0;
     const QString name = target.left(tab);
     lbxProc->setItemData(entry, target.mid(tab + 1).trimmed().toLong());
-    vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
-    if (!project)
-        return 0;
-    const int count = project->VBComponents().Count();
-    for (int position = 1; position <= count; ++position) {
-        vbide::VBComponent *c = project->VBComponents().Item(position);
-        if (c->Type() == vbide::ComponentType::RelatedDocument || !c->CodeModule())
-            continue;
-        if (c->CodeModule()->Name() == name) {
-            lbxProc->setList(entry, text.left(marker) + PlbTailMarker + QString::number(position));
-            return position;
-        }
-    }
-    return 0;
+    const long position = modulePosition(name, Qt::CaseSensitive);
+    if (position > 0)
+        lbxProc->setList(entry, text.left(marker) + PlbTailMarker + QString::number(position));
+    return position;
 }
 
 // Component N of the project an entry names ("_Proj.Module:    ..."), else of
