@@ -19,6 +19,7 @@ class ListBox::Impl {
 public:
     QListView *view = nullptr;
     int multiSelect = 0;
+    int style = 0;
     bool settingIndex = false;
     // Scrolling lays out every item; repeated selections during a fill scroll once.
     QPersistentModelIndex pendingScroll;
@@ -189,10 +190,26 @@ void ListBox::setMultiSelect(int value)
                                            : QAbstractItemView::SingleSelection);
 }
 
+int ListBox::Style() const
+{
+    ensureLoaded();
+    return d->style;
+}
+
+void ListBox::setStyle(int value)
+{
+    ensureLoaded();
+    d->style = value;
+    m_model->checkable = value == 1;
+    m_model->checkChanged = [this](int row) { raise(onItemCheck, row); };
+}
+
 bool ListBox::Selected(int index) const
 {
     ensureLoaded();
     checkRow(index);
+    if (d->style == 1)
+        return m_model->checked(index);
     return d->view->selectionModel()->isSelected(m_model->index(index));
 }
 
@@ -200,6 +217,11 @@ void ListBox::setSelected(int index, bool value)
 {
     ensureLoaded();
     checkRow(index);
+    if (d->style == 1) {
+        if (m_model->setChecked(index, value))
+            raise(onItemCheck, index);
+        return;
+    }
     if (d->multiSelect == 0) {
         if (value)
             setListIndex(index);
@@ -216,6 +238,12 @@ void ListBox::setSelected(int index, bool value)
 int ListBox::SelCount() const
 {
     ensureLoaded();
+    if (d->style == 1 && m_model) {
+        int count = 0;
+        for (int row = 0; row < m_model->count(); ++row)
+            count += m_model->checked(row) ? 1 : 0;
+        return count;
+    }
     return d->view ? int(d->view->selectionModel()->selectedIndexes().size()) : 0;
 }
 
@@ -252,6 +280,8 @@ const PropertyTable &ListBox::properties() const
                       [](ListBox &c, const Variant &v) { c.setTopIndex(vb::CLng(v)); }),
         prop<ListBox>("Sorted", [](ListBox &c) { return c.Sorted(); },
                       [](ListBox &c, const Variant &v) { c.setSorted(vb::CBool(v)); }),
+        prop<ListBox>("Style", [](ListBox &c) { return c.Style(); },
+                      [](ListBox &c, const Variant &v) { c.setStyle(vb::CLng(v)); }),
         prop<ListBox>("MultiSelect", [](ListBox &c) { return c.MultiSelect(); },
                       [](ListBox &c, const Variant &v) { c.setMultiSelect(vb::CLng(v)); }),
     }};

@@ -71,12 +71,42 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return item(index.row()).text;
+    if (role == Qt::CheckStateRole && checkable)
+        return item(index.row()).checked ? Qt::Checked : Qt::Unchecked;
     return {};
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractListModel::flags(index);
+    if (checkable && index.isValid())
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool ListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !checkable || !index.isValid() || !valid(index.row()))
+        return false;
+    const int row = index.row();
+    if (setChecked(row, value.toInt() == Qt::Checked) && checkChanged)
+        checkChanged(row);
+    return true;
+}
+
+bool ListModel::setChecked(int row, bool value)
+{
+    Item &changed = m_items[size_t(m_rows[row])];
+    if (changed.checked == value)
+        return false;
+    changed.checked = value;
+    emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
+    return true;
 }
 
 int ListModel::insert(const QString &text, int index, bool sorted)
 {
-    Item added{text, sorted ? listSortKey(text) : QString(), 0};
+    Item added{text, sorted ? listSortKey(text) : QString(), 0, false};
     int row = index;
     if (index < 0 && sorted) {
         // After every equal key: equal texts keep their order of arrival.

@@ -3,6 +3,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <functional>
 #include <vector>
 
 namespace forms {
@@ -14,9 +15,15 @@ public:
     // A list box shows no text after a long run of blanks: VB lists were
     // narrow enough that such a tail stayed out of view.
     bool hidesTails = false;
+    // A check box list (ListBox Style 1): each item carries a check mark.
+    bool checkable = false;
+    // Called after the user or code changed an item's check mark.
+    std::function<void(int row)> checkChanged;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
     // Inserts at index (-1 appends, or the sort position when sorted); returns the row.
     int insert(const QString &text, int index, bool sorted);
@@ -28,12 +35,16 @@ public:
     void setText(int row, const QString &text);
     long itemData(int row) const { return item(row).data; }
     void setItemData(int row, long value) { m_items[size_t(m_rows[row])].data = value; }
+    bool checked(int row) const { return item(row).checked; }
+    // Returns false when the mark already was as asked.
+    bool setChecked(int row, bool value);
 
 private:
     struct Item {
         QString text;
         QString key; // sort key, empty unless the list sorts
         long data = 0;
+        bool checked = false;
     };
     const Item &item(int row) const { return m_items[size_t(m_rows[row])]; }
     // Rows hold slots of m_items: inserting moves 4-byte slots, not whole items.
