@@ -157,7 +157,8 @@ void frmPaste::setCheckedProperties(vbide::VBControl &target)
             continue;
         const std::optional<PropertyAssignment> a = splitPropertyLine(lstProp.List(i));
         vbide::Property *property = a ? target.Properties().find(a->name) : nullptr;
-        if (!property)
+        // A value the target already has is not written again.
+        if (!property || GetPropertyValue(*property) == a->value)
             continue;
         vb::ignoringErrors([&] { property->setValue(vbide::valueForProperty(property->Value(), a->value)); });
     }

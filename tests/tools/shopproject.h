@@ -24,7 +24,7 @@ inline QByteArray crlf(const char *text)
 
 inline const char *sourceForm()
 {
-    return R"(VERSION 5.00
+    return R"frm(VERSION 5.00
 Begin VB.Form frmSource 
    Caption         =   "Source"
    ClientHeight    =   3600
@@ -33,7 +33,7 @@ Begin VB.Form frmSource
    ClientWidth     =   4800
    Begin VB.CommandButton cmdOK 
       Caption         =   "Open (F3)"
-      Height          =   375
+      Height          =   400
       Left            =   120
       TabIndex        =   0
       Top             =   240
@@ -174,12 +174,12 @@ End Sub
 
 Private Sub mnuOpen_Click()
 End Sub
-)";
+)frm";
 }
 
 inline const char *targetForm()
 {
-    return R"(VERSION 5.00
+    return R"frm(VERSION 5.00
 Begin VB.Form frmTarget 
    Caption         =   "Target"
    ClientHeight    =   3600
@@ -221,12 +221,12 @@ Option Explicit
 Private Sub cmdNew_Click()
     Debug.Print "old"
 End Sub
-)";
+)frm";
 }
 
 inline const char *userControl()
 {
-    return R"(VERSION 5.00
+    return R"frm(VERSION 5.00
 Begin VB.UserControl ucBox 
    ClientHeight    =   375
    ClientLeft      =   0
@@ -256,7 +256,7 @@ End Sub
 
 Private Sub lblOld_Click()
 End Sub
-)";
+)frm";
 }
 
 // The project written to a temporary folder and opened in a VBE of its own.
