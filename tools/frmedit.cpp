@@ -52,8 +52,8 @@ void frmEdit::buildControls()
     txtFind.setToolTipText(QStringLiteral("Components filter"));
     txtFind.Move(120, 4860, 3435, 315);
     lblAdd.setCaption(QStringLiteral("Choices:"));
-    lblAdd.Move(5040, 540, 2400, 255);
-    lstAdd.Move(5040, 810, 2415, 4365);
+    lblAdd.Move(5280, 540, 2175, 255);
+    lstAdd.Move(5280, 810, 2175, 4365);
     lblProp.setCaption(QStringLiteral("Properties / Events List:"));
     lblProp.Move(7560, 540, 3000, 255);
     lstProp.setStyle(1);
@@ -65,11 +65,11 @@ void frmEdit::buildButtons()
 {
     struct Button { forms::CommandButton &button; const char *caption; const char *tip; double left, top, width; };
     const Button buttons[] = {
-        {cmdAdd, "Add ->", "Add control properties to the List", 3690, 810, 1215},
-        {CmdEvent, "Events ->", "Copy Events ( Code ) from Controls", 3690, 1290, 1215},
-        {cmdDel, "<- Del", "Delete control properties from the List", 3690, 1770, 1215},
-        {cmdClr, "Clear", "Clear all List", 3690, 2250, 1215},
-        {cmdTempl, "  Create Template", "Copy template code into Clipboard", 3690, 4800, 1215},
+        {cmdAdd, "Add ->", "Add control properties to the List", 3660, 810, 1515},
+        {CmdEvent, "Events ->", "Copy Events ( Code ) from Controls", 3660, 1290, 1515},
+        {cmdDel, "<- Del", "Delete control properties from the List", 3660, 1770, 1515},
+        {cmdClr, "Clear", "Clear all List", 3660, 2250, 1515},
+        {cmdTempl, "  Create Template", "Copy template code into Clipboard", 3660, 4800, 1515},
         {cmdUnused, "Delete Unused Event handlers", "Delete selected Subs from Program Code", 120, 5310, 3435},
         {cmdPaste, "Paste...", "Display Paste dialog", 5820, 5310, 1095},
         {OKButton, "Save choices", "Save List of choices to apply Paste later", 7560, 5310, 1455},
@@ -82,7 +82,7 @@ void frmEdit::buildButtons()
     }
     cmbPaste.setStyle(2);
     cmbPaste.setToolTipText(QStringLiteral("Select Designer to paste selections"));
-    cmbPaste.Move(3690, 5340, 2040);
+    cmbPaste.Move(3660, 5340, 2040);
     for (forms::Control *c : std::initializer_list<forms::Control *>{&CmdEvent, &cmbPaste, &cmdPaste})
         c->setEnabled(false);
     setChoiceButtons(false);
