@@ -5,7 +5,9 @@
 
 #include <runtime/conversions.h>
 #include <runtime/strings.h>
+#include <vbide/companionlist.h>
 #include <vbide/designer.h>
+#include <vbide/vbcomponent.h>
 
 namespace tools {
 
@@ -57,16 +59,16 @@ QString captionPart(vbide::VBControl &control)
     return caption.isEmpty() ? QString() : QLatin1String(" ,?=") + caption;
 }
 
-QString comboList(vbide::VBControl &control)
+// At most 21 items (indices 0 to 20), up to the first empty one.
+QString comboList(vbide::VBControl &control, const QStringList &storedItems)
 {
     vbide::Property *list = control.Properties().find(QStringLiteral("List"));
-    if (!list || list->NumIndices() != 1)
-        return {};
+    const bool indexed = list && list->NumIndices() == 1;
     QStringList items;
     for (int i = 0; i <= 20; ++i) {
         QString item;
         try {
-            item = list->IndexedValue(i).toString();
+            item = indexed ? list->IndexedValue(i).toString() : storedItems.value(i);
         } catch (const std::exception &) {
         }
         if (item.isEmpty())
@@ -113,7 +115,8 @@ QString choiceLine(vbide::VBControl &control, const QString &className, const QS
 
 } // namespace
 
-QString templateLine(vbide::VBControl &control, const QString &className, const QString &name)
+QString templateLine(vbide::VBControl &control, const QString &className, const QString &name,
+                     const QStringList &storedItems)
 {
     const QString kind = className.toUpper();
     if (kind == QLatin1String("LINE"))
@@ -125,7 +128,7 @@ QString templateLine(vbide::VBControl &control, const QString &className, const 
     if (kind == QLatin1String("LABEL"))
         return namePart(className, name) + captionPart(control) + position(control);
     if (kind == QLatin1String("COMBOBOX"))
-        return namePart(className, name) + position(control) + comboList(control);
+        return namePart(className, name) + position(control) + comboList(control, storedItems);
     if (kind == QLatin1String("OPTIONBUTTON"))
         return choiceLine(control, className, name, valueOf(control, QStringLiteral("Value")).toBool());
     if (kind == QLatin1String("CHECKBOX"))
@@ -135,8 +138,9 @@ QString templateLine(vbide::VBControl &control, const QString &className, const 
     return {};
 }
 
-QString formTemplate(vbide::Designer &designer, const QStringList &entries)
+QString formTemplate(vbide::VBComponent &component, const QStringList &entries)
 {
+    vbide::Designer &designer = *component.Designer();
     QString text = QStringLiteral("FORM{");
     bool any = false;
     for (const QString &entry : entries) {
@@ -147,7 +151,8 @@ QString formTemplate(vbide::Designer &designer, const QStringList &entries)
         vbide::VBControl *control = controlByEntryName(designer, nameText);
         if (!control)
             continue;
-        const QString line = templateLine(*control, entry.left(blank), parseControlRef(nameText).name);
+        const QString line = templateLine(*control, entry.left(blank), parseControlRef(nameText).name,
+                                          vbide::companionListItems(component, *control));
         if (line.isEmpty())
             continue;
         text += QLatin1String("\r\n") + line;

@@ -53,7 +53,7 @@ void frmEdit::cmdUnused_Click()
 void frmEdit::cmdTempl_Click()
 {
     try {
-        const QString text = formTemplate(*designer(), listedEntries());
+        const QString text = formTemplate(*vcComp, listedEntries());
         if (text.size() <= 10)
             return;
         vb::Clipboard::Clear();

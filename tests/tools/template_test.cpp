@@ -113,4 +113,27 @@ TEST_F(FormTemplate, ControlLines)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(tools::templateLine(*c.control, c.control->ClassName(), c.control->Name()), c.line);
     }
+
+    vbide::VBControl *combo = add(d, "ComboBox", "cboList", {{"Left", 1}, {"Top", 2}});
+    QStringList many;
+    for (int i = 1; i <= 25; ++i)
+        many << QString::number(i);
+    struct ListCase { const char *what; QStringList items; QString list; };
+    const ListCase lists[] = {
+        {"25 items write 21", many, " ,List=1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21"},
+        {"an empty third item ends the list", {"a", "b", "", "d"}, " ,List=a|b"},
+    };
+    for (const ListCase &c : lists) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tools::templateLine(*combo, "ComboBox", "cboList", c.items), "ComboBox  Name=cboList, X=1, Y=2" + c.list);
+    }
+}
+
+TEST(FormTemplateFile, ComboItemsFromTheBinaryCompanion)
+{
+    vbide::VBE vbe;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp")));
+    vbide::VBComponent *form = vbe.ActiveVBProject()->VBComponents().Item("frmMain");
+    EXPECT_EQ(tools::formTemplate(*form, {"ComboBox  cboKind"}),
+              "FORM{\r\nComboBox  Name=cboKind, X=3840, Y=2400 ,List=Private|Company|Government\r\n}\r\n");
 }
