@@ -280,3 +280,22 @@ TEST_F(PasteDialog, MenuBlockOnOneLineOffersNothing)
         click(f.CancelButton);
     });
 }
+
+TEST_F(PasteDialog, CloseBoxWaitsWhileAddRuns)
+{
+    bool shownAfterLoop = false;
+    QStringList done;
+    open("frmTarget", "+frmSource{Label  lblA,TextBox  txtA,}", [&] {
+        clickRow(f.lstAdd, 0);
+        clickRow(f.lstAdd, 1, Qt::ControlModifier);
+        // The loop lets pending events run; a close request among them must wait.
+        QTimer::singleShot(0, [&] { f.window()->close(); });
+        click(f.cmdInsert);
+        shownAfterLoop = f.Visible();
+        done = items(f.lstDone);
+        click(f.CancelButton);
+    });
+    EXPECT_TRUE(shownAfterLoop);
+    EXPECT_EQ(done, (QStringList{"Label  lblA", "TextBox  txtA"}));
+    EXPECT_FALSE(f.Visible());
+}

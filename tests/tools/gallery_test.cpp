@@ -55,9 +55,10 @@ void inspect(forms::Form &form, const QString &name)
         EXPECT_LE(c->widget()->fontMetrics().horizontalAdvance(QString(text).remove(u'&')), room)
             << name.toStdString() << ": the caption of " << c->Name().toStdString() << " is clipped";
         for (forms::Control *other : shown) {
-            if (other != c && other->widget()->parentWidget() == c->widget()->parentWidget())
+            if (other != c && other->widget()->parentWidget() == c->widget()->parentWidget()) {
                 EXPECT_FALSE(r.intersects(other->widget()->geometry()))
                     << name.toStdString() << ": " << c->Name().toStdString() << " covers " << other->Name().toStdString();
+            }
         }
     }
     const QByteArray folder = qgetenv("TOLVAN_TOOLS_SHOTS");
