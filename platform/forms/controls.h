@@ -228,18 +228,17 @@ public:
     QString Text() const;
     int MultiSelect() const; // 0 none, 1 simple, 2 extended
     void setMultiSelect(int value);
-    // 0 standard, 1 check boxes. In a check box list Selected(i) is the item's check
-    // mark, SelCount counts the checked items, and every change of a mark (by the user
-    // or by setSelected) raises ItemCheck.
-    int Style() const;
-    void setStyle(int value);
     bool Selected(int index) const;
     void setSelected(int index, bool value);
     int SelCount() const;
-
-    std::function<void(int Item)> onItemCheck;
     // The item under a point in twips (client coordinates), -1 for none.
     int ItemAt(double x, double y) const;
+    // 0 standard, 1 check boxes (set in build()). With check boxes Selected(i) is
+    // item i's check mark, and a change of it, by the user or by code, raises ItemCheck.
+    int Style() const;
+    void setStyle(int value);
+
+    std::function<void(int Item)> onItemCheck;
 
 protected:
     QWidget *createWidget(QWidget *parent) override;

@@ -24,6 +24,9 @@ public:
     // Scrolling lays out every item; repeated selections during a fill scroll once.
     QPersistentModelIndex pendingScroll;
     bool scrollQueued = false;
+    // Owns the queued scroll: it goes with this state, also when the form object
+    // goes before its widgets' deferred deletion.
+    QObject scrollContext;
 
     void scrollLater(const QModelIndex &item)
     {
@@ -31,7 +34,7 @@ public:
         if (scrollQueued)
             return;
         scrollQueued = true;
-        QTimer::singleShot(0, view, [this] { flushScroll(); });
+        QTimer::singleShot(0, &scrollContext, [this] { flushScroll(); });
     }
     void flushScroll()
     {
@@ -52,7 +55,7 @@ ListBox::~ListBox() = default;
 
 QWidget *ListBox::createWidget(QWidget *parent)
 {
-    *d = Impl();
+    d = std::make_unique<Impl>();
     d->view = new QListView(parent);
     attachList(new ListModel(d->view));
     m_model->hidesTails = true;
@@ -190,20 +193,6 @@ void ListBox::setMultiSelect(int value)
                                            : QAbstractItemView::SingleSelection);
 }
 
-int ListBox::Style() const
-{
-    ensureLoaded();
-    return d->style;
-}
-
-void ListBox::setStyle(int value)
-{
-    ensureLoaded();
-    d->style = value;
-    m_model->checkable = value == 1;
-    m_model->checkChanged = [this](int row) { raise(onItemCheck, row); };
-}
-
 bool ListBox::Selected(int index) const
 {
     ensureLoaded();
@@ -218,8 +207,10 @@ void ListBox::setSelected(int index, bool value)
     ensureLoaded();
     checkRow(index);
     if (d->style == 1) {
-        if (m_model->setChecked(index, value))
+        if (m_model->checked(index) != value) {
+            m_model->setChecked(index, value);
             raise(onItemCheck, index);
+        }
         return;
     }
     if (d->multiSelect == 0) {
@@ -235,14 +226,28 @@ void ListBox::setSelected(int index, bool value)
                                             : QItemSelectionModel::Deselect);
 }
 
+int ListBox::Style() const
+{
+    ensureLoaded();
+    return d->style;
+}
+
+void ListBox::setStyle(int value)
+{
+    ensureLoaded();
+    d->style = value == 1 ? 1 : 0;
+    m_model->checkable = d->style == 1;
+    m_model->checkToggled = [this](int row) { runGuarded([this, row] { raise(onItemCheck, row); }); };
+}
+
 int ListBox::SelCount() const
 {
     ensureLoaded();
-    if (d->style == 1 && m_model) {
-        int count = 0;
-        for (int row = 0; row < m_model->count(); ++row)
-            count += m_model->checked(row) ? 1 : 0;
-        return count;
+    if (d->style == 1) {
+        int n = 0;
+        for (int i = 0; i < m_model->count(); ++i)
+            n += m_model->checked(i) ? 1 : 0;
+        return n;
     }
     return d->view ? int(d->view->selectionModel()->selectedIndexes().size()) : 0;
 }

@@ -76,32 +76,31 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags f = QAbstractListModel::flags(index);
-    if (checkable && index.isValid())
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
 bool ListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::CheckStateRole || !checkable || !index.isValid() || !valid(index.row()))
         return false;
-    const int row = index.row();
-    if (setChecked(row, value.toInt() == Qt::Checked) && checkChanged)
-        checkChanged(row);
+    const bool on = value.toInt() == Qt::Checked;
+    if (on == checked(index.row()))
+        return true;
+    setChecked(index.row(), on);
+    if (checkToggled)
+        checkToggled(index.row());
     return true;
 }
 
-bool ListModel::setChecked(int row, bool value)
+Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
 {
-    Item &changed = m_items[size_t(m_rows[row])];
-    if (changed.checked == value)
-        return false;
-    changed.checked = value;
+    Qt::ItemFlags f = QAbstractListModel::flags(index);
+    if (checkable)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void ListModel::setChecked(int row, bool value)
+{
+    m_items[size_t(m_rows[row])].checked = value;
     emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
-    return true;
 }
 
 int ListModel::insert(const QString &text, int index, bool sorted)
@@ -154,6 +153,7 @@ void ListModel::clear()
 void ListModel::setText(int row, const QString &text)
 {
     // In place: a sorted list is not re-sorted, as VB's List(i) = ... does.
+    // The check mark and ItemData stay with the item.
     Item &changed = m_items[size_t(m_rows[row])];
     changed.text = text;
     if (!changed.key.isEmpty())

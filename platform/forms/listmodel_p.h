@@ -15,15 +15,14 @@ public:
     // A list box shows no text after a long run of blanks: VB lists were
     // narrow enough that such a tail stayed out of view.
     bool hidesTails = false;
-    // A check box list (ListBox Style 1): each item carries a check mark.
+    // Items show check boxes (a list box of style 1); a user's toggle calls back.
     bool checkable = false;
-    // Called after the user or code changed an item's check mark.
-    std::function<void(int row)> checkChanged;
+    std::function<void(int row)> checkToggled;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // Inserts at index (-1 appends, or the sort position when sorted); returns the row.
     int insert(const QString &text, int index, bool sorted);
@@ -36,8 +35,7 @@ public:
     long itemData(int row) const { return item(row).data; }
     void setItemData(int row, long value) { m_items[size_t(m_rows[row])].data = value; }
     bool checked(int row) const { return item(row).checked; }
-    // Returns false when the mark already was as asked.
-    bool setChecked(int row, bool value);
+    void setChecked(int row, bool value);
 
 private:
     struct Item {
