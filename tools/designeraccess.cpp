@@ -88,6 +88,13 @@ std::vector<FoundLine> findLines(const vbide::CodeModule &module, const QString 
     return out;
 }
 
+bool isCopyComponent(const vbide::VBComponent &component)
+{
+    using T = vbide::ComponentType;
+    const T type = component.Type();
+    return type != T::StdModule && type != T::ClassModule && type != T::RelatedDocument;
+}
+
 vbide::Designer *designerOf(vbide::VBComponent &component)
 {
     try {

@@ -45,6 +45,10 @@ struct FoundLine {
 // Every line holding `target` (any case), from line 1 on, as CodeModule.Find reports them.
 std::vector<FoundLine> findLines(const vbide::CodeModule &module, const QString &target);
 
+// A component that copies and pastes can name: no standard module, class module or
+// related document.
+bool isCopyComponent(const vbide::VBComponent &component);
+
 // The designer of a component; nullptr when it has none or it cannot be read.
 vbide::Designer *designerOf(vbide::VBComponent &component);
 

@@ -5,7 +5,7 @@
 #include "designeraccess.h"
 #include "frmpaste.h"
 
-#include <forms/screen.h>
+#include <runtime/app.h>
 #include <runtime/flagguard.h>
 #include <runtime/prompts.h>
 #include <runtime/strings.h>
@@ -18,7 +18,6 @@ namespace tools {
 namespace {
 
 constexpr int KeyEnter = 13;
-constexpr int Hourglass = 11;
 
 } // namespace
 
@@ -134,7 +133,7 @@ vbide::Designer *frmEdit::designer() const
 // list, sorted, for the filter.
 bool frmEdit::listControls()
 {
-    forms::Screen::setMousePointer(Hourglass);
+    vb::Screen::setMousePointer(vb::vbHourglass);
     try {
         for (const ControlEntry &entry : controlEntries(*designer()))
             (entry.menu ? lstComp : lstTmp).AddItem(entry.text);
@@ -144,11 +143,11 @@ bool frmEdit::listControls()
         for (int i = 0; i < lstComp.ListCount(); ++i)
             lstTmp.AddItem(lstComp.List(i));
     } catch (const std::exception &e) {
-        forms::Screen::setMousePointer(0);
+        vb::Screen::setMousePointer(vb::vbDefault);
         vb::MsgBox(vb::errorDescription(e));
         return false;
     }
-    forms::Screen::setMousePointer(0);
+    vb::Screen::setMousePointer(vb::vbDefault);
     return true;
 }
 
@@ -293,9 +292,7 @@ void frmEdit::UpdatePasteTargets()
     vbide::VBComponents *components = vcComp->Collection();
     for (int i = 1; i <= components->Count(); ++i) {
         vbide::VBComponent *c = components->Item(i);
-        using T = vbide::ComponentType;
-        if (c->Type() == T::StdModule || c->Type() == T::ClassModule || c->Type() == T::RelatedDocument
-            || !c->CodeModule())
+        if (!isCopyComponent(*c) || !c->CodeModule())
             continue;
         const QString name = vb::LTrim(c->CodeModule()->Name());
         if (name != txtName.Text())

@@ -5,7 +5,7 @@
 #include "designeraccess.h"
 #include "procedures.h"
 
-#include <forms/screen.h>
+#include <runtime/app.h>
 #include <runtime/flagguard.h>
 #include <runtime/prompts.h>
 #include <runtime/strings.h>
@@ -16,18 +16,6 @@
 #include <vbide/vbproject.h>
 
 namespace tools {
-
-namespace {
-
-constexpr int Hourglass = 11;
-
-bool isPasteSource(const vbide::VBComponent &c)
-{
-    using T = vbide::ComponentType;
-    return c.Type() != T::StdModule && c.Type() != T::ClassModule && c.Type() != T::RelatedDocument;
-}
-
-} // namespace
 
 frmPaste::frmPaste() : Form(QStringLiteral("frmPaste")) {}
 
@@ -107,14 +95,14 @@ void frmPaste::Display(vbide::VBComponent *vc1, const QString &sCopy)
             vb::MsgBox(QStringLiteral("This Module doesn't have a designer."));
             return;
         }
-        forms::Screen::setMousePointer(Hourglass);
+        vb::Screen::setMousePointer(vb::vbHourglass);
         ListTargetControls();
     } catch (const std::exception &e) {
-        forms::Screen::setMousePointer(0);
+        vb::Screen::setMousePointer(vb::vbDefault);
         vb::MsgBox(vb::errorDescription(e));
         return;
     }
-    forms::Screen::setMousePointer(0);
+    vb::Screen::setMousePointer(vb::vbDefault);
     if (oneDesigner())
         cmdInsert.setVisible(false);
     Show(forms::vbModal);
@@ -157,7 +145,7 @@ vbide::VBComponent *frmPaste::findSource() const
     vbide::VBComponents *components = vcTarget->Collection();
     for (int i = 1; i <= components->Count(); ++i) {
         vbide::VBComponent *c = components->Item(i);
-        if (isPasteSource(*c) && c->CodeModule() && c->CodeModule()->Name() == txtFrom.Text())
+        if (isCopyComponent(*c) && c->CodeModule() && c->CodeModule()->Name() == txtFrom.Text())
             return c;
     }
     return nullptr;

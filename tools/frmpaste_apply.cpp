@@ -5,7 +5,6 @@
 #include "designeraccess.h"
 #include "procedures.h"
 
-#include <forms/screen.h>
 #include <runtime/app.h>
 #include <runtime/flagguard.h>
 #include <runtime/prompts.h>
@@ -18,8 +17,6 @@
 namespace tools {
 
 namespace {
-
-constexpr int Hourglass = 11;
 
 // Puts a code module's lines back unless the edit completed.
 class CodeRollback {
@@ -262,14 +259,14 @@ void frmPaste::addSelectedEntries()
 // Copies the checked procedures of the source control for the chosen target control.
 void frmPaste::PasteEventHandlers(bool &bAdd)
 {
-    forms::Screen::setMousePointer(Hourglass);
+    vb::Screen::setMousePointer(vb::vbHourglass);
     const int target = lstView.ListIndex();
     const QString choice = sClick.size() >= 2 ? sClick
                            : lstAdd.ListIndex() >= 0 ? lstAdd.List(lstAdd.ListIndex())
                                                      : QString();
     const QString targetName = target < 0 ? QString() : parseControlRef(entryName(lstView.List(target))).name;
     if (lstProp.ListCount() == 0 || targetName.isEmpty() || !vcTarget->CodeModule()) {
-        forms::Screen::setMousePointer(0);
+        vb::Screen::setMousePointer(vb::vbDefault);
         return;
     }
     CodeRollback rollback(*vcTarget->CodeModule());
@@ -279,7 +276,7 @@ void frmPaste::PasteEventHandlers(bool &bAdd)
                 pasteHandler(lstProp.List(i), eventsChoiceControl(choice), targetName, bAdd);
         }
     } catch (const std::exception &) {
-        forms::Screen::setMousePointer(0);
+        vb::Screen::setMousePointer(vb::vbDefault);
         return;
     }
     rollback.commit();
@@ -289,7 +286,7 @@ void frmPaste::PasteEventHandlers(bool &bAdd)
         cmdAdd.setEnabled(false);
         cmdInsert.setEnabled(false);
     }
-    forms::Screen::setMousePointer(0);
+    vb::Screen::setMousePointer(vb::vbDefault);
 }
 
 // One procedure: looked up in the source first; an existing one of the same name is kept
