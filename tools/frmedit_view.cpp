@@ -105,11 +105,10 @@ void frmEdit::lstAdd_Click()
 {
     cmdUnused.setEnabled(false);
     const int current = lstAdd.ListIndex();
-    if (current < 0)
-        return;
     beginRefill();
     try {
-        showProperties(lstAdd.List(current));
+        if (current >= 0)
+            showProperties(lstAdd.List(current));
     } catch (const std::exception &e) {
         endRefill();
         vb::MsgBox(vb::errorDescription(e));
