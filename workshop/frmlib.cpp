@@ -106,6 +106,19 @@ void frmLib::connectEvents()
     cmdFunc.onClick = [this] { cmdFunc_Click(); };
     cmdCancel.onClick = [this] { cmdCancel_Click(); };
     txtEdit.onChange = [this] { bModified = true; };
+    txtSearch.onKeyPress = [this](int &k) { txtSearch_KeyPress(k); };
+    lstFind.onDblClick = [this] { chooseEditorHit(); };
+    lstFind.onKeyPress = [this](int &k) { lstFind_KeyPress(k); };
+    lstFind.onLostFocus = [this] { lstFind.setVisible(false); };
+    lstFind.onMouseUp = [this](int Button, int, double, double) {
+        if (Button == 2)
+            lstFind.setVisible(false);
+    };
+    cmdHelp.onClick = [this] { cmdHelp_Click(); };
+    const auto pointerBack = [this](int, int, double, double) { setMousePointer(0); };
+    txtEdit.onMouseMove = pointerBack;
+    ucCode.onMouseMove = pointerBack;
+    ucTit.onMouseMove = pointerBack;
 }
 
 void frmLib::Form_Load()
@@ -156,6 +169,7 @@ QString frmLib::Display(vbide::VBE *vbi1)
 QString frmLib::Execute(const QString &st0, vbide::VBE *vbi1)
 {
     m_vbInst = vbi1;
+    sHelpTopic.clear();
     const QString result = m_library->Execute(st0, vbi1, *m_runner);
     if (std::exchange(m_editAfterRun, false)) {
         bModalEdit = true;

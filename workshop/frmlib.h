@@ -88,6 +88,13 @@ public:
 
     // Library menu of the title tree (codes 0 to 6).
     void ucTit_QuickReminder(int iCode);
+    // Shows a text file of the WorkShop folder in the code view at the pending
+    // help topic.
+    void ShowHelpFile(const QString &name);
+    QString sHelpTopicPending() const { return sHelpTopic; }
+    // F1 in the editor; the splitter band under the upper pane.
+    void Form_KeyDown(int &KeyCode, int Shift) override;
+    void Form_MouseMove(int Button, int Shift, double X, double Y) override;
 
 protected:
     void build() override;
@@ -123,6 +130,15 @@ private:
     bool askFileName();
     void showEditor();
 
+    // search, help, splitter
+    void txtSearch_KeyPress(int &KeyAscii);
+    void searchLibrary();
+    void searchEditorText();
+    void chooseEditorHit();
+    void lstFind_KeyPress(int &KeyAscii);
+    void cmdHelp_Click();
+    void dragStep(forms::Control &pane, double Y, bool editing);
+
     // library commands
     void clearEditorTarget();
     void editItemText(bool raw);
@@ -147,6 +163,7 @@ private:
     bool bModalEdit = false;
     bool m_editAfterRun = false;
     QString sHelpTopic;
+    double m_dragStart = 0;
 };
 
 } // namespace workshop

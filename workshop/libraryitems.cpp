@@ -104,3 +104,65 @@ QString spliceItem(const QString &codePart, int start, int length, const QString
 }
 
 } // namespace workshop
+
+namespace workshop {
+
+QList<EditorHit> searchEditor(const QString &text, const QString &word)
+{
+    QList<EditorHit> hits;
+    if (text.isEmpty() || word.isEmpty())
+        return hits;
+    const QString upper = text.toUpper();
+    const QString w = word.toUpper();
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype hit = upper.indexOf(w, pos);
+        if (hit < 0)
+            break;
+        const qsizetype before = upper.lastIndexOf(QLatin1String("\r\n"), hit);
+        const qsizetype start = before < 0 ? 0 : before + 2;
+        const qsizetype after = upper.indexOf(QLatin1String("\r\n"), hit);
+        const qsizetype end = after < 0 ? std::min<qsizetype>(hit + 10, text.size()) : after;
+        hits.append({text.mid(start, end - start), int(start) + 1});
+        if (after < 0)
+            break;
+        pos = after + 2;
+    }
+    return hits;
+}
+
+QString helpWordAt(const QString &text, int caret)
+{
+    const auto isWordChar = [](QChar c) {
+        const QChar u = c.toUpper();
+        return (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    };
+    int c = std::max(caret, 1); // 1-based: the character before the caret
+    bool skipUsed = c < text.size() && text[c] == u'(';
+    int p = c;
+    while (p >= 1) {
+        const QChar ch = text[p - 1];
+        if (ch == u'(' && !skipUsed) {
+            skipUsed = true;
+            --p;
+            continue;
+        }
+        if (!isWordChar(ch))
+            break;
+        --p;
+    }
+    QString word;
+    for (qsizetype i = p; i < text.size() && isWordChar(text[i]); ++i)
+        word += text[i].toUpper();
+    return word;
+}
+
+int topicLine(const QString &helpText, const QString &topic)
+{
+    const qsizetype at = helpText.toUpper().indexOf(u'[' + topic.toUpper() + u']');
+    if (at < 0)
+        return 0;
+    return int(helpText.left(at).count(QLatin1String("\r\n"))) + 1;
+}
+
+} // namespace workshop

@@ -3,6 +3,7 @@
 // normalised text kept in txtCode: a separator line, then key lines and
 // bodies, every line ended by CR LF) and over editor texts.
 #include <QString>
+#include <QList>
 #include <optional>
 
 namespace workshop {
@@ -52,5 +53,26 @@ int lineAt(const QString &text, int pos);
 // The code part with one item's text replaced: the first start-1 characters,
 // the new text, then the text from start+length on.
 QString spliceItem(const QString &codePart, int start, int length, const QString &text);
+
+} // namespace workshop
+
+namespace workshop {
+
+// The editor lines holding a word (any case), each listed once: its text and
+// the 1-based position where it starts. A hit on the last line without a
+// line end covers the ten characters from the hit.
+struct EditorHit {
+    QString text;
+    int lineStart = 1;
+    friend bool operator==(const EditorHit &, const EditorHit &) = default;
+};
+QList<EditorHit> searchEditor(const QString &text, const QString &word);
+
+// The help word at a caret (0-based SelStart): letters and digits around it,
+// passing once over a "(" just before it ("MSGBOX(" gives "MSGBOX").
+QString helpWordAt(const QString &text, int caret);
+
+// The 1-based line of "[topic]" (any case) in a help text; 0 when missing.
+int topicLine(const QString &helpText, const QString &topic);
 
 } // namespace workshop

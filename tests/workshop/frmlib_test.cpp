@@ -1,5 +1,6 @@
 #include <workshop/frmlib.h>
 #include <workshop/frmmwopt.h>
+#include <workshop/libraryitems.h>
 #include <workshop/wizardlibrary.h>
 
 #include <runtime/app.h>
@@ -292,4 +293,86 @@ TEST(ItemOptions, RefusedCharactersTypedOrPasted)
     o.txtName.setText("other");
     EXPECT_EQ(o.txtFile.Text(), file) << "typing in the file box stops the automatic name";
     o.Unload();
+}
+
+TEST_F(Workshop, BrowseSearchNarrowsTheTreeAndRefreshRestoresIt)
+{
+    f->txtSearch.setText("q");
+    QTest::keyClick(f->txtSearch.widget(), Qt::Key_Return);
+    EXPECT_EQ(f->ucTit.ListCount(), 6) << "one character does nothing";
+    f->txtSearch.setText(" quote ");
+    QTest::keyClick(f->txtSearch.widget(), Qt::Key_Return);
+    ASSERT_EQ(f->ucTit.ListCount(), 1) << "a word only the FIND: line holds";
+    EXPECT_TRUE(f->ucTit.List(1).startsWith("Quoted"));
+    f->txtSearch.setText("{notes}");
+    QTest::keyClick(f->txtSearch.widget(), Qt::Key_Return);
+    EXPECT_EQ(f->ucTit.ListCount(), 1) << "the narrowed tree is searched again";
+    click(f->cmdTitle);
+    EXPECT_EQ(f->ucTit.ListCount(), 6);
+}
+
+TEST(WorkshopText, EditorSearchAndHelpWords)
+{
+    using workshop::EditorHit;
+    EXPECT_EQ(workshop::searchEditor("a = b\r\nMsgBox b: msgbox c\r\nend msgbox123456789", "msgbox"),
+              (QList<EditorHit>{{"MsgBox b: msgbox c", 8}, {"end msgbox1234", 28}}));
+    EXPECT_EQ(workshop::searchEditor("text", ""), QList<EditorHit>{});
+    struct Case { QString text; int caret; QString word; };
+    const Case cases[] = {
+        {"x = MSGBOX(", 11, "MSGBOX"},
+        {"call Alpha2beta here", 9, "ALPHA2BETA"},
+        {"first second", 5, "FIRST"},
+        {"", 0, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(workshop::helpWordAt(c.text, c.caret), c.word) << c.text.toStdString();
+    EXPECT_EQ(workshop::topicLine("intro\r\n[msgbox] shows\r\n", "MsgBox"), 2);
+    EXPECT_EQ(workshop::topicLine("intro", "X"), 0);
+}
+
+TEST_F(Workshop, EditorSearchListsHitsAndJumps)
+{
+    f->openEditor("one\r\ntwo words\r\nthree words", 1, -1, dir.file("x.txt"));
+    f->txtSearch.setText("words");
+    QTest::keyClick(f->txtSearch.widget(), Qt::Key_Return);
+    ASSERT_TRUE(f->lstFind.Visible());
+    EXPECT_EQ(f->lstFind.ListCount(), 2);
+    f->lstFind.setListIndex(1);
+    QTest::keyClick(f->lstFind.widget(), Qt::Key_Return);
+    EXPECT_FALSE(f->lstFind.Visible());
+    EXPECT_EQ(f->txtEdit.SelStart(), 16);
+    EXPECT_EQ(f->txtEdit.SelText(), "t");
+}
+
+TEST_F(Workshop, F1OpensTheHelpAtTheTopic)
+{
+    dir.write("WorkShop/ruzavar.txt", "Help\r\nline\r\n[MSGBOX]\r\nShows a box\r\n");
+    f->openEditor("MSGBOX(\"hi\")", 1, -1, dir.file("x.txt"));
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    f->txtEdit.SetFocus();
+    f->txtEdit.setSelStart(7);
+    QTest::keyClick(f->txtEdit.widget(), Qt::Key_F1);
+    EXPECT_EQ(f->ucCode.ListIndex(), 3);
+    EXPECT_TRUE(f->ucCode.Text().startsWith("Help"));
+    EXPECT_EQ(f->sHelpTopicPending(), "");
+}
+
+TEST_F(Workshop, SplitterMakesThePaneShortOrTall)
+{
+    const double bottom = f->ucTit.Top() + f->ucTit.Height();
+    const double x = f->ucTit.Left() + 500;
+    f->Form_MouseMove(0, 0, x, bottom + 40);
+    EXPECT_EQ(f->MousePointer(), 7) << "the sizing pointer over the band";
+    f->Form_MouseMove(1, 0, x, bottom + 40);   // the step's start
+    f->Form_MouseMove(1, 0, x, bottom + 41);   // down by any amount
+    // The code views keep whole rows: their heights come out a little under.
+    EXPECT_NEAR(f->ucTit.Height(), 5700, 150);
+    EXPECT_NEAR(f->ucCode.Top(), f->ucTit.Top() + f->ucTit.Height() + 100, 15);
+    EXPECT_NEAR(f->ucCode.Top() + f->ucCode.Height(), f->ScaleHeight() - 550, 150);
+    f->Form_MouseMove(1, 0, x, bottom + 40);
+    f->Form_MouseMove(1, 0, x, bottom + 30);   // up
+    EXPECT_NEAR(f->ucTit.Height(), 1000, 150);
+    f->Form_MouseMove(0, 0, 10, 10);
+    EXPECT_EQ(f->MousePointer(), 0);
 }
