@@ -1,6 +1,7 @@
 // frmLib: layout, opening, the engine it owns and the library tree.
 #include <workshop/frmlib.h>
 
+#include <workshop/debugger.h>
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
 
@@ -31,6 +32,9 @@ frmLib::frmLib() : Form(QStringLiteral("frmLib")),
     m_engine(std::make_unique<script::Engine>())
 {
     connectEngineToLibrary(m_engine->hooks(), *m_library);
+    m_engine->hooks().showDebugger = [](script::Engine &engine, const QString &statement) {
+        ShowDebugger(engine, statement, showDebugWindow);
+    };
     m_library->setProjectFileName([this] {
         if (!m_vbInst || !m_vbInst->ActiveVBProject())
             vb::raiseError(91);
