@@ -119,6 +119,9 @@ void frmLib::connectEvents()
             lstFind.setVisible(false);
     };
     cmdHelp.onClick = [this] { cmdHelp_Click(); };
+    // Escape hides the window: the navigator may start wizards again.
+    ucTit.onEscapeClicked = [this] { iBone = 0; };
+    ucCode.onEscapeClicked = [this] { iBone = 0; };
     const auto pointerBack = [this](int, int, double, double) { setMousePointer(0); };
     txtEdit.onMouseMove = pointerBack;
     ucCode.onMouseMove = pointerBack;

@@ -158,7 +158,7 @@ void frmLib::cmdCancel_Click()
         if (cmdTitle.Caption() == RunCaption) {
             leaveEditMode();
             if (txtEdit.Text().size() >= 6 && bModified && !saveEdits()) {
-                enterEditMode(); // the save failed: the text stays in the editor
+                enterEditMode(); // not saved (failed or cancelled): the text stays
                 bModified = true;
                 return;
             }
@@ -169,7 +169,8 @@ void frmLib::cmdCancel_Click()
     }
 }
 
-// False when a write failed (the user was told why).
+// False when the text was not saved and the editor stays: a write failed (the
+// user was told why) or the user cancelled.
 bool frmLib::saveEdits()
 {
     if (nEditStart < 1) {
@@ -177,7 +178,10 @@ bool frmLib::saveEdits()
             return true;
         return writeEditorFile();
     }
-    if (vb::MsgBox(QStringLiteral("Save changes?"), vb::vbYesNo) != vb::vbYes)
+    const int answer = vb::MsgBox(QStringLiteral("Save changes?"), vb::vbYesNoCancel);
+    if (answer == vb::vbCancel)
+        return false;
+    if (answer != vb::vbYes)
         return true;
     if (nEditLen >= 0)
         return saveLibraryItem();

@@ -376,3 +376,38 @@ TEST_F(Workshop, SplitterMakesThePaneShortOrTall)
     f->Form_MouseMove(0, 0, 10, 10);
     EXPECT_EQ(f->MousePointer(), 0);
 }
+
+TEST_F(Workshop, CloseAsksYesNoOrCancel)
+{
+    struct Case { const char *what; int answer; bool editing; bool saved; };
+    const Case cases[] = {
+        {"Yes saves", vb::vbYes, false, true},
+        {"No drops the edit", vb::vbNo, false, false},
+        {"Cancel keeps editing", vb::vbCancel, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("LibCode.txt", crlf(Library));
+        f->Unload();
+        f->Display(nullptr);
+        choose("Quoted");
+        f->ucTit_QuickReminder(2);
+        f->txtEdit.setText("an edit of six");
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        click(f->cmdCancel);
+        EXPECT_EQ(f->inEditMode(), c.editing);
+        EXPECT_EQ(library().contains("an edit of six"), c.saved);
+        if (c.editing) {
+            EXPECT_EQ(f->txtEdit.Text(), "an edit of six");
+            prompts.answer(vb::vbNo);
+            click(f->cmdCancel);
+        }
+    }
+}
+
+TEST_F(Workshop, EscapeInTheTreeHidesAndFreesWizardStarts)
+{
+    f->ucTit.onEscapeClicked();
+    EXPECT_EQ(f->iBone, 0);
+}
