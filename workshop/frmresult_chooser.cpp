@@ -6,6 +6,7 @@
 #include <runtime/app.h>
 #include <runtime/filesystem.h>
 #include <runtime/textfile.h>
+#include <runtime/vberror.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,8 +90,9 @@ void frmResult::fillChooser()
     lstRun.Clear();
     const QString all = QStringLiteral("   < All Items >");
     lstRun.AddItem(allPicture > 0 ? QChar(4) + QString::number(allPicture) + QChar(4) + all : all);
-    // A missing library is the caller's error, as reading it raises.
-    const QStringList library = vb::readLines(appPath + QStringLiteral("LibCode.txt"));
+    // A missing library is an empty index: the wizard files are still listed.
+    QStringList library;
+    vb::ignoringErrors([&] { library = vb::readLines(appPath + QStringLiteral("LibCode.txt")); });
     const ChooserLists lists = buildChooserLists(library, wizardFiles(appPath + QStringLiteral("WorkShop/Wizards")),
                                                  icons, addTo(lstRun), addTo(lstTempl));
     for (const QString &c : lists.categories)

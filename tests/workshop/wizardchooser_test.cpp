@@ -148,3 +148,17 @@ TEST_F(ChooserWindows, PopUpListWithoutAFileSaysSo)
     EXPECT_EQ(prompts.texts(), QStringList{dir.path() + "PopupLst.txt\r\nfile doesn't have the list of Wizards."});
     f.Unload();
 }
+
+TEST_F(ChooserWindows, MissingLibraryStillListsWizardFiles)
+{
+    dir.write("WorkShop/Wizards/w.txt", "ITEM: File wizard\r\n");
+    frmResult f;
+    int items = -1;
+    whenShown(f, [&] {
+        items = f.lstTempl.ListCount();
+        QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(f.StartTemplate("Choose", "Start Wizard", nullptr));
+    EXPECT_EQ(items, 1);
+    f.Unload();
+}
