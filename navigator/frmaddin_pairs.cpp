@@ -90,6 +90,7 @@ void frmAddIn::showPair(bool second)
         lbxProc->setVisible(true);
         lbxComp->setVisible(true);
         txtCode.Clear();
+        lblSub.setCaption({});
     });
     ignoringErrors([&] {
         vb::FlagGuard restoring(bRestoringView);
