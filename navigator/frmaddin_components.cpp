@@ -65,13 +65,8 @@ void frmAddIn::connectLists()
                 lbxComp_GotFocus();
         };
     }
-    for (forms::ListBox *list : {&lbxProc1, &lbxProc2}) {
-        list->setSorted(true);
-        list->onClick = [this, list] {
-            if (list == lbxProc)
-                lbxProc_Click();
-        };
-    }
+    for (forms::ListBox *list : {&lbxProc1, &lbxProc2})
+        list->setSorted(true); // their events: connectListMenu
     axAllComp.onClick = [this] { axAllComp_Click(); };
     axForms.onClick = [this] { axForms_Click(); };
     axControls.onClick = [this] { axControls_Click(); };

@@ -1,4 +1,4 @@
-// The procedure list's keys and mouse, and its pop-up menu mnuPLB: search for
+// The procedure list's events (click, keys, mouse) and its pop-up menu mnuPLB: search for
 // the entry's procedure or module, open its designer, edit the comment block
 // above the procedure and copy code or the whole list to the clipboard.
 #include "fixedtexts.h"
@@ -70,8 +70,13 @@ void frmAddIn::designListMenu()
 
 void frmAddIn::connectListMenu()
 {
+    // Only the shown pair's list reaches the handlers.
     for (forms::ListBox *list : {&lbxProc1, &lbxProc2}) {
         const auto shown = [this, list] { return list == lbxProc; };
+        list->onClick = [this, shown] {
+            if (shown())
+                lbxProc_Click();
+        };
         list->onDblClick = [this, shown] {
             if (shown())
                 lbxProc_DblClick();
