@@ -219,15 +219,13 @@ TEST_F(ListPairs, DoubleClickAndEnterMoveTheIdeCaret)
     EXPECT_FALSE(f.bJumpFromList);
 
     f.lbxProc->setListIndex(rowOf("Public Sub Main()"));
-    int enter = 13;
-    f.lbxProc_KeyPress(enter);
+    QTest::keyClick(listView(), Qt::Key_Return);
     EXPECT_EQ(pane->selection().startLine, 7);
 }
 
 TEST_F(ListPairs, EscapeHidesTheNavigator)
 {
-    int escape = 27;
-    f.lbxProc_KeyPress(escape);
+    QTest::keyClick(listView(), Qt::Key_Escape);
     EXPECT_FALSE(f.Visible());
 }
 
