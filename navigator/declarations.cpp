@@ -86,6 +86,29 @@ std::vector<std::vector<Token>> statements(const QString &logical)
     return out;
 }
 
+// Procedures, Types, Enums and Declares are Public unless Private; variables
+// and constants only when Public or Global.
+struct Modifiers {
+    size_t next = 0; // the first token after them
+    bool isPrivate = false;
+    bool explicitPublic = false;
+};
+
+Modifiers readModifiers(const std::vector<Token> &t)
+{
+    Modifiers m;
+    for (; m.next < t.size(); ++m.next) {
+        const QString &w = t[m.next].text;
+        if (w == u"PRIVATE")
+            m.isPrivate = true;
+        else if (w == u"PUBLIC" || w == u"GLOBAL" || w == u"FRIEND")
+            m.explicitPublic = true;
+        else if (w != u"STATIC")
+            break;
+    }
+    return m;
+}
+
 class Scanner {
 public:
     explicit Scanner(const QStringList &lines) : m_lines(lines) {}
@@ -176,24 +199,14 @@ void Scanner::statement(const std::vector<Token> &t)
         closeProcedure(lineAt(t[0].offset));
         return;
     }
-    // Procedures, Types, Enums and Declares are Public unless Private;
-    // variables and constants only when Public or Global.
-    bool isPrivate = false, explicitPublic = false, modified = false;
-    size_t i = 0;
-    for (; i < t.size(); ++i) {
-        const QString &w = t[i].text;
-        if (w == u"PRIVATE")
-            isPrivate = true;
-        else if (w == u"PUBLIC" || w == u"GLOBAL" || w == u"FRIEND")
-            explicitPublic = true;
-        else if (w != u"STATIC")
-            break;
-        modified = true;
-    }
+    const Modifiers m = readModifiers(t);
+    const size_t i = m.next;
     if (i + 1 >= t.size())
         return;
     const QString &w = t[i].text;
-    const bool pub = !isPrivate;
+    const bool pub = !m.isPrivate;
+    const bool modified = i > 0;
+    const bool explicitPublic = m.explicitPublic;
     if (w == u"DECLARE") {
         if (i + 2 < t.size() && t[i + 2].word)
             add(t[i + 2], DeclKind::Declare, pub);
