@@ -76,7 +76,11 @@ WizardRunner::WizardRunner(script::Engine &engine, WizardLibrary &library, Runne
 {
 }
 
-void WizardRunner::prepareExecute() { m_engine.state().sObjIndex.clear(); }
+void WizardRunner::prepareExecute()
+{
+    m_engine.state().sObjIndex.clear();
+    m_engine.state().objects.clear();
+}
 void WizardRunner::setExitFlag(bool on) { m_engine.state().bExit = on; }
 void WizardRunner::setParams(const QString &params) { m_engine.state().sParams = params; }
 QString WizardRunner::output() const { return m_engine.state().sOutput; }
@@ -107,6 +111,7 @@ void WizardRunner::resetEngine()
     st.running = true;
     st.scriptName.clear();
     st.sObjIndex.clear(); // created objects are released
+    st.objects.clear();
     vb::Screen::setMousePointer(vb::vbHourglass);
     m_engine.clearCommonConstants();
     for (const CommonConstant &constant : m_library.commonConstants())

@@ -1,0 +1,5 @@
+#include "engine.h"
+#include "library.h"
+namespace script {
+void registerProjectBuiltins(Engine &) {}
+}

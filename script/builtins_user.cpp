@@ -1,0 +1,89 @@
+// The built-ins and statements that reach the user and the workshop: MSGBOX(,
+// INPUTBOX(, SHOW(, GETCLIPBOARD(, GETCODE(, GETSELSTART(, PUTCODE,
+// SETSELSTART and SCRIPTFILE.
+
+#include "engine.h"
+#include "library.h"
+#include "scripteditor.h"
+
+#include <runtime/clipboard.h>
+#include <runtime/conversions.h>
+#include <runtime/prompts.h>
+
+#include <QRegularExpression>
+
+namespace script {
+
+namespace {
+
+using Result = std::optional<QString>;
+
+// Line ends of any kind as CR LF.
+QString withCrLf(QString text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return text.replace(lineEnd, QStringLiteral("\r\n"));
+}
+
+Result msgBox(Engine &, const QStringList &a)
+{
+    const int answer = vb::MsgBox(a.value(0), vb::vbOKCancel);
+    return answer == vb::vbOK ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+Result inputBox(Engine &, const QStringList &a)
+{
+    return vb::InputBox(a.value(0), a.value(1), a.value(2));
+}
+
+Result show(Engine &e, const QStringList &a)
+{
+    return e.hooks().showPage ? e.hooks().showPage(a.value(0)) : QStringLiteral("0");
+}
+
+Result clipboard(Engine &, const QStringList &)
+{
+    try {
+        return withCrLf(vb::Clipboard::GetText());
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+Result code(Engine &e, const QStringList &)
+{
+    return e.hooks().editor ? e.hooks().editor->text() : QString();
+}
+
+Result selStart(Engine &e, const QStringList &)
+{
+    return QString::number(e.hooks().editor ? e.hooks().editor->selStart() : 0);
+}
+
+} // namespace
+
+void registerUserBuiltins(Engine &e)
+{
+    e.registerBuiltin(QStringLiteral("MSGBOX("), ArgForm::One, msgBox);
+    e.registerBuiltin(QStringLiteral("INPUTBOX("), ArgForm::List, inputBox);
+    e.registerBuiltin(QStringLiteral("SHOW("), ArgForm::One, show);
+    e.registerBuiltin(QStringLiteral("GETCLIPBOARD("), ArgForm::None, clipboard);
+    e.registerBuiltin(QStringLiteral("GETCODE("), ArgForm::None, code);
+    e.registerBuiltin(QStringLiteral("GETSELSTART("), ArgForm::None, selStart);
+    e.registerStatement(QStringLiteral("PUTCODE"), [](Engine &en, const StatementCall &c) {
+        if (ScriptEditor *editor = en.hooks().editor)
+            editor->setText(c.value);
+    });
+    e.registerStatement(QStringLiteral("SETSELSTART"), [](Engine &en, const StatementCall &c) {
+        en.state().bStop = true;
+        en.state().bFocus = true;
+        if (ScriptEditor *editor = en.hooks().editor)
+            editor->select(vb::CLng(vb::Variant(c.value)), 1);
+    });
+    e.registerStatement(QStringLiteral("SCRIPTFILE"), [](Engine &en, const StatementCall &c) {
+        if (ScriptEditor *editor = en.hooks().editor)
+            editor->setScriptFile(c.value);
+    });
+}
+
+} // namespace script
