@@ -10,6 +10,7 @@
 #include <runtime/app.h>
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
+#include <vbide/intrinsicproperties.h>
 #include <vbide/vbe.h>
 
 namespace script {
@@ -233,6 +234,14 @@ void nameNewComponent(vbide::VBComponents &components, vbide::VBComponent *added
     }
 }
 
+// VBControls.Add, which knows every intrinsic class of the VB library by name.
+vbide::VBControl *addControl(vbide::Designer &designer, const QString &what, vbide::VBControl *container)
+{
+    if (what.startsWith(QLatin1String("VB."), Qt::CaseInsensitive) && vbide::intrinsicProperties(what.mid(3)).empty())
+        vb::raiseError(711, QStringLiteral("Invalid class string"));
+    return designer.VBControls().Add(what, container);
+}
+
 void createControl(Engine &e, QString &what, QString name)
 {
     vbide::Designer *designer = selectedDesigner(e);
@@ -248,10 +257,10 @@ void createControl(Engine &e, QString &what, QString name)
     }
     vbide::VBControl *added = nullptr;
     try {
-        added = designer->VBControls().Add(what, container);
+        added = addControl(*designer, what, container);
     } catch (const std::exception &) {
         what = QStringLiteral("VB.") + what;
-        added = designer->VBControls().Add(what, container);
+        added = addControl(*designer, what, container);
     }
     try {
         added->setName(name);
