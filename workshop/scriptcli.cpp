@@ -181,24 +181,11 @@ bool saveProjects(vbide::VBE &vbe, QIODevice &err)
     }
 }
 
-// INPUTBOX over the prompt service where the engine has none of its own.
-void addInputBox(script::Engine &engine)
-{
-    if (engine.hasBuiltin(QStringLiteral("INPUTBOX(")))
-        return;
-    engine.registerBuiltin(QStringLiteral("INPUTBOX("), script::ArgForm::List,
-                           [](script::Engine &, const QStringList &args) {
-                               return std::optional<QString>(
-                                   vb::InputBox(args.value(0), args.value(1), args.value(2)));
-                           });
-}
-
 // Runs the item or file; the text for stdout.
 QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide::VBE &vbe)
 {
     script::Engine engine;
     connectEngineToLibrary(engine.hooks(), library);
-    addInputBox(engine);
     WizardRunner runner(engine, library);
     vb::Clipboard::Clear();
     const QString st0 = options.script.isEmpty()

@@ -67,6 +67,7 @@ void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &lib
 {
     hooks.appPath = [&library] { return library.appPath(); };
     hooks.projectFileName = [&library] { return library.projectFileName(); };
+    hooks.ide = [&library] { return library.VBInst(); };
     hooks.wizardParams = &addin::sWizardParams;
     hooks.showResult = ShowRunResult;
 }

@@ -4,6 +4,8 @@
 #include "runnerfixture.h"
 
 #include <addin/codetext.h>
+#include <vbide/projectfiles.h>
+#include <vbide/vbe.h>
 #include <runtime/clipboard.h>
 #include <runtime/prompts.h>
 #include <scriptedprompts.h>
@@ -14,23 +16,14 @@ namespace {
 
 const QString Examples = workshoptest::ExampleAddIn;
 
-// An engine on the example add-in folder. INPUTBOX belongs to the user
-// interface built-ins; the test registers a plain one over the prompt service.
+// An engine on the example add-in folder, with its own built-ins only.
 struct ExampleEngine {
     workshop::WizardLibrary library{Examples};
     workshoptest::RecordingErrorBox box;
     script::Engine engine{&box};
     workshop::WizardRunner runner{engine, library};
 
-    ExampleEngine()
-    {
-        workshop::connectEngineToLibrary(engine.hooks(), library);
-        engine.registerBuiltin("INPUTBOX(", script::ArgForm::List,
-                               [](script::Engine &, const QStringList &args) {
-                                   return std::optional<QString>(
-                                       vb::InputBox(args.value(0), args.value(1), args.value(2)));
-                               });
-    }
+    ExampleEngine() { workshop::connectEngineToLibrary(engine.hooks(), library); }
     QString execute(const QString &key) { return library.Execute(key, runner); }
 };
 
@@ -78,6 +71,44 @@ TEST(ExecuteEndToEnd, WizardFileWithCommonConstants)
         << code.toStdString();
     EXPECT_TRUE(code.contains("' release what clsOrder holds")) << code.toStdString();
     EXPECT_FALSE(e.engine.state().bExit);
+}
+
+// Every example item that asks the user, answered, and the text it leaves.
+TEST(ExecuteEndToEnd, ExampleItemsRunInsideTheEngine)
+{
+    struct Case {
+        const char *key;
+        QStringList answers;
+        QString output;
+    };
+    const Case cases[] = {
+        {"{PROPGEN}", {"Title", "String"}, workshoptest::PropGenOutput},
+        {"{ERRHANDLER}", {"DoWork"}, workshoptest::ErrHandlerOutput},
+        {"{SELCASE}", {"nIndex"}, workshoptest::SelCaseOutput},
+        {"{HEADER}", {"Keeps the files"}, workshoptest::headerOutput("Keeps the files")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        ExampleEngine e;
+        testsupport::ScriptedPrompts prompts;
+        for (const QString &answer : c.answers)
+            prompts.answerInput(answer);
+        vb::Clipboard::SetText("before");
+        EXPECT_EQ(e.execute(c.key), "Good thing");
+        EXPECT_EQ(vb::Clipboard::GetText(), c.output);
+        EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
+    }
+}
+
+TEST(ExecuteEndToEnd, ProjectSummaryReadsTheSampleProject)
+{
+    ExampleEngine e;
+    vbide::VBE vbe;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, workshoptest::ExamplesDir + "/Sample/Sample.vbp"));
+    EXPECT_EQ(e.library.Execute(QChar(1) + Examples + "/WorkShop/Wizards/ProjectSummary.txt", &vbe, e.runner),
+              "Good thing");
+    EXPECT_EQ(vb::Clipboard::GetText(), workshoptest::ProjectSummaryOutput);
+    EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
 }
 
 TEST(ExecuteEndToEnd, ParameterHandOverReachesTheScript)

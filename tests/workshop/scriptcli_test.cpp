@@ -195,4 +195,26 @@ TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
     EXPECT_EQ(process.exitCode(), 2);
 }
 
+TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
+{
+    const QDir sample(workshoptest::ExamplesDir + "/Sample");
+    for (const QString &name : sample.entryList(QDir::Files))
+        dir.write("Sample/" + name, [&] {
+            QFile f(sample.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }());
+    const CliRun summary = runCli({"--project", dir.file("Sample/Sample.vbp"), "--home", AddIn,
+                                   AddIn + "/WorkShop/Wizards/ProjectSummary.txt"});
+    EXPECT_EQ(summary.out, workshoptest::ProjectSummaryOutput) << summary.err.toStdString();
+
+    const CliRun run = runCli({"--project", dir.file("Sample/Sample.vbp"), "--save", "--home", AddIn,
+                               script("CODE{\r\n<% INSERTCODE(\"modfiles\", \"' added by a wizard\", 2) %>"
+                                      "lines <%=CODELINES(\"modFiles\")%>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "lines 23\r\n");
+    const QString saved = QString::fromLatin1(dir.read("Sample/modFiles.bas"));
+    EXPECT_TRUE(saved.contains("Option Explicit\r\n' added by a wizard\r\n")) << saved.toStdString();
+}
+
 } // namespace
