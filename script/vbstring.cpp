@@ -75,7 +75,8 @@ private:
         const int added = int(name.size()) + (isTextParameter(name) ? 10 : 9);
         if (isTextParameter(name)) {
             push({true, QStringLiteral("'"), Join::Plus});
-            push({false, name, Join::Plus});
+            // The standard safe form: apostrophes inside the value are doubled.
+            push({false, QStringLiteral("Replace(") + name + QStringLiteral(",\"'\",\"''\")"), Join::Plus});
             push({true, QStringLiteral("'"), Join::Plus});
         } else {
             push({false, QStringLiteral("Cstr(") + name + u')', Join::Plus});
