@@ -13,7 +13,6 @@ namespace script {
 namespace {
 
 using Result = std::optional<QString>;
-using Text1 = QString (*)(const QString &);
 
 double number(const QString &text)
 {
@@ -34,7 +33,6 @@ QString isDate(const QString &t) { return truth(vb::IsDate(vb::Variant(t))); }
 QString year(const QString &t) { return QString::number(vb::Year(vb::CDate(vb::Variant(t)))); }
 QString month(const QString &t) { return QString::number(vb::Month(vb::CDate(vb::Variant(t)))); }
 QString day(const QString &t) { return QString::number(vb::Day(vb::CDate(vb::Variant(t)))); }
-QString now(const QString &) { return vb::dateText(vb::NowSerial()); }
 
 // FORMAT(value, pattern): two arguments only.
 Result format(Engine &, const QStringList &a)
@@ -48,21 +46,17 @@ Result format(Engine &, const QStringList &a)
 
 void registerNumberBuiltins(Engine &e)
 {
-    const auto one = [&e](const char *name, Text1 f) {
-        e.registerBuiltin(QLatin1String(name), ArgForm::One,
-                          [f](Engine &, const QStringList &a) { return Result(f(a.value(0))); });
-    };
-    one("FIX(", fix);
-    one("INT(", intPart);
-    one("ABS(", abs);
-    one("SQR(", sqr);
-    one("ISNUMERIC(", isNumeric);
-    one("ISDATE(", isDate);
-    one("YEAR(", year);
-    one("MONTH(", month);
-    one("DAY(", day);
+    registerOneText(e, "FIX(", fix);
+    registerOneText(e, "INT(", intPart);
+    registerOneText(e, "ABS(", abs);
+    registerOneText(e, "SQR(", sqr);
+    registerOneText(e, "ISNUMERIC(", isNumeric);
+    registerOneText(e, "ISDATE(", isDate);
+    registerOneText(e, "YEAR(", year);
+    registerOneText(e, "MONTH(", month);
+    registerOneText(e, "DAY(", day);
     e.registerBuiltin(QStringLiteral("NOW("), ArgForm::None,
-                      [](Engine &, const QStringList &a) { return Result(now(a.value(0))); });
+                      [](Engine &, const QStringList &) { return Result(vb::dateText(vb::NowSerial())); });
     e.registerBuiltin(QStringLiteral("FORMAT("), ArgForm::List, format);
 }
 

@@ -19,7 +19,6 @@ namespace script {
 namespace {
 
 using Result = std::optional<QString>;
-using Text1 = QString (*)(const QString &);
 
 // A whole number as the run-time converts it (halves to even; raises when it is none).
 int whole(const QString &text)
@@ -42,12 +41,6 @@ Result listForm(const QStringList &args, F f)
     } catch (const std::exception &) {
         return refused(args);
     }
-}
-
-void oneText(Engine &e, const char *name, Text1 f)
-{
-    e.registerBuiltin(QLatin1String(name), ArgForm::One,
-                      [f](Engine &, const QStringList &a) { return Result(f(a.value(0))); });
 }
 
 Result leftRight(const QStringList &a, bool left)
@@ -154,21 +147,21 @@ QString SortLines(const QString &args)
 
 void registerTextBuiltins(Engine &e)
 {
-    oneText(e, "LEN(", len);
-    oneText(e, "TRIM(", vb::Trim);
-    oneText(e, "LTRIM(", vb::LTrim);
-    oneText(e, "RTRIM(", vb::RTrim);
-    oneText(e, "UCASE(", vb::UCase);
-    oneText(e, "ASC(", asc);
-    oneText(e, "CHR(", chr);
-    oneText(e, "SPACE(", space);
-    oneText(e, "OEMTOCHAR(", oemToChar);
-    oneText(e, "CLST(", ConvertLinesToList);
-    oneText(e, "SORT(", SortLines);
-    oneText(e, "COMMENT(", CommentLines);
-    oneText(e, "VBSTR(", vbStr);
-    oneText(e, "VBSQL(", vbSql);
-    oneText(e, "UNVBSTR(", ParseVbString);
+    registerOneText(e, "LEN(", len);
+    registerOneText(e, "TRIM(", vb::Trim);
+    registerOneText(e, "LTRIM(", vb::LTrim);
+    registerOneText(e, "RTRIM(", vb::RTrim);
+    registerOneText(e, "UCASE(", vb::UCase);
+    registerOneText(e, "ASC(", asc);
+    registerOneText(e, "CHR(", chr);
+    registerOneText(e, "SPACE(", space);
+    registerOneText(e, "OEMTOCHAR(", oemToChar);
+    registerOneText(e, "CLST(", ConvertLinesToList);
+    registerOneText(e, "SORT(", SortLines);
+    registerOneText(e, "COMMENT(", CommentLines);
+    registerOneText(e, "VBSTR(", vbStr);
+    registerOneText(e, "VBSQL(", vbSql);
+    registerOneText(e, "UNVBSTR(", ParseVbString);
     const auto list = [&e](const char *name, Result (*f)(const QStringList &)) {
         e.registerBuiltin(QLatin1String(name), ArgForm::List, [f](Engine &, const QStringList &a) { return f(a); });
     };

@@ -1,9 +1,10 @@
 // The built-ins and statements that reach the user and the workshop: MSGBOX(,
 // INPUTBOX(, SHOW(, GETCLIPBOARD(, GETCODE(, GETSELSTART(, PUTCODE,
-// SETSELSTART and SCRIPTFILE.
+// SETSELSTART, SCRIPTFILE and SCRIPTRUN.
 
 #include "engine.h"
 #include "library.h"
+#include "records.h"
 #include "scripteditor.h"
 
 #include <runtime/clipboard.h>
@@ -60,6 +61,33 @@ Result selStart(Engine &e, const QStringList &)
     return QString::number(e.hooks().editor ? e.hooks().editor->selStart() : 0);
 }
 
+// SCRIPTRUN(name[, values...]): the wizard runs with the values as its
+// parameters; values it leaves with PUTPARAMS become this run's parameters.
+void scriptRun(Engine &e, const QString &value)
+{
+    QString own;
+    QString &shared = e.hooks().wizardParams ? *e.hooks().wizardParams : own;
+    const qsizetype sep = value.indexOf(kValueSep);
+    shared.clear();
+    if (sep >= 0)
+        shared = QString(value.mid(sep) + QChar(1)).replace(kValueSep, QChar(1));
+    if (e.state().nestDepth >= kMaxNesting) {
+        e.ShowScriptError(QStringLiteral("Too many nested calls"));
+        e.state().bStop = true;
+        return;
+    }
+    if (e.hooks().runWizardFile) {
+        try {
+            e.hooks().runWizardFile(e, sep < 0 ? value : value.left(sep));
+        } catch (const std::exception &) {
+        }
+    }
+    if (!shared.isEmpty()) {
+        e.state().sParams = shared;
+        shared.clear();
+    }
+}
+
 } // namespace
 
 void registerUserBuiltins(Engine &e)
@@ -80,6 +108,7 @@ void registerUserBuiltins(Engine &e)
         if (ScriptEditor *editor = en.hooks().editor)
             editor->select(vb::CLng(vb::Variant(c.value)), 1);
     });
+    e.registerStatement(QStringLiteral("SCRIPTRUN"), [](Engine &en, const StatementCall &c) { scriptRun(en, c.value); });
     e.registerStatement(QStringLiteral("SCRIPTFILE"), [](Engine &en, const StatementCall &c) {
         if (ScriptEditor *editor = en.hooks().editor)
             editor->setScriptFile(c.value);

@@ -108,6 +108,8 @@ struct EngineHooks {
     ScriptEditor *editor = nullptr;
     // SHOW(: shows a FORM{ text or a stored form's name as one page; the page result.
     std::function<QString(const QString &page)> showPage;
+    // SCRIPTRUN: runs a wizard file of the WorkShop folder on an engine of its own.
+    std::function<void(Engine &caller, const QString &file)> runWizardFile;
 };
 
 class Engine {

@@ -11,6 +11,8 @@ namespace script {
 class Engine;
 
 void registerLibrary(Engine &engine);
+// A built-in of the "one" form whose value is a function of its argument's text.
+void registerOneText(Engine &engine, const char *name, QString (*function)(const QString &));
 
 void registerTextBuiltins(Engine &engine);       // builtins_text.cpp
 void registerNumberBuiltins(Engine &engine);     // builtins_numbers.cpp

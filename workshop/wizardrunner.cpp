@@ -68,6 +68,14 @@ void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &lib
     hooks.appPath = [&library] { return library.appPath(); };
     hooks.projectFileName = [&library] { return library.projectFileName(); };
     hooks.ide = [&library] { return library.VBInst(); };
+    // SCRIPTRUN: a workshop of its own (library, engine, runner) runs the file.
+    hooks.runWizardFile = [&library](script::Engine &caller, const QString &file) {
+        WizardLibrary own(library.appPath());
+        script::Engine engine(nullptr, caller.hooks());
+        engine.state().nestDepth = caller.state().nestDepth + 1;
+        WizardRunner runner(engine, own);
+        own.Execute(QChar(1) + file, library.VBInst(), runner);
+    };
     hooks.wizardParams = &addin::sWizardParams;
     hooks.showResult = ShowRunResult;
 }

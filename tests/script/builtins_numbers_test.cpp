@@ -1,4 +1,4 @@
-#include "enginefixture.h"
+#include "builtincases.h"
 
 #include <runtime/dates.h>
 
@@ -8,21 +8,9 @@ using scripttest::EngineFixture;
 
 namespace {
 
-struct Case {
-    QString expression;
-    QString value;
-    QString box = {};
-};
-
-void expectCases(std::initializer_list<Case> cases)
+void expectCases(std::initializer_list<scripttest::BuiltinCase> cases)
 {
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expression.toStdString());
-        EngineFixture f;
-        f.engine.EvaluateExpression(c.expression);
-        EXPECT_EQ(f.engine.resultText(), c.value);
-        EXPECT_EQ(f.box.messages(), c.box.isEmpty() ? QStringList() : QStringList{c.box});
-    }
+    scripttest::expectBuiltinCases(cases);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "enginefixture.h"
+#include "builtincases.h"
 
 #include <script/library.h>
 #include <script/records.h>
@@ -6,32 +6,17 @@
 #include <gtest/gtest.h>
 
 using namespace script;
-using scripttest::EngineFixture;
 
 namespace {
 
 const QString SEP = QString(QChar(2));
 const QString CRLF = QStringLiteral("\r\n");
 
-struct Case {
-    QString expression;
-    QString value;
-    QString box = {}; // the message of the error box it shows, if any
-};
-
-// Evaluates each case on an engine where S = abcdef, T = abcabc, U = a-b-c,
-// N = 2.5 and L holds two lines.
-void expectCases(std::initializer_list<Case> cases)
+// S = abcdef, T = abcabc, U = a-b-c, N = 2.5 and L holds two lines.
+void expectCases(std::initializer_list<scripttest::BuiltinCase> cases)
 {
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expression.toStdString());
-        EngineFixture f;
-        f.run("Dim S, T, U, N, L\nS=\"abcdef\"\nT=\"abcabc\"\nU=\"a-b-c\"\nN=2.5\nL=\"b\"&vbCrLf&\"a\"");
-        f.box.texts.clear();
-        f.engine.EvaluateExpression(c.expression);
-        EXPECT_EQ(f.engine.resultText(), c.value);
-        EXPECT_EQ(f.box.messages(), c.box.isEmpty() ? QStringList() : QStringList{c.box});
-    }
+    scripttest::expectBuiltinCases(
+        cases, "Dim S, T, U, N, L\nS=\"abcdef\"\nT=\"abcabc\"\nU=\"a-b-c\"\nN=2.5\nL=\"b\"&vbCrLf&\"a\"");
 }
 
 } // namespace

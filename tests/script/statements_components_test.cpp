@@ -71,6 +71,10 @@ TEST(ComponentBuiltins, PropertiesOfAControl)
     EXPECT_TRUE(props.contains("|Text.one|"));
     EXPECT_FALSE(props.contains("Name."));
     EXPECT_EQ(f.eval("GETPROP(\"Form1\" & CHR(2) & \"Text1!1\")"), props);
+    f.run("CREATE(\"VB.ListBox\", \"lstItems\")");
+    const QString list = f.eval("GETPROP(\"lstItems\")");
+    EXPECT_TRUE(list.contains("|List.List|")) << list.toStdString();
+    EXPECT_FALSE(list.contains("Name."));
     f.component("Module1").CodeModule()->CodePane()->SetSelection(3, 1, 3, 10);
     EXPECT_EQ(f.eval("GETSELECTION(\"module1\")"), "3|1|3|10");
     f.select("Module1");

@@ -125,6 +125,22 @@ TEST(ExecuteEndToEnd, ParameterHandOverReachesTheScript)
     EXPECT_TRUE(addin::sWizardParams.isEmpty());
 }
 
+// SCRIPTRUN runs a wizard file on an engine of its own with the values as
+// its parameters; what it leaves with PUTPARAMS comes back.
+TEST(ExecuteEndToEnd, ScriptRunHandsParametersBothWays)
+{
+    workshoptest::RunnerFixture f;
+    const QString seen = f.dir.file("seen.txt");
+    f.writeFile("WorkShop/callee.txt", "CODE{\r\n<% DIM W\r\nW = WRITEFILE(\"" + seen
+                                            + "\", GETPARAMS())\r\nPUTPARAMS(\"x\", \"y\") %>\r\n}\r\n");
+    addin::sWizardParams.clear();
+    const QString out = f.run({"CODE{", "<% SCRIPTRUN(\"callee.txt\", \"a\", \"b\") %>got <%=GETPARAMS()%>", "}"});
+    EXPECT_EQ(f.dir.read("seen.txt"), QByteArray("\x01" "a\x01" "b\x01"));
+    EXPECT_EQ(out, "got \x01x\x01y\x01\r\n");
+    EXPECT_TRUE(addin::sWizardParams.isEmpty());
+    EXPECT_TRUE(f.box.messages.isEmpty()) << f.box.texts.join("|").toStdString();
+}
+
 TEST(ExecuteEndToEnd, KeyMatchingOnARealRun)
 {
     workshoptest::RunnerFixture f;

@@ -53,6 +53,17 @@ struct ScriptCli : testing::Test {
         dir.write("script.txt", text.toLatin1());
         return dir.file("script.txt");
     }
+    // A copy of the sample project; the path of its project file.
+    QString copySample()
+    {
+        const QDir sample(workshoptest::ExamplesDir + "/Sample");
+        for (const QString &name : sample.entryList(QDir::Files)) {
+            QFile f(sample.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            dir.write("Sample/" + name, f.readAll());
+        }
+        return dir.file("Sample/Sample.vbp");
+    }
 };
 
 TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
@@ -158,15 +169,9 @@ TEST_F(ScriptCli, WizardFileSeesTheLibraryCommonBlock)
 
 TEST_F(ScriptCli, SaveKeepsAnUnchangedProjectAsItWas)
 {
-    const QDir sample(workshoptest::ExamplesDir + "/Sample");
-    for (const QString &name : sample.entryList(QDir::Files))
-        dir.write("Sample/" + name, [&] {
-            QFile f(sample.filePath(name));
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }());
+    const QString project = copySample();
     const QByteArray before = dir.read("Sample/modMain.bas");
-    const CliRun run = runCli({"--project", dir.file("Sample/Sample.vbp"), "--save", "--home", AddIn,
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn,
                                script("CODE{\r\nhello\r\n}\r\n")});
     EXPECT_EQ(run.exit, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "hello\r\n");
@@ -197,18 +202,12 @@ TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
 
 TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
 {
-    const QDir sample(workshoptest::ExamplesDir + "/Sample");
-    for (const QString &name : sample.entryList(QDir::Files))
-        dir.write("Sample/" + name, [&] {
-            QFile f(sample.filePath(name));
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }());
-    const CliRun summary = runCli({"--project", dir.file("Sample/Sample.vbp"), "--home", AddIn,
+    const QString project = copySample();
+    const CliRun summary = runCli({"--project", project, "--home", AddIn,
                                    AddIn + "/WorkShop/Wizards/ProjectSummary.txt"});
     EXPECT_EQ(summary.out, workshoptest::ProjectSummaryOutput) << summary.err.toStdString();
 
-    const CliRun run = runCli({"--project", dir.file("Sample/Sample.vbp"), "--save", "--home", AddIn,
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn,
                                script("CODE{\r\n<% INSERTCODE(\"modfiles\", \"' added by a wizard\", 2) %>"
                                       "lines <%=CODELINES(\"modFiles\")%>\r\n}\r\n")});
     EXPECT_EQ(run.exit, 0) << run.err.toStdString();
