@@ -115,3 +115,14 @@ TEST(FileStatements, Kill)
     }
     EXPECT_TRUE(f.dir.exists("WorkShop/keep.txt"));
 }
+
+TEST(FileStatements, ShellStartsNoShell)
+{
+    FileFixture f;
+    const QString marker = f.dir.file("ran.txt");
+    // No shell reads the line: the redirection makes no file; the box names the command.
+    f.run("SHELL(\"no-such-program-here > " + marker + "\")");
+    EXPECT_FALSE(f.dir.exists("ran.txt"));
+    ASSERT_EQ(f.box.messages().size(), 1);
+    EXPECT_TRUE(f.box.messages()[0].contains("no-such-program-here")) << f.box.texts.join('|').toStdString();
+}

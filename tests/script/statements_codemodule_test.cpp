@@ -80,6 +80,7 @@ TEST(CodeModuleStatements, ChangeTheModule)
         {"INSERTCODE(Me,\"'c\",9)", kModule, "Subscript out of range"},
         {"RESULT = \"A\"\nWRITE()", kModule + "||A"},
         {"RESULT = \"A\"\nWRITE(\"Module1\",1)", "|A|" + kModule},
+        {"RESULT = \"A\"\nWRITE(\"Nope\")", kModule, "Nope"},
         {"REPLACE(\"X = 1\", \"  y = 2\")", "Option Explicit||Sub Foo()|  y = 2|End Sub"},
         {"REPLACE(\"zzz\", \"  y = 2\")", kModule},
     };

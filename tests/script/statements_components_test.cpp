@@ -38,6 +38,7 @@ TEST(ComponentBuiltins, ListsAndReads)
         {"Form1", "COMPONENTS(\"me\")", "Form.Form1|"},
         {"Module1", "COMPONENTS(\"module\")", "StdModule.Module1|ClassModule.Class1|"},
         {"Module1", "COMPONENTS(\"zzz\")", ""},
+        {"Module1", "COMPONENTS()", "", "Variable  is not found"},
         {"Module1", "Form1.CONTROLS",
          "CommandButton.Command1|TextBox.Text1!0|TextBox.Text1!1|Label.Label1|Frame.Frame1|Toolbar.Toolbar1|"
          "ImageList.ImageList1|"},
