@@ -62,6 +62,33 @@ QString procedureLines(const vbide::CodeModule &module, const QString &procedure
     return QString::number(body) + u'|' + QString::number(start + count - body);
 }
 
+void answerQuery(Engine &e, vbide::CodeModule &module, Query mode, int line, const QString &text)
+{
+    switch (mode) {
+    case Query::CountLines:
+        e.result() = vb::Variant(module.CountOfLines());
+        break;
+    case Query::Declaration:
+        e.result() = vb::Variant(QString::number(module.CountOfDeclarationLines()));
+        break;
+    case Query::ReplaceLine:
+        module.ReplaceLine(line, text);
+        break;
+    case Query::Find: {
+        const int start = line;
+        int column = 1, endLine = -1, endColumn = -1;
+        if (module.Find(text, line, column, endLine, endColumn, false, false, true))
+            e.result() = vb::Variant(line < start ? 0 : line);
+        break;
+    }
+    case Query::ProcLines:
+        if (text.isEmpty())
+            vb::raiseError(5, QStringLiteral("There is not the name of procedure."));
+        e.result() = vb::Variant(procedureLines(module, text));
+        break;
+    }
+}
+
 // The answer goes to the result register (from 0 in every mode but REPLACELINE).
 void QueryCodeModule(Engine &e, const QString &args, Query mode)
 {
@@ -88,29 +115,7 @@ void QueryCodeModule(Engine &e, const QString &args, Query mode)
                 e.ShowScriptError(QString());
             return;
         }
-        switch (mode) {
-        case Query::CountLines:
-            e.result() = vb::Variant(module->CountOfLines());
-            break;
-        case Query::Declaration:
-            e.result() = vb::Variant(QString::number(module->CountOfDeclarationLines()));
-            break;
-        case Query::ReplaceLine:
-            module->ReplaceLine(line, text);
-            break;
-        case Query::Find: {
-            const int start = line;
-            int column = 1, endLine = -1, endColumn = -1;
-            if (module->Find(text, line, column, endLine, endColumn, false, false, true))
-                e.result() = vb::Variant(line < start ? 0 : line);
-            break;
-        }
-        case Query::ProcLines:
-            if (text.isEmpty())
-                vb::raiseError(5, QStringLiteral("There is not the name of procedure."));
-            e.result() = vb::Variant(procedureLines(*module, text));
-            break;
-        }
+        answerQuery(e, *module, mode, line, text);
     } catch (const std::exception &error) {
         if (mode != Query::CountLines)
             e.ShowScriptError(vb::errorDescription(error));
