@@ -78,6 +78,7 @@ TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
         {"--home", AddIn},
         {"--unknown", "a.txt"},
         {"--save", "a.txt"},
+        {"--select", "modMain", "a.txt"},
         {"--answers", dir.file("missing.txt"), "a.txt"},
         {"--answers", bad, "a.txt"},
         {"--log", dir.file("no/such/folder/log.txt"), "a.txt"},
@@ -100,6 +101,7 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
         {"--home", AddIn, "--key", "{NOSUCHKEY}"},
         {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
         {"--project", dir.file("missing.vbp"), good},
+        {"--project", SampleProject, "--select", "modNope", good},
     };
     for (const QStringList &args : cases) {
         const CliRun run = runCli(args);
@@ -214,6 +216,16 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
     EXPECT_EQ(run.out, "lines 23\r\n");
     const QString saved = QString::fromLatin1(dir.read("Sample/modFiles.bas"));
     EXPECT_TRUE(saved.contains("Option Explicit\r\n' added by a wizard\r\n")) << saved.toStdString();
+
+    // --select gives the run its selected component: Me and the designer statements reach it.
+    const CliRun form = runCli({"--project", project, "--select", "frmabout", "--save", "--home", AddIn,
+                                script("CODE{\r\n<% CREATE(\"VB.CommandButton\", \"cmdHelp\")\r\n"
+                                       "cmdHelp.Caption = \"&Help\" %><%=COMPONENTS(\"ME\")%>\r\n}\r\n")});
+    EXPECT_EQ(form.exit, 0) << form.err.toStdString();
+    EXPECT_EQ(form.out, "Form.frmAbout|\r\n");
+    const QString about = QString::fromLatin1(dir.read("Sample/frmAbout.frm"));
+    EXPECT_TRUE(about.contains("Begin VB.CommandButton cmdHelp")) << about.toStdString();
+    EXPECT_TRUE(about.contains("\"&Help\"")) << about.toStdString();
 }
 
 } // namespace
