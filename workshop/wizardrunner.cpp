@@ -72,6 +72,7 @@ void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &lib
     hooks.runWizardFile = [&library](script::Engine &caller, const QString &file) {
         WizardLibrary own(library.appPath());
         script::Engine engine(nullptr, caller.hooks());
+        engine.hooks().editor = nullptr; // its own window's editor is never shown
         engine.state().nestDepth = caller.state().nestDepth + 1;
         WizardRunner runner(engine, own);
         own.Execute(QChar(1) + file, library.VBInst(), runner);

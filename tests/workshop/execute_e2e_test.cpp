@@ -141,6 +141,18 @@ TEST(ExecuteEndToEnd, ScriptRunHandsParametersBothWays)
     EXPECT_TRUE(f.box.messages.isEmpty()) << f.box.texts.join("|").toStdString();
 }
 
+// A wizard that runs itself ends at the nesting bound with one box.
+TEST(ExecuteEndToEnd, ScriptRunOfItselfStops)
+{
+    workshoptest::RunnerFixture f;
+    f.writeFile("WorkShop/self.txt", "CODE{\r\n<% SCRIPTRUN(\"self.txt\") %>\r\n}\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    f.run({"CODE{", "<% SCRIPTRUN(\"self.txt\") %>after", "}"});
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.records()[0].text.startsWith("Too many nested calls"));
+}
+
 TEST(ExecuteEndToEnd, KeyMatchingOnARealRun)
 {
     workshoptest::RunnerFixture f;
