@@ -426,10 +426,10 @@ TEST_F(Workshop, ScriptsReachTheEditor)
     EXPECT_EQ(f->editLength(), -1);
     engine.runPieces({"SETSELSTART(5)"});
     EXPECT_EQ(f->txtEdit.SelStart(), 5);
-    engine.EvaluateExpression("GETCODE()");
-    EXPECT_EQ(engine.resultText(), "one\r\ntwo");
-    engine.EvaluateExpression("GETSELSTART()");
-    EXPECT_EQ(engine.resultText(), "5");
+    EXPECT_TRUE(engine.state().bStop) << "SETSELSTART ends the run";
+    engine.state().bStop = false;
+    engine.EvaluateExpression("GETCODE() & \"|\" & GETSELSTART()");
+    EXPECT_EQ(engine.resultText(), "one\r\ntwo|5");
 }
 
 } // namespace
