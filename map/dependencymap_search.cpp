@@ -1,0 +1,221 @@
+// Pass 2 of the dependency analysis: the code of every component searched for
+// the names of other components (Refers) and the uses of their public members
+// (Uses).
+#include "dependencymap_p.h"
+#include "findline.h"
+
+#include <addin/codetext.h>
+#include <runtime/strings.h>
+#include <vbide/vbproject.h>
+
+namespace map {
+
+using vb::InStr;
+using vb::Mid;
+using vb::Trim;
+using vbide::ComponentType;
+
+namespace {
+
+// The line cut before its first apostrophe.
+QString codePart(const QString &line)
+{
+    const int quote = InStr(line, QStringLiteral("'"));
+    return quote > 0 ? line.left(quote - 1) : line;
+}
+
+QString collapsedCode(const QString &line)
+{
+    QString s = line;
+    addin::CollapseSpaces(s);
+    return codePart(s);
+}
+
+// The text between the last blank, ":" or "(" before position p and p.
+QString qualifierBefore(const QString &code, int p)
+{
+    int start = p - 1;
+    while (start >= 1) {
+        const QChar c = code[start - 1];
+        if (c == u' ' || c == u':' || c == u'(')
+            break;
+        --start;
+    }
+    return code.mid(start, p - 1 - start);
+}
+
+} // namespace
+
+QString procedurePart(const vbide::CodeModule &module, int line)
+{
+    vbide::ProcKind kind;
+    const QString proc = module.ProcOfLine(line, kind);
+    return proc.isEmpty() ? QString()
+                          : QStringLiteral(" [ On  ") + proc + QStringLiteral("  ]  ");
+}
+
+void DependencyBuilder::scanUses(bool secondPass)
+{
+    for (int i = 1; i <= m_vcs.Count(); ++i) {
+        vbide::VBComponent *c = m_vcs.Item(i);
+        const ComponentType type = c->Type();
+        const vbide::CodeModule *module = c->CodeModule();
+        if (type == ComponentType::StdModule || type == ComponentType::RelatedDocument || !module)
+            continue;
+        const QString name = module->Name();
+        if (secondPass && (name == m_single || !m_sCmp.contains(name + u',')))
+            continue;
+        if (m_hooks.progress)
+            m_hooks.progress(name);
+        if (m_hooks.pumpEvents)
+            m_hooks.pumpEvents();
+        checkBusy();
+        scanComponent({c, module, name, &indexOf(module)}, secondPass);
+    }
+}
+
+void DependencyBuilder::scanComponent(const Scan &a, bool secondPass)
+{
+    const QString ownPrefix = a.name + u'.';
+    const std::size_t count = m_uses.size();
+    for (std::size_t i = 0; i < count && i < m_uses.size(); ++i) {
+        checkBusy();
+        const QString e = m_uses[i].text;
+        if ((i > 0 && e == m_uses[i - 1].text) || e.startsWith(u' ') || e.startsWith(ownPrefix))
+            continue;
+        if (m_firstSinglePass && a.name != m_single && !e.contains(m_single))
+            continue;
+        if (secondPass && !m_sCmp.contains(e))
+            continue;
+        const int dot = InStr(e, QStringLiteral("."));
+        if (dot >= 2)
+            usesSearch(a, e, e.left(dot - 1));
+        else
+            refersSearch(a, e);
+    }
+}
+
+void DependencyBuilder::refersSearch(const Scan &a, const QString &b)
+{
+    if (m_hooks.progress)
+        m_hooks.progress(a.name + u'.' + b);
+    if (m_hooks.pumpEvents)
+        m_hooks.pumpEvents();
+    checkBusy();
+    m_globalUse = false;
+    addRefers(a, b, b);
+    globalRefers(a, b);
+}
+
+// Lines of A naming `word` (whole word) refer to B.
+void DependencyBuilder::addRefers(const Scan &a, const QString &b, const QString &word)
+{
+    if (!a.index->mayHoldWord(word))
+        return;
+    const FindFlags whole{true, false, false};
+    for (int line = findLine(*a.module, word, 1, whole); line > 0;
+         line = findLine(*a.module, word, line + 1, whole)) {
+        checkBusy();
+        const QString text = lineText(*a.module, line);
+        if (!collapsedCode(text).contains(word))
+            continue;
+        if (word != b)
+            m_globalUse = true;
+        addReference(a, QStringLiteral("Refers ") + b, line);
+        if (m_firstSinglePass)
+            m_sCmp += (a.name != m_single ? a.name : b) + u',';
+    }
+}
+
+// Standard-module variables declared as B: their uses in A refer to B too.
+void DependencyBuilder::globalRefers(const Scan &a, const QString &b)
+{
+    for (const WorkItem &variable : m_uses) {
+        if (!variable.text.startsWith(u' '))
+            break;
+        const int dot = InStr(variable.text, QStringLiteral("."));
+        if (dot == 0)
+            continue;
+        const QString v = Mid(variable.text, dot + 1);
+        const int typeAt = InStr(v, u' ' + b);
+        const int blank = InStr(v, QStringLiteral(" "));
+        if (typeAt == 0 || Mid(v, typeAt + 1) != b || blank == 0)
+            continue;
+        addRefers(a, b, v.left(blank - 1));
+    }
+}
+
+void DependencyBuilder::usesSearch(const Scan &a, const QString &entry, const QString &b)
+{
+    QString member = Mid(entry, InStr(entry, QStringLiteral(".")) + 1);
+    if (const int as = InStr(member, QStringLiteral(" As ")); as > 0)
+        member = member.left(as - 1);
+    if (!a.index->mayHoldMember(member))
+        return;
+    const QString target = u'.' + member;
+    for (int line = findLine(*a.module, target, 1); line > 0;
+         line = findLine(*a.module, target, line + 1)) {
+        checkBusy();
+        const QString text = lineText(*a.module, line);
+        const QString code = codePart(text);
+        const int p = InStr(code, target);
+        if (p < 2)
+            continue;
+        QString q = qualifierBefore(code, p);
+        if (q.isEmpty())
+            q = addin::GetWithObject([&](int n) { return a.module->Lines(n, 1); }, line);
+        if (!q.isEmpty() && countsAsUse(a, q, b, line))
+            addReference(a, QStringLiteral("Uses ") + entry, line);
+    }
+}
+
+// q reaches B: q is B, or q is declared As B in the procedure, in the
+// declarations, or (when A uses one) as a standard-module variable.
+bool DependencyBuilder::countsAsUse(const Scan &a, const QString &q, const QString &b, int line) const
+{
+    if (q == b)
+        return true;
+    const QString declAs = q + QStringLiteral(" As ") + b;
+    const QString declNew = q + QStringLiteral(" As New ") + b;
+    vbide::ProcKind kind;
+    const QString proc = a.module->ProcOfLine(line, kind);
+    if (proc.size() >= 2) {
+        int body = line;
+        try {
+            body = a.module->ProcBodyLine(proc, kind);
+        } catch (const std::exception &) {
+        }
+        if (body > line)
+            body = std::max(1, line - 30);
+        if (declaredIn(a, declAs, body, line) || declaredIn(a, declNew, body, line))
+            return true;
+    }
+    const int declarations = a.module->CountOfDeclarationLines() + 1;
+    if (declaredIn(a, declAs, 1, declarations) || declaredIn(a, declNew, 1, declarations))
+        return true;
+    if (!m_globalUse)
+        return false;
+    for (const WorkItem &variable : m_uses) {
+        if (!variable.text.startsWith(u' '))
+            break;
+        const int dot = InStr(variable.text, QStringLiteral("."));
+        const QString v = dot > 0 ? Mid(variable.text, dot + 1) : QString();
+        if (v == declAs || v == declNew)
+            return true;
+    }
+    return false;
+}
+
+bool DependencyBuilder::declaredIn(const Scan &a, const QString &decl, int from, int to) const
+{
+    return findLine(*a.module, decl, from, {true, false, false}, to) > 0;
+}
+
+void DependencyBuilder::addReference(const Scan &a, const QString &what, int line)
+{
+    m_subs.push_back({a.name + u':' + what + QStringLiteral(" || ")
+                          + procedurePart(*a.module, line) + Trim(lineText(*a.module, line)),
+                      line});
+}
+
+} // namespace map
