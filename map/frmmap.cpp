@@ -221,7 +221,16 @@ void frmMap::AppendMembersReport()
         return;
     addLines(lines);
     ucTree.SetStrPos(1);
-    ucTree.SetFocus();
+    focusTree();
+}
+
+// The focus follows a new tree when the window can take it.
+void frmMap::focusTree()
+{
+    try {
+        ucTree.SetFocus();
+    } catch (const std::exception &) {
+    }
 }
 
 void frmMap::OKButton_Click()

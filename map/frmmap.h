@@ -80,6 +80,7 @@ private:
     void fillComponentList(const QString &mdl);
     void AppendMembersReport();
     void addLines(const TreeLines &lines);
+    void focusTree();
     // Handlers.
     void cmdFull_Click();
     void OKButton_Click();

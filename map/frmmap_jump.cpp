@@ -16,37 +16,25 @@ namespace map {
 
 void frmMap::ucTree_DblClick()
 {
+    if (!vcsAll)
+        return;
     const int sel = ucTree.ListIndex();
-    if (sel < 2 || !vcsAll)
+    const TreeJump jump = jumpOfTreeLine([this](int i) { return ucTree.List(i); }, sel);
+    switch (jump.kind) {
+    case JumpKind::None:
         return;
-    const QString s = ucTree.List(sel);
-    const LineTarget target = readTreeLine(s);
-    switch (target.kind) {
-    case LineKind::Locator: {
-        if (target.number < 1)
-            return;
-        QString name;
-        for (int i = sel - 1; i >= 2 && name.isEmpty(); --i)
-            name = headerName(ucTree.List(i));
-        const int comp = name.isEmpty() ? 0 : FindComponentIndex(name);
-        if (comp > 0)
-            jumpToCode(comp, target.number, target.code);
+    case JumpKind::Designer:
+        jumpToDesigner(jump.position);
         return;
-    }
-    case LineKind::FileLine:
-        jumpToDesigner(target.number);
+    case JumpKind::Code:
+        if (const int comp = FindComponentIndex(jump.component); comp > 0)
+            jumpToCode(comp, jump.line, jump.code);
         return;
-    case LineKind::UseLine: {
-        const int comp = target.module == sModule ? iComp : FindComponentIndex(target.module);
-        if (comp > 0)
-            jumpToCode(comp, target.number, target.code);
+    case JumpKind::Caller:
+        if (const int line = m_callers.lineOf(ucTree.List(sel)); line > 0 && iComp > 0)
+            jumpToCode(iComp, line, QString());
         return;
     }
-    case LineKind::Other:
-        break;
-    }
-    if (const int line = m_callers.lineOf(s); line > 0 && iComp > 0)
-        jumpToCode(iComp, line, QString());
 }
 
 void frmMap::jumpToDesigner(int comp)
@@ -126,7 +114,7 @@ void frmMap::buildProjectMap()
     if (result.completed && bBusy) {
         addLines(result.lines);
         ucTree.SetStrPos(1);
-        ucTree.SetFocus();
+        focusTree();
         cmdAllMap.setCaption(QStringLiteral("Graphical Map"));
     } else {
         bMapBuilt = false; // an incomplete map is built anew by the next click

@@ -55,6 +55,33 @@ LineTarget readTreeLine(const QString &s)
     return target;
 }
 
+TreeJump jumpOfTreeLine(const std::function<QString(int)> &listLine, int sel)
+{
+    if (sel < 2)
+        return {};
+    const LineTarget target = readTreeLine(listLine(sel));
+    switch (target.kind) {
+    case LineKind::Locator: {
+        if (target.number < 1)
+            return {};
+        // The component is named by the nearest header above.
+        QString name;
+        for (int i = sel - 1; i >= 2 && name.isEmpty(); --i)
+            name = headerName(listLine(i));
+        if (name.isEmpty())
+            return {};
+        return {JumpKind::Code, name, 0, target.number, target.code};
+    }
+    case LineKind::FileLine:
+        return {JumpKind::Designer, {}, target.number, 0, {}};
+    case LineKind::UseLine:
+        return {JumpKind::Code, target.module, 0, target.number, target.code};
+    case LineKind::Other:
+        break;
+    }
+    return {JumpKind::Caller, {}, 0, 0, {}};
+}
+
 QString headerName(const QString &s)
 {
     static const QString header = QStringLiteral("(0!)");

@@ -28,6 +28,21 @@ struct LineTarget {
 // Reads a tree line as the double click does.
 LineTarget readTreeLine(const QString &s);
 
+enum class JumpKind { None, Code, Designer, Caller };
+
+// Where a double click on a tree line goes.
+struct TreeJump {
+    JumpKind kind = JumpKind::None;
+    QString component; // Code: the component named (by its code module's name)
+    int position = 0;  // Designer: the component's position in the collection
+    int line = 0;      // Code: the line
+    QString code;      // Code: the code text to find again when it moved
+};
+
+// The jump of tree line `sel` (1-based; line 1 never jumps); `listLine(i)`
+// reads line i of the tree. Caller means: look the line up in the caller tree.
+TreeJump jumpOfTreeLine(const std::function<QString(int)> &listLine, int sel);
+
 // Component name of a map header line "(0!)Name"; "" for other lines,
 // placements ("(0!)Used in ...") included.
 QString headerName(const QString &s);

@@ -3,6 +3,7 @@
 #include "mapfixture.h"
 
 #include <map/dependencymap.h>
+#include <map/linetarget.h>
 
 using maptest::listed;
 using maptest::MapFixture;
@@ -168,4 +169,29 @@ TEST_F(DependencyMapTest, StoppingTheBuildLeavesNoMap)
     EXPECT_TRUE(m.lines.empty());
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), QStringLiteral("Form1"));
+}
+
+TEST_F(DependencyMapTest, MapLinesNameTheComponentAndLineToJumpTo)
+{
+    auto at = [](const QString &text) { return int(shopMap.indexOf(text)) + 1; };
+    auto list = [](int i) { return shopMap.value(i - 1); };
+    struct Case { const char *what; QString line; map::JumpKind kind; QString component; int number; QString code; };
+    const Case cases[] = {
+        {"use", "(7!)( Form1.DoIt )    [ On  Work  ]  f.DoIt ' run it", map::JumpKind::Code, "Class1", 7, "f.DoIt ' run it"},
+        {"reference outside a procedure", "(2!)( Form10 )   Private m As Form10", map::JumpKind::Code, "Class1", 2, "Private m As Form10"},
+        {"member of the block after the placements", "(2!)( Form1 )    [ On  Blink  ]  Form1.Total", map::JumpKind::Code, "UC1", 2, "Form1.Total"},
+        {"member", "(5!)DoIt", map::JumpKind::Code, "Form1", 5, "DoIt"},
+        {"form member", "(-1!)Visible As Boolean", map::JumpKind::None, "", 0, ""},
+        {"header", "(0!)Form10", map::JumpKind::None, "", 0, ""},
+        {"group", "Refers", map::JumpKind::Caller, "", 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const map::TreeJump jump = map::jumpOfTreeLine(list, at(c.line));
+        EXPECT_EQ(jump.kind, c.kind);
+        EXPECT_EQ(jump.component, c.component);
+        EXPECT_EQ(jump.line, c.number);
+        EXPECT_EQ(jump.code, c.code);
+    }
+    EXPECT_EQ(map::jumpOfTreeLine(list, 1).kind, map::JumpKind::None) << "the title";
 }
