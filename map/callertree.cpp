@@ -1,5 +1,6 @@
 #include "callertree.h"
 #include "findline.h"
+#include "wordindex.h"
 
 #include <runtime/strings.h>
 #include <vbide/codemodule.h>
@@ -45,6 +46,7 @@ void CallerTree::build(const vbide::CodeModule *module, const QString &proc, int
     clear();
     if (!module)
         return;
+    m_index = std::make_shared<const WordIndex>(*module);
     findCallers(proc, QString());
     for (int level = 1; level <= depth; ++level) {
         if (m_found.empty())
@@ -83,25 +85,35 @@ bool CallerTree::onOwnPath(const QString &name, const QString &prefix) const
     return false;
 }
 
-void CallerTree::findCallers(const QString &name, const QString &prefix)
+// Lines holding `target` as a whole word, case-insensitively, in order.
+std::vector<int> CallerTree::linesHolding(const QString &target) const
 {
-    const QString target = name.toUpper();
-    // A name without Like wildcards finds the same lines without a pattern search.
+    // A name with Like wildcards goes through the module's pattern search.
     const bool pattern = std::any_of(target.begin(), target.end(), [](QChar c) {
         return c == u'*' || c == u'?' || c == u'#' || c == u'[';
     });
+    if (!pattern && m_index) {
+        if (const std::vector<int> *lines = m_index->linesWithWord(target))
+            return *lines;
+    }
+    std::vector<int> lines;
+    for (int line = findLine(*m_module, target, 1, {true, false, true}); line > 0;
+         line = findLine(*m_module, target, line + 1, {true, false, true}))
+        lines.push_back(line);
+    return lines;
+}
+
+void CallerTree::findCallers(const QString &name, const QString &prefix)
+{
+    const QString target = name.toUpper();
     QString lastCaller;
     int counter = 0;
-    int line = 0;
     try {
-        for (;;) {
-            if (int(m_entries.size() + m_found.size()) >= MaxCallerEntries) {
-                m_truncated = true;
+        for (const int line : linesHolding(target)) {
+            if (int(m_entries.size() + m_found.size()) >= MaxCallerEntries || counter >= 1000) {
+                m_truncated = true; // the counter has three digits
                 return;
             }
-            line = findLine(*m_module, target, line + 1, {true, false, pattern});
-            if (line == 0)
-                return;
             const QString text = m_module->Lines(line, 1).toUpper() + u' ';
             const QString sep = InStr(text, target) >= 2 ? QStringLiteral(" ") : QString();
             if (InStr(text, sep + target + u'(') == 0 && InStr(text, sep + target + u' ') == 0)
@@ -110,10 +122,6 @@ void CallerTree::findCallers(const QString &name, const QString &prefix)
             const QString caller = m_module->ProcOfLine(line, kind);
             if (caller.size() < 2 || caller.toUpper() == target || caller == lastCaller)
                 continue;
-            if (counter >= 1000) { // the counter has three digits
-                m_truncated = true;
-                return;
-            }
             m_found.push_back({prefix + QStringLiteral("%1").arg(counter, CounterDigits, 10, QChar(u'0'))
                                    + QStringLiteral("  ") + caller,
                                line});

@@ -11,11 +11,16 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace vbide {
 class CodeModule;
 }
 
 namespace map {
+
+class WordIndex;
 
 // Width of the caller counter of one level.
 constexpr int CounterDigits = 3;
@@ -46,9 +51,11 @@ public:
 
 private:
     void findCallers(const QString &name, const QString &prefix);
+    std::vector<int> linesHolding(const QString &target) const;
     bool onOwnPath(const QString &name, const QString &prefix) const;
 
     const vbide::CodeModule *m_module = nullptr;
+    std::shared_ptr<const WordIndex> m_index; // the module's words, read once per build
     QString m_root;
     WorkList m_entries;
     WorkList m_found; // callers of the level being searched (`lbxSubs`)

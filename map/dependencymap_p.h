@@ -3,6 +3,8 @@
 #include "dependencymap.h"
 #include "wordindex.h"
 
+#include <QStringList>
+
 #include <map>
 #include <memory>
 
@@ -35,11 +37,20 @@ private:
     void addPublicLine(const QString &name, bool stdModule, int line, const QString &text);
     void collectPlacements(vbide::VBComponent *uc);
     // Pass 2.
+    // What pass 2 needs of an entry of m_uses, worked out once per pass.
+    struct EntryInfo {
+        bool searched = false; // not a repeat, not a module variable, passes the mode's filter
+        QString owner;         // B: the component the entry belongs to
+        bool member = false;   // a member entry (Uses) rather than a header (Refers)
+        bool namesSingle = false; // holds the name of the one component mapped
+    };
+    std::vector<EntryInfo> entryInfo(bool secondPass, const QStringList &cmpNames) const;
     void scanUses(bool secondPass);
-    void scanComponent(const Scan &a, bool secondPass);
+    void scanComponent(const Scan &a, const std::vector<EntryInfo> &entries);
     void refersSearch(const Scan &a, const QString &b);
     void globalRefers(const Scan &a, const QString &b);
     void addRefers(const Scan &a, const QString &b, const QString &word);
+    std::vector<int> linesOf(const Scan &a, const QString &text, bool member) const;
     void usesSearch(const Scan &a, const QString &entry, const QString &b);
     bool countsAsUse(const Scan &a, const QString &q, const QString &b, int line) const;
     bool declaredIn(const Scan &a, const QString &decl, int from, int to) const;

@@ -8,6 +8,8 @@
 #include <runtime/strings.h>
 #include <vbide/vbproject.h>
 
+#include <algorithm>
+
 namespace map {
 
 using vb::InStr;
@@ -44,6 +46,27 @@ QString qualifierBefore(const QString &code, int p)
     return code.mid(start, p - 1 - start);
 }
 
+// The names listed in sCmp, each once. A text occurs in sCmp exactly when it
+// occurs in one of them (names hold no comma), and "A," occurs exactly when
+// one of them ends with A.
+QStringList distinctNames(const QString &sCmp)
+{
+    QStringList names = sCmp.split(u',', Qt::SkipEmptyParts);
+    names.removeDuplicates();
+    return names;
+}
+
+bool occursIn(const QStringList &names, const QString &text)
+{
+    return !text.contains(u',')
+        && std::any_of(names.begin(), names.end(), [&](const QString &n) { return n.contains(text); });
+}
+
+bool listedIn(const QStringList &names, const QString &name)
+{
+    return std::any_of(names.begin(), names.end(), [&](const QString &n) { return n.endsWith(name); });
+}
+
 } // namespace
 
 QString procedurePart(const vbide::CodeModule &module, int line)
@@ -54,8 +77,25 @@ QString procedurePart(const vbide::CodeModule &module, int line)
                           : QStringLiteral(" [ On  ") + proc + QStringLiteral("  ]  ");
 }
 
+std::vector<DependencyBuilder::EntryInfo> DependencyBuilder::entryInfo(bool secondPass,
+                                                                       const QStringList &cmpNames) const
+{
+    std::vector<EntryInfo> out(m_uses.size());
+    for (std::size_t i = 0; i < m_uses.size(); ++i) {
+        const QString &e = m_uses[i].text;
+        if ((i > 0 && e == m_uses[i - 1].text) || e.startsWith(u' ') || (secondPass && !occursIn(cmpNames, e)))
+            continue;
+        const int dot = InStr(e, QStringLiteral("."));
+        out[i] = {true, dot >= 2 ? e.left(dot - 1) : e, dot >= 2,
+                  !m_single.isEmpty() && e.contains(m_single)};
+    }
+    return out;
+}
+
 void DependencyBuilder::scanUses(bool secondPass)
 {
+    const QStringList cmpNames = distinctNames(m_sCmp); // sCmp does not change in the second pass
+    const std::vector<EntryInfo> entries = entryInfo(secondPass, cmpNames);
     for (int i = 1; i <= m_vcs.Count(); ++i) {
         vbide::VBComponent *c = m_vcs.Item(i);
         const ComponentType type = c->Type();
@@ -63,33 +103,32 @@ void DependencyBuilder::scanUses(bool secondPass)
         if (type == ComponentType::StdModule || type == ComponentType::RelatedDocument || !module)
             continue;
         const QString name = module->Name();
-        if (secondPass && (name == m_single || !m_sCmp.contains(name + u',')))
+        if (secondPass && (name == m_single || !listedIn(cmpNames, name)))
             continue;
         if (m_hooks.progress)
             m_hooks.progress(name);
         if (m_hooks.pumpEvents)
             m_hooks.pumpEvents();
         checkBusy();
-        scanComponent({c, module, name, &indexOf(module)}, secondPass);
+        scanComponent({c, module, name, &indexOf(module)}, entries);
     }
 }
 
-void DependencyBuilder::scanComponent(const Scan &a, bool secondPass)
+void DependencyBuilder::scanComponent(const Scan &a, const std::vector<EntryInfo> &entries)
 {
-    const QString ownPrefix = a.name + u'.';
-    const std::size_t count = m_uses.size();
-    for (std::size_t i = 0; i < count && i < m_uses.size(); ++i) {
+    // In the first pass of one component's map, the others are searched only
+    // for entries that name it.
+    const bool onlySingle = m_firstSinglePass && a.name != m_single;
+    for (std::size_t i = 0; i < entries.size() && i < m_uses.size(); ++i) {
         checkBusy();
-        const QString e = m_uses[i].text;
-        if ((i > 0 && e == m_uses[i - 1].text) || e.startsWith(u' ') || e.startsWith(ownPrefix))
+        const EntryInfo &info = entries[i];
+        if (!info.searched || (info.member && info.owner == a.name))
             continue;
-        if (m_firstSinglePass && a.name != m_single && !e.contains(m_single))
+        if (onlySingle && !info.namesSingle)
             continue;
-        if (secondPass && !m_sCmp.contains(e))
-            continue;
-        const int dot = InStr(e, QStringLiteral("."));
-        if (dot >= 2)
-            usesSearch(a, e, e.left(dot - 1));
+        const QString &e = m_uses[i].text;
+        if (info.member)
+            usesSearch(a, e, info.owner);
         else
             refersSearch(a, e);
     }
@@ -110,11 +149,7 @@ void DependencyBuilder::refersSearch(const Scan &a, const QString &b)
 // Lines of A naming `word` (whole word) refer to B.
 void DependencyBuilder::addRefers(const Scan &a, const QString &b, const QString &word)
 {
-    if (!a.index->mayHoldWord(word))
-        return;
-    const FindFlags whole{true, false, false};
-    for (int line = findLine(*a.module, word, 1, whole); line > 0;
-         line = findLine(*a.module, word, line + 1, whole)) {
+    for (const int line : linesOf(a, word, false)) {
         checkBusy();
         const QString text = lineText(*a.module, line);
         if (!collapsedCode(text).contains(word))
@@ -145,16 +180,31 @@ void DependencyBuilder::globalRefers(const Scan &a, const QString &b)
     }
 }
 
+// The lines a search of A finds: for a whole word, or for "." & a member.
+std::vector<int> DependencyBuilder::linesOf(const Scan &a, const QString &text, bool member) const
+{
+    if (member) {
+        if (std::optional<std::vector<int>> indexed = a.index->linesWithMember(text))
+            return *std::move(indexed);
+    } else if (const std::vector<int> *indexed = a.index->linesWithWord(text)) {
+        return *indexed;
+    }
+    std::vector<int> lines;
+    const QString target = member ? u'.' + text : text;
+    const FindFlags flags{!member, false, false};
+    for (int line = findLine(*a.module, target, 1, flags); line > 0;
+         line = findLine(*a.module, target, line + 1, flags))
+        lines.push_back(line);
+    return lines;
+}
+
 void DependencyBuilder::usesSearch(const Scan &a, const QString &entry, const QString &b)
 {
     QString member = Mid(entry, InStr(entry, QStringLiteral(".")) + 1);
     if (const int as = InStr(member, QStringLiteral(" As ")); as > 0)
         member = member.left(as - 1);
-    if (!a.index->mayHoldMember(member))
-        return;
     const QString target = u'.' + member;
-    for (int line = findLine(*a.module, target, 1); line > 0;
-         line = findLine(*a.module, target, line + 1)) {
+    for (const int line : linesOf(a, member, true)) {
         checkBusy();
         const QString text = lineText(*a.module, line);
         const QString code = codePart(text);
@@ -208,6 +258,17 @@ bool DependencyBuilder::countsAsUse(const Scan &a, const QString &q, const QStri
 
 bool DependencyBuilder::declaredIn(const Scan &a, const QString &decl, int from, int to) const
 {
+    // Only a line holding both the declared name and the type can hold the declaration.
+    const std::vector<int> *names = a.index->linesWithWord(decl.section(u' ', 0, 0));
+    const std::vector<int> *types = a.index->linesWithWord(decl.section(u' ', -1));
+    if (names && types) {
+        bool both = false;
+        for (auto it = std::lower_bound(names->begin(), names->end(), from);
+             !both && it != names->end() && *it <= to; ++it)
+            both = std::binary_search(types->begin(), types->end(), *it);
+        if (!both)
+            return false;
+    }
     return findLine(*a.module, decl, from, {true, false, false}, to) > 0;
 }
 

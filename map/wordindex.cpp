@@ -3,6 +3,7 @@
 #include <vbide/codemodule.h>
 
 #include <algorithm>
+#include <map>
 
 namespace map {
 
@@ -18,12 +19,20 @@ bool isWord(const QString &text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isWordChar);
 }
 
+void addLine(std::vector<int> &lines, int line)
+{
+    if (lines.empty() || lines.back() != line)
+        lines.push_back(line);
+}
+
 } // namespace
 
 WordIndex::WordIndex(const vbide::CodeModule &module)
 {
-    QSet<QString> afterDot;
+    std::map<QString, std::vector<int>> afterDot;
+    int number = 0;
     for (const vbide::CodeLine &line : module.codeLines()) {
+        ++number;
         const QString &text = line.text;
         qsizetype i = 0;
         while (i < text.size()) {
@@ -35,28 +44,35 @@ WordIndex::WordIndex(const vbide::CodeModule &module)
             while (i < text.size() && isWordChar(text[i]))
                 ++i;
             const QString word = text.mid(start, i - start).toUpper();
-            m_words.insert(word);
+            addLine(m_words[word], number);
             if (start > 0 && text[start - 1] == u'.')
-                afterDot.insert(word);
+                addLine(afterDot[word], number);
         }
     }
-    m_afterDot = QStringList(afterDot.begin(), afterDot.end());
-    std::sort(m_afterDot.begin(), m_afterDot.end());
+    m_afterDot.assign(std::make_move_iterator(afterDot.begin()), std::make_move_iterator(afterDot.end()));
 }
 
-bool WordIndex::mayHoldWord(const QString &word) const
+const std::vector<int> *WordIndex::linesWithWord(const QString &word) const
 {
-    return !isWord(word) || m_words.contains(word.toUpper());
+    if (!isWord(word))
+        return nullptr;
+    const auto it = m_words.constFind(word.toUpper());
+    return it == m_words.cend() ? &m_none : &*it;
 }
 
-bool WordIndex::mayHoldMember(const QString &member) const
+std::optional<std::vector<int>> WordIndex::linesWithMember(const QString &member) const
 {
-    // Only a member that is one word can be checked: ".Show" also finds ".ShowHelp".
     if (!isWord(member))
-        return true;
+        return std::nullopt;
     const QString key = member.toUpper();
-    const auto it = std::lower_bound(m_afterDot.begin(), m_afterDot.end(), key);
-    return it != m_afterDot.end() && it->startsWith(key);
+    auto it = std::lower_bound(m_afterDot.begin(), m_afterDot.end(), key,
+                               [](const auto &entry, const QString &k) { return entry.first < k; });
+    std::vector<int> lines;
+    for (; it != m_afterDot.end() && it->first.startsWith(key); ++it)
+        lines.insert(lines.end(), it->second.begin(), it->second.end());
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
 }
 
 } // namespace map

@@ -1,10 +1,14 @@
 #pragma once
-// The words of one code module, read once, so that a search for a name can be
-// skipped in modules where the name never stands. Words are runs of letters,
-// digits and "_" in upper case, as the IDE's whole-word search sees them.
-#include <QSet>
+// The words of one code module, read once: for every word the lines it stands
+// on, so that the searches of the dependency analysis read only those lines.
+// Words are runs of letters, digits and "_", kept in upper case, as the IDE's
+// whole-word, case-insensitive search sees them.
+#include <QHash>
 #include <QString>
-#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vbide {
 class CodeModule;
@@ -16,14 +20,17 @@ class WordIndex {
 public:
     explicit WordIndex(const vbide::CodeModule &module);
 
-    // Whether a whole-word search for `word` can find anything.
-    bool mayHoldWord(const QString &word) const;
-    // Whether a plain search for "." & member can find anything.
-    bool mayHoldMember(const QString &member) const;
+    // The lines a whole-word, case-insensitive search for `word` finds, in
+    // order; null when `word` is not one word (search the module instead).
+    const std::vector<int> *linesWithWord(const QString &word) const;
+    // The lines a plain search for "." & member finds (".Show" also finds
+    // ".ShowHelp"); nothing when `member` is not one word.
+    std::optional<std::vector<int>> linesWithMember(const QString &member) const;
 
 private:
-    QSet<QString> m_words;
-    QStringList m_afterDot; // sorted: words standing right after a "."
+    QHash<QString, std::vector<int>> m_words;
+    std::vector<int> m_none;
+    std::vector<std::pair<QString, std::vector<int>>> m_afterDot; // sorted by word
 };
 
 } // namespace map
