@@ -53,7 +53,6 @@ private:
     std::vector<int> linesOf(const Scan &a, const QString &text, bool member) const;
     void usesSearch(const Scan &a, const QString &entry, const QString &b);
     bool countsAsUse(const Scan &a, const QString &q, const QString &b, int line) const;
-    bool declaredIn(const Scan &a, const QString &decl, int from, int to) const;
     void addReference(const Scan &a, const QString &what, int line);
     // Merge and output.
     void addMissingHeaders(WorkList &all) const;

@@ -227,6 +227,22 @@ bool DependencyBuilder::countsAsUse(const Scan &a, const QString &q, const QStri
         return true;
     const QString declAs = q + QStringLiteral(" As ") + b;
     const QString declNew = q + QStringLiteral(" As New ") + b;
+    // Only a line holding both q and B can declare q As B.
+    const std::vector<int> *names = a.index->linesWithWord(q);
+    const std::vector<int> *types = a.index->linesWithWord(b);
+    auto declaredIn = [&](int from, int to) {
+        if (names && types) {
+            bool both = false;
+            for (auto it = std::lower_bound(names->begin(), names->end(), from);
+                 !both && it != names->end() && *it <= to; ++it)
+                both = std::binary_search(types->begin(), types->end(), *it);
+            if (!both)
+                return false;
+        }
+        const FindFlags whole{true, false, false};
+        return findLine(*a.module, declAs, from, whole, to) > 0
+            || findLine(*a.module, declNew, from, whole, to) > 0;
+    };
     vbide::ProcKind kind;
     const QString proc = a.module->ProcOfLine(line, kind);
     if (proc.size() >= 2) {
@@ -237,11 +253,10 @@ bool DependencyBuilder::countsAsUse(const Scan &a, const QString &q, const QStri
         }
         if (body > line)
             body = std::max(1, line - 30);
-        if (declaredIn(a, declAs, body, line) || declaredIn(a, declNew, body, line))
+        if (declaredIn(body, line))
             return true;
     }
-    const int declarations = a.module->CountOfDeclarationLines() + 1;
-    if (declaredIn(a, declAs, 1, declarations) || declaredIn(a, declNew, 1, declarations))
+    if (declaredIn(1, a.module->CountOfDeclarationLines() + 1))
         return true;
     if (!m_globalUse)
         return false;
@@ -254,22 +269,6 @@ bool DependencyBuilder::countsAsUse(const Scan &a, const QString &q, const QStri
             return true;
     }
     return false;
-}
-
-bool DependencyBuilder::declaredIn(const Scan &a, const QString &decl, int from, int to) const
-{
-    // Only a line holding both the declared name and the type can hold the declaration.
-    const std::vector<int> *names = a.index->linesWithWord(decl.section(u' ', 0, 0));
-    const std::vector<int> *types = a.index->linesWithWord(decl.section(u' ', -1));
-    if (names && types) {
-        bool both = false;
-        for (auto it = std::lower_bound(names->begin(), names->end(), from);
-             !both && it != names->end() && *it <= to; ++it)
-            both = std::binary_search(types->begin(), types->end(), *it);
-        if (!both)
-            return false;
-    }
-    return findLine(*a.module, decl, from, {true, false, false}, to) > 0;
 }
 
 void DependencyBuilder::addReference(const Scan &a, const QString &what, int line)

@@ -12,6 +12,8 @@
 #include <vbide/vbproject.h>
 #include <vbide/window.h>
 
+#include <QElapsedTimer>
+
 namespace map {
 
 void frmMap::ucTree_DblClick()
@@ -107,7 +109,15 @@ void frmMap::buildProjectMap()
     bFull = false;
     DependencyHooks hooks;
     hooks.progress = [this](const QString &text) { lblRes.setCaption(text); };
-    hooks.pumpEvents = [] { vb::DoEvents(); };
+    // A round of the event loop costs more than a search: one at the start,
+    // then one every 30 ms keeps the window live and sees a click at once.
+    QElapsedTimer sinceRound;
+    hooks.pumpEvents = [&sinceRound] {
+        if (!sinceRound.isValid() || sinceRound.elapsed() >= 30) {
+            vb::DoEvents();
+            sinceRound.restart();
+        }
+    };
     hooks.keepGoing = [this] { return bBusy; };
     const DependencyMap result = buildDependencyMap(*vcsAll, single, hooks);
     sCmp = result.sCmp;

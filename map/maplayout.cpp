@@ -4,7 +4,11 @@
 #include <addin/codetext.h>
 #include <runtime/strings.h>
 
+#include <QHash>
+
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace map {
 
@@ -51,7 +55,11 @@ private:
     void connectors();
     void referencesTo(int k);
     void usesOfMembers(int k);
-    int connectLines(int k, int lk, const QString &key, bool refers);
+    // Where the lines of every box name a key: "( key )" for references and
+    // "( key " for uses, on the lines where the block's switch is on.
+    using KeyIndex = QHash<QString, std::vector<std::pair<int, int>>>;
+    KeyIndex indexKeys(bool refers) const;
+    int connect(int k, int lk, const KeyIndex &index, const QString &key);
     void DrawConnector(int k, int lk, int j, int lj);
     void advanceLane();
 
@@ -76,6 +84,7 @@ private:
     float m_x = 0, m_y = 0;
     float m_yPos = 800;
     float m_xLane = LaneStart, m_step = 300, m_half = 150;
+    KeyIndex m_refers, m_uses;
 };
 
 MapDrawing Layout::run(const QString &filter, const QString &pName, double pictureHeight)
@@ -189,6 +198,8 @@ void Layout::connectors()
         m_half = 300;
     }
     SetLineColor(float(m_color));
+    m_refers = indexKeys(true);
+    m_uses = indexKeys(false);
     for (int k = 1; k <= m_d.nBox; ++k) {
         referencesTo(k);
         usesOfMembers(k);
@@ -198,8 +209,7 @@ void Layout::connectors()
 void Layout::referencesTo(int k)
 {
     const int h = m_d.BoxLine[k - 1];
-    const QString key = QStringLiteral("( ") + Mid(line(h), 5) + QStringLiteral(" )");
-    if (connectLines(k, h, key, true) > 0) {
+    if (connect(k, h, m_refers, Mid(line(h), 5)) > 0) {
         advanceLane();
         ++m_color;
         SetLineColor(float(m_color));
@@ -221,8 +231,7 @@ void Layout::usesOfMembers(int k)
         if (const int blank = InStr(member, QStringLiteral(" ")); blank > 0)
             member = member.left(blank - 1);
         member = Mid(member, InStr(member, QStringLiteral(")")) + 1);
-        const QString key = QStringLiteral("( ") + name + u'.' + member + u' ';
-        if (connectLines(k, m, key, false) > 0) {
+        if (connect(k, m, m_uses, name + u'.' + member) > 0) {
             ++m_color;
             advanceLane();
             SetLineColor(float(m_color));
@@ -230,14 +239,13 @@ void Layout::usesOfMembers(int k)
     }
 }
 
-// Joins line lk of box k to every line of the other boxes that holds key
-// while its switch is on; returns how many were joined.
-int Layout::connectLines(int k, int lk, const QString &key, bool refers)
+// A line holds "( " & key & " )" (references) or "( " & key & " " (uses)
+// exactly when, after one of its "( ", the run of characters up to the next
+// blank is the key (keys hold no blank), followed by " )" for a reference.
+Layout::KeyIndex Layout::indexKeys(bool refers) const
 {
-    int joined = 0;
+    KeyIndex index;
     for (int j = 1; j <= m_d.nBox; ++j) {
-        if (j == k)
-            continue;
         bool on = false;
         for (int l = m_d.BoxLine[j - 1]; l < m_d.BoxLine[j]; ++l) {
             QString text = line(l);
@@ -251,11 +259,35 @@ int Layout::connectLines(int k, int lk, const QString &key, bool refers)
                 text = u'(' + (colon > 0 ? rest.left(colon - 1) : rest) + u')';
                 on = colon > 0;
             }
-            if (on && text.contains(key)) {
-                DrawConnector(k, lk, j, l);
-                ++joined;
+            if (!on)
+                continue;
+            for (qsizetype p = text.indexOf(QStringLiteral("( ")); p >= 0;
+                 p = text.indexOf(QStringLiteral("( "), p + 1)) {
+                const qsizetype end = text.indexOf(u' ', p + 2);
+                if (end <= p + 2 || (refers && text.mid(end, 2) != QStringLiteral(" )")))
+                    continue;
+                auto &places = index[text.mid(p + 2, end - p - 2)];
+                if (places.empty() || places.back() != std::make_pair(j, l))
+                    places.emplace_back(j, l);
             }
         }
+    }
+    return index;
+}
+
+// Joins line lk of box k to every line of the other boxes that names the key;
+// returns how many were joined.
+int Layout::connect(int k, int lk, const KeyIndex &index, const QString &key)
+{
+    int joined = 0;
+    const auto it = index.constFind(key);
+    if (it == index.cend())
+        return 0;
+    for (const auto &[j, l] : *it) {
+        if (j == k)
+            continue;
+        DrawConnector(k, lk, j, l);
+        ++joined;
     }
     return joined;
 }

@@ -5,6 +5,7 @@
 #include <map/callertree.h>
 #include <map/dependencymap.h>
 #include <map/frmdraw.h>
+#include <map/maplayout.h>
 #include <map/membersreport.h>
 
 #include <controls/uclistbox.h>
@@ -14,6 +15,7 @@
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 
+#include <QFontMetricsF>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -111,6 +113,24 @@ void BM_MembersReport(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MembersReport)->Unit(benchmark::kMillisecond);
+
+// Laying out the graphical map of the whole project's tree (500 boxes).
+void BM_LayoutMap(benchmark::State &state)
+{
+    const map::DependencyMap m = map::buildDependencyMap(bigProject().project->VBComponents(),
+                                                         QStringLiteral("Form250"));
+    QStringList lines;
+    for (const map::TreeLine &line : m.lines)
+        lines << QString(line.text).remove(QChar(2)).remove(QChar(3));
+    const QFontMetricsF metrics(QFont(QStringLiteral("Liberation Sans"), 8));
+    const map::TextWidthFn width = [&](const QString &text) { return metrics.horizontalAdvance(text) * 15; };
+    for (auto _ : state) {
+        int iColor = 1;
+        const map::MapDrawing d = map::LayoutMap(lines, QString(), QStringLiteral("Big"), width, 6345, iColor);
+        benchmark::DoNotOptimize(d.DrawList.size());
+    }
+}
+BENCHMARK(BM_LayoutMap)->Unit(benchmark::kMillisecond);
 
 class frmHost : public forms::Form {
 public:
