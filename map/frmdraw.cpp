@@ -1,11 +1,11 @@
 #include "frmdraw.h"
-#include "frmmap.h"
 #include "mapreplay.h"
 
 #include <controls/uclistbox.h>
 #include <forms/printer.h>
 #include <runtime/app.h>
 #include <runtime/prompts.h>
+#include <runtime/vberror.h>
 
 namespace map {
 
@@ -179,7 +179,7 @@ void frmDraw::cbPrint_Click()
         printPages();
     } catch (const std::exception &e) {
         vb::Screen::setMousePointer(vb::vbDefault);
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
     }
     vb::Screen::setMousePointer(vb::vbDefault);
 }

@@ -27,13 +27,6 @@ vbide::VBComponents &activeComponents(vbide::VBComponents &vcs)
 
 } // namespace
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *vbError = dynamic_cast<const vb::VbError *>(&e))
-        return vbError->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 frmMap::frmMap()
     : Form(QStringLiteral("frmMap"))
 {
@@ -119,7 +112,7 @@ void frmMap::Display(vbide::VBComponents &vcs, const QString &mdl, const QString
         }
         ShowCallerTree(sProc);
     } catch (const std::exception &e) {
-        vb::MsgBox(errorText(e));
+        vb::MsgBox(vb::errorDescription(e));
         return;
     }
     try {

@@ -30,9 +30,6 @@ namespace map {
 
 class frmDraw;
 
-// The description of an error for a message box.
-QString errorText(const std::exception &e);
-
 class frmMap : public forms::Form {
 public:
     frmMap();

@@ -6,6 +6,7 @@
 #include <map/frmmap.h>
 
 #include <addin/sharedstate.h>
+#include <scriptedprompts.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -132,6 +133,21 @@ TEST_F(FrmDrawTest, ALargeMapPrintsOnSeveralPages)
         draw.vs.setValue(150);
         EXPECT_GT(inkOf(draw.pic.image()), 1000) << "scrolled into the middle of the drawing";
     });
+}
+
+TEST_F(FrmDrawTest, APrintErrorIsShownAndTheWindowStays)
+{
+    loadShop();
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    withGraphicalMap(QStringLiteral("Form1"), QStringLiteral("Whole Project"), [&](map::frmDraw &draw) {
+        draw.printFileName = dir.file(QStringLiteral("missing/folder/map.pdf"));
+        draw.cbPrint.setValue(true);
+        EXPECT_TRUE(draw.Visible());
+    });
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.records()[0].text.contains(QStringLiteral("Printer error")));
+    EXPECT_EQ(prompts.records()[0].title, QStringLiteral("Tolvan")) << "no title of its own";
 }
 
 TEST_F(FrmDrawTest, AnEmptyTreeShowsNothing)
