@@ -41,17 +41,25 @@ forms::Control &namedControl(frmDlg &dlg, const QString &name)
     return *control;
 }
 
-// A multi-line text: the editor's text, blanks trimmed at the end and a last
-// line completed with CR LF, goes into the hidden box that holds the value.
-void copyEditorText(DialogSession &s, const QString &name)
+// The tbx editor of a multi-line text box, or null.
+forms::TextBox *textEditor(DialogSession &s, const QString &name)
 {
     const QString key = u'|' + name + u'=';
     const qsizetype at = s.sTextMap.indexOf(key);
     if (s.sTextMap.size() <= 4 || at < 0)
-        return;
+        return nullptr;
     const qsizetype start = at + key.size();
-    const int index = s.sTextMap.mid(start, s.sTextMap.indexOf(u'|', start) - start).toInt();
-    QString text = rtrimBlanks(s.dlg.tbx(index).Text());
+    return &s.dlg.tbx(s.sTextMap.mid(start, s.sTextMap.indexOf(u'|', start) - start).toInt());
+}
+
+// A multi-line text: the editor's text, blanks trimmed at the end and a last
+// line completed with CR LF, goes into the hidden box that holds the value.
+void copyEditorText(DialogSession &s, const QString &name)
+{
+    forms::TextBox *editor = textEditor(s, name);
+    if (!editor)
+        return;
+    QString text = rtrimBlanks(editor->Text());
     const qsizetype br = text.indexOf(crlf());
     if (br >= 0 && text.size() > br + 2 && !text.endsWith(crlf()))
         text += crlf();
@@ -115,11 +123,14 @@ std::optional<QString> recordValue(DialogSession &s, const Token &t)
     return std::nullopt;
 }
 
-void restoreRecord(frmDlg &dlg, const QString &kind, const QString &name, const QString &value)
+void restoreRecord(DialogSession &s, const QString &kind, const QString &name, const QString &value)
 {
-    forms::Control &control = namedControl(dlg, name);
+    forms::Control &control = namedControl(s.dlg, name);
     if (kind == QLatin1String("TEXT")) {
         control.setProperty(QStringLiteral("Text"), vb::Variant(value));
+        // The visible editor too: the next collection reads it.
+        if (forms::TextBox *editor = textEditor(s, name))
+            editor->setText(value);
     } else if (kind == QLatin1String("COMB")) {
         const qsizetype mark = value.indexOf(QChar(11));
         if (mark < 0)
@@ -184,7 +195,7 @@ void RestoreDialogValues(script::Engine &engine, DialogSession &session, int pag
             const qsizetype eq = rest.indexOf(u'=');
             if (eq < 1)
                 continue;
-            restoreRecord(session.dlg, piece.left(4), rest.left(eq), script::unescapeDialogValue(rest.mid(eq + 1)));
+            restoreRecord(session, piece.left(4), rest.left(eq), script::unescapeDialogValue(rest.mid(eq + 1)));
         }
     } catch (const std::exception &) {
         // the first control that cannot be set ends the restore

@@ -258,6 +258,9 @@ QString PageBuilder::autoName(const QString &suffix)
     return QString::number(m_page.nameCounter) + suffix;
 }
 
+// Check and option boxes are asked for 100 twips; they keep one line of text.
+double PageBuilder::oneLineHeight() { return qMax(100.0, m_dlg.TextHeight(QStringLiteral("A")) + 30); }
+
 double PageBuilder::measure(const QString &text, bool bold)
 {
     if (!bold)

@@ -86,6 +86,7 @@ private:
     void registerToken(const QString &kind, const QString &name);
     QString autoName(const QString &suffix);
     double measure(const QString &text, bool bold);
+    double oneLineHeight();
 
     script::Engine &m_engine;
     DialogSession &m_session;

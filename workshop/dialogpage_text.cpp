@@ -178,7 +178,7 @@ void PageBuilder::buildCheck(const ControlLine &c)
     }
     if (m_page.captionAbove)
         m_page.y += 240;
-    box->Move(m_page.x, m_page.y, box->Width(), 100);
+    box->Move(m_page.x, m_page.y, box->Width(), oneLineHeight());
     m_page.rowTop = m_page.y;
     m_page.captionAbove = false;
     intoPage(*box);
@@ -234,7 +234,7 @@ void PageBuilder::buildOption(const ControlLine &c)
     }
     if (m_page.captionAbove)
         m_page.y += 240;
-    box->Move(m_page.x, m_page.y, box->Width(), 100);
+    box->Move(m_page.x, m_page.y, box->Width(), oneLineHeight());
     m_page.rowTop = m_page.y;
     m_page.captionAbove = false;
     intoPage(*box);

@@ -370,6 +370,10 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
 
 int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err)
 {
+    if (args.contains(QStringLiteral("--help"))) {
+        write(out, Usage);
+        return ScriptCliRan;
+    }
     QString error;
     const std::optional<ScriptCliOptions> options = parseScriptCli(args, error);
     if (!options) {

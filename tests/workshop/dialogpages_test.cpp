@@ -388,3 +388,25 @@ TEST(DialogPages, DialogEventCallIsQuotedSafely)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DialogPages, MultiLineTextValuesAndTheirReturn)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    pages.then([](frmDlg &d) {
+             static_cast<forms::TextBox &>(d.tbx(0)).setText("a\r\nb   ");
+             PageDriver::click(d.cmdNext);
+         })
+        .then(PageDriver::previous())
+        .then([](frmDlg &d) {
+            EXPECT_EQ(d.tbx(0).Text(), "a\r\nb\r\n") << "the editor shows the page's last value";
+            PageDriver::click(d.cmdNext);
+        })
+        .then(PageDriver::next());
+    EXPECT_EQ(f.run({"FORM{", "TEXT NAME=M, HEIGHT=3", "}", "FORM{", "LABE ?=x", "}", "CODE{", "<%=M%>", "}"}),
+              "a\r\nb\r\n\r\n");
+}
+
+} // namespace
