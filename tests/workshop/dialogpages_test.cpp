@@ -1,5 +1,6 @@
 #include "pagefixture.h"
 
+#include <runtime/colors.h>
 #include <scriptedprompts.h>
 #include <workshop/dialogbridge.h>
 #include <workshop/modifydialog.h>
@@ -407,6 +408,131 @@ TEST(DialogPages, MultiLineTextValuesAndTheirReturn)
         .then(PageDriver::next());
     EXPECT_EQ(f.run({"FORM{", "TEXT NAME=M, HEIGHT=3", "}", "FORM{", "LABE ?=x", "}", "CODE{", "<%=M%>", "}"}),
               "a\r\nb\r\n\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogPages, LinksOpenTheirTargetAndHelpShowsThePageHelp)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    QStringList opened;
+    long labelColor = 0;
+    QString help;
+    bool helpShown = false;
+    pages.then([&](frmDlg &d) {
+        d.openLink = [&](const QString &target) { opened << target; };
+        PageDriver::click(d.lblRef(0));
+        labelColor = d.lblRef(0).ForeColor();
+        PageDriver::click(d.btn(0));
+        EXPECT_TRUE(d.Visible()) << "a link button keeps the page";
+        PageDriver::click(d.cmdHelp);
+        helpShown = d.txtHelp.Visible();
+        help = d.txtHelp.Text();
+        PageDriver::click(d.cmdNext);
+    });
+    f.run({"FORM{", "HELP Press Next", "two", "END", "END HELP", "HREF ?=Site, DEFAULT=http://example.org",
+           "BUTT NAME=B, ?=Open, DEFAULT=notes.txt, FINISH=T", "}", "CODE{", "}"});
+    EXPECT_EQ(opened, QStringList({"http://example.org", "notes.txt"}));
+    EXPECT_EQ(labelColor, vb::QBColor(8)) << "a visited link turns grey";
+    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(help, " Press Next\r\ntwo\r\nEND\r\n") << "a line of three characters is help text";
+}
+
+TEST(DialogPages, APageWithoutHelpHidesTheHelpButton)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    bool visible = true;
+    pages.then([&](frmDlg &d) {
+        visible = d.cmdHelp.Visible();
+        PageDriver::click(d.cmdCancel);
+    });
+    f.run({"FORM{", "LABE ?=x", "}"});
+    EXPECT_FALSE(visible);
+}
+
+const QStringList ClosingScript = {
+    "FORM{", "FORM NAME=Ask",
+    "TEXT NAME=Must, MODIFIED=T",
+    "BUTT NAME=Done, ?=Done, WITHEVENTS=T, FINISH=T",
+    "}",
+    "CODE{",
+    "<%",
+    "Sub Form_Click(P, E)",
+    "UNLOAD(\"Done\")",
+    "End Sub",
+    "=SHOW(\"Ask\")",
+    "%>",
+    "}",
+};
+
+TEST(DialogPages, CloseFromAnEventGivesItsTextOrZeroWhileInputIsRequired)
+{
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "nothing typed");
+        RunnerFixture f;
+        PageDriver pages;
+        pages.then([&](frmDlg &d) {
+            if (typed)
+                PageDriver::type(ctl(d, "MUST"), "x");
+            PageDriver::click(d.btn(0));
+            QTest::qWait(300);
+        });
+        EXPECT_EQ(f.run(ClosingScript), typed ? "Done" : "0");
+    }
+}
+
+TEST(DialogPages, ShowFromAnEventOfAShownPageIsRefused)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    pages.then([](frmDlg &d) {
+        PageDriver::click(d.btn(0));
+        EXPECT_TRUE(d.Visible()) << "the page is unharmed";
+        PageDriver::click(d.cmdNext);
+    });
+    f.run({"FORM{", "FORM NAME=Ask", "BUTT NAME=Go, ?=Go, WITHEVENTS=T, FINISH=T", "}", "CODE{", "<%",
+           "Sub Form_Click(P, E)", "SHOW(\"Ask\")", "End Sub", "=SHOW(\"Ask\")", "%>", "}"});
+    EXPECT_EQ(f.box.messages, QStringList{"A dialog page cannot be shown while another page is on the screen."});
+    EXPECT_EQ(f.engine.state().sOutput, "2");
+}
+
+TEST(DialogPages, ANameUsedOnAnEarlierPage)
+{
+    for (int button : {vb::vbOK, vb::vbCancel}) {
+        SCOPED_TRACE(button == vb::vbOK ? "OK goes on" : "Cancel stops");
+        RunnerFixture f;
+        PageDriver pages;
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(button);
+        pages.then(PageDriver::next());
+        if (button == vb::vbOK)
+            pages.then(PageDriver::previous()).then(PageDriver::next()).then(PageDriver::next());
+        f.run({"FORM{", "TEXT NAME=A", "}", "FORM{", "TEXT NAME=a", "}", "CODE{", "end", "}"});
+        ASSERT_EQ(prompts.records().size(), 1) << "a re-shown page does not ask again";
+        EXPECT_TRUE(prompts.records()[0].text.startsWith("Variable A was previously defined\r\nUse another name.\r\n"));
+        EXPECT_EQ(f.engine.state().sOutput, button == vb::vbOK ? "end\r\n" : "");
+    }
+}
+
+TEST(DialogPages, DoubleClickEventsWaitForTheRunningOne)
+{
+    RunnerFixture f;
+    workshop::DialogSession session;
+    f.engine.state().bEvent = true;
+    workshop::mBtn_FormEvent(f.engine, session, "DBL_L");
+    workshop::mBtn_FormEvent(f.engine, session, "CLICK");
+    workshop::mBtn_FormEvent(f.engine, session, "DBL_M");
+    EXPECT_EQ(session.sLock, "DBL_M") << "only the last double click waits; plain clicks are lost";
+    f.engine.state().bEvent = false;
+    f.engine.RunCode("Sub Form_Click(P, E)\t=E & \";\"\tEnd Sub:");
+    workshop::mBtn_FormEvent(f.engine, session, "X");
+    EXPECT_EQ(f.engine.state().sOutput, "X;");
+    EXPECT_FALSE(f.engine.state().bEvent);
+    session.dlg.Unload();
 }
 
 } // namespace
