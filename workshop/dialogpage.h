@@ -65,7 +65,7 @@ private:
     void buildForm(const ControlLine &c);
     void buildButton(const ControlLine &c, bool array);
     void buildList(const ControlLine &c);
-    void listItems(forms::Control &list, const ControlLine &c, const QString &kind);
+    void listItems(forms::Control &list, const ControlLine &c);
     // dialogpage_text.cpp
     void buildText(const ControlLine &c);
     void buildLabel(const ControlLine &c, bool link);

@@ -185,7 +185,8 @@ void PageBuilder::buildList(const ControlLine &c)
         extra = list->Height() - 300;
         kind = QStringLiteral("COMB");
     }
-    if (!c.defaultValue.isEmpty())
+    // A list box's text is read-only: its DEFAULT= is passed over.
+    if (!c.defaultValue.isEmpty() && c.kind != QLatin1String("LIST"))
         list->setProperty(QStringLiteral("Text"), vb::Variant(c.defaultValue));
     if (!c.caption.isEmpty()) {
         forms::Label &label = captionLabel(c, false);
@@ -196,7 +197,7 @@ void PageBuilder::buildList(const ControlLine &c)
         label.setAutoSize(true);
         m_page.captionAbove = true;
     }
-    listItems(*list, c, c.kind);
+    listItems(*list, c);
     list->setVisible(true);
     countWidth(*list);
     registerToken(kind, name);
@@ -205,7 +206,7 @@ void PageBuilder::buildList(const ControlLine &c)
 }
 
 // LIST= items ("|" separated, empty pieces kept) and the INDEX= selection.
-void PageBuilder::listItems(forms::Control &list, const ControlLine &c, const QString &kind)
+void PageBuilder::listItems(forms::Control &list, const ControlLine &c)
 {
     QString items = param(c.text, QStringLiteral("LIST="));
     if (items.isEmpty())
@@ -234,7 +235,6 @@ void PageBuilder::listItems(forms::Control &list, const ControlLine &c, const QS
     } else if (chosen >= 0 && chosen < plain->ListCount()) {
         list.setProperty(QStringLiteral("ListIndex"), vb::Variant(chosen));
     }
-    (void)kind;
 }
 
 } // namespace workshop

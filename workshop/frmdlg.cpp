@@ -349,6 +349,8 @@ void frmDlg::vs_Change()
 
 void frmDlg::CloseDlg(const QString &sCode)
 {
+    if (!m_displayed)
+        return;
     sResult = sCode;
     tmr.setEnabled(true);
     vb::DoEvents();

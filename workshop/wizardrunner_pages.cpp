@@ -108,7 +108,11 @@ void WizardRunner::namedFormLine(Pass &pass, const QString &line)
     if (!trimmed.startsWith(QLatin1Char('}')))
         return;
     pass.inNamedForm = false;
-    m_dialog->sForms += QChar(1) + pass.namedForm + QChar(1) + pass.namedBlock + QChar(2);
+    // A re-run after Previous reads the block again: the stored form (and what
+    // MODIFY made of it) stays.
+    const QString key = QChar(1) + pass.namedForm + QChar(1);
+    if (!m_dialog->sForms.contains(key))
+        m_dialog->sForms += key + pass.namedBlock + QChar(2);
 }
 
 void WizardRunner::endPage(Pass &pass, const QString &closingLine)

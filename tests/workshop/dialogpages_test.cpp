@@ -135,6 +135,7 @@ TEST(DialogPages, ControlKindsAndGeometry)
         {"BACKCOLOR=red leaves white", {"TEXT NAME=T, BACKCOLOR=red"}, "T", "BackColor", 0xFFFFFF},
         {"LIST items with an empty one", {"LIST NAME=L, LIST=a||b|"}, "L", "ListCount", 3},
         {"LIST INDEX=2", {"LIST NAME=L, LIST=a|b|c, INDEX=2"}, "L", "ListIndex", 2},
+        {"LIST DEFAULT= is passed over", {"LIST NAME=L, DEFAULT=x, LIST=a|b"}, "L", "Visible", "True"},
         {"COMB DEFAULT= replaced by the selection", {"COMB NAME=K, DEFAULT=zz, LIST=a|b"}, "K", "Text", "a"},
         {"TEXT DEFAULT with line breaks", {"TEXT NAME=T, HEIGHT=3, DEFAULT=one\x03two"}, "T", "Text", "one\r\ntwo"},
         {"FRAM sizes in twips", {"FRAM NAME=F, HEIGHT=1500, LEN=3000"}, "F", "Width", 3000},
@@ -533,6 +534,29 @@ TEST(DialogPages, DoubleClickEventsWaitForTheRunningOne)
     EXPECT_EQ(f.engine.state().sOutput, "X;");
     EXPECT_FALSE(f.engine.state().bEvent);
     session.dlg.Unload();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogPages, StoredModifyChangesTheNextShow)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    QString text;
+    long color = 0;
+    pages.then([&](frmDlg &d) {
+        text = ctl(d, "T").getProperty("Text").toString();
+        color = ctl(d, "C").ForeColor();
+        PageDriver::click(d.cmdNext);
+    });
+    f.run({"FORM{", "FORM NAME=Ask", "TEXT NAME=T, DEFAULT=old", "CHEC NAME=C, ?=Box, COLOR = 3", "}", "CODE{",
+           "<% Dim Q", "Q =[[default=\"new, text\"]]", "MODIFY(\"Ask.T\", Q)",
+           "MODIFY(\"Ask.C\", \"COLOR=12\")", "=SHOW(\"Ask\") %>", "}"});
+    EXPECT_EQ(text, "new, text");
+    EXPECT_EQ(color, vb::QBColor(12)) << "a pair written with blanks around = is found";
+    EXPECT_TRUE(f.box.messages.isEmpty()) << f.box.texts.join("|").toStdString();
 }
 
 } // namespace
