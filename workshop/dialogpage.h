@@ -11,10 +11,6 @@
 #include <functional>
 #include <optional>
 
-namespace forms {
-class Control;
-class Label;
-}
 
 namespace script {
 class Engine;
@@ -71,6 +67,9 @@ private:
     void buildLabel(const ControlLine &c, bool link);
     void buildCheck(const ControlLine &c);
     void buildOption(const ControlLine &c);
+    void placeChoice(forms::Control &box, const ControlLine &c);
+    void captionChoice(forms::Control &box, const ControlLine &c);
+    void finishChoice(forms::Control &box, const ControlLine &c, const QString &name);
     // dialogpage_shapes.cpp
     void buildFrameOrImage(const ControlLine &c, bool image);
     void buildLine(const ControlLine &c);
@@ -93,6 +92,24 @@ private:
     PageBuild &m_page;
     frmDlg &m_dlg;
 };
+
+// The next element of a control array (loaded when above 0) set up to raise
+// the dialog event NAME; `token` gets its registry name.
+template <class T>
+T &eventElement(forms::ControlArray<T> &array, int &counter, long backColor, const QString &name,
+                QString &token)
+{
+    const int index = counter++;
+    if (index > 0 && !array.exists(index))
+        array.Load(index);
+    T &element = array(index);
+    element.setBackColor(backColor);
+    element.setForeColor(0);
+    element.setFontBold(false);
+    element.setTag(u'(' + name);
+    token = u'(' + name + u'&' + QString::number(index) + u')';
+    return element;
+}
 
 // The name of an array element in the registry: "(" NAME "&" index ")".
 QString arrayTokenName(const QString &name, int index);

@@ -129,17 +129,7 @@ void PageBuilder::buildList(const ControlLine &c)
     if (kind == QLatin1String("LIST")) {
         list = &addControl(QStringLiteral("VB.ListBox"), c.name);
     } else if (kind == QLatin1String("COMB") && events) {
-        const int index = m_page.arCmbCount;
-        if (index > 0 && !m_dlg.arCmb.exists(index))
-            m_dlg.arCmb.Load(index);
-        forms::ComboBox &box = m_dlg.arCmb(index);
-        box.setBackColor(White);
-        box.setForeColor(0);
-        box.setFontBold(false);
-        box.setTag(u'(' + c.name);
-        ++m_page.arCmbCount;
-        name = arrayTokenName(c.name, index);
-        list = &box;
+        list = &eventElement(m_dlg.arCmb, m_page.arCmbCount, White, c.name, name);
     } else if (kind == QLatin1String("COMB")) {
         list = &addControl(QStringLiteral("VB.ComboBox"), c.name);
     } else {

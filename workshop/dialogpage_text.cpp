@@ -106,15 +106,8 @@ void PageBuilder::buildLabel(const ControlLine &c, bool link)
 {
     forms::Label *label = nullptr;
     if (link) {
-        const int index = m_page.lblRefCount;
-        if (index > 0 && !m_dlg.lblRef.exists(index))
-            m_dlg.lblRef.Load(index);
-        label = &m_dlg.lblRef(index);
-        ++m_page.lblRefCount;
-        label->setBackColor(m_dlg.BackColor());
-        label->setForeColor(0);
-        label->setFontBold(false);
-        label->setTag(u'(' + c.name);
+        QString token;
+        label = &eventElement(m_dlg.lblRef, m_page.lblRefCount, m_dlg.BackColor(), c.name, token);
         if (!c.defaultValue.isEmpty())
             label->setTag(QChar(1) + c.defaultValue);
     } else {
@@ -162,49 +155,15 @@ void PageBuilder::buildCheck(const ControlLine &c)
 {
     forms::CheckBox *box = nullptr;
     QString name = c.name;
-    if (isTrueFlag(param(c.text, QStringLiteral("WITHEVENTS=")))) {
-        const int index = m_page.achkCount;
-        if (index > 0 && !m_dlg.achk.exists(index))
-            m_dlg.achk.Load(index);
-        box = &m_dlg.achk(index);
-        box->setBackColor(m_dlg.BackColor());
-        box->setForeColor(0);
-        box->setFontBold(false);
-        ++m_page.achkCount;
-        box->setTag(u'(' + c.name);
-        name = arrayTokenName(c.name, index);
-    } else {
+    if (isTrueFlag(param(c.text, QStringLiteral("WITHEVENTS="))))
+        box = &eventElement(m_dlg.achk, m_page.achkCount, m_dlg.BackColor(), c.name, name);
+    else
         box = &static_cast<forms::CheckBox &>(addControl(QStringLiteral("VB.CheckBox"), c.name));
-    }
-    if (m_page.captionAbove)
-        m_page.y += 240;
-    box->Move(m_page.x, m_page.y, box->Width(), oneLineHeight());
-    m_page.rowTop = m_page.y;
-    m_page.captionAbove = false;
-    intoPage(*box);
-    applyFont(*box, c, false);
-    if (isFalseFlag(c.enabled))
-        box->setEnabled(false);
-    applyChoiceColours(*box, c);
+    placeChoice(*box, c);
     if (isTrueFlag(c.defaultValue))
         box->setValue(1);
-    if (c.bold)
-        box->setFontBold(true);
-    if (!c.caption.isEmpty()) {
-        box->setCaption(c.caption);
-        box->setWidth(measure(QString(7, u' ') + c.caption, c.bold));
-    }
-    if (!c.len.isEmpty()) {
-        const std::optional<double> width = lenWidth(c.len);
-        if (!width)
-            vb::raiseError(13); // the box stays hidden
-        box->setWidth(*width);
-    }
-    countWidth(*box);
-    box->setVisible(true);
-    registerToken(QStringLiteral("CHEC"), name);
-    m_page.x = 100;
-    m_page.y += 300;
+    captionChoice(*box, c);
+    finishChoice(*box, c, name);
 }
 
 void PageBuilder::buildOption(const ControlLine &c)
@@ -218,38 +177,16 @@ void PageBuilder::buildOption(const ControlLine &c)
         if (index > 0 && m_page.firstArbtnOfPage >= 0 && index - 1 >= m_page.firstArbtnOfPage
             && m_dlg.arbtn.exists(index - 1))
             previousSelected = m_dlg.arbtn(index - 1).Value();
-        if (index > 0 && !m_dlg.arbtn.exists(index))
-            m_dlg.arbtn.Load(index);
         if (m_page.firstArbtnOfPage < 0)
             m_page.firstArbtnOfPage = index;
-        box = &m_dlg.arbtn(index);
-        box->setBackColor(m_dlg.BackColor());
-        box->setForeColor(0);
-        box->setFontBold(false);
-        ++m_page.arbtnCount;
-        box->setTag(u'(' + c.name);
-        name = arrayTokenName(c.name, index);
+        box = &eventElement(m_dlg.arbtn, m_page.arbtnCount, m_dlg.BackColor(), c.name, name);
     } else {
         box = &static_cast<forms::OptionButton &>(addControl(QStringLiteral("VB.OptionButton"), c.name));
     }
-    if (m_page.captionAbove)
-        m_page.y += 240;
-    box->Move(m_page.x, m_page.y, box->Width(), oneLineHeight());
-    m_page.rowTop = m_page.y;
-    m_page.captionAbove = false;
-    intoPage(*box);
-    applyFont(*box, c, false);
-    if (isFalseFlag(c.enabled))
-        box->setEnabled(false);
-    applyChoiceColours(*box, c);
+    placeChoice(*box, c);
     if (isTrueFlag(c.defaultValue))
         box->setValue(true);
-    if (c.bold)
-        box->setFontBold(true);
-    if (!c.caption.isEmpty()) {
-        box->setWidth(measure(QString(7, u' ') + c.caption, c.bold));
-        box->setCaption(c.caption);
-    }
+    captionChoice(*box, c);
     if (const QString frame = param(c.text, QStringLiteral("FRAME=")); !frame.isEmpty()) {
         forms::Control *holder = m_dlg.findControl(frame);
         if (!holder)
@@ -257,16 +194,49 @@ void PageBuilder::buildOption(const ControlLine &c)
         box->setContainer(*holder);
         box->Move(m_page.x, m_page.y);
     }
+    // Adding the new element to the group cleared the previous one.
     if (previousSelected)
         m_dlg.arbtn(m_page.arbtnCount - 2).setValue(true);
+    finishChoice(*box, c, name);
+}
+
+// Check and option boxes: placed on a row of their own, coloured like labels.
+void PageBuilder::placeChoice(forms::Control &box, const ControlLine &c)
+{
+    if (m_page.captionAbove)
+        m_page.y += 240;
+    box.Move(m_page.x, m_page.y, box.Width(), oneLineHeight());
+    m_page.rowTop = m_page.y;
+    m_page.captionAbove = false;
+    intoPage(box);
+    applyFont(box, c, false);
+    if (isFalseFlag(c.enabled))
+        box.setEnabled(false);
+    applyChoiceColours(box, c);
+}
+
+// The caption, and a width that fits it (measured bold for a bold box).
+void PageBuilder::captionChoice(forms::Control &box, const ControlLine &c)
+{
+    if (c.bold)
+        box.setFontBold(true);
+    if (c.caption.isEmpty())
+        return;
+    box.setProperty(QStringLiteral("Caption"), vb::Variant(c.caption));
+    box.setWidth(measure(QString(7, u' ') + c.caption, c.bold));
+}
+
+// LEN= over the measured width (a word hides the box), then shown and registered.
+void PageBuilder::finishChoice(forms::Control &box, const ControlLine &c, const QString &name)
+{
     if (!c.len.isEmpty()) {
         const std::optional<double> width = lenWidth(c.len);
         if (!width)
             vb::raiseError(13);
-        box->setWidth(*width);
+        box.setWidth(*width);
     }
-    countWidth(*box);
-    box->setVisible(true);
+    countWidth(box);
+    box.setVisible(true);
     registerToken(c.kind, name);
     m_page.x = 100;
     m_page.y += 300;
