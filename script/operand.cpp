@@ -4,6 +4,7 @@
 #include "engine.h"
 
 #include "library.h"
+#include "dialogvalues.h"
 
 #include "numbers.h"
 #include "records.h"
@@ -258,12 +259,13 @@ std::optional<QString> Engine::dialogValue(const QString &name)
             value.truncate(idx);
             if (kind == QLatin1String("COMB"))
                 m_st.listItem = value;
+            m_st.listItem = unescapeDialogValue(m_st.listItem);
         }
     } else if ((kind == QLatin1String("RADI") || kind == QLatin1String("OPTI") || kind == QLatin1String("CHEC"))
                && value.size() < 4) {
         value = value.startsWith(u'1') ? QStringLiteral("True") : QStringLiteral("False");
     }
-    return value;
+    return unescapeDialogValue(value);
 }
 
 std::optional<int> Engine::arraySlot(const QString &arrayName) const

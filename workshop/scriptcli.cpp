@@ -1,5 +1,6 @@
 #include "scriptcli.h"
 
+#include "frmdlg.h"
 #include "frmresult.h"
 #include "libraryfile.h"
 #include "wizardlibrary.h"
@@ -23,10 +24,17 @@ namespace workshop {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] [--log FILE] [--save] "
-    "(SCRIPT | --key KEY)\n");
+    "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] [--log FILE] "
+    "[--save] [--pages-on-screen] (SCRIPT | --key KEY)
+"
+    "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,
+"
+    "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)
+");
 
 const QString TextAnswer = QStringLiteral("TEXT:");
+const QString SetAnswer = QStringLiteral("SET:");
+const QString PageAnswer = QStringLiteral("PAGE:");
 
 struct ButtonName {
     const char *name;
@@ -47,17 +55,36 @@ std::optional<int> buttonOf(const QString &answer)
 
 bool isAnswer(const QString &line)
 {
-    return line.startsWith(TextAnswer) || buttonOf(line) || line == QLatin1String("Edit");
+    return line.startsWith(TextAnswer) || buttonOf(line) || line == QLatin1String("Edit")
+           || (line.startsWith(SetAnswer) && line.indexOf(u'=') > SetAnswer.size())
+           || line.size() > PageAnswer.size() && line.startsWith(PageAnswer);
 }
 
 void write(QIODevice &device, const QString &text) { device.write(text.toUtf8()); }
 
 // Answers every prompt of the run from a queue of answer lines and logs it.
-class ScriptedAnswers : public vb::PromptHandler, public ResultDialogHandler {
+class ScriptedAnswers : public vb::PromptHandler, public ResultDialogHandler, public DialogPageHandler {
 public:
-    ScriptedAnswers(QStringList answers, QIODevice &log)
-        : m_answers(answers.begin(), answers.end()), m_log(log)
+    ScriptedAnswers(QStringList answers, QIODevice &log, bool pagesOnScreen)
+        : m_answers(answers.begin(), answers.end()), m_log(log), m_pagesOnScreen(pagesOnScreen)
     {
+    }
+
+    void pageShown(frmDlg &dialog) override
+    {
+        while (!m_answers.empty() && m_answers.front().startsWith(SetAnswer)) {
+            const QString answer = next();
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
+            setPageValue(dialog, answer.mid(SetAnswer.size()));
+        }
+        if (!m_answers.empty() && m_answers.front().startsWith(PageAnswer)) {
+            const QString answer = next();
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
+            pressPageButton(dialog, answer.mid(PageAnswer.size()));
+        } else if (!m_pagesOnScreen) {
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), QStringLiteral("PAGE:Cancel"));
+            dialog.cmdCancel.setValue(true);
+        }
     }
 
     int message(const vb::Prompt &prompt) override
@@ -102,8 +129,55 @@ private:
                          + QLatin1Char('\n'));
     }
 
+    static void setPageValue(frmDlg &dialog, const QString &assignment)
+    {
+        const qsizetype eq = assignment.indexOf(u'=');
+        const QString value = assignment.mid(eq + 1);
+        forms::Control *control = dialog.findControl(assignment.left(eq));
+        try {
+            if (auto *list = dynamic_cast<forms::ListControl *>(control)) {
+                for (int i = 0; i < list->ListCount(); ++i)
+                    if (list->List(i) == value)
+                        list->setProperty(QStringLiteral("ListIndex"), vb::Variant(i));
+            } else if (dynamic_cast<forms::CheckBox *>(control) || dynamic_cast<forms::OptionButton *>(control)) {
+                control->setProperty(QStringLiteral("Value"), vb::Variant(value));
+            } else if (control) {
+                control->setProperty(QStringLiteral("Text"), vb::Variant(value));
+                if (forms::TextBox *editor = multiLineEditor(dialog, *control))
+                    editor->setText(value);
+            }
+        } catch (const std::exception &) {
+        }
+    }
+
+    // The visible editor that a multi-line text box's hidden value box lies under.
+    static forms::TextBox *multiLineEditor(frmDlg &dialog, const forms::Control &box)
+    {
+        if (box.Visible())
+            return nullptr;
+        for (int i : dialog.tbx.indexes())
+            if (dialog.tbx(i).Visible() && dialog.tbx(i).Left() == box.Left() && dialog.tbx(i).Top() == box.Top())
+                return &dialog.tbx(i);
+        return nullptr;
+    }
+
+    static void pressPageButton(frmDlg &dialog, const QString &name)
+    {
+        const QString upper = name.toUpper();
+        forms::CommandButton *button = upper == QLatin1String("NEXT")       ? &dialog.cmdNext
+                                       : upper == QLatin1String("PREVIOUS") ? &dialog.cmdPrev
+                                       : upper == QLatin1String("CANCEL")   ? &dialog.cmdCancel
+                                                                            : nullptr;
+        for (int i : dialog.btn.indexes())
+            if (!button && dialog.btn(i).Visible()
+                && (dialog.btn(i).Tag() == upper || dialog.btn(i).Tag() == u'(' + upper))
+                button = &dialog.btn(i);
+        (button && button->Enabled() ? button : &dialog.cmdCancel)->setValue(true);
+    }
+
     std::deque<QString> m_answers;
     QIODevice &m_log;
+    bool m_pagesOnScreen = false;
 };
 
 // The answer lines of a file: blank lines and a final line end ignored.
@@ -250,6 +324,8 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
             *option->second = *value;
         } else if (a == QLatin1String("--save")) {
             o.save = true;
+        } else if (a == QLatin1String("--pages-on-screen")) {
+            o.pagesOnScreen = true;
         } else if (a.startsWith(QLatin1String("--")) || !o.script.isEmpty()) {
             error = QStringLiteral("unexpected argument %1\n").arg(a);
             return std::nullopt;
@@ -291,9 +367,10 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
         || (!options.project.isEmpty() && !loadProject(vbe, options.project, err))
         || (!options.select.isEmpty() && !selectComponent(vbe, options.select, err)))
         return ScriptCliUnreadable;
-    ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile);
+    ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile, options.pagesOnScreen);
     vb::ScopedPromptHandler prompts(handler);
     ScopedResultDialogHandler results(handler);
+    ScopedDialogPageHandler pages(handler);
     write(out, runWizard(options, library, vbe));
     if (options.save && !saveProjects(vbe, err))
         return ScriptCliUnreadable;
@@ -302,6 +379,10 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
 
 int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err)
 {
+    if (args.contains(QStringLiteral("--help"))) {
+        write(out, Usage);
+        return ScriptCliRan;
+    }
     QString error;
     const std::optional<ScriptCliOptions> options = parseScriptCli(args, error);
     if (!options) {

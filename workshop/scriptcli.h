@@ -1,10 +1,15 @@
 #pragma once
 // tolvan-script, the headless wizard runner:
 //   tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE]
-//                 [--log FILE] [--save] (SCRIPT | --key KEY)
+//                 [--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)
 // Runs a wizard file (or a library item) as Execute runs it. Every prompt is
 // answered from the answers file, one line per prompt in order (OK, Cancel,
 // Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
+// A dialog page takes the SET: lines that come next (SET:NAME=value sets the
+// control NAME: a text, a check box 0/1, an option box True/False, the item
+// of a list or combo), then one PAGE: line that presses a button (PAGE:Next,
+// PAGE:Previous, PAGE:Cancel, or PAGE:NAME for a page button). A page with
+// no PAGE: line is cancelled, or, with --pages-on-screen, left to the user.
 // stdout gets exactly the text the run put on the clipboard, or the menu
 // definition it returned; the log gets one line per prompt.
 #include <QIODevice>
@@ -24,6 +29,7 @@ struct ScriptCliOptions {
     QString answers; // "" = none
     QString log;     // "" = the error stream
     bool save = false;
+    bool pagesOnScreen = false;
     QString script;
     QString key;
 };

@@ -8,7 +8,11 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool onScreen = false;
+    for (int i = 1; i < argc; ++i)
+        onScreen = onScreen || QByteArray(argv[i]) == "--pages-on-screen";
+    if (!onScreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QFile out;
     QFile err;

@@ -229,3 +229,19 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
 }
 
 } // namespace
+
+TEST_F(ScriptCli, DialogPagesAreAnsweredThroughTheirControls)
+{
+    const QString wizard = AddIn + "/WorkShop/Wizards/ProcedureDialog.txt";
+    const CliRun run = runCli({"--home", AddIn, "--answers",
+                               answers("SET:PROCNAME=LoadOrders\nSET:PROCKIND=Function\nPAGE:Next\n"
+                                       "SET:PROCPARAMS=Id\nPAGE:Previous\nPAGE:Next\n"
+                                       "SET:ERRHANDLER=0\nSET:PROCNOTE=Reads\nPAGE:Next\n"),
+                               wizard});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.out, "' Reads\r\nPublic Function LoadOrders(Id)\r\nEnd Function\r\n") << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains("Page\tNew procedure: details\t\tPAGE:Previous\n")) << run.err.toStdString();
+    const CliRun unanswered = runCli({"--home", AddIn, wizard});
+    EXPECT_EQ(unanswered.out, "") << "an unanswered page is cancelled";
+    EXPECT_TRUE(unanswered.err.contains("Page\tNew procedure\t\tPAGE:Cancel\n"));
+}
