@@ -351,6 +351,9 @@ void IdeWindow::Impl::openWindow(Window *window)
             if (subWindows.erase(window) > 0 && window->Visible())
                 window->Close();
         });
+        // A window goes with its project: its sub-window, maybe already closing, must
+        // no longer reach it.
+        QObject::connect(window, &QObject::destroyed, sub, [this, window] { windowClosed(window); });
     }
     FlagGuard guard(syncing);
     sub->show();
