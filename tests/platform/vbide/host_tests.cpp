@@ -182,3 +182,34 @@ TEST(HostWindow, RunModeAndImmediateWindow)
     h.window.clearImmediate();
     EXPECT_TRUE(h.window.immediateWindow()->toPlainText().isEmpty());
 }
+
+TEST(HostWindow, CodeWindowsOpenInsideTheWorkspaceWithTheTargetLineInView)
+{
+    Host h;
+    h.window.resize(1000, 700);
+    QCoreApplication::processEvents();
+    CodeModule *files = h.vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("modFiles"))->CodeModule();
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QStringLiteral("' line %1 ").arg(i) + QString(i % 7 == 0 ? 200 : 10, u'x');
+    files->InsertLines(files->CountOfLines() + 1, lines.join(QStringLiteral("\r\n")));
+    const QRect area = h.window.workspace()->viewport()->rect();
+    for (const char *name : {"clsCustomer", "frmAbout", "ucStatus", "modFiles"}) {
+        SCOPED_TRACE(name);
+        VBComponent *c = h.vbe.ActiveVBProject()->VBComponents().Item(QString::fromLatin1(name));
+        CodePane *pane = c->CodeModule()->CodePane();
+        const int target = c->CodeModule()->CountOfLines() - 3;
+        pane->SetSelection(target, 1, target, 1);
+        pane->Show();
+        QCoreApplication::processEvents();
+        QMdiSubWindow *sub = h.window.workspace()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(area.contains(sub->geometry())) << "window at " << sub->geometry().x() << "," << sub->geometry().y();
+        auto *editor = contentOf<CodeEditor>(sub);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->textCursor().blockNumber() + 1, target);
+        const QRect line = editor->cursorRect().adjusted(0, 0, 0, 0);
+        EXPECT_TRUE(editor->viewport()->rect().contains(line))
+            << "line at " << line.top() << ".." << line.bottom() << " of " << editor->viewport()->height();
+    }
+}
