@@ -6,6 +6,8 @@
 #include <vbide/host/idewindow.h>
 #include <vbide/projectfiles.h>
 
+#include <tempdir.h>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -212,4 +214,54 @@ TEST(HostWindow, CodeWindowsOpenInsideTheWorkspaceWithTheTargetLineInView)
         EXPECT_TRUE(editor->viewport()->rect().contains(line))
             << "line at " << line.top() << ".." << line.bottom() << " of " << editor->viewport()->height();
     }
+}
+
+namespace {
+
+QByteArray formWith(const QByteArray &controls)
+{
+    return "VERSION 5.00\r\nBegin VB.Form frmStack \r\n   ClientHeight    =   3600\r\n   ClientWidth     =   4800\r\n"
+           + controls + "End\r\nAttribute VB_Name = \"frmStack\"\r\n";
+}
+
+QByteArray control(const char *kind, const char *name, int left, int top, int width, int height)
+{
+    return QStringLiteral("   Begin VB.%1 %2 \r\n      Height          =   %3\r\n      Left            =   %4\r\n"
+                          "      Top             =   %5\r\n      Width           =   %6\r\n   End\r\n")
+        .arg(QLatin1String(kind), QLatin1String(name))
+        .arg(height)
+        .arg(left)
+        .arg(top)
+        .arg(width)
+        .toLatin1();
+}
+
+// The surface of a form holding these controls.
+QImage designerImage(const QByteArray &controls)
+{
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("frmStack.frm"), formWith(controls));
+    dir.write(QStringLiteral("P.vbp"), "Type=Exe\r\nForm=frmStack.frm\r\nName=\"P\"\r\n");
+    VBE vbe;
+    EXPECT_TRUE(loadProjectOrGroup(vbe, dir.file(QStringLiteral("P.vbp"))));
+    DesignerView view(vbe.ActiveVBProject()->VBComponents().Item(1)->Designer());
+    view.resize(view.sizeHint());
+    return view.grab().toImage();
+}
+
+} // namespace
+
+TEST(HostWindow, DesignerNamesStayInsideTheirControlAndUnderTheOnesOnTop)
+{
+    // Two pages stacked on each other show only the top one's name; a low label shows its
+    // name as far as a tall one does.
+    const QImage stacked = designerImage(control("PictureBox", "picPage1", 120, 120, 3000, 1500)
+                                         + control("PictureBox", "picPage2", 120, 120, 3000, 1500)
+                                         + control("Label", "lblName", 120, 1800, 1500, 195));
+    const QImage single = designerImage(control("PictureBox", "picPage2", 120, 120, 3000, 1500)
+                                        + control("Label", "lblName", 120, 1800, 1500, 600));
+    const QRect page(8, 8, 200, 100);
+    EXPECT_EQ(stacked.copy(page), single.copy(page));
+    const QRect lowLabel(9, 121, 98, 11); // inside the outline of the 13-pixel label
+    EXPECT_EQ(stacked.copy(lowLabel), single.copy(lowLabel));
 }
