@@ -2,6 +2,7 @@
 // tolvan-script, the headless wizard runner:
 //   tolvan-script [--project FILE] [--home DIR] [--answers FILE] [--log FILE]
 //                 [--save] (SCRIPT | --key KEY)
+//   tolvan-script --help
 // Runs a wizard file (or a library item) as Execute runs it. Every prompt is
 // answered from the answers file, one line per prompt in order (OK, Cancel,
 // Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
@@ -23,6 +24,7 @@ struct ScriptCliOptions {
     QString answers; // "" = none
     QString log;     // "" = the error stream
     bool save = false;
+    bool help = false; // --help: print the usage and run nothing
     QString script;
     QString key;
 };

@@ -67,7 +67,6 @@ TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
         {"--home", AddIn},
         {"--unknown", "a.txt"},
         {"--save", "a.txt"},
-        {"--answers", dir.file("missing.txt"), "a.txt"},
         {"--answers", bad, "a.txt"},
         {"--log", dir.file("no/such/folder/log.txt"), "a.txt"},
     };
@@ -89,12 +88,33 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
         {"--home", AddIn, "--key", "{NOSUCHKEY}"},
         {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
         {"--project", dir.file("missing.vbp"), good},
+        {"--project", dir.path(), good},
+        {"--answers", dir.file("missing.txt"), good},
+        {"--answers", dir.path(), good},
     };
     for (const QStringList &args : cases) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.exit, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << args.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
+    }
+    // A folder is named as one.
+    EXPECT_EQ(runCli({dir.path()}).err, "cannot read the script " + dir.path() + " (it is a folder)\n");
+    EXPECT_EQ(runCli({"--answers", dir.path(), good}).err,
+              "cannot read the answers file " + dir.path() + " (it is a folder)\n");
+    EXPECT_TRUE(runCli({"--project", dir.path(), good}).err.contains("is a folder, not a project"));
+    EXPECT_EQ(runCli({dir.file("missing.txt")}).err,
+              "cannot read the script " + dir.file("missing.txt") + " (no such file)\n");
+}
+
+TEST_F(ScriptCli, HelpPrintsTheUsageAndRunsNothing)
+{
+    for (const QStringList &args : QList<QStringList>{{"--help"}, {"-h"}, {"--home", AddIn, "--help"}}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exit, 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith("usage: tolvan-script")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("--answers FILE")) << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
 }
 
