@@ -1,4 +1,5 @@
 // tolvan-script: runs a wizard without the GUI (see workshop/scriptcli.h).
+#include <runtime/guistartup.h>
 #include <workshop/scriptcli.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    vb::GuiStartup startup;
     QApplication app(argc, argv);
     QFile out;
     QFile err;

@@ -201,6 +201,9 @@ TEST(ScriptCliLog, LineBreaksAndTabsAreShownEscaped)
 TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE),
                   {"--project", SampleProject, "--home", AddIn, "--answers", answers("TEXT:Title\nTEXT:String\n"),
                    "--log", dir.file("log.txt"), "--key", "{PROPGEN}"});
@@ -209,6 +212,7 @@ TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), PropGenOutput);
     EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")).count('\n'), 2);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), QString()) << "no warnings besides the log";
 
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), {"--bogus"});
     ASSERT_TRUE(process.waitForFinished(30000));
