@@ -110,9 +110,12 @@ void DesignerView::paintEvent(QPaintEvent *)
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::Text));
         const QString name = c->Index() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();
-        p.setClipRegion(uncovered(rects, i));
-        p.drawText(r.adjusted(3, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, name);
-        p.setClipping(false);
+        // An empty clip region would clip nothing at all.
+        if (const QRegion visible = uncovered(rects, i); !visible.isEmpty()) {
+            p.setClipRegion(visible);
+            p.drawText(r.adjusted(3, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, name);
+            p.setClipping(false);
+        }
         if (std::find(selected.begin(), selected.end(), c) != selected.end()) {
             p.setPen(QPen(palette().color(QPalette::Highlight), 2));
             p.drawRect(r.adjusted(1, 1, -1, -1));
