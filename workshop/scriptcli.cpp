@@ -25,12 +25,25 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] [--log FILE] "
-    "[--save] [--pages-on-screen] (SCRIPT | --key KEY)
-"
-    "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,
-"
-    "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)
-");
+    "[--save] [--pages-on-screen] (SCRIPT | --key KEY)\n"
+    "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,\n"
+    "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n");
+
+const QString Help = QStringLiteral(
+    "Runs a wizard file (SCRIPT) or a library item (--key KEY) without the window.\n"
+    "  --project FILE  the project (.vbp) or group (.vbg) the wizard works on\n"
+    "  --select COMPONENT  the component the wizard sees as selected in the IDE\n"
+    "  --home DIR      the add-in folder holding LibCode.txt (default: the installed one)\n"
+    "  --answers FILE  one answer per prompt, in order: OK, Cancel, Yes, No, Abort, Retry,\n"
+    "                  Ignore, Edit or TEXT:value; prompts left without one get Cancel;\n"
+    "                  a dialog page takes SET:NAME=value lines, then PAGE:Next, PAGE:Previous,\n"
+    "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled\n"
+    "  --log FILE      where each prompt is logged (default: stderr)\n"
+    "  --save          save the changed project files afterwards\n"
+    "  --pages-on-screen  show dialog pages to you instead of answering them\n"
+    "  --help          show this text\n"
+    "stdout gets the text the wizard put on the clipboard. Exit 0 when it ran, 1 when a file\n"
+    "could not be read or saved, 2 for bad arguments.\n");
 
 const QString TextAnswer = QStringLiteral("TEXT:");
 const QString SetAnswer = QStringLiteral("SET:");
@@ -180,14 +193,30 @@ private:
     bool m_pagesOnScreen = false;
 };
 
-// The answer lines of a file: blank lines and a final line end ignored.
+// "cannot read the script x.txt (a folder)": what could not be read and why.
+QString unreadable(const QString &what, const QString &path)
+{
+    const QFileInfo info(path);
+    const QString why = info.isDir()      ? QStringLiteral(" (it is a folder)")
+                        : !info.exists() ? QStringLiteral(" (no such file)")
+                                         : QString();
+    return QStringLiteral("cannot read the %1 %2%3\n").arg(what, path, why);
+}
+
+bool isReadableFile(const QString &path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+}
+
+// The answer lines of a readable file: blank lines and a final line end ignored.
 std::optional<QStringList> readAnswers(const QString &path, QString &error)
 {
     if (path.isEmpty())
         return QStringList{};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read the answers file %1\n").arg(path);
+        error = unreadable(QStringLiteral("answers file"), path);
         return std::nullopt;
     }
     QStringList answers;
@@ -205,19 +234,13 @@ std::optional<QStringList> readAnswers(const QString &path, QString &error)
     return answers;
 }
 
-bool isReadableFile(const QString &path)
-{
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-}
-
 // Whether the run's source can be read; the reason goes to `err` if not.
 bool checkSource(const ScriptCliOptions &options, const WizardLibrary &library, QIODevice &err)
 {
     if (!options.script.isEmpty()) {
         if (isReadableFile(options.script))
             return true;
-        write(err, QStringLiteral("cannot read the script %1\n").arg(options.script));
+        write(err, unreadable(QStringLiteral("script"), options.script));
         return false;
     }
     QStringList lines;
@@ -326,6 +349,9 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
             o.save = true;
         } else if (a == QLatin1String("--pages-on-screen")) {
             o.pagesOnScreen = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+            return o;
         } else if (a.startsWith(QLatin1String("--")) || !o.script.isEmpty()) {
             error = QStringLiteral("unexpected argument %1\n").arg(a);
             return std::nullopt;
@@ -350,6 +376,10 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
 
 int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err)
 {
+    if (!options.answers.isEmpty() && !isReadableFile(options.answers)) {
+        write(err, unreadable(QStringLiteral("answers file"), options.answers));
+        return ScriptCliUnreadable;
+    }
     QString error;
     const std::optional<QStringList> answers = readAnswers(options.answers, error);
     QFile logFile(options.log);
@@ -379,15 +409,15 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
 
 int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err)
 {
-    if (args.contains(QStringLiteral("--help"))) {
-        write(out, Usage);
-        return ScriptCliRan;
-    }
     QString error;
     const std::optional<ScriptCliOptions> options = parseScriptCli(args, error);
     if (!options) {
         write(err, error + Usage);
         return ScriptCliBadArguments;
+    }
+    if (options->help) {
+        write(out, Usage + Help);
+        return ScriptCliRan;
     }
     return runScriptCli(*options, out, err);
 }

@@ -2,6 +2,7 @@
 // tolvan-script, the headless wizard runner:
 //   tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE]
 //                 [--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)
+//   tolvan-script --help
 // Runs a wizard file (or a library item) as Execute runs it. Every prompt is
 // answered from the answers file, one line per prompt in order (OK, Cancel,
 // Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
@@ -30,6 +31,7 @@ struct ScriptCliOptions {
     QString log;     // "" = the error stream
     bool save = false;
     bool pagesOnScreen = false;
+    bool help = false; // --help: print the usage and run nothing
     QString script;
     QString key;
 };

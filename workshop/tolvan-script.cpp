@@ -1,4 +1,5 @@
 // tolvan-script: runs a wizard without the GUI (see workshop/scriptcli.h).
+#include <runtime/guistartup.h>
 #include <workshop/scriptcli.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
         onScreen = onScreen || QByteArray(argv[i]) == "--pages-on-screen";
     if (!onScreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    vb::GuiStartup startup;
     QApplication app(argc, argv);
     QFile out;
     QFile err;

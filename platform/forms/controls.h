@@ -31,6 +31,9 @@ public:
     bool UseMnemonic() const { return m_useMnemonic; }
     void setUseMnemonic(bool value);
     void setBackColor(long color) override;
+    // A one-line caption too long for the label ends in "..." on the screen; Caption
+    // keeps the whole text.
+    void setEndEllipsis(bool value);
 
 protected:
     QWidget *createWidget(QWidget *parent) override;
@@ -47,6 +50,7 @@ private:
     int m_backStyle = 1;
     int m_borderStyle = 0;
     bool m_useMnemonic = true;
+    bool m_endEllipsis = false;
 };
 
 class TextBox : public Control {

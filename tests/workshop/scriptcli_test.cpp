@@ -79,7 +79,6 @@ TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
         {"--unknown", "a.txt"},
         {"--save", "a.txt"},
         {"--select", "modMain", "a.txt"},
-        {"--answers", dir.file("missing.txt"), "a.txt"},
         {"--answers", bad, "a.txt"},
         {"--log", dir.file("no/such/folder/log.txt"), "a.txt"},
     };
@@ -102,12 +101,33 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
         {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
         {"--project", dir.file("missing.vbp"), good},
         {"--project", SampleProject, "--select", "modNope", good},
+        {"--project", dir.path(), good},
+        {"--answers", dir.file("missing.txt"), good},
+        {"--answers", dir.path(), good},
     };
     for (const QStringList &args : cases) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.exit, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << args.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
+    }
+    // A folder is named as one.
+    EXPECT_EQ(runCli({dir.path()}).err, "cannot read the script " + dir.path() + " (it is a folder)\n");
+    EXPECT_EQ(runCli({"--answers", dir.path(), good}).err,
+              "cannot read the answers file " + dir.path() + " (it is a folder)\n");
+    EXPECT_TRUE(runCli({"--project", dir.path(), good}).err.contains("is a folder, not a project"));
+    EXPECT_EQ(runCli({dir.file("missing.txt")}).err,
+              "cannot read the script " + dir.file("missing.txt") + " (no such file)\n");
+}
+
+TEST_F(ScriptCli, HelpPrintsTheUsageAndRunsNothing)
+{
+    for (const QStringList &args : QList<QStringList>{{"--help"}, {"-h"}, {"--home", AddIn, "--help"}}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exit, 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith("usage: tolvan-script")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("--answers FILE")) << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
 }
 
@@ -188,6 +208,9 @@ TEST(ScriptCliLog, LineBreaksAndTabsAreShownEscaped)
 TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE),
                   {"--project", SampleProject, "--home", AddIn, "--answers", answers("TEXT:Title\nTEXT:String\n"),
                    "--log", dir.file("log.txt"), "--key", "{PROPGEN}"});
@@ -196,6 +219,7 @@ TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), PropGenOutput);
     EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")).count('\n'), 2);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), QString()) << "no warnings besides the log";
 
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), {"--bogus"});
     ASSERT_TRUE(process.waitForFinished(30000));
