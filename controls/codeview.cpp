@@ -81,6 +81,9 @@ void CodeView::Impl::buildChildren()
     tmr = new QTimer(q);
     tmr->setObjectName(QStringLiteral("tmr"));
     tmr->setInterval(50);
+    QObject::connect(tmr, &QTimer::timeout, q, [this] { autoScrollTick(); });
+    buildMenus();
+    buildQuickWidgets();
 
     QObject::connect(vs, &QScrollBar::valueChanged, q, [this](int value) {
         if (vs->isSliderDown()) {   // vs_Scroll: no Click while the thumb is dragged
@@ -115,6 +118,8 @@ void CodeView::Impl::layoutChildren()
     pic->resizeCanvas(QSize(pic->width(), page * metrics.rowHeight), Qt::white);
     vs->setPageStep(page + 1);
     laidOutSize = q->size();
+    if (lbx->isVisible())
+        placeQuickList();
 
     if (doc.lines().count() > 1) {
         positionAt(pos.current);
@@ -285,6 +290,16 @@ void CodeView::sGrid(const QString &str)
 void CodeView::setVariables(ListBoxVariables *variables)
 {
     d->vars = variables ? variables : this;
+}
+
+void CodeView::setPrintFile(const QString &path)
+{
+    d->printFile = path;
+}
+
+void CodeView::setHostHider(std::function<void()> hide)
+{
+    d->hideHost = std::move(hide);
 }
 
 CodeSurface *CodeView::surface() const { return d->pic; }

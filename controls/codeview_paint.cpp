@@ -149,10 +149,4 @@ void CodeView::Impl::focusChanged(bool nowFocused)
         Q_EMIT q->CodeLostFocus(pos.current);
 }
 
-void CodeView::Impl::mouseDoubleClicked(QMouseEvent *)
-{
-    if (doc.lines().count() > 0)
-        Q_EMIT q->DblClick();
-}
-
 } // namespace controls
