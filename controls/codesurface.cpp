@@ -16,7 +16,8 @@ double twipsX(const QMouseEvent *event) { return event->position().x() * forms::
 double twipsY(const QMouseEvent *event) { return event->position().y() * forms::TwipsPerPixel; }
 int shiftOf(const QInputEvent *event) { return forms::vbShift(event->modifiers()); }
 
-// Control characters other than Enter and Escape (Ctrl with a letter) type nothing.
+// Control characters other than Enter and Escape (Ctrl with a letter) type
+// nothing, so Ctrl with a key never opens the quick search.
 bool typesCharacter(int code)
 {
     return code >= 32 || code == forms::vbKeyReturn || code == forms::vbKeyEscape;
@@ -69,7 +70,8 @@ void CodeSurface::keyPressEvent(QKeyEvent *event)
     if (m_input->keyDown(forms::vbKeyCode(event->key()), shiftOf(event)))
         return;
     const QString text = event->text();
-    if (!text.isEmpty() && typesCharacter(text[0].unicode()))
+    const bool controlOnly = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    if (!text.isEmpty() && !controlOnly && typesCharacter(text[0].unicode()))
         m_input->keyPress(text[0].unicode());
 }
 

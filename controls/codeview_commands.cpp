@@ -154,13 +154,8 @@ void CodeView::Impl::collapseBlock(int mode)
     if (c <= 1 || c >= lines.count())
         return;
     int level = lines.level(c);
-    if (mode != 2) {
-        const QFont font = metrics.font;
-        level = folding::pointerSpot(lines.text(c), level,
-                                     [&font](const QString &t) { return textWidth(font, t); },
-                                     metrics.gutterWidth, menuX / 15)
-                    .level;
-    }
+    if (mode != 2)
+        level = pointerSpot(c).level;
     if (level < OuterLevel + 1) {
         if (probingCollapse)
             menus->setEnabled(MenuItem::Collapce, false);

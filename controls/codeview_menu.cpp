@@ -37,6 +37,17 @@ void CodeView::Impl::buildMenus()
     menus = std::make_unique<CodeMenus>(q);
 }
 
+// The text is measured from where drawing puts it: after the gutter and
+// the blank drawn in front of every line.
+folding::PointerSpot CodeView::Impl::pointerSpot(int line) const
+{
+    const QFont font = metrics.font;
+    const auto width = [&font](const QString &t) { return textWidth(font, t); };
+    const double origin = metrics.gutterWidth + width(QStringLiteral(" "));
+    return folding::pointerSpot(doc.lines().text(line), doc.lines().level(line), width, origin,
+                                menuX / 15);
+}
+
 void CodeView::Impl::enableCodeMenus(bool enabled)
 {
     for (MenuItem item : {MenuItem::Edit, MenuItem::BeginSub, MenuItem::Var, MenuItem::History,
@@ -102,10 +113,7 @@ void CodeView::Impl::prepareCodeMenu()
 void CodeView::Impl::findMenuWord(const QString &stored)
 {
     const LineStore &lines = doc.lines();
-    const QFont font = metrics.font;
-    const folding::PointerSpot spot = folding::pointerSpot(
-        stored, lines.level(pos.current), [&font](const QString &t) { return textWidth(font, t); },
-        metrics.gutterWidth, menuX / 15);
+    const folding::PointerSpot spot = pointerSpot(pos.current);
     menuLevel = spot.level;
     const menuword::Word word = spot.pastEnd
         ? menuword::Word{}

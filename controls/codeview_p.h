@@ -8,6 +8,7 @@
 #include <runtime/flagguard.h>
 #include "codedocument.h"
 #include "codemenu.h"
+#include "folding.h"
 #include "codesurface.h"
 #include "rowpainter.h"
 #include "codeview.h"
@@ -89,7 +90,7 @@ public:
     DragState drag;
     double releaseX = 0;            // twips
     std::unique_ptr<CodeMenus> menus;
-    double menuX = 0;               // twips
+    double menuX = 0;               // twips; where the right button was released
     QString menuWord;
     QString wordDelimiter;
     int menuLevel = 0;
@@ -154,6 +155,7 @@ public:
     void openMenu(double x, double y);
     void prepareCodeMenu();
     void findMenuWord(const QString &stored);
+    folding::PointerSpot pointerSpot(int line) const;
     void enableCodeMenus(bool enabled);
     void runMenuItem(MenuItem item);
     bool runSearchItem(MenuItem item);

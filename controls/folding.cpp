@@ -62,7 +62,7 @@ bool leavesBlock(const LineStore &lines, int line, int level)
     return lines.level(line) < level || lowestRunningLevel(lines.level(line), lines.text(line)) < level;
 }
 
-PointerSpot pointerSpot(const QString &stored, int level, const WidthOf &width, double gutter,
+PointerSpot pointerSpot(const QString &stored, int level, const WidthOf &width, double origin,
                         double x)
 {
     PointerSpot spot;
@@ -76,7 +76,7 @@ PointerSpot pointerSpot(const QString &stored, int level, const WidthOf &width, 
             i += 3;
         } else {
             walked += stored[i];
-            if (width(walked) + gutter >= x) {
+            if (width(walked) + origin >= x) {
                 spot.index = i;
                 spot.pastEnd = false;
                 return spot;

@@ -24,14 +24,14 @@ bool leavesBlock(const LineStore &lines, int line, int level);
 
 // The walk from a line's start to the pointer: markers and keyword marks
 // are dropped, each other character is measured (width of the text so far
-// plus the gutter) until the width reaches x.
+// plus the text's origin) until the width reaches x.
 struct PointerSpot {
     int level = 0;          // the line's level plus the markers passed
     qsizetype index = -1;   // stored-text index of the character under the pointer
     bool pastEnd = true;    // the pointer lies right of the text
 };
 using WidthOf = std::function<double(const QString &)>;
-PointerSpot pointerSpot(const QString &stored, int level, const WidthOf &width, double gutter,
+PointerSpot pointerSpot(const QString &stored, int level, const WidthOf &width, double origin,
                         double x);
 
 // The block collapse of "Collapse here": the block of level L around

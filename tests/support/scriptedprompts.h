@@ -18,6 +18,7 @@ public:
         QString title;
         QString text;
         int buttons;
+        QString defaultText;   // InputBox only
     };
 
     ScriptedPrompts();
