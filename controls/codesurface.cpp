@@ -48,17 +48,18 @@ void CodeSurface::paintEvent(QPaintEvent *event)
     p.drawImage(r.topLeft(), m_canvas, r);
 }
 
+// A pop-up menu over the view does not take its focus away.
 void CodeSurface::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    if (m_input)
+    if (m_input && event->reason() != Qt::PopupFocusReason)
         m_input->focusChanged(true);
 }
 
 void CodeSurface::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    if (m_input)
+    if (m_input && event->reason() != Qt::PopupFocusReason)
         m_input->focusChanged(false);
 }
 

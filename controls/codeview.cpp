@@ -311,5 +311,6 @@ int CodeView::gutterWidth() const { return d->metrics.gutterWidth; }
 int CodeView::currentRow() const { return d->pos.row; }
 int CodeView::topLine() const { return d->pos.top; }
 bool CodeView::isLoading() const { return d->loading; }
+int CodeView::lineAttribute(int line) const { return d->doc.lines().attribute(line); }
 
 } // namespace controls

@@ -67,6 +67,7 @@ public:
     int currentRow() const;    // iCurRow
     int topLine() const;       // iTop
     bool isLoading() const;
+    int lineAttribute(int line) const;   // level and flags; 0 outside 1..ListCount
 
 Q_SIGNALS:
     void MouseMove(int Button, int Shift, float X, float Y);

@@ -30,6 +30,10 @@ public:
         view->surface()->setFocus();
         QApplication::processEvents();
     }
+    // Handlers that tests connect capture their locals: none runs while the window goes.
+    ~ViewWindow() { QObject::disconnect(view, nullptr, nullptr, nullptr); }
+    ViewWindow(const ViewWindow &) = delete;
+    ViewWindow &operator=(const ViewWindow &) = delete;
     QWidget &window() { return m_window; }
     controls::CodeSurface *surface() const { return view->surface(); }
 
