@@ -138,7 +138,15 @@ CodeView::CodeView(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl>(
     d->layoutChildren();
 }
 
-CodeView::~CodeView() = default;
+// The children outlive the view's state while QWidget tears them down: no
+// input, event or signal reaches it from then on.
+CodeView::~CodeView()
+{
+    QObject::disconnect(this, nullptr, nullptr, nullptr);
+    d->tmr->stop();
+    d->pic->setInput(nullptr);
+    delete d->quickHook;
+}
 
 void CodeView::resizeEvent(QResizeEvent *event)
 {

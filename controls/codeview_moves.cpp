@@ -177,22 +177,35 @@ bool CodeView::Impl::keyDown(int keyCode, int shift)
     }
 }
 
-// Each notch scrolls three lines, one line at a time, so the current line
-// stays while it is on the page.
+// Each notch scrolls three visible lines with one repaint. The current line
+// stays while it is on the page, else the nearest line on the page becomes
+// current; Click follows as for the scroll bar.
 void CodeView::Impl::wheel(int notches)
 {
-    if (loading || doc.lines().isEmpty() || !vs->isEnabled())
+    const LineStore &lines = doc.lines();
+    if (loading || lines.isEmpty() || !vs->isEnabled() || pos.top < 1)
         return;
-    const int step = notches > 0 ? -1 : 1;
+    int top = pos.top;
     for (int i = 0; i < 3 * std::abs(notches); ++i) {
-        const int value = pos.top - 1 + step;
-        if (value < 0 || value >= doc.lines().count())
+        const int next = notches < 0 ? layout::nextVisible(lines, top)
+                                     : layout::previousVisible(lines, top);
+        if (next < 1 || next > lines.count())
             break;
-        if (value == vs->value())
-            verticalChanged(value);   // the bar stayed behind a programmatic move
-        else
-            vs->setValue(value);
+        top = next;
     }
+    if (top == pos.top)
+        return;
+    const QList<int> rows = layout::pageLines(lines, top, page);
+    const int lastWhole = std::max(1, std::min(int(rows.size()), pic->height() / metrics.rowHeight));
+    pos.top = top;
+    pos.row = layout::rowOfLine(rows, pos.current);
+    if (pos.row == 0 || pos.row > lastWhole) {
+        pos.row = pos.current < top ? 1 : lastWhole;
+        pos.current = layout::lineOnRow(rows, pos.row);
+    }
+    drawPage(true);
+    setBarValue(vs, pos.top - 1);
+    raiseClick();
 }
 
 } // namespace controls

@@ -101,6 +101,7 @@ public:
     bool quickKeys = false;         // a key moves the quick list's row
     QString printFile;              // PDF instead of the printer when set
     std::function<void()> hideHost; // Escape hides the window holding the control
+    QObject *quickHook = nullptr;   // events of lbx and txtEdit
 
     AnalyserSwitches switches() const { return {vars->noColor, vars->yesColor}; }
     int rowTwips() const { return metrics.rowHeight * 15; }

@@ -61,6 +61,7 @@ void CodeView::Impl::buildQuickWidgets()
     auto *events = new EventHook([this](QObject *watched, QEvent *event) {
         return watched == txtEdit ? editorEvent(event) : listEvent(watched, event);
     }, q);
+    quickHook = events;
     lbx->installEventFilter(events);
     lbx->viewport()->installEventFilter(events);
     lbx->viewport()->setMouseTracking(true);
@@ -177,7 +178,8 @@ void CodeView::Impl::keyPress(int keyAscii)
 }
 
 // The pass: substring hits (for "::" only at the line's start) or, in
-// variable mode, declaration lines; hidden lines are skipped.
+// variable mode, declaration lines; hidden lines are skipped. The substring
+// comes upper-cased and is matched against the stored text in any case.
 void CodeView::Impl::quickSearch(const QString &substring, bool variables)
 {
     const LineStore &lines = doc.lines();
@@ -186,9 +188,9 @@ void CodeView::Impl::quickSearch(const QString &substring, bool variables)
     for (int j = 1; j <= lines.count(); ++j) {
         if (lines.isHidden(j))
             continue;
-        const QString upper = lines.text(j).toUpper();
-        const qsizetype at = variables ? -1 : upper.indexOf(substring);
-        const bool hit = variables ? isDeclarationLine(upper) : at >= 0 && (!headings || at <= 1);
+        const QString &stored = lines.text(j);
+        const qsizetype at = variables ? -1 : stored.indexOf(substring, 0, Qt::CaseInsensitive);
+        const bool hit = variables ? isDeclarationLine(stored.toUpper()) : at >= 0 && (!headings || at <= 1);
         if (!hit)
             continue;
         if (!found && !variables)

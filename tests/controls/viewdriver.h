@@ -30,6 +30,14 @@ public:
         view->surface()->setFocus();
         QApplication::processEvents();
     }
+    // A closed pop-up menu may leave no window active on the offscreen platform.
+    void activate()
+    {
+        if (m_window.isActiveWindow())
+            return;
+        QApplication::setActiveWindow(&m_window);
+        QApplication::processEvents();
+    }
     // Handlers that tests connect capture their locals: none runs while the window goes.
     ~ViewWindow() { QObject::disconnect(view, nullptr, nullptr, nullptr); }
     ViewWindow(const ViewWindow &) = delete;
@@ -51,6 +59,8 @@ public:
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton, int x = -1)
     {
         QTest::mouseClick(surface(), button, Qt::NoModifier, rowPoint(row, x));
+        if (button == Qt::RightButton)
+            activate();
     }
     void press(QPoint at) { QTest::mousePress(surface(), Qt::LeftButton, Qt::NoModifier, at); }
     void release(QPoint at) { QTest::mouseRelease(surface(), Qt::LeftButton, Qt::NoModifier, at); }
