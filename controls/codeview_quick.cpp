@@ -171,8 +171,8 @@ void CodeView::Impl::keyPress(int keyAscii)
         Q_EMIT q->EscapeClicked();
         return;
     }
-    const QString answer = vb::InputBox(QStringLiteral("Type SubString for Quick Search"), QString(),
-                                        QString(QChar(keyAscii)));
+    const QString answer = vb::InputBoxTypedAhead(QStringLiteral("Type SubString for Quick Search"),
+                                                  QString(), QString(QChar(keyAscii)));
     if (!answer.isEmpty())
         quickSearch(answer.toUpper(), false);
 }

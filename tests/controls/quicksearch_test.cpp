@@ -64,6 +64,7 @@ TEST(QuickSearch, TypingOpensThePrefilledBox)
     ASSERT_EQ(prompts.records().size(), 1);
     EXPECT_EQ(prompts.records()[0].text, QStringLiteral("Type SubString for Quick Search"));
     EXPECT_EQ(prompts.records()[0].defaultText, QStringLiteral("m")) << "the typed character is in the box";
+    EXPECT_TRUE(prompts.records()[0].typedAhead) << "typing goes on after it";
     QListWidget *lbx = quickList(f.v);
     EXPECT_TRUE(lbx->isVisible());
     EXPECT_TRUE(lbx->hasFocus());

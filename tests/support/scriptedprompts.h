@@ -19,6 +19,7 @@ public:
         QString text;
         int buttons;
         QString defaultText;   // InputBox only
+        bool typedAhead = false;
     };
 
     ScriptedPrompts();
