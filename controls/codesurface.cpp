@@ -53,14 +53,14 @@ void CodeSurface::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     if (m_input && event->reason() != Qt::PopupFocusReason)
-        m_input->focusChanged(true);
+        m_input->focusChanged(true, event->reason() == Qt::ActiveWindowFocusReason);
 }
 
 void CodeSurface::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     if (m_input && event->reason() != Qt::PopupFocusReason)
-        m_input->focusChanged(false);
+        m_input->focusChanged(false, event->reason() == Qt::ActiveWindowFocusReason);
 }
 
 void CodeSurface::keyPressEvent(QKeyEvent *event)

@@ -12,7 +12,8 @@ namespace controls {
 class SurfaceInput {
 public:
     virtual ~SurfaceInput() = default;
-    virtual void focusChanged(bool focused) = 0;
+    // windowSwitch: the window was activated or deactivated, the focus stayed.
+    virtual void focusChanged(bool focused, bool windowSwitch) = 0;
     // Returns true when the key is consumed.
     virtual bool keyDown(int keyCode, int shift) = 0;
     virtual void keyPress(int keyAscii) = 0;

@@ -188,7 +188,7 @@ public:
     bool listEvent(QObject *watched, QEvent *event);
 
     // SurfaceInput
-    void focusChanged(bool nowFocused) override;
+    void focusChanged(bool nowFocused, bool windowSwitch) override;
     bool keyDown(int keyCode, int shift) override;       // pic_KeyDown
     void keyPress(int keyAscii) override;                 // pic_KeyPress
     void mouseDown(int button, int shift, double x, double y) override;
