@@ -33,18 +33,6 @@ private:
     int m_previous;
 };
 
-// Sets the pending action for one command and clears it on every exit.
-class PendingScope {
-public:
-    PendingScope(PendingAction &pending, PendingAction value) : m_pending(pending) { m_pending = value; }
-    ~PendingScope() { m_pending = PendingAction::None; }
-    PendingScope(const PendingScope &) = delete;
-    PendingScope &operator=(const PendingScope &) = delete;
-
-private:
-    PendingAction &m_pending;
-};
-
 std::optional<int> reminderCode(MenuItem item)
 {
     switch (item) {
@@ -322,7 +310,8 @@ void CodeView::Impl::formatCode(PendingAction action)
     const LineStore &lines = doc.lines();
     if (lines.count() <= 1)
         return;
-    PendingScope scope(pending, action);
+    PendingScope scope(pending);
+    pending = action;
     FlagGuard formatting(doc.formatting);
     Hourglass hourglass;
     for (int j = 1; j <= lines.count(); ++j) {

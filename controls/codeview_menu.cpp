@@ -18,18 +18,6 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
-// Restores the pending action whatever happens while the menu is open.
-class PendingReset {
-public:
-    explicit PendingReset(PendingAction &pending) : m_pending(pending) {}
-    ~PendingReset() { m_pending = PendingAction::None; }
-    PendingReset(const PendingReset &) = delete;
-    PendingReset &operator=(const PendingReset &) = delete;
-
-private:
-    PendingAction &m_pending;
-};
-
 } // namespace
 
 void CodeView::Impl::buildMenus()
@@ -73,7 +61,7 @@ void CodeView::Impl::openMenu(double x, double y)
         return;
     }
     prepareCodeMenu();
-    PendingReset resetLater(pending);
+    PendingScope resetLater(pending);
     std::optional<MenuItem> chosen;
     if (doc.isTree()) {
         enableCodeMenus(false);

@@ -33,6 +33,18 @@ using vb::FlagGuard;
 // What a menu command left for the menu's closing, or what Format Code does.
 enum class PendingAction { None, Comment, Uncomment, DBSearch };
 
+// Clears the pending action on every exit from a command or the menu.
+class PendingScope {
+public:
+    explicit PendingScope(PendingAction &pending) : m_pending(pending) {}
+    ~PendingScope() { m_pending = PendingAction::None; }
+    PendingScope(const PendingScope &) = delete;
+    PendingScope &operator=(const PendingScope &) = delete;
+
+private:
+    PendingAction &m_pending;
+};
+
 // Drag state of the mouse (positions in twips).
 struct DragState {
     std::uint32_t pressTime = 0;   // at the last left press outside the gutter

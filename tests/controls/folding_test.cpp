@@ -5,6 +5,8 @@
 #include <controls/folding.h>
 #include <controls/markup.h>
 
+#include "vbdocument.h"
+
 #include <qtprinters.h>
 
 #include <gtest/gtest.h>
@@ -13,14 +15,7 @@ using namespace controls;
 
 namespace {
 
-CodeDocument vbDocument(const QStringList &source)
-{
-    CodeDocument doc;
-    doc.setGrid(QStringLiteral("VB"));
-    for (const QString &line : source)
-        doc.addStr(line, {});
-    return doc;
-}
+using testsupport::vbDocument;
 
 // Lines 2..7 hold an If block with a nested If.
 const QStringList nestedIf = {

@@ -5,24 +5,15 @@
 #include <controls/markup.h>
 #include <controls/menuword.h>
 
+#include "vbdocument.h"
+
 #include <qtprinters.h>
 
 #include <gtest/gtest.h>
 
 using namespace controls;
 
-namespace {
-
-CodeDocument vbDocument(const QStringList &source)
-{
-    CodeDocument doc;
-    doc.setGrid(QStringLiteral("VB"));
-    for (const QString &line : source)
-        doc.addStr(line, {});
-    return doc;
-}
-
-} // namespace
+using testsupport::vbDocument;
 
 TEST(MenuWord, WordAroundThePointer)
 {
