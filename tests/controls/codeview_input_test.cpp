@@ -179,6 +179,24 @@ TEST(CodeViewKeys, DownNeverPassesACollapsedTail)
     EXPECT_EQ(v.ListIndex(), 2) << "the hidden grandchild is stepped over";
 }
 
+TEST(CodeViewKeys, PageDownIntoACollapsedTailStopsAtTheLastVisibleLine)
+{
+    ViewWindow w(20);
+    CodeView &v = *w.view;
+    v.sGrid(QStringLiteral("TREE"));
+    v.AddItem(QStringLiteral("Root"));
+    for (int i = 2; i <= 19; ++i)
+        v.AddItem(QStringLiteral("+Item ") + QString::number(i));
+    for (int i = 20; i <= 40; ++i)
+        v.AddItem(QStringLiteral("++Hidden ") + QString::number(i));
+    v.SetStrPos(1);
+    w.key(Qt::Key_PageDown);
+    EXPECT_EQ(v.ListIndex(), 19);
+    EXPECT_EQ(v.topLine(), 19);
+    w.key(Qt::Key_PageDown);
+    EXPECT_EQ(v.ListIndex(), 19) << "nothing further";
+}
+
 TEST(CodeViewPositioning, SetStrPosAndGoHome)
 {
     ViewWindow w(10);
