@@ -23,6 +23,7 @@ struct EngineState {
     // Flags
     bool bStop = false;       // tested before every record
     bool bStepMode = false;   // debugger prompt before each record
+    bool bStopAfterRecord = false; // the debugger's Abort: this record still runs
     bool bShowPlan = false;   // records go to the output instead of running
     bool bRun = false;        // RUN: the runner runs vResult's text next
     bool bNoShow = false;
@@ -70,6 +71,8 @@ struct EngineState {
     QString listItem;         // list item register
 
     QString sObjIndex;        // object registry (Chr(1) NAME "(" index Chr(1))
+    QList<vb::Variant> objects; // the registry's objects, number n at n - 1 (cleared with it)
+    vb::Variant oMarlet;      // DBTASK('s object: lives as long as the engine
     QString scriptName;       // $SCRIPTNAME
 
     int nestDepth = 0;        // native nesting of RunCode / VAR(

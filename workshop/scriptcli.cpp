@@ -23,7 +23,7 @@ namespace workshop {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "usage: tolvan-script [--project FILE] [--home DIR] [--answers FILE] [--log FILE] [--save] "
+    "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] [--log FILE] [--save] "
     "(SCRIPT | --key KEY)\n");
 
 const QString TextAnswer = QStringLiteral("TEXT:");
@@ -169,6 +169,19 @@ bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
     return loaded;
 }
 
+// Selects a component of the active project, as a click in the project explorer does.
+bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
+{
+    vbide::VBProject *project = vbe.ActiveVBProject();
+    vbide::VBComponent *component = project ? project->VBComponents().find(name) : nullptr;
+    if (!component) {
+        write(err, QStringLiteral("no component %1 in the project\n").arg(name));
+        return false;
+    }
+    vbe.setSelectedVBComponent(component);
+    return true;
+}
+
 bool saveProjects(vbide::VBE &vbe, QIODevice &err)
 {
     try {
@@ -181,24 +194,11 @@ bool saveProjects(vbide::VBE &vbe, QIODevice &err)
     }
 }
 
-// INPUTBOX over the prompt service where the engine has none of its own.
-void addInputBox(script::Engine &engine)
-{
-    if (engine.hasBuiltin(QStringLiteral("INPUTBOX(")))
-        return;
-    engine.registerBuiltin(QStringLiteral("INPUTBOX("), script::ArgForm::List,
-                           [](script::Engine &, const QStringList &args) {
-                               return std::optional<QString>(
-                                   vb::InputBox(args.value(0), args.value(1), args.value(2)));
-                           });
-}
-
 // Runs the item or file; the text for stdout.
 QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide::VBE &vbe)
 {
     script::Engine engine;
     connectEngineToLibrary(engine.hooks(), library);
-    addInputBox(engine);
     WizardRunner runner(engine, library);
     vb::Clipboard::Clear();
     const QString st0 = options.script.isEmpty()
@@ -235,7 +235,8 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
 {
     ScriptCliOptions o;
     const QList<std::pair<QString, QString *>> valued = {
-        {QStringLiteral("--project"), &o.project}, {QStringLiteral("--home"), &o.home},
+        {QStringLiteral("--project"), &o.project}, {QStringLiteral("--select"), &o.select},
+        {QStringLiteral("--home"), &o.home},
         {QStringLiteral("--answers"), &o.answers}, {QStringLiteral("--log"), &o.log},
         {QStringLiteral("--key"), &o.key},
     };
@@ -264,6 +265,10 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
         error = QStringLiteral("--save needs --project\n");
         return std::nullopt;
     }
+    if (!o.select.isEmpty() && o.project.isEmpty()) {
+        error = QStringLiteral("--select needs --project\n");
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -283,7 +288,8 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     WizardLibrary library(vb::App::Path());
     vbide::VBE vbe;
     if (!checkSource(options, library, err)
-        || (!options.project.isEmpty() && !loadProject(vbe, options.project, err)))
+        || (!options.project.isEmpty() && !loadProject(vbe, options.project, err))
+        || (!options.select.isEmpty() && !selectComponent(vbe, options.select, err)))
         return ScriptCliUnreadable;
     ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile);
     vb::ScopedPromptHandler prompts(handler);

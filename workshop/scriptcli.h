@@ -1,7 +1,7 @@
 #pragma once
 // tolvan-script, the headless wizard runner:
-//   tolvan-script [--project FILE] [--home DIR] [--answers FILE] [--log FILE]
-//                 [--save] (SCRIPT | --key KEY)
+//   tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE]
+//                 [--log FILE] [--save] (SCRIPT | --key KEY)
 // Runs a wizard file (or a library item) as Execute runs it. Every prompt is
 // answered from the answers file, one line per prompt in order (OK, Cancel,
 // Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
@@ -19,6 +19,7 @@ enum ScriptCliExit { ScriptCliRan = 0, ScriptCliUnreadable = 1, ScriptCliBadArgu
 
 struct ScriptCliOptions {
     QString project;
+    QString select;  // the component selected in the IDE during the run ("Me")
     QString home;    // "" = the installed add-in folder
     QString answers; // "" = none
     QString log;     // "" = the error stream

@@ -67,6 +67,16 @@ void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &lib
 {
     hooks.appPath = [&library] { return library.appPath(); };
     hooks.projectFileName = [&library] { return library.projectFileName(); };
+    hooks.ide = [&library] { return library.VBInst(); };
+    // SCRIPTRUN: a workshop of its own (library, engine, runner) runs the file.
+    hooks.runWizardFile = [&library](script::Engine &caller, const QString &file) {
+        WizardLibrary own(library.appPath());
+        script::Engine engine(nullptr, caller.hooks());
+        engine.hooks().editor = nullptr; // its own window's editor is never shown
+        engine.state().nestDepth = caller.state().nestDepth + 1;
+        WizardRunner runner(engine, own);
+        own.Execute(QChar(1) + file, library.VBInst(), runner);
+    };
     hooks.wizardParams = &addin::sWizardParams;
     hooks.showResult = ShowRunResult;
 }
@@ -76,7 +86,11 @@ WizardRunner::WizardRunner(script::Engine &engine, WizardLibrary &library, Runne
 {
 }
 
-void WizardRunner::prepareExecute() { m_engine.state().sObjIndex.clear(); }
+void WizardRunner::prepareExecute()
+{
+    m_engine.state().sObjIndex.clear();
+    m_engine.state().objects.clear();
+}
 void WizardRunner::setExitFlag(bool on) { m_engine.state().bExit = on; }
 void WizardRunner::setParams(const QString &params) { m_engine.state().sParams = params; }
 QString WizardRunner::output() const { return m_engine.state().sOutput; }
@@ -107,6 +121,7 @@ void WizardRunner::resetEngine()
     st.running = true;
     st.scriptName.clear();
     st.sObjIndex.clear(); // created objects are released
+    st.objects.clear();
     vb::Screen::setMousePointer(vb::vbHourglass);
     m_engine.clearCommonConstants();
     for (const CommonConstant &constant : m_library.commonConstants())

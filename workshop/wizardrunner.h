@@ -33,8 +33,8 @@ struct RunnerHooks {
 };
 
 // Engine hooks that a workshop engine needs of the library and the workshop:
-// $PATH/$TVPATH, $APPPATH, the add-in's wizard parameter variable, and the
-// text result dialog for STOP and STOPEX.
+// $PATH/$TVPATH, $APPPATH, the IDE object of the run, the add-in's wizard
+// parameter variable, and the text result dialog for STOP and STOPEX.
 void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library);
 
 class WizardRunner : public ScriptRunner {

@@ -53,6 +53,17 @@ struct ScriptCli : testing::Test {
         dir.write("script.txt", text.toLatin1());
         return dir.file("script.txt");
     }
+    // A copy of the sample project; the path of its project file.
+    QString copySample()
+    {
+        const QDir sample(workshoptest::ExamplesDir + "/Sample");
+        for (const QString &name : sample.entryList(QDir::Files)) {
+            QFile f(sample.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            dir.write("Sample/" + name, f.readAll());
+        }
+        return dir.file("Sample/Sample.vbp");
+    }
 };
 
 TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
@@ -67,6 +78,7 @@ TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
         {"--home", AddIn},
         {"--unknown", "a.txt"},
         {"--save", "a.txt"},
+        {"--select", "modMain", "a.txt"},
         {"--answers", dir.file("missing.txt"), "a.txt"},
         {"--answers", bad, "a.txt"},
         {"--log", dir.file("no/such/folder/log.txt"), "a.txt"},
@@ -89,6 +101,7 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
         {"--home", AddIn, "--key", "{NOSUCHKEY}"},
         {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
         {"--project", dir.file("missing.vbp"), good},
+        {"--project", SampleProject, "--select", "modNope", good},
     };
     for (const QStringList &args : cases) {
         const CliRun run = runCli(args);
@@ -158,15 +171,9 @@ TEST_F(ScriptCli, WizardFileSeesTheLibraryCommonBlock)
 
 TEST_F(ScriptCli, SaveKeepsAnUnchangedProjectAsItWas)
 {
-    const QDir sample(workshoptest::ExamplesDir + "/Sample");
-    for (const QString &name : sample.entryList(QDir::Files))
-        dir.write("Sample/" + name, [&] {
-            QFile f(sample.filePath(name));
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }());
+    const QString project = copySample();
     const QByteArray before = dir.read("Sample/modMain.bas");
-    const CliRun run = runCli({"--project", dir.file("Sample/Sample.vbp"), "--save", "--home", AddIn,
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn,
                                script("CODE{\r\nhello\r\n}\r\n")});
     EXPECT_EQ(run.exit, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "hello\r\n");
@@ -193,6 +200,32 @@ TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), {"--bogus"});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);
+}
+
+TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
+{
+    const QString project = copySample();
+    const CliRun summary = runCli({"--project", project, "--home", AddIn,
+                                   AddIn + "/WorkShop/Wizards/ProjectSummary.txt"});
+    EXPECT_EQ(summary.out, workshoptest::ProjectSummaryOutput) << summary.err.toStdString();
+
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn,
+                               script("CODE{\r\n<% INSERTCODE(\"modfiles\", \"' added by a wizard\", 2) %>"
+                                      "lines <%=CODELINES(\"modFiles\")%>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "lines 23\r\n");
+    const QString saved = QString::fromLatin1(dir.read("Sample/modFiles.bas"));
+    EXPECT_TRUE(saved.contains("Option Explicit\r\n' added by a wizard\r\n")) << saved.toStdString();
+
+    // --select gives the run its selected component: Me and the designer statements reach it.
+    const CliRun form = runCli({"--project", project, "--select", "frmabout", "--save", "--home", AddIn,
+                                script("CODE{\r\n<% CREATE(\"VB.CommandButton\", \"cmdHelp\")\r\n"
+                                       "cmdHelp.Caption = \"&Help\" %><%=COMPONENTS(\"ME\")%>\r\n}\r\n")});
+    EXPECT_EQ(form.exit, 0) << form.err.toStdString();
+    EXPECT_EQ(form.out, "Form.frmAbout|\r\n");
+    const QString about = QString::fromLatin1(dir.read("Sample/frmAbout.frm"));
+    EXPECT_TRUE(about.contains("Begin VB.CommandButton cmdHelp")) << about.toStdString();
+    EXPECT_TRUE(about.contains("\"&Help\"")) << about.toStdString();
 }
 
 } // namespace
