@@ -122,7 +122,8 @@ TEST(MenuWord, IndentAndUncomment)
         SCOPED_TRACE(c.plain);
         QString out;
         EXPECT_EQ(menuword::uncommented(QString::fromLatin1(c.plain), out), c.changed);
-        if (c.changed)
+        if (c.changed) {
             EXPECT_EQ(out, QString::fromLatin1(c.out));
+        }
     }
 }
