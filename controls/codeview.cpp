@@ -81,6 +81,9 @@ void CodeView::Impl::buildChildren()
     tmr = new QTimer(q);
     tmr->setObjectName(QStringLiteral("tmr"));
     tmr->setInterval(50);
+    QObject::connect(tmr, &QTimer::timeout, q, [this] { autoScrollTick(); });
+    buildMenus();
+    buildQuickWidgets();
 
     QObject::connect(vs, &QScrollBar::valueChanged, q, [this](int value) {
         if (vs->isSliderDown()) {   // vs_Scroll: no Click while the thumb is dragged
@@ -115,6 +118,8 @@ void CodeView::Impl::layoutChildren()
     pic->resizeCanvas(QSize(pic->width(), page * metrics.rowHeight), Qt::white);
     vs->setPageStep(page + 1);
     laidOutSize = q->size();
+    if (lbx->isVisible())
+        placeQuickList();
 
     if (doc.lines().count() > 1) {
         positionAt(pos.current);
@@ -133,7 +138,15 @@ CodeView::CodeView(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl>(
     d->layoutChildren();
 }
 
-CodeView::~CodeView() = default;
+// The children outlive the view's state while QWidget tears them down: no
+// input, event or signal reaches it from then on.
+CodeView::~CodeView()
+{
+    QObject::disconnect(this, nullptr, nullptr, nullptr);
+    d->tmr->stop();
+    d->pic->setInput(nullptr);
+    delete d->quickHook;
+}
 
 void CodeView::resizeEvent(QResizeEvent *event)
 {
@@ -287,6 +300,16 @@ void CodeView::setVariables(ListBoxVariables *variables)
     d->vars = variables ? variables : this;
 }
 
+void CodeView::setPrintFile(const QString &path)
+{
+    d->printFile = path;
+}
+
+void CodeView::setHostHider(std::function<void()> hide)
+{
+    d->hideHost = std::move(hide);
+}
+
 CodeSurface *CodeView::surface() const { return d->pic; }
 QScrollBar *CodeView::verticalBar() const { return d->vs; }
 QScrollBar *CodeView::horizontalBar() const { return d->hs; }
@@ -296,5 +319,6 @@ int CodeView::gutterWidth() const { return d->metrics.gutterWidth; }
 int CodeView::currentRow() const { return d->pos.row; }
 int CodeView::topLine() const { return d->pos.top; }
 bool CodeView::isLoading() const { return d->loading; }
+int CodeView::lineAttribute(int line) const { return d->doc.lines().attribute(line); }
 
 } // namespace controls

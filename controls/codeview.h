@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QScrollBar;
@@ -50,6 +51,12 @@ public:
     void setBackColor(long vNewValue);
     void sGrid(const QString &str);     // "SQL", "VB", "TEXT", "TREE" or a grid layout
 
+    // Print Code writes this PDF file instead of using the printer (tests,
+    // printing to a file); "" restores the printer.
+    void setPrintFile(const QString &path);
+    // What Escape hides: the window holding the control unless a host says.
+    void setHostHider(std::function<void()> hide);
+
     // Parts for the control's own input handlers and for tests.
     CodeSurface *surface() const;
     QScrollBar *verticalBar() const;
@@ -60,6 +67,7 @@ public:
     int currentRow() const;    // iCurRow
     int topLine() const;       // iTop
     bool isLoading() const;
+    int lineAttribute(int line) const;   // level and flags; 0 outside 1..ListCount
 
 Q_SIGNALS:
     void MouseMove(int Button, int Shift, float X, float Y);

@@ -1,21 +1,23 @@
 #pragma once
 // Private state of CodeView, shared by its implementation files:
 // codeview.cpp (members, resize), codeview_paint.cpp (drawing, scroll bars),
-// codeview_loader.cpp (the Text loader).
-//
-// Input slots in through SurfaceInput: key and mouse controllers (moving,
-// marking, dragging, folding, the context menu, quick search, the inline
-// editor) implement its handlers, move `pos` with the layout functions of
-// viewlayout.h, change attribute words through doc.lines(), and repaint with
-// drawRow / repaintPage. lbx, txtEdit and tmr are already in place for them.
+// codeview_loader.cpp (the Text loader), codeview_moves.cpp (keys, moving
+// and scrolling), codeview_mouse.cpp (mouse, dragging, tree nodes),
+// codeview_menu.cpp (the context menu), codeview_commands.cpp (its
+// commands) and codeview_quick.cpp (quick search list, inline editor).
 #include <runtime/flagguard.h>
 #include "codedocument.h"
+#include "codemenu.h"
+#include "folding.h"
 #include "codesurface.h"
 #include "rowpainter.h"
 #include "codeview.h"
 #include "viewlayout.h"
 
 #include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QListWidget;
@@ -28,6 +30,30 @@ namespace controls {
 using vb::FlagGuard;
 
 // A text handed to the loader, with the switches in force when it was set.
+// What a menu command left for the menu's closing, or what Format Code does.
+enum class PendingAction { None, Comment, Uncomment, DBSearch };
+
+// Clears the pending action on every exit from a command or the menu.
+class PendingScope {
+public:
+    explicit PendingScope(PendingAction &pending) : m_pending(pending) {}
+    ~PendingScope() { m_pending = PendingAction::None; }
+    PendingScope(const PendingScope &) = delete;
+    PendingScope &operator=(const PendingScope &) = delete;
+
+private:
+    PendingAction &m_pending;
+};
+
+// Drag state of the mouse (positions in twips).
+struct DragState {
+    std::uint32_t pressTime = 0;   // at the last left press outside the gutter
+    int row = 0;                   // row of the last step; 0 = no drag
+    int lastLine = 0;              // current line after the last step; 0 = none yet
+    int lastDirection = 0;         // 0 none, 1 down, 2 up
+    int autoScroll = 0;            // 1 up, 2 down
+};
+
 struct PendingText {
     QString text;
     AnalyserSwitches switches;
@@ -72,7 +98,29 @@ public:
     QLineEdit *txtEdit = nullptr;
     QTimer *tmr = nullptr;
 
+    // Input, menu and quick-search state.
+    DragState drag;
+    double releaseX = 0;            // twips
+    std::unique_ptr<CodeMenus> menus;
+    double menuX = 0;               // twips; where the right button was released
+    QString menuWord;
+    QString wordDelimiter;
+    int menuLevel = 0;
+    PendingAction pending = PendingAction::None;
+    bool probingCollapse = false;   // "Collapse here" only decides whether it is offered
+    QString keptText;               // what Copy and Add Selection put on the clipboard
+    bool quickClick = false;        // a click on the quick list is being handled
+    bool quickKeys = false;         // a key moves the quick list's row
+    QString printFile;              // PDF instead of the printer when set
+    std::function<void()> hideHost; // Escape hides the window holding the control
+    QObject *quickHook = nullptr;   // events of lbx and txtEdit
+
     AnalyserSwitches switches() const { return {vars->noColor, vars->yesColor}; }
+    int rowTwips() const { return metrics.rowHeight * 15; }
+    int gutterTwips() const { return metrics.gutterWidth * 15; }
+    int viewHeightTwips() const;
+    // A plain list (mode 0, trees too) with NoSelection: no marking, no MouseMove.
+    bool selectionLocked() const;
 
     // Layout (codeview.cpp)
     void buildChildren();
@@ -98,9 +146,69 @@ public:
     void setText(const QString &text);
     void clear();
 
+    // Moving and keys (codeview_moves.cpp)
+    void raiseClick();
+    void toggleMark();
+    void moveUp();
+    void moveDown();
+    void scrollUpOne();
+    void scrollDownOne();
+    void pageUp();
+    void pageDown();
+    void homeOrEnd(int line);
+
+    // Mouse (codeview_mouse.cpp)
+    void dragTo(int button, int shift, double x, double y, bool autoScrollStep);
+    void stepDrag(int step);
+    void autoScrollTick();   // tmr_Timer
+    void toggleTreeNode();
+
+    // Context menu (codeview_menu.cpp, codeview_commands.cpp)
+    void buildMenus();
+    void openMenu(double x, double y);
+    void prepareCodeMenu();
+    void findMenuWord(const QString &stored);
+    folding::PointerSpot pointerSpot(int line) const;
+    void enableCodeMenus(bool enabled);
+    void runMenuItem(MenuItem item);
+    bool runSearchItem(MenuItem item);
+    bool runFoldItem(MenuItem item);
+    bool runGoItem(MenuItem item);
+    bool runSelectionItem(MenuItem item);
+    bool runCodeItem(MenuItem item);
+    void collapseBlock(int mode);   // 0 here, 1 colour level, 2 logical
+    void goToLine(int line);        // remembers the previous position first
+    void gotoProcedure();
+    void gotoDeclaration();
+    void copySelection(bool add);
+    void formatCode(PendingAction action);
+    void printCode();
+    void setColorAnalysis();
+    void repaintAfterFold();
+
+    // Quick search and inline editor (codeview_quick.cpp)
+    void buildQuickWidgets();
+    void quickSearch(const QString &substring, bool variables);
+    void quickView();
+    void placeQuickList();
+    void openEditor();
+    void editorMove(bool down);
+    void editorConfirm();
+    void closeEditor();
+    void raiseUpdateString(int line, const QString &text);
+    bool editorEvent(QEvent *event);
+    bool listEvent(QObject *watched, QEvent *event);
+
     // SurfaceInput
-    void focusChanged(bool nowFocused) override;
-    void mouseDoubleClicked(QMouseEvent *event) override;   // pic_DblClick
+    void focusChanged(bool nowFocused, bool windowSwitch) override;
+    bool keyDown(int keyCode, int shift) override;       // pic_KeyDown
+    void keyPress(int keyAscii) override;                 // pic_KeyPress
+    void mouseDown(int button, int shift, double x, double y) override;
+    void mouseMove(int button, int shift, double x, double y) override;
+    void mouseUp(int button, int shift, double x, double y) override;
+    void click() override;                                // pic_Click
+    void dblClick() override;                             // pic_DblClick
+    void wheel(int notches) override;
 
 private:
     bool loadOnce(PendingText &text);

@@ -140,19 +140,15 @@ void CodeView::Impl::lineAppended(bool wasEmpty)
     }
 }
 
-void CodeView::Impl::focusChanged(bool nowFocused)
+// Switching windows changes the look only: as with VB's LostFocus, the
+// event waits for the focus to move to another control.
+void CodeView::Impl::focusChanged(bool nowFocused, bool windowSwitch)
 {
     focused = nowFocused;
     if (!loading && doc.lines().contains(pos.current))
         drawRow(pos.row, pos.current, Highlight::Current);
-    if (!nowFocused && doc.lines().count() > 1)
+    if (!nowFocused && !windowSwitch && doc.lines().count() > 1)
         Q_EMIT q->CodeLostFocus(pos.current);
-}
-
-void CodeView::Impl::mouseDoubleClicked(QMouseEvent *)
-{
-    if (doc.lines().count() > 0)
-        Q_EMIT q->DblClick();
 }
 
 } // namespace controls

@@ -3,6 +3,7 @@
 #include "codeview.h"
 #include "viewcolors.h"
 
+#include <forms/form.h>
 #include <forms/twips.h>
 #include <runtime/conversions.h>
 
@@ -38,6 +39,7 @@ void ucListBox::build()
 {
     m_view = new CodeView(widget());
     m_view->setVariables(this);
+    m_view->setHostHider([this] { form().Hide(); });   // UserControl.Parent.Hide
     m_view->setGeometry(widget()->rect());
     m_view->show();
     widget()->setFocusProxy(m_view->surface());   // SetFocus reaches the drawing surface

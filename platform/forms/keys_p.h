@@ -1,13 +1,10 @@
 #pragma once
-// Qt keys and buttons as VB's KeyCode, Shift and Button values.
+// Qt cursor shapes for MousePointer values; the key helpers are public (keys.h).
 
-#include <Qt>
+#include <forms/keys.h>
 
 namespace forms {
 
-int vbKeyCode(int qtKey);
-int vbShift(Qt::KeyboardModifiers modifiers);
-int vbButton(Qt::MouseButtons buttons);
 // Qt cursor shape for a MousePointer value.
 Qt::CursorShape cursorShape(int mousePointer);
 

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <array>
 #include <vector>
 
@@ -88,11 +90,20 @@ QString showInputDialog(const Prompt &prompt)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return {};
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), prompt.title,
-                                               prompt.text, QLineEdit::Normal,
-                                               prompt.defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(prompt.title);
+    box.setLabelText(prompt.text);
+    box.setTextValue(prompt.defaultText);
+    if (prompt.typedAhead) {
+        // Once shown, the typed text is not selected and the caret follows it.
+        QTimer::singleShot(0, &box, [&box] {
+            if (auto *edit = box.findChild<QLineEdit *>()) {
+                edit->deselect();
+                edit->end(false);
+            }
+        });
+    }
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 } // namespace vb

@@ -44,4 +44,12 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     return showInputDialog(request);
 }
 
+QString InputBoxTypedAhead(const QString &prompt, const QString &title, const QString &typed)
+{
+    const Prompt request{PromptKind::Input, promptTitle(title), prompt, vbOKCancel, typed, true};
+    if (PromptHandler *handler = currentHandler())
+        return handler->input(request);
+    return showInputDialog(request);
+}
+
 } // namespace vb

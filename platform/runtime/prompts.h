@@ -45,6 +45,7 @@ struct Prompt {
     QString text;
     int buttons = vbOKOnly;     // MsgBox only
     QString defaultText;        // InputBox only
+    bool typedAhead = false;    // defaultText was typed: the caret follows it, nothing selected
 };
 
 class PromptHandler {
@@ -71,6 +72,10 @@ private:
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
 QString InputBox(const QString &prompt, const QString &title = {},
                  const QString &defaultText = {});
+
+// An InputBox that opens as if the user had already typed `typed` into it,
+// so further typing goes on after it (a key that starts a search).
+QString InputBoxTypedAhead(const QString &prompt, const QString &title, const QString &typed);
 
 // The title a box shows: its own, else "Tolvan".
 QString promptTitle(const QString &title);

@@ -3,6 +3,8 @@
 #include <controls/codedocument.h>
 #include <controls/markup.h>
 
+#include "vbdocument.h"
+
 #include <qtprinters.h>
 
 #include <gtest/gtest.h>
@@ -19,14 +21,7 @@ QList<int> levels(const CodeDocument &doc)
     return out;
 }
 
-CodeDocument vbDocument(const QStringList &source)
-{
-    CodeDocument doc;
-    doc.setGrid(QStringLiteral("VB"));
-    for (const QString &line : source)
-        doc.addStr(line, {});
-    return doc;
-}
+using testsupport::vbDocument;
 
 } // namespace
 

@@ -192,3 +192,25 @@ TEST(ucListBox, DrawsOnItsForm)
     EXPECT_GT(blue, 0) << "the If block's body in blue on row 2";
     f.Unload();
 }
+
+TEST(ucListBox, KeysAndEscapeReachTheHost)
+{
+    frmHost f;
+    f.Show();
+    QApplication::setActiveWindow(f.window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    f.txtCode.setText(QStringLiteral("a\r\nb\r\nc\r\n"));
+    f.txtCode.onEscapeClicked = [&f] { f.log << QStringLiteral("EscapeClicked"); };
+    f.txtCode.onDblClick = [&f] { f.log << QStringLiteral("DblClick %1").arg(f.txtCode.ListIndex()); };
+    f.txtCode.SetFocus();
+    QApplication::processEvents();
+    f.log.clear();
+    QWidget *surface = f.txtCode.view()->surface();
+    QTest::keyClick(surface, Qt::Key_Down);
+    QTest::keyClick(surface, Qt::Key_Return);
+    QTest::keyClick(surface, Qt::Key_Escape);
+    EXPECT_EQ(f.log.mid(0, 2), (QStringList{"Click 2", "DblClick 2"}));
+    EXPECT_TRUE(f.log.contains(QStringLiteral("EscapeClicked")));
+    EXPECT_FALSE(f.Visible()) << "Escape hides the form holding the control";
+    f.Unload();
+}

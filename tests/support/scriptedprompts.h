@@ -18,6 +18,8 @@ public:
         QString title;
         QString text;
         int buttons;
+        QString defaultText;   // InputBox only
+        bool typedAhead = false;
     };
 
     ScriptedPrompts();

@@ -1,0 +1,277 @@
+// Typed characters on the view (Enter, Escape, the blank and the quick
+// search), the quick search list `lbx` over the lower part of the view, and
+// the inline line editor `txtEdit` over its bottom row, which hands each
+// changed line to the host through UpdateString.
+#include "codeview_p.h"
+#include "menuword.h"
+
+#include <forms/keys.h>
+#include <forms/twips.h>
+#include <runtime/prompts.h>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace controls {
+
+namespace {
+
+constexpr int twipsToPixels(int twips) { return (twips + 7) / 15; }
+
+// A quick list entry: the line without markers and without an icon prefix.
+QString entryText(const QString &plain)
+{
+    const QChar icon(markup::IconDelimiter);
+    if (plain.startsWith(icon)) {
+        const qsizetype second = plain.indexOf(icon, 1);
+        if (second > 1)
+            return plain.mid(second + 1);
+    }
+    return plain;
+}
+
+bool isDeclarationLine(const QString &upper)
+{
+    return upper.contains(QLatin1String(" DIM ")) || upper.startsWith(QLatin1String("DIM "))
+        || upper.contains(QLatin1String("STATIC ")) || upper.contains(QLatin1String("PRIVATE "))
+        || upper.contains(QLatin1String("PUBLIC "));
+}
+
+// Hands the events of the quick list and the editor to the view.
+class EventHook : public QObject {
+public:
+    using Handler = std::function<bool(QObject *, QEvent *)>;
+    EventHook(Handler handler, QObject *parent) : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_handler(watched, event); }
+
+private:
+    Handler m_handler;
+};
+
+} // namespace
+
+void CodeView::Impl::buildQuickWidgets()
+{
+    auto *events = new EventHook([this](QObject *watched, QEvent *event) {
+        return watched == txtEdit ? editorEvent(event) : listEvent(watched, event);
+    }, q);
+    quickHook = events;
+    lbx->installEventFilter(events);
+    lbx->viewport()->installEventFilter(events);
+    lbx->viewport()->setMouseTracking(true);
+    txtEdit->installEventFilter(events);
+    QObject::connect(lbx, &QListWidget::itemClicked, q, [this](QListWidgetItem *item) {
+        quickClick = true;
+        positionAt(item->data(Qt::UserRole).toInt());
+        lbx->setFocus();
+        quickClick = false;
+    });
+    QObject::connect(lbx, &QListWidget::currentItemChanged, q, [this](QListWidgetItem *item) {
+        if (item && std::exchange(quickKeys, false))
+            positionAt(item->data(Qt::UserRole).toInt());
+    });
+    QObject::connect(lbx, &QListWidget::itemDoubleClicked, q, [this] {
+        pic->setFocus();
+        lbx->hide();
+    });
+}
+
+bool CodeView::Impl::editorEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        closeEditor();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            editorMove(key == Qt::Key_Down);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            editorConfirm();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            pic->setFocus();
+            closeEditor();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Enter, Escape and a double click hide the list; a focus loss does too,
+// unless it comes from a click on the list itself.
+bool CodeView::Impl::listEvent(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            pic->setFocus();
+            lbx->hide();
+            return true;
+        }
+        quickKeys = true;   // the row a key moves to is chosen
+        return false;
+    }
+    case QEvent::FocusOut:
+        if (watched == lbx) {
+            quickKeys = false;
+            if (!std::exchange(quickClick, false) && lbx->isVisible())
+                lbx->hide();
+        }
+        return false;
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        Q_EMIT q->MouseMove(forms::vbButton(mouse->buttons()), forms::vbShift(mouse->modifiers()),
+                            float(mouse->position().x() * forms::TwipsPerPixel),
+                            float(mouse->position().y() * forms::TwipsPerPixel));
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void CodeView::Impl::keyPress(int keyAscii)
+{
+    if (loading || (keyAscii >= 1 && keyAscii <= 9) || doc.lines().isEmpty())
+        return;
+    if (keyAscii == 32) {
+        const bool headings = vars->bTitle == 2
+            || (lbx->count() == 0 && (doc.mode() == DisplayMode::Sql || doc.mode() == DisplayMode::Grid));
+        if (headings)
+            quickSearch(QStringLiteral("::"), false);
+        else if (lbx->count() > 0)
+            quickView();
+        else
+            quickSearch(QString(), true);
+        return;
+    }
+    if (keyAscii == 13) {
+        Q_EMIT q->DblClick();
+        return;
+    }
+    if (keyAscii == 27) {
+        if (vars->NoEsc)
+            return;
+        try {
+            if (hideHost)
+                hideHost();
+            else
+                q->window()->hide();
+        } catch (const std::exception &) {
+        }
+        Q_EMIT q->EscapeClicked();
+        return;
+    }
+    const QString answer = vb::InputBoxTypedAhead(QStringLiteral("Type SubString for Quick Search"),
+                                                  QString(), QString(QChar(keyAscii)));
+    if (!answer.isEmpty())
+        quickSearch(answer.toUpper(), false);
+}
+
+// The pass: substring hits (for "::" only at the line's start) or, in
+// variable mode, declaration lines; hidden lines are skipped. The substring
+// comes upper-cased and is matched against the stored text in any case.
+void CodeView::Impl::quickSearch(const QString &substring, bool variables)
+{
+    const LineStore &lines = doc.lines();
+    const bool headings = substring == QLatin1String("::");
+    bool found = false;
+    for (int j = 1; j <= lines.count(); ++j) {
+        if (lines.isHidden(j))
+            continue;
+        const QString &stored = lines.text(j);
+        const qsizetype at = variables ? -1 : stored.indexOf(substring, 0, Qt::CaseInsensitive);
+        const bool hit = variables ? isDeclarationLine(stored.toUpper()) : at >= 0 && (!headings || at <= 1);
+        if (!hit)
+            continue;
+        if (!found && !variables)
+            lbx->clear();
+        found = true;
+        auto *item = new QListWidgetItem(entryText(lines.plainText(j)));
+        item->setData(Qt::UserRole, j);
+        lbx->addItem(item);
+    }
+    if (!variables && !found && !headings)
+        lbx->clear();
+    previous = pos.current;
+    placeQuickList();
+    lbx->show();
+    lbx->setFocus();
+}
+
+void CodeView::Impl::quickView()
+{
+    if (lbx->count() < 1)
+        return;
+    placeQuickList();
+    lbx->show();
+    lbx->setFocus();
+}
+
+void CodeView::Impl::placeQuickList()
+{
+    const int k = page / 2 + 1;
+    const int left = metrics.gutterWidth + twipsToPixels(20);
+    const int top = k * metrics.rowHeight;
+    lbx->setGeometry(left, top, std::max(q->width() - metrics.gutterWidth - twipsToPixels(30), 0),
+                     std::max(q->height() - top, 0));
+}
+
+void CodeView::Impl::openEditor()
+{
+    if (pos.current < 1)
+        return;
+    txtEdit->setText(doc.lines().plainText(pos.current));
+    const int hsHeight = hs->isVisibleTo(q) ? hs->height() : 0;
+    const int top = (page - 1) * metrics.rowHeight - hsHeight - twipsToPixels(20);
+    txtEdit->setGeometry(metrics.gutterWidth + twipsToPixels(20), std::max(top, 0),
+                         std::max(q->width() - metrics.gutterWidth - twipsToPixels(30), 0),
+                         std::max(q->height() - (page - 1) * metrics.rowHeight, 0));
+    txtEdit->show();
+    txtEdit->raise();
+    txtEdit->setFocus();
+}
+
+// Up or Down commits a changed line first, then moves and edits the next one.
+void CodeView::Impl::editorMove(bool down)
+{
+    const QString text = txtEdit->text();
+    if (text != doc.lines().plainText(pos.current))
+        raiseUpdateString(pos.current, text);
+    down ? moveDown() : moveUp();
+    if (txtEdit->isVisible())
+        txtEdit->setText(doc.lines().plainText(pos.current));
+    if (down && pos.current - pos.top >= page)
+        scrollDownOne();
+}
+
+void CodeView::Impl::editorConfirm()
+{
+    const QString text = txtEdit->text();
+    if (text != doc.lines().plainText(pos.current))
+        raiseUpdateString(pos.current, text);
+    pic->setFocus();
+    closeEditor();
+}
+
+void CodeView::Impl::closeEditor()
+{
+    txtEdit->clear();
+    txtEdit->hide();
+}
+
+void CodeView::Impl::raiseUpdateString(int line, const QString &text)
+{
+    Q_EMIT q->UpdateString(line, text);
+}
+
+} // namespace controls

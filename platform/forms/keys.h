@@ -1,0 +1,13 @@
+#pragma once
+// Qt keys, modifiers and buttons as VB's KeyCode, Shift and Button values,
+// for widgets of our own that raise VB-style key and mouse events.
+
+#include <Qt>
+
+namespace forms {
+
+int vbKeyCode(int qtKey);
+int vbShift(Qt::KeyboardModifiers modifiers);
+int vbButton(Qt::MouseButtons buttons);
+
+} // namespace forms
