@@ -350,8 +350,9 @@ void frmAddIn::CloseOtherWindows()
         for (int i = 1; i <= VBInstance->CodePanes().Count(); ++i)
             panes.push_back(VBInstance->CodePanes().Item(i));
         for (vbide::CodePane *pane : panes)
-            if (!pane->CodeModule() || pane->CodeModule()->Name() != s)
-                pane->Window()->Close();
+            if (vbide::Window *w = pane->existingWindow(); w && w->Visible())
+                if (!pane->CodeModule() || pane->CodeModule()->Name() != s)
+                    w->Close();
     } catch (const vb::VbError &e) {
         vb::MsgBox(e.description());
     }
