@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Quick start.
-#   ./dev.sh run    install what is missing, build, open the sample project in the IDE
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh run    install what is missing, build the application, open the sample project in the IDE
+#   ./dev.sh test   install what is missing, build everything, run every test
 # Environment: TOLVAN_BUILD_DIR (default build), TOLVAN_SANITIZE=1 for ASan/UBSan builds.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -22,19 +22,22 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build [TARGET...]: configures once, then builds the targets given (everything without).
 build() {
     local dir=${TOLVAN_BUILD_DIR:-build}
     local sanitize=OFF
     [ "${TOLVAN_SANITIZE:-0}" = "1" ] && sanitize=ON
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAN_SANITIZE=$sanitize >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
 cmd=${1:-}
 case "$cmd" in
 run)
     install_missing
-    build
+    build tolvan # the application and what it needs; no tests or benchmarks
     dir=${TOLVAN_BUILD_DIR:-build}
     args=(examples/Sample/Sample.vbp)
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -5,6 +5,7 @@
 #include <vbide/host/idewindow.h>
 #include <vbide/vbe.h>
 
+#include <runtime/guistartup.h>
 #include <runtime/vberror.h>
 
 #include <QAbstractButton>
@@ -81,6 +82,7 @@ QImage screenshot(QWidget &main)
 
 int main(int argc, char **argv)
 {
+    vb::GuiStartup startup;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
 
