@@ -1,14 +1,16 @@
 // The real windows behind the navigator's hand-offs: the code tools, the
 // wizard chooser, pop-up list and runner, the workshop, the About box and the
-// information page. The copy and paste dialogs and the map are filled in by
-// the application.
+// information page, the copy and paste dialogs and the project map.
 #include "frmaddin.h"
 
 #include <navigator/frmabout.h>
 #include <navigator/frmquick.h>
 
+#include <map/frmmap.h>
 #include <tools/frmdeclvar.h>
+#include <tools/frmedit.h>
 #include <tools/frmnote.h>
+#include <tools/frmpaste.h>
 #include <workshop/frmdbsearch.h>
 #include <workshop/frmlib.h>
 #include <workshop/frmresult.h>
@@ -32,6 +34,21 @@ public:
 
 private:
     workshop::frmLib &m_lib;
+};
+
+class HeldMap : public MapWindow {
+public:
+    void Display(vbide::VBComponents &vcs, const QString &mdl, const QString &strfun) override
+    {
+        m_map.Display(vcs, mdl, strfun);
+    }
+    void showAgain() override { m_map.Show(forms::vbModal); }
+    QString sSearch() const override { return m_map.sSearch; }
+    void clearSearch() override { m_map.sSearch.clear(); }
+    void unloadWindow() override { m_map.Unload(); }
+
+private:
+    map::frmMap m_map;
 };
 
 QString chooseWizardInChooser(forms::Form *owner)
@@ -88,6 +105,21 @@ void frmAddIn::setDefaultHandOffs()
         notes.Display(vbe, bVis);
         notes.Unload();
     };
+    handOffs.copyProperties = [](vbide::VBComponent &component, const QString &name) {
+        tools::frmEdit edit;
+        edit.txtName.setText(name);
+        edit.Display(&component);
+        const QString record = edit.strResult;
+        edit.Unload();
+        return record;
+    };
+    handOffs.pasteProperties = [](vbide::VBComponent &component, const QString &name, QString &sCopy) {
+        tools::frmPaste paste;
+        paste.txtName.setText(name);
+        paste.Display(&component, sCopy);
+        paste.Unload();
+    };
+    handOffs.makeMap = []() -> std::unique_ptr<MapWindow> { return std::make_unique<HeldMap>(); };
     handOffs.chooseWizard = [this] { return chooseWizardInChooser(this); };
     handOffs.chooseWizardPopUp = [](const QString &wrd) {
         workshop::frmDBSearch list;

@@ -2,8 +2,7 @@
 // What the navigator hands over to windows of other modules: the code tools,
 // the wizard chooser and runner, the workshop and the project map. Each
 // member is filled with the real window by default (frmaddin_handoffs.cpp);
-// the copy and paste dialogs and the map are filled by whoever builds them
-// (the application), and tests put stand-ins in any of them.
+// tests put stand-ins in any of them.
 #include <navigator/heldwindows.h>
 
 #include <QString>
