@@ -2,6 +2,7 @@
 #include "frmaddin.h"
 
 #include <addin/sharedstate.h>
+#include <workshop/frmlib.h>
 
 #include <runtime/app.h>
 #include <runtime/paths.h>
@@ -14,7 +15,10 @@ namespace navigator {
 
 using vb::ignoringErrors;
 
-frmAddIn::frmAddIn() : Form(QStringLiteral("frmAddIn")) {}
+frmAddIn::frmAddIn() : Form(QStringLiteral("frmAddIn"))
+{
+    setDefaultHandOffs();
+}
 
 frmAddIn::~frmAddIn() = default;
 
@@ -38,6 +42,7 @@ void frmAddIn::build()
     designListMenu();
     connectListMenu();
     connectLineEvents();
+    connectToolbar();
 }
 
 // The minimum is a constraint of the window, so a size below it is never
@@ -122,8 +127,13 @@ void frmAddIn::resetOtherParts()
 }
 
 // Closing is never refused; running work is told to stop before its window goes.
-void frmAddIn::Form_QueryUnload(int &, int)
+void frmAddIn::Form_QueryUnload(int &Cancel, int)
 {
+    // Unsaved workshop edits are asked about first; Cancel keeps both open.
+    if (!closeWorkshop()) {
+        Cancel = 1;
+        return;
+    }
     bActivated = false;
     bLoaded = false;
     bSearchingDesigners = false;

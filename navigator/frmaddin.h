@@ -21,6 +21,7 @@
 // so Resize never fights a window manager that refuses a size; the layout uses
 // the size the window actually has.
 #include <navigator/declarationindex.h>
+#include <navigator/handoffs.h>
 #include <navigator/heldwindows.h>
 
 #include <controls/tvbutton.h>
@@ -33,6 +34,8 @@
 #include <QStringList>
 
 #include <array>
+#include <initializer_list>
+#include <memory>
 
 namespace vbide {
 class VBE;
@@ -42,6 +45,9 @@ class Property;
 }
 namespace addin {
 class Connect;
+}
+namespace workshop {
+class frmLib;
 }
 
 namespace navigator {
@@ -232,6 +238,35 @@ public:
     void mnuCopy_Click();
     void mnuCopyAdd_Click();
     void mnuCopyPLB_Click();
+
+    // Toolbar and IDE quick menu (frmaddin_commands.cpp).
+    void tlbr_ButtonClick(forms::ToolbarButton &Button);
+    void tlbr_ButtonMenuClick(forms::ButtonMenu &ButtonMenu);
+    void tlbr_ButtonDropDown(forms::ToolbarButton &Button);
+    void mnuExec_Click();
+    void mnuIDECurrent_Click();
+    void mnuIDEPrev_Click();
+    void mnuIDESearch_Click();
+    void mnuIDEDeclare_Click();
+    void mnuIDETitle_Click();
+    void CloseOtherWindows();
+    void ClearImmediateWindow();
+
+    // Wizard starts (frmaddin_wizards.cpp).
+    void RunWizardEntry(const QString &entry);
+    void RefreshTemplateMenu();
+    void LoadTemplateMenu(const QString &path);
+    void txtCode_DBSearch(const QString &wrd);
+
+    // Component actions and the clone (frmaddin_actions.cpp, frmaddin_clone.cpp).
+    void RunComponentAction(int code);
+    static QString GetPathDirectory(const QString &path);
+    static QString GetPathExtension(const QString &path);
+
+    // The windows of other modules the commands open; tests replace them.
+    ToolHandOffs handOffs;
+    // The workshop window, made on first use and kept while the navigator lives.
+    workshop::frmLib &workshopWindow();
 
     // Going to a declaration and writing an edited line back
     // (frmaddin_declaration.cpp, frmaddin_writeback.cpp).
@@ -450,6 +485,36 @@ private:
     bool findInModule(const GoProcWord &word, long position, bool publicOnly);
     int listedEntryOf(long position, vbide::CodeModule &module, int line) const;
     void showFoundEntry(int index);
+    // Toolbar commands (frmaddin_commands.cpp, frmaddin_wizards.cpp,
+    // frmaddin_actions.cpp, frmaddin_clone.cpp, frmaddin_handoffs.cpp).
+    void connectToolbar();
+    void setDefaultHandOffs();
+    // False when the user kept the workshop open.
+    bool closeWorkshop();
+    void setButtonsEnabled(std::initializer_list<int> buttons, bool enabled);
+    bool runButtonCommand(const QString &tag);
+    void refreshCommand();
+    void exitCommand();
+    void notesCommand();
+    void declareCommand(bool fromToolbar);
+    void cloneCommand();
+    void focusIde();
+    bool entryBelongsToShown(int p) const;
+    void showHistoryEntry(int p);
+    void historyForward(bool last);
+    void historyBack(bool first);
+    void favouritesMenuCommand(int i);
+    void historyMenuCommand(int i);
+    void takeWizardResult(const QString &result);
+    QString actionComponentName(int code);
+    QString paneModuleName() const;
+    QString mapComponentName(const QString &s) const;
+    vbide::VBComponent *actionComponent(const QString &s, bool designersOnly) const;
+    void copyOrPaste(int code, const QString &s);
+    void showMap(const QString &s);
+    void cloneComponent(vbide::VBComponent &c, const QString &s);
+    std::unique_ptr<workshop::frmLib> m_workshop;
+    std::unique_ptr<HeldWindow> m_workshopHeld;
     // Write-back (frmaddin_writeback.cpp); GoProc and UpdateString wired here.
     void connectLineEvents();
     bool shownBlockAt(int viewLine, ShownBlock &block);

@@ -1,6 +1,8 @@
 // Code points: the visit history, bookmarks and favourite lines.
 #include "fixedtexts.h"
 #include "frmaddin.h"
+
+#include <navigator/toolbarbuttons.h>
 #include "plbentry.h"
 
 #include <runtime/flagguard.h>
@@ -29,12 +31,6 @@ const QString FavouriteMark = QStringLiteral("''");
 constexpr int PointLineWidth = 25;
 constexpr int CaptionWidth = 95;
 
-// Toolbar buttons of the history, counted with the leading separator.
-constexpr int PreviousButton = 2;
-constexpr int NextButton = 3;
-constexpr int FirstButton = 4;
-constexpr int LastButton = 5;
-constexpr int HistoryButton = 6;
 
 
 // The same entry of the same module, reached from another code-view line: the

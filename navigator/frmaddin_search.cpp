@@ -339,8 +339,10 @@ void frmAddIn::cmbSearch_Click()
 // Alt+F10 is the info screen's key; the info screen comes with the toolbar's windows.
 void frmAddIn::cmbSearch_KeyDown(int &KeyCode, int Shift)
 {
-    if (KeyCode == 121 && (Shift & 4))
+    if (KeyCode == 121 && (Shift & 4)) {
         KeyCode = 0;
+        handOffs.showInfoPage();
+    }
 }
 
 void frmAddIn::cmbSearch_KeyPress(int &KeyAscii)

@@ -28,6 +28,8 @@ public:
     void SetFocus();
     // Hides it; code and designer windows are removed from Windows.
     void Close();
+    // Empties a text window (the Immediate window) without using the focus.
+    void Clear() { Q_EMIT clearRequested(); }
     // The code module or component the window shows (nullptr for tool windows).
     QObject *subject() const { return m_subject; }
 
@@ -36,6 +38,7 @@ Q_SIGNALS:
     void captionChanged(const QString &caption);
     void focusRequested();
     void closed();
+    void clearRequested();
 
 private:
     VBE *m_vbe;

@@ -174,6 +174,8 @@ void IdeWindow::Impl::buildDocks()
     auto *clear = new QAction(QStringLiteral("C&lear"), immediate);
     QObject::connect(clear, &QAction::triggered, immediate, &QPlainTextEdit::clear);
     immediate->addAction(clear);
+    if (Window *w = vbe.Windows().find(QStringLiteral("Immediate")))
+        QObject::connect(w, &Window::clearRequested, immediate, &QPlainTextEdit::clear);
     auto *immediateDock = new QDockWidget(QStringLiteral("Immediate"), q);
     immediateDock->setObjectName(QStringLiteral("ImmediateDock"));
     immediateDock->setWidget(immediate);

@@ -1,0 +1,78 @@
+// The About box.
+#include "frmabout.h"
+
+#include <navigator/icons.h>
+
+#include <runtime/app.h>
+#include <runtime/filesystem.h>
+#include <runtime/paths.h>
+#include <runtime/textfile.h>
+
+namespace navigator {
+
+frmAbout::frmAbout() : Form(QStringLiteral("frmAbout")) {}
+
+void frmAbout::build()
+{
+    setCaption(QStringLiteral("About Tolvan"));
+    setBorderStyle(3);
+    Move(0, 0, 5730, 3900);
+    picIcon.Move(240, 240, 540, 540);
+    picIcon.setPicture(forms::Picture(iconFor(QStringLiteral("About"))));
+    lblTitle.Move(1050, 240, 4400, 720);
+    lblTitle.setWordWrap(true);
+    lblTitle.setCaption(QStringLiteral("Tolvan  (version 1.0)") + QString(31, u' ') +
+                        QStringLiteral("For Visual Basic Programmers"));
+    lblVersion.Move(1050, 1000, 4400, 300);
+    lblDescription.Move(1050, 1350, 4400, 780);
+    lblDescription.setWordWrap(true);
+    lblDescription.setCaption(QStringLiteral("A navigator over the project's code, a wizard workshop "
+                                             "and quick code tools for the Visual Basic IDE."));
+    Line1.setX1(120);
+    Line1.setX2(5500);
+    Line1.setY1(2250);
+    Line1.setY2(2250);
+    lblDisclaimer.Move(240, 2400, 3400, 900);
+    lblDisclaimer.setWordWrap(true);
+    lblDisclaimer.setCaption(QStringLiteral("Warning: this program is provided as is, without any warranty."));
+    cmdOK.setCaption(QStringLiteral("OK"));
+    cmdOK.setDefault(true);
+    cmdOK.setCancel(true);
+    cmdOK.Move(4200, 2520, 1260, 375);
+    cmdOK.onClick = [this] { cmdOk_Click(); };
+    cmdSysInfo.setCaption(QStringLiteral("ReadMe.txt"));
+    cmdSysInfo.Move(4200, 3000, 1260, 375);
+    cmdSysInfo.onClick = [this] { cmdSysInfo_Click(); };
+    txtRead.setMultiLine(true);
+    txtRead.setScrollBars(3);
+    txtRead.setLocked(true);
+    txtRead.setVisible(false);
+}
+
+void frmAbout::Form_Load()
+{
+    lblVersion.setCaption(QStringLiteral("Version 1.0"));
+}
+
+void frmAbout::cmdOk_Click()
+{
+    Unload();
+}
+
+void frmAbout::cmdSysInfo_Click()
+{
+    Move(Left(), Top(), Width(), 7000);
+    cmdSysInfo.setVisible(false);
+    txtRead.Move(50, 2500, Width() - 550, 2000);
+    QString text;
+    try {
+        const QString path = vb::joinPath(vb::App::Path(), QStringLiteral("readme.txt"));
+        if (vb::fileExists(path))
+            text = vb::readTextFile(path);
+    } catch (const std::exception &) {
+    }
+    txtRead.setText(text);
+    txtRead.setVisible(true);
+}
+
+} // namespace navigator

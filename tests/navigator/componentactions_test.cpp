@@ -1,0 +1,296 @@
+// Component actions: the copy and paste dialogs, the project map with its
+// hide-and-keep protocol, and cloning a component of a saved project.
+#include "toolbarfixture.h"
+
+#include <scriptedprompts.h>
+#include <tempdir.h>
+
+#include <runtime/filesystem.h>
+#include <vbide/projectfiles.h>
+#include <vbide/window.h>
+
+#include <QDirIterator>
+#include <QFile>
+
+using navigatortest::ToolbarFixture;
+
+namespace {
+
+// A map window that records its calls and closes the way the test says.
+struct MapLog {
+    QStringList calls;
+    bool hide = false;
+    QString search;
+    int windows = 0;
+};
+
+class StandInMap : public navigator::MapWindow {
+public:
+    explicit StandInMap(MapLog &log) : m_log(log) { ++m_log.windows; }
+    void Display(vbide::VBComponents &, const QString &mdl, const QString &strfun) override
+    {
+        m_log.calls << QStringLiteral("Display ") + mdl + u'|' + strfun;
+        close();
+    }
+    void showAgain() override
+    {
+        m_log.calls << QStringLiteral("again");
+        close();
+    }
+    QString sSearch() const override { return m_search; }
+    void clearSearch() override { m_search.clear(); }
+    void unloadWindow() override { m_log.calls << QStringLiteral("unload"); }
+
+private:
+    void close()
+    {
+        addin::bMapHidden = m_log.hide;
+        m_search = m_log.search;
+    }
+    MapLog &m_log;
+    QString m_search;
+};
+
+class ComponentActions : public ToolbarFixture {
+protected:
+    MapLog map;
+    void SetUp() override
+    {
+        ToolbarFixture::SetUp();
+        f.handOffs.makeMap = [this] { return std::make_unique<StandInMap>(map); };
+        addin::bMapHidden = false;
+        showAndActivate();
+    }
+};
+
+TEST_F(ComponentActions, CopyKeepsARecordForPasteAndSkipsModules)
+{
+    choose("frmMain");
+    calls.copyResult = "";
+    press(15);
+    EXPECT_EQ(calls.log, QStringList({"copy frmMain frmMain"}));
+    EXPECT_TRUE(f.sCopyRecord.isEmpty()) << "nothing taken";
+
+    calls.copyResult = "+frmMain{Caption}";
+    press(15);
+    EXPECT_EQ(f.sCopyRecord, "+frmMain{Caption}");
+    EXPECT_TRUE(button(16).Enabled());
+
+    press(16);
+    EXPECT_EQ(calls.log.last(), "paste frmMain frmMain");
+    EXPECT_EQ(calls.pasteSeen, "+frmMain{Caption}");
+
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    calls.log.clear();
+    choose("modMain");
+    press(15);
+    EXPECT_TRUE(calls.log.isEmpty());
+    EXPECT_EQ(prompts.texts(), QStringList({"Designer is not available.\r\nCurrent component has not a designer."}));
+}
+
+TEST_F(ComponentActions, ProjectGlobalsActsOnTheActiveCodePane)
+{
+    choose(" Project Globals");
+    showModule(project->VBComponents().Item("frmMain")->CodeModule());
+    press(15);
+    EXPECT_EQ(calls.log, QStringList({"copy frmMain frmMain"}));
+}
+
+TEST_F(ComponentActions, FavouriteDesignerFromTheFavouritesView)
+{
+    f.AddFavoriteDesigner("frmMain");
+    f.AddFavoriteDesigner("modMany");
+    f.ShowFavoriteDesigners();
+    f.txtCode.SetStrPos(2); // the blank line under frmMain
+    chooseItem(9, 4);
+    EXPECT_EQ(f.favouriteDesigners, QStringList({"frmMain", "modMany"})) << "already listed";
+    f.favouriteDesigners.removeFirst();
+    chooseItem(9, 4);
+    EXPECT_EQ(f.favouriteDesigners, QStringList({"modMany", "frmMain"}));
+}
+
+TEST_F(ComponentActions, ClosedMapIsReleasedAndHiddenMapShownAgain)
+{
+    choose("modMain");
+    chooseEntry("Public Sub Main()");
+    press(20);
+    EXPECT_EQ(map.calls, QStringList({"Display modMain| Public Sub Main()", "unload"}));
+    EXPECT_EQ(f.held.mfrmMap, nullptr);
+
+    map.calls.clear();
+    map.hide = true;
+    map.search = QString(QChar(2)) + "gCount";
+    press(20);
+    EXPECT_EQ(map.calls, QStringList({"Display modMain| Public Sub Main()"}));
+    EXPECT_TRUE(addin::bMapHidden);
+    EXPECT_EQ(f.cmbSearch.Text(), "gCount") << "without the scope marker";
+    EXPECT_TRUE(dynamic_cast<navigator::MapWindow &>(*f.held.mfrmMap).sSearch().isEmpty());
+
+    map.calls.clear();
+    map.hide = false;
+    map.search.clear();
+    press(20);
+    EXPECT_EQ(map.calls, QStringList({"again", "unload"})) << "the same window, no new Display";
+    EXPECT_EQ(map.windows, 2);
+    EXPECT_FALSE(addin::bMapHidden);
+}
+
+TEST_F(ComponentActions, UnconnectedMapReportsItself)
+{
+    f.handOffs.makeMap = nullptr;
+    choose("modMain");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    press(20);
+    EXPECT_EQ(prompts.texts().size(), 1);
+}
+
+TEST(PathParts, DirectoryAndExtension)
+{
+    using navigator::frmAddIn;
+    EXPECT_EQ(frmAddIn::GetPathDirectory("a.frm"), "a.frm");
+    EXPECT_EQ(frmAddIn::GetPathDirectory("C:\\d\\Form1.frm"), "C:\\d\\");
+    EXPECT_EQ(frmAddIn::GetPathDirectory("/p/q/Form1.frm"), "/p/q/");
+    EXPECT_EQ(frmAddIn::GetPathExtension("C:\\d\\Form1"), "");
+    EXPECT_EQ(frmAddIn::GetPathExtension("C:\\d.x\\Form1.frm"), "frm");
+    EXPECT_EQ(frmAddIn::GetPathExtension("/p/a.b.c"), "b.c");
+}
+
+// Cloning on a copy of the sample project.
+class Clone : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    vbide::VBE vbe;
+    navigator::frmAddIn f;
+    vbide::VBProject *project = nullptr;
+
+    void SetUp() override
+    {
+        QDirIterator it(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample"), QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            QFile file(it.filePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            dir.write(it.fileName(), file.readAll());
+        }
+        project = vbide::loadProject(vbe, dir.file("Sample.vbp"));
+        ASSERT_NE(project, nullptr);
+        vbe.setActiveVBProject(project);
+        f.VBInstance = &vbe;
+        f.Show();
+        f.Form_Activate();
+        for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+            if (f.lbxComp->List(i) == "frmMain")
+                f.lbxComp->setListIndex(i);
+        ASSERT_EQ(f.lbxComp->Text(), "frmMain");
+    }
+    void TearDown() override { f.Unload(); }
+    void clone() { f.tlbr.Buttons()(14).button()->click(); }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int i = 1; i <= project->VBComponents().Count(); ++i)
+            out << project->VBComponents().Item(i)->Name();
+        return out;
+    }
+};
+
+TEST_F(Clone, CloneAddsTheOriginalBackBesideTheCopy)
+{
+    const QByteArray original = dir.read("frmMain.frm");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("frmCopy");
+    clone();
+    EXPECT_EQ(prompts.texts(), QStringList({"Type New name for cloning Component \" frmMain \""}));
+    EXPECT_TRUE(names().contains("frmCopy"));
+    EXPECT_TRUE(names().contains("frmMain"));
+    ASSERT_TRUE(dir.exists("frmCopy.frm"));
+    EXPECT_TRUE(dir.exists("frmCopy.frx")) << "the binary companion goes with it";
+    EXPECT_TRUE(dir.read("frmCopy.frm").contains("Attribute VB_Name = \"frmCopy\""));
+    EXPECT_TRUE(dir.read("frmMain.frm").contains("Attribute VB_Name = \"frmMain\""));
+    EXPECT_EQ(project->VBComponents().Item("frmMain")->FileNames(1), dir.file("frmMain.frm"));
+    EXPECT_TRUE(f.sReselectModule.isEmpty());
+    bool listed = false;
+    for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+        listed = listed || f.lbxComp->List(i) == "frmCopy";
+    EXPECT_TRUE(listed) << "the component list was refilled";
+
+    vbide::saveProject(*project);
+    const QByteArray vbp = dir.read("Sample.vbp");
+    EXPECT_TRUE(vbp.contains("Form=frmMain.frm"));
+    EXPECT_TRUE(vbp.contains("Form=frmCopy.frm"));
+    (void)original;
+}
+
+TEST_F(Clone, RefusalsChangeNothing)
+{
+    struct Case {
+        const char *what;
+        QString reply;
+        std::function<void()> prepare;
+        QString message;
+    };
+    const Case cases[] = {
+        {"one character", "x", [] {}, ""},
+        {"not a name", "..\\evil", [] {}, "Can not clone current Component. \"..\\evil\" is not a valid name."},
+        {"target exists", "frmAbout", [] {},
+         "Can not clone current Component. File \"" + dir.file("frmAbout.frm") + "\" already exists."},
+        {"component file read only", "frmCopy", [this] { vb::SetAttr(dir.file("frmMain.frm"), vb::vbReadOnly); },
+         "Can not clone current Component. Component's file is read only"},
+        {"project file read only", "frmCopy",
+         [this] {
+             vb::SetAttr(dir.file("frmMain.frm"), vb::vbNormal);
+             vb::SetAttr(dir.file("Sample.vbp"), vb::vbReadOnly);
+         },
+         "Can not clone current Component. Project's file is read only"},
+    };
+    const QStringList before = names();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerInput(c.reply);
+        if (!c.message.isEmpty())
+            prompts.answer(vb::vbOK);
+        clone();
+        if (!c.message.isEmpty()) {
+            ASSERT_EQ(prompts.texts().size(), 2);
+            EXPECT_EQ(prompts.texts().at(1), c.message);
+            EXPECT_EQ(prompts.records().at(1).buttons, vb::vbExclamation);
+        }
+        EXPECT_EQ(names(), before);
+        EXPECT_FALSE(dir.exists("frmCopy.frm"));
+        EXPECT_TRUE(f.sReselectModule.isEmpty());
+    }
+    vb::SetAttr(dir.file("Sample.vbp"), vb::vbNormal);
+}
+
+TEST_F(Clone, UnsavedComponentIsRefused)
+{
+    vbide::VBComponent *c = project->VBComponents().Item("frmMain");
+    c->fileName.clear();
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("frmCopy").answer(vb::vbOK);
+    clone();
+    EXPECT_EQ(prompts.texts().value(1), "Can not clone current Component. Component's file is not available\r\n"
+                                        "May be you have not saved the Project yet.");
+    EXPECT_EQ(c->Name(), "frmMain");
+    EXPECT_FALSE(dir.exists("frmCopy.frm"));
+}
+
+TEST_F(Clone, FailedSaveUnderTheNewNameRestoresTheOldName)
+{
+    // A folder where the clone's file would go makes its save fail.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("frmCopy.frx"));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("frmCopy").answer(vb::vbOK);
+    clone();
+    EXPECT_EQ(prompts.texts().size(), 2);
+    EXPECT_TRUE(names().contains("frmMain"));
+    EXPECT_FALSE(names().contains("frmCopy"));
+    EXPECT_EQ(project->VBComponents().Item("frmMain")->FileNames(1), dir.file("frmMain.frm"));
+    EXPECT_TRUE(f.sReselectModule.isEmpty());
+}
+
+} // namespace

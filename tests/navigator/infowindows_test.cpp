@@ -1,0 +1,116 @@
+// The Quick Reminder window (palette and information page) and the About box.
+#include <navigator/frmabout.h>
+#include <navigator/frmquick.h>
+
+#include <runtime/app.h>
+#include <runtime/colors.h>
+#include <tempdir.h>
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs a step once the modal window is up.
+void whenShown(std::function<void()> step)
+{
+    QTimer::singleShot(50, std::move(step));
+}
+
+TEST(QuickReminder, PaletteHasSixteenLinesEachInItsColour)
+{
+    const std::vector<navigator::QuickLine> page = navigator::quickPage(1);
+    ASSERT_EQ(page.size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(page[i].text, QStringLiteral("QBColor(%1)").arg(i));
+        EXPECT_EQ(page[i].color, i);
+    }
+    EXPECT_TRUE(navigator::quickPage(3).empty());
+}
+
+TEST(QuickReminder, InformationPageLayout)
+{
+    const std::vector<navigator::QuickLine> page = navigator::quickPage(2);
+    ASSERT_GE(page.size(), 8u);
+    EXPECT_EQ(page[1].text, QString(24, u' ') + "Tolvan ver 1.0");
+    EXPECT_EQ(page[1].color, 1);
+    const auto url = std::find_if(page.begin(), page.end(), [](auto &l) { return l.text.startsWith("URL:  "); });
+    ASSERT_NE(url, page.end());
+    EXPECT_TRUE(url->underline);
+    EXPECT_EQ(url->color, 9);
+    EXPECT_EQ(url->indent, 300);
+    EXPECT_FALSE((url + 1)->underline);
+    EXPECT_EQ(page.back().text, QString(40, u' ') + "Good luck.");
+}
+
+TEST(QuickReminder, InformationPageKeepsItsSizeFromShowingToShowing)
+{
+    navigator::frmQuick q;
+    std::vector<double> widths;
+    size_t printed = 0;
+    for (int round = 0; round < 2; ++round) {
+        whenShown([&] {
+            widths.push_back(q.Width());
+            printed = q.printed.size();
+            QTest::mouseClick(q.cmdCancel.widget(), Qt::LeftButton);
+        });
+        q.WhoIam(QString());
+    }
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_EQ(widths[0], widths[1]);
+    EXPECT_EQ(printed, navigator::quickPage(2).size());
+    EXPECT_FALSE(q.isLoaded());
+}
+
+class AboutBox : public ::testing::Test {
+protected:
+    testsupport::TempDir addinDir;
+    QString oldPath = vb::App::Path();
+    void SetUp() override { vb::App::setPath(addinDir.path()); }
+    void TearDown() override { vb::App::setPath(oldPath); }
+
+    // Opens the box, clicks ReadMe.txt and reports what it then shows.
+    void readMe(QString &text, bool &buttonVisible, bool &boxVisible, double &height)
+    {
+        navigator::frmAbout about;
+        whenShown([&] {
+            QTest::mouseClick(about.cmdSysInfo.widget(), Qt::LeftButton);
+            text = about.txtRead.Text();
+            buttonVisible = about.cmdSysInfo.Visible();
+            boxVisible = about.txtRead.Visible();
+            height = about.Height();
+            QTest::mouseClick(about.cmdOK.widget(), Qt::LeftButton);
+        });
+        about.Show(forms::vbModal);
+        EXPECT_FALSE(about.isLoaded());
+    }
+};
+
+TEST_F(AboutBox, ReadMeShowsTheFileOnce)
+{
+    addinDir.write("readme.txt", "Tolvan\r\nread me");
+    QString text;
+    bool button = true, box = false;
+    double height = 0;
+    readMe(text, button, box, height);
+    EXPECT_EQ(text, "Tolvan\r\nread me");
+    EXPECT_FALSE(button) << "one use per showing";
+    EXPECT_TRUE(box);
+    EXPECT_NEAR(height, 7000, 15) << "twips round to pixels";
+}
+
+TEST_F(AboutBox, MissingReadMeGivesAnEmptyBoxAndNoFile)
+{
+    QString text = "x";
+    bool button = true, box = false;
+    double height = 0;
+    readMe(text, button, box, height);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(box);
+    EXPECT_FALSE(addinDir.exists("readme.txt"));
+}
+
+} // namespace
