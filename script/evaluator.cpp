@@ -290,9 +290,12 @@ std::shared_ptr<const ExprPlan> Engine::planFor(const QString &text)
         auto plan = std::make_shared<ExprPlan>();
         const BracketScan b = scanExpression(text);
         plan->flat = !b.seen && (b.highPos < 0 || b.high == b.low);
+        // Each reduction step copies the text: deep nesting would cost the
+        // square of its depth.
+        plan->tooDeep = b.maxDepth > kMaxBracketDepth;
         if (plan->flat)
             plan->tokens = flatTokens(text);
-        else
+        else if (!plan->tooDeep)
             plan->reduction = readReducePlan(text);
         if (m_plans.size() > 4096)
             m_plans.clear();
@@ -305,6 +308,10 @@ std::shared_ptr<const ExprPlan> Engine::planFor(const QString &text)
 // flat at once: the same as reducing it, without scanning it twice.
 bool Engine::evaluatePlanned(const ExprPlan &plan, const QString &text)
 {
+    if (plan.tooDeep) {
+        ShowScriptError(QStringLiteral("Too many nested brackets in an expression"));
+        return true;
+    }
     if (!plan.flat) {
         if (plan.reduction && m_plansOn)
             return followReducePlan(*plan.reduction);

@@ -16,7 +16,8 @@
 namespace script {
 
 inline constexpr int kMaxSelectors = 20;  // sSelectors(0..20)
-inline constexpr int kMaxNesting = 200;   // native re-entry of RunCode and VAR(
+inline constexpr int kMaxNesting = 200;   // native re-entry of RunCode and VAR(, Sub calls
+inline constexpr int kMaxBracketDepth = 200; // brackets within one expression
 inline constexpr int kMaxReductionRounds = 100000; // an expression that would not shrink
 
 struct EngineState {

@@ -11,7 +11,13 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vbide {
+
+// Deeper nesting of controls in a designer block is refused: no real form
+// comes near it, and the designer's own walks recurse per level.
+inline constexpr int kMaxControlNesting = 1000;
 
 // Opens a .vbp or .vbg into vbe (added to its projects). Returns false when nothing could be
 // loaded; the reason is in vbe.loadMessages.
@@ -22,6 +28,15 @@ VBProject *loadProject(VBE &vbe, const QString &path);
 std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QString &path,
                                            ComponentType typeHint, QList<LoadMessage> &messages);
 
+// Reads a file the project names, at most vb::kMaxReadSize bytes of a regular
+// file. A failure adds a message at (file, line) in the user's words and gives
+// nothing; `shown` is the name the project file used.
+std::optional<QByteArray> readNamedFile(const QString &path, const QString &shown, const QString &file,
+                                        int line, QList<LoadMessage> &messages);
+// A component from the bytes of its file (path: where they came from).
+std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const QString &path,
+                                                const QByteArray &bytes, ComponentType typeHint,
+                                                QList<LoadMessage> &messages);
 // Parses component file text (as read, decoded) into a new component.
 std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
                                                ComponentType typeHint, QList<LoadMessage> &messages,

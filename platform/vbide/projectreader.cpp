@@ -4,7 +4,6 @@
 #include <runtime/paths.h>
 #include <runtime/textcodec.h>
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace vbide {
@@ -81,12 +80,10 @@ void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const Co
     }
     file = unquoted(file.trimmed());
     const QString path = componentPath(folder, file);
-    if (!QFileInfo::exists(path)) {
-        vbe.loadMessages.append({project.FileName(), lineNumber,
-                                 QStringLiteral("File not found: '%1'").arg(file)});
+    const std::optional<QByteArray> bytes = readNamedFile(path, file, project.FileName(), lineNumber, vbe.loadMessages);
+    if (!bytes)
         return;
-    }
-    auto component = loadComponent(project.VBComponents(), path, key.type, vbe.loadMessages);
+    auto component = componentFromBytes(project.VBComponents(), path, *bytes, key.type, vbe.loadMessages);
     if (!component)
         return;
     if (project.VBComponents().find(component->Name())) {
@@ -102,12 +99,10 @@ void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const Co
 
 VBProject *loadProject(VBE &vbe, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        vbe.loadMessages.append({path, 0, QStringLiteral("File not found")});
+    const std::optional<QByteArray> read = readNamedFile(path, path, path, 0, vbe.loadMessages);
+    if (!read)
         return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *read;
     if (bytes.contains('\0')) {
         vbe.loadMessages.append({path, 1, QStringLiteral("The file is not a project file (binary data)")});
         return nullptr;
@@ -156,12 +151,10 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
     const QString resolved = vb::resolvePath(path);
     if (QFileInfo(resolved).suffix().compare(QLatin1String("vbg"), Qt::CaseInsensitive) != 0)
         return loadProject(vbe, resolved) != nullptr;
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly)) {
-        vbe.loadMessages.append({resolved, 0, QStringLiteral("File not found")});
+    const std::optional<QByteArray> read = readNamedFile(resolved, resolved, resolved, 0, vbe.loadMessages);
+    if (!read)
         return false;
-    }
-    const std::vector<RawLine> lines = readRawLines(file.readAll());
+    const std::vector<RawLine> lines = readRawLines(*read);
     if (lines.empty() || !lines.front().text.startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
         vbe.loadMessages.append({resolved, 1, QStringLiteral("The file is not a project group (no VBGROUP line)")});
         return false;
