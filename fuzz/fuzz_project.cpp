@@ -30,8 +30,10 @@ void exercise(vbide::VBE &vbe)
     vbide::VBProjects &projects = vbe.VBProjects();
     for (int i = 1; i <= projects.Count(); ++i) {
         vbide::VBProject &p = *projects.Item(i);
-        for (int j = 1; j <= p.VBComponents().Count(); ++j)
-            p.VBComponents().Item(j)->CodeModule()->procedures();
+        for (int j = 1; j <= p.VBComponents().Count(); ++j) {
+            if (vbide::CodeModule *code = p.VBComponents().Item(j)->CodeModule())
+                code->procedures();
+        }
     }
 }
 

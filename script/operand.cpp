@@ -10,6 +10,8 @@
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
 
+#include <new>
+
 namespace script {
 
 namespace {
@@ -294,6 +296,8 @@ QString Engine::callOperand(const QString &name, const QString &args, bool negat
             value = resultText();
         }
         return negate ? negated(value) : value;
+    } catch (const std::bad_alloc &) {
+        throw; // ends the run (runChunk)
     } catch (const std::exception &) {
         return {};
     }
@@ -335,6 +339,8 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
     }
     try {
         return b.function(*this, values).value_or(QString());
+    } catch (const std::bad_alloc &) {
+        throw; // ends the run (runChunk)
     } catch (const std::exception &) {
         return {};
     }
@@ -376,6 +382,8 @@ QString Engine::listFormOperand(const Builtin &b, const QString &args)
     try {
         if (const auto r = b.function(*this, a))
             return *r;
+    } catch (const std::bad_alloc &) {
+        throw; // ends the run (runChunk)
     } catch (const std::exception &) {
         return {};
     }

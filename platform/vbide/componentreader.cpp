@@ -185,7 +185,9 @@ QString nameFromAttribute(QStringView line)
     return v.toString();
 }
 
-QString companionFor(const QString &fileName)
+} // namespace
+
+QString companionFileOf(const QString &fileName)
 {
     static constexpr std::pair<const char *, const char *> companions[] = {
         {"frm", "frx"}, {"ctl", "ctx"}, {"pag", "pgx"}, {"dob", "dox"}, {"dsr", "dca"}};
@@ -203,7 +205,6 @@ QString companionFor(const QString &fileName)
     return {};
 }
 
-} // namespace
 
 std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
                                                ComponentType typeHint, QList<LoadMessage> &messages,
@@ -217,19 +218,21 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
     auto designer = std::make_unique<Designer>();
     QString name;
     // Header: VERSION, a class's BEGIN..END, Object lines, the designer block.
+    // Header lines after the designer block are kept after it.
     while (!parser.atEnd()) {
         const QStringView t = parser.current();
+        std::vector<RawLine> &header = root ? suffix : prefix;
         if (startsWithWord(t, QLatin1StringView("VERSION")) || startsWithWord(t, QLatin1StringView("Object"))) {
-            prefix.push_back(lines[parser.pos++]);
-        } else if (t == QLatin1StringView("BEGIN") && !root) {
+            header.push_back(lines[parser.pos++]);
+        } else if (t == QLatin1StringView("BEGIN")) {
             const size_t begin = parser.pos;
             while (!parser.atEnd() && parser.current() != QLatin1StringView("END"))
-                prefix.push_back(lines[parser.pos++]);
+                header.push_back(lines[parser.pos++]);
             if (parser.atEnd()) {
                 parser.fail(begin, QStringLiteral("BEGIN without END"));
                 return {};
             }
-            prefix.push_back(lines[parser.pos++]);
+            header.push_back(lines[parser.pos++]);
         } else if (startsWithWord(t, QLatin1StringView("Begin")) && !root) {
             root = parser.parseControl(designer.get());
             if (!root)
@@ -319,7 +322,7 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
     }
     auto c = componentFromText(components, vb::decode1252(bytes), typeHint, messages, path);
     if (c)
-        c->companionFile = companionFor(path);
+        c->companionFile = companionFileOf(path);
     return c;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace vbide {
@@ -46,15 +47,34 @@ QString projectFileKey(ComponentType type);
 // Adds the project-file line of a new component.
 void addProjectLine(VBProject &project, VBComponent *component);
 
-// The bytes of a component's file / a project's file as the model now has them.
+// The path a component line of a project file names, as written ("" for other lines);
+// key is the line's key.
+QString componentLinePath(const QString &key, const QString &text);
+// The path a Project= or StartupProject= line of a group file names, as written.
+QString groupLinePath(const QString &text);
+// The file a path written in a project or group file names, resolved against folder.
+QString namedFilePath(const QString &folder, const QString &relative);
+// The binary companion of a designer file (.frx for .frm, ...); "" when it has none.
+QString companionFileOf(const QString &fileName);
+
+// The bytes of a component's file / a project's file as the model now has them; edit may
+// change the text of each line of the project file.
+using ProjectLineEdit = std::function<QString(const ProjectLine &line, const QString &text)>;
 QByteArray componentFileBytes(const VBComponent &component);
-QByteArray projectFileBytes(const VBProject &project);
+QByteArray projectFileBytes(const VBProject &project, const ProjectLineEdit &edit = {});
 
 // Writes changed files (all files with rewriteAll). Raises the run-time error of a failed
 // write (75/76); files already written stay written.
 void saveProject(VBProject &project, bool rewriteAll = false);
-// Writes the project's files below folder, keeping their paths relative to the project
-// file's folder (files outside it go to the folder itself).
-void saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll);
+// Writes a copy of every open project, and of the group file when a group is open, below
+// folder (regenerating every component with rewriteAll, else only changed ones). Files keep
+// their paths relative to the group's (or the one project's) folder; a file outside it goes
+// below "_outside" (one level per "..") and the copied project and group files name it there.
+// A file a project names that did not load is copied byte for byte with its companion.
+// Everything is planned first: two files meant for one path raise 58 before anything is
+// written. Returns one note per file copied as it is or missing.
+QStringList saveCopy(VBE &vbe, const QString &folder, bool rewriteAll);
+// The same for one project, laid out from its own folder.
+QStringList saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll);
 
 } // namespace vbide

@@ -7,7 +7,6 @@
 #include <runtime/vberror.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vbide {
@@ -82,13 +81,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     vb::writeFileAtomic(path, bytes);
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(path));
-    return f.readAll();
-}
+QByteArray readBytes(const QString &path) { return vb::readFileBytes(path); }
 
 bool hasSource(const VBComponent &c)
 {
@@ -117,18 +110,16 @@ QByteArray componentFileBytes(const VBComponent &component)
     return vb::encode1252(out.text());
 }
 
-QByteArray projectFileBytes(const VBProject &project)
+QByteArray projectFileBytes(const VBProject &project, const ProjectLineEdit &edit)
 {
     LineWriter out(project.eol);
     for (const ProjectLine &line : project.lines) {
-        if (!line.changed)
-            out.add(line.raw);
-        else if (line.component)
-            out.add(componentLineText(project, line), line.raw.eol);
-        else if (isNamed(line, "Name"))
-            out.add(QLatin1String("Name=\"") + project.Name() + u'"', line.raw.eol);
-        else
-            out.add(line.raw);
+        QString text = line.raw.text;
+        if (line.changed && line.component)
+            text = componentLineText(project, line);
+        else if (line.changed && isNamed(line, "Name"))
+            text = QLatin1String("Name=\"") + project.Name() + u'"';
+        out.add(edit ? edit(line, text) : text, line.raw.eol);
     }
     return vb::encode1252(out.text());
 }
@@ -162,28 +153,6 @@ void saveProject(VBProject &project, bool rewriteAll)
         }
         project.setDirty(false);
     }
-}
-
-void saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll)
-{
-    const QString source = vb::folderPart(project.FileName());
-    auto target = [&](const QString &file) {
-        const QString rel = QDir(source).relativeFilePath(file);
-        // Files outside the project's folder go to the target folder itself.
-        return vb::joinPath(folder, rel.startsWith(QLatin1String("..")) ? QFileInfo(file).fileName() : rel);
-    };
-    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
-        VBComponent *c = project.VBComponents().Item(i);
-        if (c->fileName.isEmpty())
-            continue;
-        const bool regenerate = hasSource(*c) && (rewriteAll || c->isDirty());
-        writeBytes(target(c->fileName), regenerate ? componentFileBytes(*c) : readBytes(c->fileName));
-        if (!c->companionFile.isEmpty())
-            writeBytes(target(c->companionFile), readBytes(c->companionFile));
-    }
-    const bool regenerate = rewriteAll || project.isDirty();
-    writeBytes(target(project.FileName()),
-               regenerate ? projectFileBytes(project) : readBytes(project.FileName()));
 }
 
 void VBComponent::SaveAs(const QString &newFileName)
