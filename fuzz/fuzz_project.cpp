@@ -1,10 +1,13 @@
 // The project and group reader: the input is read as a project file (a group
 // file when it begins with VBGROUP) in a folder that holds the sample
-// project's files, so its lines can name real components.
+// project's files, so its lines can name real components; what loads is then
+// copied to another folder.
 #include "fuzzsupport.h"
 
 #include <vbide/projectfiles.h>
 #include <vbide/vbproject.h>
+
+#include <runtime/vberror.h>
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +40,16 @@ void exercise(vbide::VBE &vbe)
     }
 }
 
+// A copy in another folder: planned whole, written or refused with an error.
+void copyProjects(vbide::VBE &vbe)
+{
+    QTemporaryDir out;
+    try {
+        vbide::saveCopy(vbe, out.path(), true);
+    } catch (const vb::VbError &) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -64,5 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::require(vbide::projectFileBytes(p) == bytes, "a loaded project file writes back unchanged");
     }
     exercise(vbe);
+    if (loaded)
+        copyProjects(vbe);
     return 0;
 }

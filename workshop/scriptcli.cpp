@@ -10,9 +10,11 @@
 #include <runtime/clipboard.h>
 #include <runtime/prompts.h>
 #include <runtime/textfile.h>
+#include <runtime/vberror.h>
 #include <script/engine.h>
 #include <vbide/projectfiles.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -129,6 +131,16 @@ std::optional<QStringList> readAnswers(const QString &path, QString &error)
         answers << line;
     }
     return answers;
+}
+
+bool writeLog(const QString &path, const QByteArray &bytes)
+{
+    try {
+        vb::writeFileAtomic(path, bytes);
+        return true;
+    } catch (const vb::VbError &) {
+        return false;
+    }
 }
 
 bool isReadableFile(const QString &path)
@@ -271,8 +283,11 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
 {
     QString error;
     const std::optional<QStringList> answers = readAnswers(options.answers, error);
-    QFile logFile(options.log);
-    if (!options.log.isEmpty() && !logFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The log is kept in memory and written whole after the run; an empty
+    // one first, so that a log that cannot be written stops the run at once.
+    QBuffer logFile;
+    logFile.open(QIODevice::WriteOnly);
+    if (!options.log.isEmpty() && error.isEmpty() && !writeLog(options.log, {}))
         error = QStringLiteral("cannot write the log %1\n").arg(options.log);
     if (!error.isEmpty()) {
         write(err, error);
@@ -289,6 +304,10 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     vb::ScopedPromptHandler prompts(handler);
     ScopedResultDialogHandler results(handler);
     write(out, runWizard(options, library, vbe));
+    if (!options.log.isEmpty() && !writeLog(options.log, logFile.data())) {
+        write(err, QStringLiteral("cannot write the log %1\n").arg(options.log));
+        return ScriptCliUnreadable;
+    }
     if (options.save && !saveProjects(vbe, err))
         return ScriptCliUnreadable;
     return ScriptCliRan;
