@@ -2,6 +2,7 @@
 // are not regular files.
 #include <runtime/atomicwrite.h>
 #include <runtime/filesystem.h>
+#include <runtime/settings.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,39 @@ TEST(AtomicWrite, OnAFullDiskSaveAndCopyFailAndKeepEveryFile)
     }
     EXPECT_EQ(dir.read("disk/Form1.frm"), formBytes('a'));
     EXPECT_EQ(QDir(dir.file("disk")).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "Form1.frm"}));
+}
+
+// Points the settings store at another folder for one test.
+class SettingsFolder {
+public:
+    explicit SettingsFolder(const QString &folder)
+        : m_old(QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, "o", "a").fileName()).absolutePath())
+    {
+        m_old.chop(2); // the organisation's folder "/o"
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    }
+    ~SettingsFolder() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_old); }
+    SettingsFolder(const SettingsFolder &) = delete;
+    SettingsFolder &operator=(const SettingsFolder &) = delete;
+
+private:
+    QString m_old;
+};
+
+TEST(AtomicWrite, SettingsOnAFullDiskKeepTheirOldValues)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.file("disk"));
+    const SmallDisk disk(dir.file("disk"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const SettingsFolder folder(dir.file("disk"));
+    SaveSetting("FullDisk", "Settings", "Shown", "old");
+    disk.fill();
+    const VbError e = writeError([] { SaveSetting("FullDisk", "Settings", "Shown", QString(8000, u'n')); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().contains(QLatin1String("No space left on device"))) << e.what();
+    EXPECT_EQ(GetSetting("FullDisk", "Settings", "Shown"), "old");
 }
 
 TEST(AtomicWrite, KeepsPermissionsAndWritesThroughALink)
