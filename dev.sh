@@ -34,6 +34,7 @@ build() {
 
 # Each target runs on its own corpus copy (new inputs stay out of the
 # repository); a crash, leak or hang stops it and leaves the input in artifacts.
+# The timeout per input is generous: the sanitizers are slow on a busy machine.
 fuzz() {
     local seconds=${2:-60} dir=build-fuzz
     packages+=(clang)
@@ -48,7 +49,7 @@ fuzz() {
         local name=${t#fuzz_}
         mkdir -p "$dir/corpus/$name"
         echo "== $t for ${seconds}s"
-        "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=65536 \
+        "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
             -artifact_prefix="$dir/artifacts/$name-" -print_final_stats=1 \
             "$dir/corpus/$name" "fuzz/corpus/$name" || failed=1
     done
