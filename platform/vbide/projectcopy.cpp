@@ -82,8 +82,6 @@ private:
     std::vector<File> m_files;
 };
 
-QByteArray fileBytes(const QString &path) { return vb::readFileBytes(path); }
-
 // A line's path replaced by where the copy put the file.
 QString withPath(const QString &text, const QString &written, const QString &moved)
 {
@@ -106,9 +104,9 @@ void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
         if (regenerate)
             plan.add(file, [c] { return componentFileBytes(*c); });
         else
-            plan.add(file, [file] { return fileBytes(file); });
+            plan.add(file, [file] { return fileBytesOf(file); });
         if (const QString companion = c->companionFile; !companion.isEmpty())
-            plan.add(companion, [companion] { return fileBytes(companion); });
+            plan.add(companion, [companion] { return fileBytesOf(companion); });
     }
 }
 
@@ -128,7 +126,7 @@ void planLeftOut(CopyPlan &plan, const VBProject &project)
         plan.add(path, [bytes = read.bytes] { return bytes; });
         plan.notes << QStringLiteral("Copied as it is (not loaded): %1").arg(path);
         if (const QString companion = companionFileOf(path); !companion.isEmpty())
-            plan.add(companion, [companion] { return fileBytes(companion); });
+            plan.add(companion, [companion] { return fileBytesOf(companion); });
     }
 }
 
@@ -149,7 +147,7 @@ void planProject(CopyPlan &plan, VBProject &project, bool rewriteAll)
 
 void planGroup(CopyPlan &plan, const QString &group)
 {
-    const QByteArray bytes = fileBytes(group);
+    const QByteArray bytes = fileBytesOf(group);
     QString text = vb::decode1252(bytes);
     QStringList lines = text.split(u'\n');
     for (QString &line : lines) {

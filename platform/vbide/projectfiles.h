@@ -54,6 +54,8 @@ QString componentLinePath(const QString &key, const QString &text);
 QString groupLinePath(const QString &text);
 // The file a path written in a project or group file names, resolved against folder.
 QString namedFilePath(const QString &folder, const QString &relative);
+// The bytes of a file a project names; raises 53 or 75 with the path and the reason.
+QByteArray fileBytesOf(const QString &path);
 // The binary companion of a designer file (.frx for .frm, ...); "" when it has none.
 QString companionFileOf(const QString &fileName);
 

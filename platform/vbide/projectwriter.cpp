@@ -81,14 +81,22 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     vb::writeFileAtomic(path, bytes);
 }
 
-QByteArray readBytes(const QString &path) { return vb::readFileBytes(path); }
-
 bool hasSource(const VBComponent &c)
 {
     return c.Type() != ComponentType::ResFile && c.Type() != ComponentType::RelatedDocument;
 }
 
 } // namespace
+
+QByteArray fileBytesOf(const QString &path)
+{
+    const vb::FileRead read = vb::readRegularFile(path);
+    if (read.error == 53)
+        vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(path));
+    if (read.error != 0)
+        vb::raiseError(75, QStringLiteral("Cannot read the file '%1': %2").arg(path, read.reason));
+    return read.bytes;
+}
 
 QByteArray componentFileBytes(const VBComponent &component)
 {
@@ -165,7 +173,7 @@ void VBComponent::SaveAs(const QString &newFileName)
         const QString oldRef = u'"' + QFileInfo(oldCompanion).fileName() + u'"';
         const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
         if (newCompanion != oldCompanion)
-            writeBytes(newCompanion, readBytes(oldCompanion));
+            writeBytes(newCompanion, fileBytesOf(oldCompanion));
         // References into the companion follow its new name.
         if (vbide::Designer *d = this->Designer()) {
             std::vector<VBControl *> all = d->allControls();
