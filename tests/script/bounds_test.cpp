@@ -1,5 +1,5 @@
 // Bounds that keep a hostile script from exhausting the stack or the memory:
-// Sub call depth, bracket depth, memory running out, stray Else.
+// Sub call depth, bracket depth, text length, memory running out, stray Else.
 
 #include "enginefixture.h"
 
@@ -66,6 +66,29 @@ TEST(Bounds, MemoryRunningOutEndsTheRunWithAScriptError)
     EXPECT_FALSE(f.engine.state().sOutput.contains("after"));
     EXPECT_EQ(f.engine.state().iDepth, 0);
     EXPECT_FALSE(f.engine.isRunning());
+}
+
+TEST(Bounds, TextThatDoublesInALoopStopsAtItsBound)
+{
+    struct Case {
+        const char *what;
+        const char *script;
+    };
+    const Case cases[] = {
+        {"a value", "Dim a, n\na=\"xy\"\nWhile n<40\na=a & a\nn=n+1\nWend\n=\"after\""},
+        {"the output", "Dim a, n\na=\"xy\"\nWhile n<40\nIf n<22 Then\na=a+a\nEnd If\n=a\nn=n+1\nWend"},
+        {"the print buffer", "Dim a, n\na=\"xy\"\nWhile n<40\nIf n<22 Then\na=a+a\nEnd If\nPRINT(a)\nn=n+1\nWend"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineFixture f;
+        f.box.answers = {false};
+        f.run(c.script);
+        EXPECT_EQ(f.box.messages(), QStringList{"Out of string space"});
+        EXPECT_LE(f.engine.state().sOutput.size(), script::kMaxTextLength);
+        EXPECT_LE(f.engine.state().sPrint.size(), script::kMaxTextLength);
+        EXPECT_FALSE(f.engine.state().sOutput.endsWith("after"));
+    }
 }
 
 TEST(Bounds, ElseWithoutIfSaysSoInTheUsersWords)
