@@ -14,5 +14,6 @@ inline const QString CrLf = QStringLiteral("\r\n");
 // spelling is what the title is found by).
 inline const QString Stars = QStringLiteral(" ****************************** ");
 inline const QString ModuleLabel = QStringLiteral("Standart Module: ");
+inline const QString GlobalsTitleMarker = Stars + ModuleLabel;
 
 } // namespace navigator

@@ -34,6 +34,10 @@ void frmAddIn::build()
     connectCodePoints();
     connectSearch();
     connectStack();
+    connectListPairs();
+    designListMenu();
+    connectListMenu();
+    connectLineEvents();
 }
 
 // The minimum is a constraint of the window, so a size below it is never
@@ -62,6 +66,9 @@ void frmAddIn::Form_Load()
     ResetSearch();
     bLoaded = true;
     iComponentKind = 0;
+    bPairProj1 = bPairProj2 = true;
+    bPairCurMod1 = bPairCurMod2 = false;
+    iPairLine1 = iPairLine2 = 0;
     // A bare help-file name is taken from the add-in's folder (no name, no folder).
     const QString help = vb::App::HelpFile();
     if (!help.isEmpty() && vb::Len(help) < 12)

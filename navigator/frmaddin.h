@@ -12,10 +12,15 @@
 //   frmaddin_codepoints.cpp  code points, history and bookmarks
 //   frmaddin_jump.cpp     the IDE's code pane to a listed line; opening designers
 //   frmaddin_search.cpp, _designersearch.cpp  the code search and the designer search
+//   frmaddin_pairs.cpp    the two list pairs and what each keeps
+//   frmaddin_listmenu.cpp the procedure list's keys, mouse and pop-up menu
+//   frmaddin_declaration.cpp  going to a procedure or a declaration
+//   frmaddin_writeback.cpp    a line edited in the code view written into its module
 //
 // The minimum size 10530 x 8400 twips is a constraint of the window, set once,
 // so Resize never fights a window manager that refuses a size; the layout uses
 // the size the window actually has.
+#include <navigator/declarationindex.h>
 #include <navigator/heldwindows.h>
 
 #include <controls/tvbutton.h>
@@ -210,6 +215,29 @@ public:
     void txtCode_TextDone();
     void txtCode_FocusEvent();
 
+    // The two list pairs (frmaddin_pairs.cpp).
+    void optFirst_Click();
+    void optSecond_Click();
+
+    // The procedure list's input and pop-up menu (frmaddin_listmenu.cpp).
+    void lbxProc_DblClick();
+    void lbxProc_KeyPress(int &KeyAscii);
+    void lbxProc_GotFocus();
+    void lbxProc_MouseDown(int Button, int Shift, double X, double Y);
+    void lblSub_Click();
+    void mnuSearch_Click();
+    void mnuSearchMod_Click();
+    void mnuGoDesign_Click();
+    void mnuComnt_Click();
+    void mnuCopy_Click();
+    void mnuCopyAdd_Click();
+    void mnuCopyPLB_Click();
+
+    // Going to a declaration and writing an edited line back
+    // (frmaddin_declaration.cpp, frmaddin_writeback.cpp).
+    void txtCode_GoProc(const QString &wrd);
+    void txtCode_UpdateString(int NumLine, const QString &NewLine);
+
     // Window-level state.
     bool bLoaded = false;
     bool bActivated = false;
@@ -243,6 +271,14 @@ public:
     int iSelLine = 1;
     int iEntryViewLine = 0;
     int iPendingViewLine = 0;
+    // Each list pair's scope options and code-view line while the other is shown.
+    bool bPairProj1 = true;
+    bool bPairProj2 = true;
+    bool bPairCurMod1 = false;
+    bool bPairCurMod2 = false;
+    int iPairLine1 = 0;
+    int iPairLine2 = 0;
+    DeclarationIndex declarations;
 
     // Controls, in creation order (containers before what they hold).
     forms::Toolbar tlbr{this, QStringLiteral("tlbr")};
@@ -303,6 +339,14 @@ public:
     // Last, so that the enlarged code view lies over the controls it covers.
     controls::ucListBox txtCode{this, QStringLiteral("txtCode")};
     forms::Menu mnuPLB{this, QStringLiteral("mnuPLB")};
+    forms::Menu mnuSearch{this, QStringLiteral("mnuSearch"), mnuPLB};
+    forms::Menu mnuSearchMod{this, QStringLiteral("mnuSearchMod"), mnuPLB};
+    forms::Menu mnuGoDesign{this, QStringLiteral("mnuGoDesign"), mnuPLB};
+    forms::Menu mnuComnt{this, QStringLiteral("mnuComnt"), mnuPLB};
+    forms::Menu mnuCop{this, QStringLiteral("mnuCop"), mnuPLB};
+    forms::Menu mnuCopy{this, QStringLiteral("mnuCopy"), mnuCop};
+    forms::Menu mnuCopyAdd{this, QStringLiteral("mnuCopyAdd"), mnuCop};
+    forms::Menu mnuCopyPLB{this, QStringLiteral("mnuCopyPLB"), mnuCop};
     forms::Menu mnuIDE{this, QStringLiteral("mnuIDE")};
     forms::Menu mnuExec{this, QStringLiteral("mnuExec"), mnuIDE};
     forms::Menu mnuIDECurrent{this, QStringLiteral("mnuIDECurrent"), mnuIDE};
@@ -373,6 +417,43 @@ private:
     void moveCodePane(vbide::CodeModule &module, long line);
     void listBookmarks();
     void showDesignerOf(const QString &name);
+    // The selected entry's component position (the combo's for an entry
+    // without a tail); 0 when there is none.
+    long selectedEntryPosition() const;
+    // Project Globals view: the title line at or above view line k (0: none)
+    // and the standard module it names (its position, 0: none).
+    int globalsTitleAbove(int k);
+    long globalsModulePosition(int title);
+    bool showsProjectGlobalsDeclarations() const;
+    // Pairs (frmaddin_pairs.cpp).
+    void connectListPairs();
+    void showPair(bool second);
+    // List menu (frmaddin_listmenu.cpp).
+    void designListMenu();
+    void connectListMenu();
+    QString selectedEntryText() const;
+    void putOnClipboard(const QString &text);
+    // Go to declaration (frmaddin_declaration.cpp).
+    // Where the code view's lines stand in a module: module line = view line
+    // + shift, for the view lines first to last.
+    struct ShownBlock {
+        vbide::CodeModule *module = nullptr;
+        long position = 0;
+        long shift = 0;
+        int first = 1;
+        int last = 0;
+    };
+    long goProcComponent(const GoProcWord &word);
+    long objectComponent(const QString &object);
+    int findListedEntry(const GoProcWord &word, long component) const;
+    bool findInModules(const GoProcWord &word, long component);
+    bool findInModule(const GoProcWord &word, long position, bool publicOnly);
+    int listedEntryOf(long position, vbide::CodeModule &module, int line) const;
+    void showFoundEntry(int index);
+    // Write-back (frmaddin_writeback.cpp); GoProc and UpdateString wired here.
+    void connectLineEvents();
+    bool shownBlockAt(int viewLine, ShownBlock &block);
+    long locateShownLine(const ShownBlock &block, int viewLine);
 };
 
 } // namespace navigator

@@ -356,8 +356,7 @@ void frmAddIn::ToggleFavoriteLine()
         changed = vb::RTrim(s.left(mark));
     else
         return;
-    if (txtCode.onUpdateString)
-        txtCode.onUpdateString(k, changed);
+    txtCode_UpdateString(k, changed);
 }
 
 void frmAddIn::recordCodePointBeforeResultView()

@@ -53,15 +53,20 @@ bool kindLists(int kind, vbide::ComponentType type)
 
 void frmAddIn::connectLists()
 {
+    // Only the shown pair's events reach the handlers.
     for (forms::ComboBox *combo : {&lbxComp1, &lbxComp2}) {
         combo->setSorted(true);
-        combo->onClick = [this] { lbxComp_Click(); };
-        combo->onGotFocus = [this] { lbxComp_GotFocus(); };
+        combo->onClick = [this, combo] {
+            if (combo == lbxComp)
+                lbxComp_Click();
+        };
+        combo->onGotFocus = [this, combo] {
+            if (combo == lbxComp)
+                lbxComp_GotFocus();
+        };
     }
-    for (forms::ListBox *list : {&lbxProc1, &lbxProc2}) {
-        list->setSorted(true);
-        list->onClick = [this] { lbxProc_Click(); };
-    }
+    for (forms::ListBox *list : {&lbxProc1, &lbxProc2})
+        list->setSorted(true); // their events: connectListMenu
     axAllComp.onClick = [this] { axAllComp_Click(); };
     axForms.onClick = [this] { axForms_Click(); };
     axControls.onClick = [this] { axControls_Click(); };

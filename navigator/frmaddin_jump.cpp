@@ -22,10 +22,8 @@ namespace navigator {
 
 namespace {
 
-const QString TitleMarker = Stars + ModuleLabel;
 const QString NoDesigner =
     QStringLiteral("Designer is not available.\r\nCurrent component has not a designer.");
-constexpr int MaxTitleName = 30;
 
 
 // The module name of an entry: the text before its first ":", or all of it.
@@ -58,7 +56,7 @@ void frmAddIn::GoToPlbLine()
         int d = k - iEntryViewLine + 1;
         if (bJumpFromList)
             k = d = 1;
-        if (k >= 1 && txtCode.List(k).contains(TitleMarker)) {
+        if (k >= 1 && txtCode.List(k).contains(GlobalsTitleMarker)) {
             vb::MsgBox(QStringLiteral("Don't select \"Standart Module\" line. It's a title"));
             return;
         }
@@ -98,18 +96,14 @@ void frmAddIn::GoToPlbLine()
 bool frmAddIn::jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entryLine)
 {
     const int entry = lbxProc->ListIndex();
-    if (lbxComp->Text() == ProjectGlobals && lbxComp->ListIndex() == 0 && entry == 0) {
+    if (showsProjectGlobalsDeclarations()) {
         entryLine = 1;
         return globalsJumpTarget(k, d, module);
     }
     if (entry < 0)
         return false;
     const QString text = lbxProc->List(entry);
-    long position = 0;
-    if (lbxComp->ListIndex() >= 1 && text.indexOf(PlbTailMarker) < 4)
-        position = lbxComp->ItemData(lbxComp->ListIndex());
-    else
-        position = plbEntryNumber(text);
+    const long position = selectedEntryPosition();
     if (position < 1)
         return false;
     if (iCompQuery == -1) {
@@ -133,38 +127,70 @@ bool frmAddIn::jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entry
     return true;
 }
 
+long frmAddIn::selectedEntryPosition() const
+{
+    const int entry = lbxProc ? lbxProc->ListIndex() : -1;
+    if (entry < 0 || !lbxComp)
+        return 0;
+    const QString text = lbxProc->List(entry);
+    if (lbxComp->ListIndex() >= 1 && text.indexOf(PlbTailMarker) < 4)
+        return lbxComp->ItemData(lbxComp->ListIndex());
+    return plbEntryNumber(text);
+}
+
+bool frmAddIn::showsProjectGlobalsDeclarations() const
+{
+    return lbxComp && lbxProc && lbxComp->Text() == ProjectGlobals && lbxComp->ListIndex() == 0
+           && lbxProc->ListIndex() == 0;
+}
+
+int frmAddIn::globalsTitleAbove(int k)
+{
+    for (int title = k; title >= 1; --title)
+        if (txtCode.List(title).contains(GlobalsTitleMarker))
+            return title;
+    return 0;
+}
+
+// The module name runs from "Standart Module: " to the next blank, however long.
+long frmAddIn::globalsModulePosition(int title)
+{
+    const QString titleLine = txtCode.List(title);
+    const qsizetype label = titleLine.indexOf(ModuleLabel);
+    if (label < 0 || !VBInstance || !VBInstance->ActiveVBProject())
+        return 0;
+    const QString name = titleLine.mid(label + ModuleLabel.size());
+    const qsizetype blank = name.indexOf(u' ');
+    if (blank < 1)
+        return 0;
+    vbide::VBComponents &components = VBInstance->ActiveVBProject()->VBComponents();
+    for (int position = 1; position <= components.Count(); ++position) {
+        vbide::VBComponent *c = components.Item(position);
+        if (c->Type() == vbide::ComponentType::StdModule && c->CodeModule()
+            && c->CodeModule()->Name() == name.left(blank))
+            return position;
+    }
+    return 0;
+}
+
 // In the Project Globals view the module is named by the title line above
 // line k; its line 1 stands right below that title.
 bool frmAddIn::globalsJumpTarget(int k, int &d, vbide::CodeModule *&module)
 {
     if (k < 2)
         return false;
-    int title = k;
-    while (title >= 1 && !txtCode.List(title).contains(TitleMarker))
-        --title;
-    if (title < 1)
-        return false;
-    const QString titleLine = txtCode.List(title);
-    const QString name = titleLine.mid(titleLine.indexOf(ModuleLabel) + ModuleLabel.size(), MaxTitleName);
-    const qsizetype blank = name.indexOf(u' ');
-    if (blank < 1)
+    const int title = globalsTitleAbove(k);
+    const long position = title >= 1 ? globalsModulePosition(title) : 0;
+    if (position < 1)
         return false;
     d = k - title;
-    vbide::VBComponents &components = VBInstance->ActiveVBProject()->VBComponents();
-    for (int position = 1; position <= components.Count(); ++position) {
-        vbide::VBComponent *c = components.Item(position);
-        if (c->Type() != vbide::ComponentType::StdModule || !c->CodeModule()
-            || c->CodeModule()->Name() != name.left(blank))
-            continue;
-        // A component query gets its answer here and moves nothing.
-        if (iCompQuery == -1) {
-            iCompQuery = position;
-            return false;
-        }
-        module = c->CodeModule();
-        return true;
+    // A component query gets its answer here and moves nothing.
+    if (iCompQuery == -1) {
+        iCompQuery = position;
+        return false;
     }
-    return false;
+    module = VBInstance->ActiveVBProject()->VBComponents().Item(int(position))->CodeModule();
+    return module != nullptr;
 }
 
 // The comment lines directly above line (blank lines between them skipped),

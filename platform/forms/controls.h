@@ -233,6 +233,12 @@ public:
     int SelCount() const;
     // The item under a point in twips (client coordinates), -1 for none.
     int ItemAt(double x, double y) const;
+    // 0 standard, 1 check boxes (set in build()). With check boxes Selected(i) is
+    // item i's check mark, and a change of it, by the user or by code, raises ItemCheck.
+    int Style() const;
+    void setStyle(int value);
+
+    std::function<void(int Item)> onItemCheck;
 
 protected:
     QWidget *createWidget(QWidget *parent) override;

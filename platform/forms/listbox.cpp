@@ -19,10 +19,14 @@ class ListBox::Impl {
 public:
     QListView *view = nullptr;
     int multiSelect = 0;
+    int style = 0;
     bool settingIndex = false;
     // Scrolling lays out every item; repeated selections during a fill scroll once.
     QPersistentModelIndex pendingScroll;
     bool scrollQueued = false;
+    // Owns the queued scroll: it goes with this state, also when the form object
+    // goes before its widgets' deferred deletion.
+    QObject scrollContext;
 
     void scrollLater(const QModelIndex &item)
     {
@@ -30,7 +34,7 @@ public:
         if (scrollQueued)
             return;
         scrollQueued = true;
-        QTimer::singleShot(0, view, [this] { flushScroll(); });
+        QTimer::singleShot(0, &scrollContext, [this] { flushScroll(); });
     }
     void flushScroll()
     {
@@ -51,7 +55,7 @@ ListBox::~ListBox() = default;
 
 QWidget *ListBox::createWidget(QWidget *parent)
 {
-    *d = Impl();
+    d = std::make_unique<Impl>();
     d->view = new QListView(parent);
     attachList(new ListModel(d->view));
     m_model->hidesTails = true;
@@ -193,6 +197,8 @@ bool ListBox::Selected(int index) const
 {
     ensureLoaded();
     checkRow(index);
+    if (d->style == 1)
+        return m_model->checked(index);
     return d->view->selectionModel()->isSelected(m_model->index(index));
 }
 
@@ -200,6 +206,13 @@ void ListBox::setSelected(int index, bool value)
 {
     ensureLoaded();
     checkRow(index);
+    if (d->style == 1) {
+        if (m_model->checked(index) != value) {
+            m_model->setChecked(index, value);
+            raise(onItemCheck, index);
+        }
+        return;
+    }
     if (d->multiSelect == 0) {
         if (value)
             setListIndex(index);
@@ -213,9 +226,29 @@ void ListBox::setSelected(int index, bool value)
                                             : QItemSelectionModel::Deselect);
 }
 
+int ListBox::Style() const
+{
+    ensureLoaded();
+    return d->style;
+}
+
+void ListBox::setStyle(int value)
+{
+    ensureLoaded();
+    d->style = value == 1 ? 1 : 0;
+    m_model->checkable = d->style == 1;
+    m_model->checkToggled = [this](int row) { runGuarded([this, row] { raise(onItemCheck, row); }); };
+}
+
 int ListBox::SelCount() const
 {
     ensureLoaded();
+    if (d->style == 1) {
+        int n = 0;
+        for (int i = 0; i < m_model->count(); ++i)
+            n += m_model->checked(i) ? 1 : 0;
+        return n;
+    }
     return d->view ? int(d->view->selectionModel()->selectedIndexes().size()) : 0;
 }
 
@@ -252,6 +285,8 @@ const PropertyTable &ListBox::properties() const
                       [](ListBox &c, const Variant &v) { c.setTopIndex(vb::CLng(v)); }),
         prop<ListBox>("Sorted", [](ListBox &c) { return c.Sorted(); },
                       [](ListBox &c, const Variant &v) { c.setSorted(vb::CBool(v)); }),
+        prop<ListBox>("Style", [](ListBox &c) { return c.Style(); },
+                      [](ListBox &c, const Variant &v) { c.setStyle(vb::CLng(v)); }),
         prop<ListBox>("MultiSelect", [](ListBox &c) { return c.MultiSelect(); },
                       [](ListBox &c, const Variant &v) { c.setMultiSelect(vb::CLng(v)); }),
     }};

@@ -71,12 +71,41 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return item(index.row()).text;
+    if (role == Qt::CheckStateRole && checkable)
+        return item(index.row()).checked ? Qt::Checked : Qt::Unchecked;
     return {};
+}
+
+bool ListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !checkable || !index.isValid() || !valid(index.row()))
+        return false;
+    const bool on = value.toInt() == Qt::Checked;
+    if (on == checked(index.row()))
+        return true;
+    setChecked(index.row(), on);
+    if (checkToggled)
+        checkToggled(index.row());
+    return true;
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractListModel::flags(index);
+    if (checkable)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void ListModel::setChecked(int row, bool value)
+{
+    m_items[size_t(m_rows[row])].checked = value;
+    emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
 }
 
 int ListModel::insert(const QString &text, int index, bool sorted)
 {
-    Item added{text, sorted ? listSortKey(text) : QString(), 0};
+    Item added{text, sorted ? listSortKey(text) : QString(), 0, false};
     int row = index;
     if (index < 0 && sorted) {
         // After every equal key: equal texts keep their order of arrival.
@@ -124,6 +153,7 @@ void ListModel::clear()
 void ListModel::setText(int row, const QString &text)
 {
     // In place: a sorted list is not re-sorted, as VB's List(i) = ... does.
+    // The check mark and ItemData stay with the item.
     Item &changed = m_items[size_t(m_rows[row])];
     changed.text = text;
     if (!changed.key.isEmpty())

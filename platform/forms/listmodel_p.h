@@ -3,6 +3,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <functional>
 #include <vector>
 
 namespace forms {
@@ -14,9 +15,14 @@ public:
     // A list box shows no text after a long run of blanks: VB lists were
     // narrow enough that such a tail stayed out of view.
     bool hidesTails = false;
+    // Items show check boxes (a list box of style 1); a user's toggle calls back.
+    bool checkable = false;
+    std::function<void(int row)> checkToggled;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // Inserts at index (-1 appends, or the sort position when sorted); returns the row.
     int insert(const QString &text, int index, bool sorted);
@@ -28,12 +34,15 @@ public:
     void setText(int row, const QString &text);
     long itemData(int row) const { return item(row).data; }
     void setItemData(int row, long value) { m_items[size_t(m_rows[row])].data = value; }
+    bool checked(int row) const { return item(row).checked; }
+    void setChecked(int row, bool value);
 
 private:
     struct Item {
         QString text;
         QString key; // sort key, empty unless the list sorts
         long data = 0;
+        bool checked = false;
     };
     const Item &item(int row) const { return m_items[size_t(m_rows[row])]; }
     // Rows hold slots of m_items: inserting moves 4-byte slots, not whole items.

@@ -544,34 +544,33 @@ TEST_F(CodePoints, FavouriteDesignersViewRecordsThePointAndOpensOnDoubleClick)
 
 TEST_F(CodePoints, FavouriteMarkTogglesThroughTheLineWriteBack)
 {
+    modMain->ReplaceLine(9, "    gCount = gCount + 1 ' x '' y");
+    modMain->ReplaceLine(10, "    Debug.Print gCount & _");
     showAndActivate();
-    QList<std::pair<int, QString>> writes;
-    f.txtCode.onUpdateString = [&](int n, const QString &line) { writes.append({n, line}); };
-    f.txtCode.noColor = true;
-    f.txtCode.setText("a = 1   \r\nb = 1  ''\r\nc = 1 ' x '' y\r\nd = 1 & _");
-    f.txtCode.noColor = false;
+    choose("modMain");
+    chooseEntry("Public Sub Main()");
     struct Case {
-        int line;
-        QString want; // empty: nothing written
+        int moduleLine;
+        QString want; // the module's line after the toggle
     };
-    const Case cases[] = {{1, "a = 1  ''"}, {2, "b = 1"}, {3, {}}};
+    const Case cases[] = {
+        {8, "    gCount = 1  ''"},
+        {8, "    gCount = 1"},
+        {9, "    gCount = gCount + 1 ' x '' y"}, // a mark inside the line is left alone
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.line);
-        writes.clear();
-        f.txtCode.SetStrPos(c.line);
+        SCOPED_TRACE(c.moduleLine);
+        f.txtCode.SetStrPos(codeViewLineOf(modMain->Lines(c.moduleLine, 1).trimmed()));
         f.ToggleFavoriteLine();
-        if (c.want.isEmpty())
-            EXPECT_TRUE(writes.isEmpty());
-        else
-            EXPECT_EQ(writes, (QList<std::pair<int, QString>>{{c.line, c.want}}));
+        EXPECT_EQ(modMain->Lines(c.moduleLine, 1), c.want);
+        EXPECT_EQ(f.txtCode.List(f.txtCode.ListIndex()).trimmed(), c.want.trimmed()) << "the view shows the IDE's line";
     }
     testsupport::ScriptedPrompts prompts;
     prompts.answer(vb::vbOK);
-    writes.clear();
-    f.txtCode.SetStrPos(4);
+    f.txtCode.SetStrPos(codeViewLineOf("Debug.Print gCount & _"));
     f.ToggleFavoriteLine();
     EXPECT_EQ(prompts.texts(), QStringList{"Can't include this string to the title. Choose another string."});
-    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_EQ(modMain->Lines(10, 1), "    Debug.Print gCount & _");
 }
 
 TEST_F(CodePoints, EachLoadStartsWithoutHistoryOrBookmarks)

@@ -82,6 +82,24 @@ TEST_F(NavigatorSearch, GroupHitsShowInTheirOwnProject)
     EXPECT_TRUE(f.txtCode.Text().contains("y = Total(3)")) << "the code of the other project is shown";
 }
 
+// A line edited under a hit of the other project goes into that project's module.
+TEST_F(NavigatorSearch, EditUnderAGroupHitWritesIntoItsProject)
+{
+    showAndActivate();
+    f.optGroup.setValue(true);
+    search("Helper");
+    const QString billing = module("modMain")->Lines(1, module("modMain")->CountOfLines());
+    int at = 0;
+    for (int i = 1; i <= f.txtCode.ListCount(); ++i)
+        if (f.txtCode.List(i).trimmed() == "y = Total(3)")
+            at = i;
+    ASSERT_GT(at, 0);
+    f.txtCode.onUpdateString(at, "    y = Total(4)");
+    vbide::CodeModule *toolsModule = tools->VBComponents().Item(QStringLiteral("modTools"))->CodeModule();
+    EXPECT_EQ(toolsModule->Lines(3, 1), "    y = Total(4)");
+    EXPECT_EQ(module("modMain")->Lines(1, module("modMain")->CountOfLines()), billing);
+}
+
 TEST_F(NavigatorSearch, OptionsNarrowOrWidenTheHits)
 {
     struct Case {

@@ -136,6 +136,49 @@ TEST_F(GalleryTest, MultiSelectListKeepsSelectedItems)
     EXPECT_FALSE(f.lstItems.Selected(1));
 }
 
+TEST_F(GalleryTest, CheckBoxListMarksAndItemCheck)
+{
+    f.Unload();
+    f.Load();
+    f.lstItems.setSorted(false);
+    f.lstItems.setStyle(1);
+    QList<int> checked;
+    f.lstItems.onItemCheck = [&](int item) { checked << item; };
+    for (const char *item : {"a", "b", "c"})
+        f.lstItems.AddItem(QString::fromLatin1(item));
+    f.lstItems.setSelected(1, true);
+    f.lstItems.setSelected(1, true); // no change, no event
+    f.lstItems.setList(1, QStringLiteral("B"));
+    EXPECT_TRUE(f.lstItems.Selected(1)) << "the mark stays with an item whose text is set";
+    EXPECT_FALSE(f.lstItems.Selected(0));
+    EXPECT_EQ(f.lstItems.SelCount(), 1);
+    EXPECT_EQ(f.lstItems.ListIndex(), -1) << "a mark is not the current item";
+    // The user's toggle of a row's check box.
+    auto *view = qobject_cast<QListView *>(f.lstItems.widget());
+    ASSERT_TRUE(view);
+    view->model()->setData(view->model()->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(f.lstItems.Selected(2));
+    EXPECT_EQ(checked, (QList<int>{1, 2}));
+}
+
+TEST(ListBoxLifetime, FormGoneBeforeItsDeferredWidgetsIsSafe)
+{
+    // A list selected from a handler that unloads the form: the form object may go
+    // before the event loop deletes the widgets (and runs the list's queued scroll).
+    {
+        frmGallery g;
+        g.Show();
+        g.lstItems.AddItem(QStringLiteral("x"));
+        g.cmdOK.onClick = [&] {
+            g.lstItems.setListIndex(0);
+            g.Unload();
+        };
+        QTest::mouseClick(g.cmdOK.widget(), Qt::LeftButton);
+    }
+    QTest::qWait(10);
+    SUCCEED();
+}
+
 TEST_F(GalleryTest, OptionGroupRaisesClickOncePerNewSelection)
 {
     f.optKind(0).setValue(true);

@@ -5,6 +5,7 @@
 
 #include <runtime/app.h>
 #include <runtime/prompts.h>
+#include <pdfpages.h>
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
@@ -20,29 +21,7 @@
 
 using namespace forms;
 
-namespace {
-
-// Page objects in the file; pdfinfo's count when it is installed.
-int pdfPageCount(const QString &path)
-{
-    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    if (!pdfinfo.isEmpty()) {
-        QProcess p;
-        p.start(pdfinfo, {path});
-        p.waitForFinished();
-        const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-        const auto m = pages.match(QString::fromLatin1(p.readAllStandardOutput()));
-        if (m.hasMatch())
-            return m.captured(1).toInt();
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
-
-} // namespace
+using testsupport::pdfPageCount;
 
 TEST(PrinterPdf, NewPageAndEndDocWriteOnePdfPagePerPage)
 {

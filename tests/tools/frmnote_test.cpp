@@ -1,0 +1,321 @@
+#include <tools/frmnote.h>
+#include <tools/notesfile.h>
+
+#include "toolsfixture.h"
+
+#include <runtime/clipboard.h>
+#include <pdfpages.h>
+#include <qtprinters.h>
+#include <scriptedprompts.h>
+#include <tempdir.h>
+
+#include <QDir>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using toolstest::MemoryProject;
+using toolstest::click;
+using tools::frmNote;
+using vbide::ComponentType;
+
+namespace {
+
+const QString RefMark = QStringLiteral("in CodeModule = ");
+
+void pressKey(forms::Control &c, Qt::Key key)
+{
+    QTest::keyClick(c.widget(), key);
+}
+
+void type(forms::TextBox &box, const QString &text)
+{
+    QTest::keyClicks(box.widget(), text);
+}
+
+QStringList notes(const forms::ListBox &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.ListCount(); ++i)
+        out << list.List(i);
+    return out;
+}
+
+// A saved project in a temporary folder, whose notes file starts with `notes`.
+class NotesWindow : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::unique_ptr<MemoryProject> p;
+    frmNote f;
+    bool visible = true;
+
+    void SetUp() override { p = std::make_unique<MemoryProject>(dir.file("Proj.VBP")); }
+    void TearDown() override
+    {
+        if (f.isLoaded())
+            f.Unload();
+    }
+    void open(const std::function<void()> &act)
+    {
+        toolstest::whileShown(f, [&] { f.Display(&p->vbe, visible); }, act);
+    }
+    QByteArray file() const { return dir.read("Proj.tvd"); }
+};
+
+} // namespace
+
+TEST_F(NotesWindow, NeverSavedProjectShowsOnlyTheMessage)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    p = std::make_unique<MemoryProject>();
+    bool acted = false;
+    open([&] { acted = true; });
+    EXPECT_FALSE(acted);
+    EXPECT_EQ(prompts.texts(), QStringList{"Current project is not available."});
+    EXPECT_TRUE(visible);
+}
+
+TEST_F(NotesWindow, AddLoopWithEnterEndsWithEscapeAndOkSaves)
+{
+    open([&] {
+        EXPECT_FALSE(f.txtGet.Locked()) << "no notes file: the window begins Add";
+        EXPECT_EQ(f.lblHint.Caption(), "Input text and press \"Done\" button or \"Enter\"");
+        for (const char *text : {"first", "second", "third"}) {
+            type(f.txtGet, text);
+            pressKey(f.txtGet, Qt::Key_Return);
+            EXPECT_FALSE(f.txtGet.Locked()) << "the box opens again for the next note";
+        }
+        pressKey(f.txtGet, Qt::Key_Escape);
+        EXPECT_TRUE(f.txtGet.Locked());
+        EXPECT_EQ(notes(f.lstNotes1), (QStringList{"first", "second", "third"}));
+        EXPECT_TRUE(f.isLoaded()) << "Enter does not press OK";
+        click(f.cmdOk);
+    });
+    EXPECT_EQ(file(), QByteArray("0,first\r\n0,second\r\n0,third\r\n"));
+    EXPECT_TRUE(visible);
+}
+
+TEST_F(NotesWindow, EnterOnAnEmptyBoxAddsAnEmptyNote)
+{
+    open([&] {
+        EXPECT_FALSE(f.cmdDone.Enabled());
+        pressKey(f.txtGet, Qt::Key_Return);
+        EXPECT_EQ(notes(f.lstNotes1), QStringList{""});
+        click(f.cmdClose);
+    });
+    EXPECT_FALSE(dir.exists("Proj.tvd")) << "Close saves nothing";
+}
+
+TEST_F(NotesWindow, EditAndDeleteWithTheirQuestion)
+{
+    dir.write("Proj.tvd", "0,one\r\n1,two\r\n0,three\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
+    open([&] {
+        EXPECT_EQ(f.txtGet.Text(), "one") << "the first note is selected";
+        EXPECT_FALSE(f.cmdOk.Enabled());
+        f.lstNotes1.setListIndex(1);
+        f.txtGet.SetFocus(); // clicking into the box edits the shown note
+        EXPECT_EQ(f.lblHint.Caption(), "Edit current line and press \"Done\" button or \"Enter\"");
+        f.txtGet.setText("two, edited");
+        pressKey(f.txtGet, Qt::Key_Return);
+        EXPECT_EQ(notes(f.lstNotes1), (QStringList{"one", "two, edited", "three"}));
+        EXPECT_TRUE(f.lstNotes1.Selected(1)) << "the done mark stays with the edited note";
+        f.lstNotes1.setListIndex(2);
+        click(f.cmdDel);
+        EXPECT_EQ(notes(f.lstNotes1), (QStringList{"one", "two, edited"}));
+        EXPECT_EQ(f.lstNotes1.ListIndex(), 1) << "the entry before the deleted last one";
+        click(f.cmdOk);
+    });
+    EXPECT_EQ(prompts.records().at(0).title, "Attention");
+    EXPECT_EQ(file(), QByteArray("0,one\r\n1,two, edited\r\n"));
+}
+
+TEST_F(NotesWindow, ReferencesAreAddedAndFollowed)
+{
+    QStringList code = {"Option Explicit", "Private a As Long", "Private b As Long"};
+    while (code.size() < 19)
+        code << "";
+    code << "Private Sub Work()";
+    while (code.size() < 30)
+        code << "    a = a + 1";
+    code << "End Sub";
+    vbide::CodeModule *module = p->add(ComponentType::StdModule, "Module1", code);
+    struct Case { const char *what; int caret; QString suffix; };
+    const Case cases[] = {
+        {"inside a procedure: distance from its header", 25, ", 005 Private Sub Work()"},
+        {"in the declarations: the line", 3, ", 003"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        p->caret(module, c.caret);
+        frmNote window;
+        bool shown = true;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, shown); }, [&] {
+            click(window.cmdAddRef);
+            type(window.txtGet, "look here");
+            click(window.cmdDone);
+            pressKey(window.txtGet, Qt::Key_Escape);
+            window.lstNotes1.setListIndex(0);
+            const QString note = window.lstNotes1.List(0);
+            EXPECT_EQ(note, "look here" + QString(21, u' ') + RefMark + "Module1" + c.suffix);
+            EXPECT_EQ(window.cmdDone.Caption(), "Go");
+            p->caret(module, 1); // the caret moves away meanwhile
+            click(window.cmdDone);
+        });
+        EXPECT_FALSE(shown) << "Go closes the window and tells the navigator to hide";
+        int sl, sc, el, ec;
+        module->CodePane()->GetSelection(sl, sc, el, ec);
+        EXPECT_EQ(sl, c.caret);
+        dir.write("Proj.tvd", "");
+    }
+}
+
+TEST_F(NotesWindow, GoCaptionTurnsToDoneWhileTyping)
+{
+    dir.write("Proj.tvd", QByteArray("0,x") + QByteArray(21, ' ') + "in CodeModule = Gone, 010\r\n");
+    open([&] {
+        EXPECT_EQ(f.cmdDone.Caption(), "Go");
+        click(f.cmdDone);
+        EXPECT_TRUE(f.isLoaded()) << "a reference to a missing module goes nowhere";
+        f.txtGet.setText(f.txtGet.Text() + "!");
+        EXPECT_EQ(f.cmdDone.Caption(), "Done");
+        click(f.cmdClose);
+    });
+    EXPECT_TRUE(visible);
+}
+
+TEST_F(NotesWindow, AddRefWithoutCodePaneDropsTheNote)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    open([&] {
+        click(f.cmdAddRef);
+        type(f.txtGet, "ref");
+        click(f.cmdDone);
+        EXPECT_EQ(f.lstNotes1.ListCount(), 0);
+        click(f.cmdClose);
+    });
+    EXPECT_EQ(prompts.texts(), QStringList{"Current CodeModule is not available. Can not save reference."});
+}
+
+TEST_F(NotesWindow, UncheckedViewMirrorsIntoTheFullList)
+{
+    dir.write("Proj.tvd", "0,a\r\n1,b\r\n0,c\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes).answer(vb::vbYes);
+    open([&] {
+        f.optUnchecked.setValue(true);
+        EXPECT_EQ(&f.boundList(), &f.lstNotes2);
+        EXPECT_EQ(notes(f.lstNotes2), (QStringList{"a", "c"}));
+        f.lstNotes2.setSelected(1, true); // check "c"
+        EXPECT_TRUE(f.lstNotes1.Selected(2));
+        EXPECT_EQ(notes(f.lstNotes2), (QStringList{"a", "c"})) << "stays until the view is rebuilt";
+        click(f.cmdAdd);
+        type(f.txtGet, "dd");
+        pressKey(f.txtGet, Qt::Key_Return);
+        pressKey(f.txtGet, Qt::Key_Escape);
+        f.lstNotes2.setListIndex(2);
+        f.txtGet.SetFocus();
+        f.txtGet.setText("d2");
+        pressKey(f.txtGet, Qt::Key_Return);
+        EXPECT_EQ(notes(f.lstNotes1), (QStringList{"a", "b", "c", "d2"})) << "only the new note changed";
+        f.lstNotes2.setListIndex(0);
+        click(f.cmdDel); // "a"
+        EXPECT_EQ(notes(f.lstNotes1), (QStringList{"b", "c", "d2"}));
+        EXPECT_EQ(notes(f.lstNotes2), (QStringList{"d2"}));
+        click(f.cmdDel); // the only one left
+        EXPECT_EQ(f.lstNotes2.ListCount(), 0);
+        EXPECT_FALSE(f.cmdDel.Enabled());
+        click(f.cmdOk);
+    });
+    EXPECT_EQ(file(), QByteArray("1,b\r\n1,c\r\n")) << "OK in the Unchecked view saves every note";
+}
+
+TEST_F(NotesWindow, ProcedureViewFillsTheDefaultTemplateAndCloseKeepsTheFile)
+{
+    const QByteArray before = "0,keep\n";
+    dir.write("Proj.tvd", before);
+    open([&] {
+        f.optProc.setValue(true);
+        EXPECT_EQ(f.txtSub.Text(), tools::defaultProcedureTemplate());
+        EXPECT_TRUE(f.cmdOk.Enabled());
+        EXPECT_FALSE(f.cmdDel.Enabled());
+        f.optAll.setValue(true);
+        EXPECT_TRUE(f.cmdDel.Enabled()) << "Delete gets its state back";
+        click(f.cmdClose);
+    });
+    EXPECT_EQ(file(), before) << "bytes of an unsaved window stay as they were";
+}
+
+TEST_F(NotesWindow, NotepadAndTemplateAreSavedAndReadBack)
+{
+    open([&] {
+        pressKey(f.txtGet, Qt::Key_Escape);
+        f.optNote.setValue(true);
+        f.txtNote.setText("Call Anna\r\n\r\n");
+        f.optProc.setValue(true);
+        f.txtSub.setText("Sub X()\r\nEnd Sub");
+        click(f.cmdOk);
+    });
+    EXPECT_EQ(file(), QByteArray("[NotePad Section]\r\nCall Anna\r\n\r\n[Procedure Template]\r\nSub X()\r\nEnd Sub\r\n"));
+    frmNote again;
+    toolstest::whileShown(again, [&] { again.Display(&p->vbe, visible); }, [&] {
+        EXPECT_EQ(again.txtNote.Text(), "Call Anna\r\n\r\n");
+        EXPECT_EQ(again.txtSub.Text(), "Sub X()\r\nEnd Sub\r\n");
+        pressKey(again.txtGet, Qt::Key_Escape);
+        click(again.cmdClose);
+    });
+}
+
+TEST_F(NotesWindow, FailedSaveKeepsTheWindowOpenAndSaysWhy)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    open([&] {
+        f.txtGet.setText(QStringLiteral("snowman \u2603"));
+        pressKey(f.txtGet, Qt::Key_Return);
+        pressKey(f.txtGet, Qt::Key_Escape);
+        click(f.cmdOk);
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(notes(f.lstNotes1), QStringList{QStringLiteral("snowman \u2603")});
+        click(f.cmdClose);
+    });
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.records().at(0).text.contains(QStringLiteral("\u2603")));
+    EXPECT_FALSE(dir.exists("Proj.tvd"));
+}
+
+TEST_F(NotesWindow, CopyPutsEachShownNoteOnALine)
+{
+    dir.write("Proj.tvd", "0,a\r\n1,b\r\n");
+    open([&] {
+        click(f.cmdCopy);
+        click(f.cmdClose);
+    });
+    EXPECT_EQ(vb::Clipboard::GetText(), "a\r\nb\r\n");
+}
+
+TEST_F(NotesWindow, PrintBreaksPages)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer exists here";
+    QByteArray many;
+    for (int i = 1; i <= 150; ++i)
+        many += "0,note " + QByteArray::number(i) + "\r\n";
+    dir.write("Proj.tvd", many);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    open([&] {
+        click(f.cmdPrint);
+        click(f.cmdClose);
+    });
+    ASSERT_EQ(prompts.records().size(), 1);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString pdf = QDir(documents).filePath(QStringLiteral("Project Tasks Notes.pdf"));
+    EXPECT_TRUE(prompts.records().at(0).text.contains(pdf));
+    EXPECT_GE(testsupport::pdfPageCount(pdf), 3);
+    QFile::remove(pdf);
+}

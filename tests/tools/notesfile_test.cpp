@@ -1,0 +1,128 @@
+#include <tools/notesfile.h>
+
+#include <runtime/textcodec.h>
+#include <runtime/textfile.h>
+#include <tempdir.h>
+#include <vberrorof.h>
+#include <qtprinters.h>
+
+#include <gtest/gtest.h>
+
+using tools::Note;
+using tools::NotesContent;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+TEST(NotesFile, ReadsNotesAndSections)
+{
+    struct Case { const char *what; QStringList lines; NotesContent want; };
+    const Case cases[] = {
+        {"done mark from the first character, text after the first comma",
+         {"10,abc", "0,a,b", ",x", "abc", "1,"},
+         {{{"abc", true}, {"a,b", false}, {"", true}}, {}, {}}},
+        {"notepad then template",
+         {"0,n", "[NotePad Section]", "pad", "[Procedure Template]", "Sub A()", "End Sub"},
+         {{{"n", false}}, "pad\r\n", "Sub A()\r\nEnd Sub\r\n"}},
+        {"template marker in the notes phase starts the template",
+         {"0,n", "x [Procedure Template] y", "Sub A()"},
+         {{{"n", false}}, {}, "Sub A()\r\n"}},
+        {"a note holding the notepad marker ends the notes",
+         {"0,one", "0,see [NotePad Section]", "0,two"},
+         {{{"one", false}}, "0,two\r\n", {}}},
+        {"markers are case-sensitive", {"0,a", "[notepad section]"}, {{{"a", false}}, {}, {}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tools::parseNotes(c.lines), c.want);
+    }
+}
+
+TEST(NotesFile, SectionsRoundTripSettleAfterTwoSaves)
+{
+    struct Case { const char *what; QString text; QString afterOne; };
+    const Case cases[] = {
+        {"no final line end gains one", "Note", "Note\r\n"},
+        {"one final line end gains a second", "Note\r\n", "Note\r\n\r\n"},
+        {"two final line ends stay", "Note\r\n\r\n", "Note\r\n\r\n"},
+        {"three characters are not written", "abc", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto roundTrip = [](const QString &pad) {
+            NotesContent content;
+            content.notePad = pad;
+            return tools::parseNotes(vb::splitLines(tools::formatNotes(content))).notePad;
+        };
+        const QString once = roundTrip(c.text);
+        EXPECT_EQ(once, c.afterOne);
+        EXPECT_EQ(roundTrip(roundTrip(once)), roundTrip(once));
+    }
+}
+
+TEST(NotesFile, WritesWholeFileInWindows1252WithCrLf)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file("Proj.tvd");
+    NotesContent content{{{QStringLiteral("caf\u00e9"), false}, {"done", true}},
+                         QStringLiteral("pad line"), QStringLiteral("Sub A()\r\nEnd Sub")};
+    tools::writeNotesFile(path, content);
+    EXPECT_EQ(dir.read("Proj.tvd"), QByteArray("0,caf\xe9\r\n1,done\r\n[NotePad Section]\r\npad line\r\n"
+                                               "[Procedure Template]\r\nSub A()\r\nEnd Sub\r\n"));
+    EXPECT_EQ(tools::readNotesFile(path).notes, content.notes);
+
+    tools::writeNotesFile(path, NotesContent{});
+    EXPECT_EQ(dir.read("Proj.tvd"), QByteArray()) << "an empty window writes an empty file";
+}
+
+TEST(NotesFile, ReadsAnyLineEnd)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.write("P.tvd", "0,a\n1,b\r[NotePad Section]\r\npad\n");
+    const NotesContent content = tools::readNotesFile(path);
+    EXPECT_EQ(content.notes, (QList<Note>{{"a", false}, {"b", true}}));
+    EXPECT_EQ(content.notePad, "pad\r\n");
+}
+
+TEST(NotesFile, UnsavableCharacterKeepsTheOldFile)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.write("P.tvd", "0,old\r\n");
+    NotesContent content{{{QStringLiteral("snow \u2603"), false}}, {}, {}};
+    try {
+        tools::writeNotesFile(path, content);
+        ADD_FAILURE() << "the write went through";
+    } catch (const vb::VbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("\u2603")));
+    }
+    EXPECT_EQ(dir.read("P.tvd"), QByteArray("0,old\r\n"));
+}
+
+TEST(NotesFile, FailedWriteKeepsTheOldFileAndReports)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file("missing/P.tvd");
+    EXPECT_NE(testsupport::errorOf([&] { tools::writeNotesFile(path, NotesContent{{{"a", false}}, {}, {}}); }), 0);
+    EXPECT_FALSE(dir.exists("missing/P.tvd"));
+}
+
+TEST(NotesFile, ProcedureTemplateReader)
+{
+    testsupport::TempDir dir;
+    struct Case { const char *what; QByteArray file; QString want; };
+    const Case cases[] = {
+        {"lines after the marker", "0,a\r\n[Procedure Template]\r\nSub A()\r\nEnd Sub\r\n", "Sub A()\r\nEnd Sub\r\n"},
+        {"a later marker line stays", "[Procedure Template]\r\nx\r\n[Procedure Template]\r\n",
+         "x\r\n[Procedure Template]\r\n"},
+        {"no marker", "0,a\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tools::readProcedureTemplate(dir.write("T.tvd", c.file)), c.want);
+    }
+    EXPECT_EQ(tools::readProcedureTemplate(dir.file("none.tvd")), "");
+    EXPECT_EQ(tools::readProcedureTemplate(""), "");
+}

@@ -1,0 +1,370 @@
+// frmNote: layout, opening, the notes file, views, copy and print.
+#include <tools/frmnote.h>
+
+#include <tools/notesfile.h>
+
+#include <addin/codetext.h>
+#include <forms/printer.h>
+#include <forms/screen.h>
+#include <runtime/clipboard.h>
+#include <runtime/flagguard.h>
+#include <runtime/prompts.h>
+#include <runtime/vberror.h>
+
+namespace tools {
+
+namespace {
+
+constexpr long White = 0xFFFFFF;
+constexpr long ButtonFace = 0x8000000F;
+const QString CrLf = QStringLiteral("\r\n");
+
+// The hourglass while it lives.
+class Hourglass {
+public:
+    Hourglass() { forms::Screen::setMousePointer(11); }
+    ~Hourglass() { forms::Screen::setMousePointer(0); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
+} // namespace
+
+QString defaultProcedureTemplate()
+{
+    static const char *const lines[] = {
+        "Private Sub Name ()",
+        "Dim i as long, j as long,n as long",
+        "Dim str as string, str1 as string, str2 as string, x as single",
+        "'-----",
+        "on error GoTo merr",
+        "Exit Sub",
+        "'-----",
+        "merr:",
+        "MsgBox Err.Description",
+        "Exit Sub",
+        "End Sub",
+    };
+    QStringList out;
+    for (const char *line : lines)
+        out << QString::fromLatin1(line);
+    return out.join(CrLf);
+}
+
+frmNote::frmNote() : Form(QStringLiteral("frmNote")) {}
+
+void frmNote::build()
+{
+    setCaption(QStringLiteral("Project Tasks Notes"));
+    setBorderStyle(3);
+    setStartUpPosition(2);
+    Move(0, 0, 10455 + 120, 5430 + 405);
+    buildControls();
+    connectEvents();
+    lstNotes = &lstNotes1;
+}
+
+void frmNote::buildControls()
+{
+    txtGet.Move(105, 45, 9105, 315);
+    cmdDone.Move(9270, 45, 1080, 315);
+    cmdDone.setCaption(QStringLiteral("Done"));
+    cmdDone.setToolTipText(QStringLiteral("Press Done to Apply selected action or press Enter"));
+    lblHint.Move(120, 435, 4395, 255);
+    const struct { forms::OptionButton &option; double left; double width; const char *caption; const char *tip; } views[] = {
+        {optAll, 4635, 1455, "Whole List", "All Project Tasks List"},
+        {optUnchecked, 6165, 1500, "Unchecked", "Unchecked Project Tasks List"},
+        {optNote, 7725, 1320, "NotePad", "Notepad for contacts information"},
+        {optProc, 9105, 1290, "Procedure", ""},
+    };
+    for (const auto &v : views) {
+        v.option.Move(v.left, 390, v.width, 285);
+        v.option.setCaption(QString::fromLatin1(v.caption));
+        v.option.setToolTipText(QString::fromLatin1(v.tip));
+    }
+    optAll.setValue(true);
+    for (forms::ListBox *list : {&lstNotes1, &lstNotes2}) {
+        list->setStyle(1);
+        list->Move(105, 705, 10215, 4155);
+    }
+    lstNotes2.setVisible(false);
+    for (forms::TextBox *box : {&txtNote, &txtSub}) {
+        box->setMultiLine(true);
+        box->setScrollBars(2);
+        box->setVisible(false);
+    }
+    const struct { forms::CommandButton &button; double left; double top; double width; const char *caption; const char *tip; } buttons[] = {
+        {cmdOk, 120, 4980, 1215, "OK", ""},
+        {cmdClose, 1560, 4980, 1215, "Close", ""},
+        {cmdAdd, 4164, 4965, 1335, "Add Note", "Begin Add action to add record into the List"},
+        {cmdAddRef, 5599, 4965, 1335, "Add Ref", "Adds reference of the current CodeLine into the List"},
+        {cmdDel, 6998, 4965, 1215, "Delete", "Delete current record from the List"},
+        {cmdCopy, 8289, 4965, 1035, "Copy", "Copy list into ClipBoard"},
+        {cmdPrint, 9390, 4965, 975, "Print", "Print list"},
+    };
+    for (const auto &b : buttons) {
+        b.button.Move(b.left, b.top, b.width, 375);
+        b.button.setCaption(QString::fromLatin1(b.caption));
+        b.button.setToolTipText(QString::fromLatin1(b.tip));
+    }
+    lstNotes1.setTabIndex(0);
+}
+
+void frmNote::connectEvents()
+{
+    for (forms::ListBox *list : {&lstNotes1, &lstNotes2}) {
+        list->onClick = [this, list] { if (lstNotes == list) lstNotes_Click(); };
+        list->onItemCheck = [this, list](int item) { if (lstNotes == list) lstNotes_ItemCheck(item); };
+    }
+    txtGet.onChange = [this] { txtGet_Change(); };
+    txtGet.onKeyPress = [this](int &k) { txtGet_KeyPress(k); };
+    txtGet.onGotFocus = [this] { txtGet_GotFocus(); };
+    txtNote.onChange = [this] { textChanged(); };
+    txtSub.onChange = [this] { textChanged(); };
+    optAll.onClick = [this] { optAll_Click(); };
+    optUnchecked.onClick = [this] { optUnchecked_Click(); };
+    optNote.onClick = [this] { optNote_Click(); };
+    optProc.onClick = [this] { optProc_Click(); };
+    cmdDone.onClick = [this] { cmdDone_Click(); };
+    cmdAdd.onClick = [this] { cmdAdd_Click(); };
+    cmdAddRef.onClick = [this] { cmdAddRef_Click(); };
+    cmdDel.onClick = [this] { cmdDel_Click(); };
+    cmdCopy.onClick = [this] { cmdCopy_Click(); };
+    cmdPrint.onClick = [this] { cmdPrint_Click(); };
+    cmdOk.onClick = [this] { cmdOk_Click(); };
+    cmdClose.onClick = [this] { cmdClose_Click(); };
+}
+
+void frmNote::Display(vbide::VBE *vc1, bool &bVis)
+{
+    bVis = true;
+    bStay = true;
+    mVBE = vc1;
+    Load();
+    lstNotes = &lstNotes1;
+    for (forms::Control *c : std::initializer_list<forms::Control *>{&lstNotes2, &txtNote, &txtSub})
+        c->Move(lstNotes1.Left(), lstNotes1.Top(), lstNotes1.Width(), lstNotes1.Height());
+    sDataFile = addin::GetProjectDataFileName(mVBE);
+    if (sDataFile.size() < 2) {
+        vb::MsgBox(QStringLiteral("Current project is not available."), vb::vbOKOnly);
+        Unload();
+        return;
+    }
+    LoadNotes();
+    Show(forms::vbModal);
+    bVis = bStay;
+}
+
+void frmNote::Form_Activate()
+{
+    if (!isFirstActivation())
+        return;
+    if (lstNotes->ListCount() == 0)
+        cmdAdd_Click();
+    else
+        lstNotes->SetFocus(); // never txtGet: its focus starts editing
+}
+
+void frmNote::openInput()
+{
+    txtGet.setLocked(false);
+    txtGet.setBackColor(White);
+    txtGet.SetFocus();
+}
+
+void frmNote::closeInput()
+{
+    txtGet.setLocked(true);
+    txtGet.setBackColor(ButtonFace);
+}
+
+void frmNote::LoadNotes()
+{
+    cmdOk.setEnabled(false);
+    cmdDel.setEnabled(false);
+    cmdDone.setEnabled(false);
+    lblHint.setCaption(QString());
+    nMode = Idle;
+    closeInput();
+    const NotesContent content = readNotesFile(sDataFile);
+    {
+        vb::FlagGuard loading(bLoading);
+        for (const Note &note : content.notes) {
+            lstNotes->AddItem(note.text);
+            lstNotes->setSelected(lstNotes->NewIndex(), note.done);
+        }
+        txtNote.setText(content.notePad);
+        txtSub.setText(content.procTemplate);
+    }
+    if (lstNotes->ListCount() > 0)
+        lstNotes->setListIndex(0); // runs the list click
+}
+
+bool frmNote::SaveNotes()
+{
+    NotesContent content;
+    for (int i = 0; i < lstNotes->ListCount(); ++i)
+        content.notes.append({lstNotes->List(i), lstNotes->Selected(i)});
+    for (forms::TextBox *box : {&txtNote, &txtSub})
+        if (box->Text() != trimmedSection(box->Text()) && box->Text().size() > 3)
+            box->setText(trimmedSection(box->Text()));
+    content.notePad = txtNote.Text();
+    content.procTemplate = txtSub.Text();
+    try {
+        writeNotesFile(sDataFile, content);
+        return true;
+    } catch (const std::exception &e) {
+        vb::MsgBox(vb::errorDescription(e), vb::vbExclamation);
+        return false;
+    }
+}
+
+void frmNote::textChanged()
+{
+    if (!bLoading)
+        cmdOk.setEnabled(true);
+}
+
+void frmNote::optAll_Click()
+{
+    optNote.setEnabled(true);
+    optProc.setEnabled(true);
+    if (txtNote.Visible() || txtSub.Visible()) {
+        cmdDel.setEnabled(bDelWasEnabled);
+        txtNote.setVisible(false);
+        txtSub.setVisible(false);
+        lstNotes->SetFocus();
+        for (forms::Control *c : std::initializer_list<forms::Control *>{&optUnchecked, &cmdDone, &cmdAdd, &cmdAddRef, &txtGet})
+            c->setEnabled(true);
+        return;
+    }
+    txtGet.setText(QString());
+    lstNotes2.setVisible(false);
+    lstNotes1.setVisible(true);
+    lstNotes = &lstNotes1;
+    if (bLoading)
+        return;
+    if (lstNotes1.ListCount() == 0) {
+        cmdDel.setEnabled(false);
+        return;
+    }
+    const int index = std::clamp(lstNotes1.ListIndex(), 0, lstNotes1.ListCount() - 1);
+    vb::ignoringErrors([&] { lstNotes1.setListIndex(index); });
+}
+
+void frmNote::buildUncheckedList()
+{
+    lstNotes2.Clear();
+    for (int i = 0; i < lstNotes1.ListCount(); ++i)
+        if (!lstNotes1.Selected(i)) {
+            lstNotes2.AddItem(lstNotes1.List(i));
+            lstNotes2.setItemData(lstNotes2.NewIndex(), i);
+        }
+    lstNotes = &lstNotes2;
+}
+
+void frmNote::optUnchecked_Click()
+{
+    optNote.setEnabled(false);
+    optProc.setEnabled(false);
+    txtGet.setText(QString());
+    buildUncheckedList();
+    if (bLoading)
+        return;
+    lstNotes1.setVisible(false);
+    lstNotes2.setVisible(true);
+    if (lstNotes2.ListCount() == 0) {
+        cmdDel.setEnabled(false);
+        lstNotes_Click();
+        return;
+    }
+    lstNotes2.setListIndex(0);
+}
+
+void frmNote::optNote_Click()
+{
+    if (!txtSub.Visible())
+        bDelWasEnabled = cmdDel.Enabled();
+    cmdDel.setEnabled(false);
+    txtNote.setVisible(true);
+    txtSub.setVisible(false);
+    lblHint.setCaption(QStringLiteral("Type information you need into the NotePad"));
+    for (forms::Control *c : std::initializer_list<forms::Control *>{&optUnchecked, &cmdDone, &txtGet, &cmdAdd, &cmdAddRef})
+        c->setEnabled(false);
+    txtGet.setBackColor(ButtonFace);
+    txtNote.SetFocus();
+}
+
+void frmNote::optProc_Click()
+{
+    if (!txtNote.Visible())
+        bDelWasEnabled = cmdDel.Enabled();
+    cmdDel.setEnabled(false);
+    txtSub.setVisible(true);
+    lblHint.setCaption(QStringLiteral("Create template for Sub or function"));
+    for (forms::Control *c : std::initializer_list<forms::Control *>{&optUnchecked, &cmdDone, &cmdAdd, &cmdAddRef, &txtGet})
+        c->setEnabled(false);
+    txtGet.setBackColor(ButtonFace);
+    if (txtSub.Text().size() < 3)
+        txtSub.setText(defaultProcedureTemplate()); // a change: OK is enabled
+    txtSub.SetFocus();
+}
+
+// The text Copy and Print take: the shown text box, or the bound list's notes.
+QString frmNote::shownText() const
+{
+    if (optNote.Value())
+        return txtNote.Text();
+    if (optProc.Value())
+        return txtSub.Text();
+    QString text;
+    for (int i = 0; i < lstNotes->ListCount(); ++i)
+        text += lstNotes->List(i) + CrLf;
+    return text;
+}
+
+void frmNote::cmdCopy_Click()
+{
+    const QString text = shownText();
+    vb::ignoringErrors([&] {
+        vb::Clipboard::Clear();
+        vb::Clipboard::SetText(text);
+    });
+}
+
+void frmNote::cmdPrint_Click()
+{
+    Hourglass hourglass;
+    const QString text = shownText();
+    forms::Printer printer;
+    printer.setDocumentName(QStringLiteral("Project Tasks Notes"));
+    printer.setFontSize(10);
+    try {
+        QString rest = text;
+        while (!rest.isEmpty()) {
+            const qsizetype end = rest.indexOf(CrLf);
+            printer.setCurrentX(400);
+            printer.Print(end < 0 ? rest : rest.left(end));
+            rest = end < 0 ? QString() : rest.mid(end + 2);
+        }
+        printer.EndDoc();
+    } catch (const std::exception &e) {
+        vb::ignoringErrors([&] { printer.KillDoc(); });
+        vb::MsgBox(vb::errorDescription(e), vb::vbExclamation);
+    }
+}
+
+void frmNote::cmdOk_Click()
+{
+    if (optUnchecked.Value())
+        optAll.setValue(true); // binds the full list
+    if (SaveNotes())
+        Unload();
+}
+
+void frmNote::cmdClose_Click()
+{
+    Unload();
+}
+
+} // namespace tools

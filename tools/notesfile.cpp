@@ -1,0 +1,127 @@
+#include <tools/notesfile.h>
+
+#include <runtime/textcodec.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <QFileInfo>
+
+namespace tools {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QStringList linesOfFile(const QString &path)
+{
+    if (path.size() < 2 || !QFileInfo(path).isFile())
+        return {};
+    try {
+        return vb::readLines(path);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void appendLine(QString &text, const QString &line)
+{
+    text += line;
+    text += CrLf;
+}
+
+QString firstUnsavable(const QString &text)
+{
+    for (QChar c : text)
+        if (!vb::fits1252(QStringView(&c, 1)))
+            return QString(c);
+    return {};
+}
+
+} // namespace
+
+NotesContent parseNotes(const QStringList &lines)
+{
+    NotesContent content;
+    qsizetype i = 0;
+    bool inTemplate = false;
+    for (; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.contains(QStringView(NotePadMarker))) {
+            ++i;
+            break;
+        }
+        if (line.contains(QStringView(TemplateMarker))) {
+            inTemplate = true;
+            ++i;
+            break;
+        }
+        const qsizetype comma = line.indexOf(u',');
+        if (comma >= 1)
+            content.notes.append({line.mid(comma + 1), line.startsWith(u'1')});
+    }
+    for (; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.contains(QStringView(TemplateMarker))) {
+            inTemplate = true;
+            continue;
+        }
+        appendLine(inTemplate ? content.procTemplate : content.notePad, line);
+    }
+    return content;
+}
+
+QString trimmedSection(const QString &text)
+{
+    if (text.size() <= 3)
+        return {};
+    if (text.endsWith(CrLf + CrLf))
+        return text.left(text.size() - 2);
+    return text;
+}
+
+QString formatNotes(const NotesContent &content)
+{
+    QString out;
+    for (const Note &note : content.notes)
+        appendLine(out, (note.done ? QStringLiteral("1,") : QStringLiteral("0,")) + note.text);
+    const auto section = [&out](const char16_t *marker, const QString &text) {
+        const QString body = trimmedSection(text);
+        if (body.isEmpty())
+            return;
+        appendLine(out, QString::fromUtf16(marker));
+        appendLine(out, body);
+    };
+    section(NotePadMarker, content.notePad);
+    section(TemplateMarker, content.procTemplate);
+    return out;
+}
+
+NotesContent readNotesFile(const QString &path)
+{
+    return parseNotes(linesOfFile(path));
+}
+
+void writeNotesFile(const QString &path, const NotesContent &content)
+{
+    const QString text = formatNotes(content);
+    const QString bad = firstUnsavable(text);
+    if (!bad.isEmpty())
+        vb::raiseError(75, QStringLiteral("The notes hold the character \"%1\", which the notes file "
+                                          "cannot keep (Windows-1252). Remove it and save again.")
+                               .arg(bad));
+    vb::writeFileAtomic(path, vb::encode1252(text));
+}
+
+QString readProcedureTemplate(const QString &path)
+{
+    const QStringList lines = linesOfFile(path);
+    qsizetype i = 0;
+    while (i < lines.size() && !lines[i].contains(QStringView(TemplateMarker)))
+        ++i;
+    QString text;
+    for (++i; i < lines.size(); ++i)
+        appendLine(text, lines[i]);
+    return text;
+}
+
+} // namespace tools
