@@ -11,14 +11,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
 
+// Files go to memory where it can: every write is flushed to the disk.
+QString scratchTemplate()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return (QFileInfo(shm).isDir() ? shm : QDir::tempPath()) + QStringLiteral("/tolvan-fuzz-XXXXXX");
+}
+
 // A copy of the sample project for the whole fuzzing process.
 const QString &workFolder()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(scratchTemplate());
     static const QString folder = [] {
         const QDir sample(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample"));
         for (const QString &name : sample.entryList(QDir::Files))
@@ -43,7 +51,7 @@ void exercise(vbide::VBE &vbe)
 // A copy in another folder: planned whole, written or refused with an error.
 void copyProjects(vbide::VBE &vbe)
 {
-    QTemporaryDir out;
+    QTemporaryDir out(scratchTemplate());
     try {
         vbide::saveCopy(vbe, out.path(), true);
     } catch (const vb::VbError &) {

@@ -16,7 +16,7 @@ private:
     int m_shown = 0;
 };
 
-constexpr int kMaxPumps = 60; // about 9,000 records
+constexpr int kMaxPumps = 30; // about 4,500 records
 
 } // namespace
 
