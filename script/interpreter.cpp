@@ -134,6 +134,8 @@ bool Engine::pass(Run &run)
             m_hooks.showDebugger(*this, r.statement);
     }
     dispatch(run, r);
+    if (std::exchange(m_st.bStopAfterRecord, false))
+        m_st.bStop = true;
     return !run.done;
 }
 

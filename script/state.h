@@ -30,6 +30,7 @@ struct EngineState {
     // Flags
     bool bStop = false;       // tested before every record
     bool bStepMode = false;   // debugger prompt before each record
+    bool bStopAfterRecord = false; // the debugger's Abort: this record still runs
     bool bShowPlan = false;   // records go to the output instead of running
     bool bRun = false;        // RUN: the runner runs vResult's text next
     bool bNoShow = false;

@@ -31,6 +31,7 @@ frmResult::~frmResult() = default;
 void frmResult::build()
 {
     m_wide = false;
+    m_chooser = false;
     setCaption(QStringLiteral("Dialog Caption"));
     setFontName(QStringLiteral("Arial"));
     Move(0, 0, 8625 + 120, 4740 + 405); // client 8625 x 4740
@@ -70,6 +71,7 @@ void frmResult::connectEvents()
     lstTitle.onLostFocus = [this] { lstTitle.setVisible(false); };
     lstTitle.onMouseUp = [this](int Button, int, double, double) { lstTitle_MouseUp(Button); };
     lstTempl.onDblClick = [this] { lstTempl_DblClick(); };
+    lstRun.onClick = [this] { lstRun_Click(); };
 }
 
 void frmResult::NewWidth(bool bb)
@@ -225,8 +227,11 @@ void frmResult::lstTitle_MouseUp(int Button)
 
 void frmResult::lstTempl_DblClick()
 {
-    if (!m_wide)
-        return; // the chooser's double click accepts its item (wizard chooser)
+    if (!m_wide) {
+        if (m_chooser && lstTempl.ListIndex() >= 1)
+            OKButton_Click(); // the chooser's double click accepts its item
+        return;
+    }
     const std::optional<QString> target = hrefTarget(lstTempl.List(lstTempl.ListIndex()));
     if (target && openLink)
         openLink(*target);

@@ -41,6 +41,10 @@ public:
 
     bool DisplayRes(const QString &strText, const QString &strLbl, const QString &strCap, int nStr);
     void NewWidth(bool bb);
+    // The wizard chooser: categories in lstRun, wizards in lstTempl; True when
+    // the user chose one (OK, Edit or a double click). The caller reads
+    // lstTempl.List(lstTempl.ListIndex()) and unloads the form.
+    bool StartTemplate(const QString &strLbl, const QString &strCap, forms::Form *frm);
     // Whether NewWidth chose the wide mode since the form was loaded.
     bool isWideMode() const { return m_wide; }
 
@@ -49,6 +53,7 @@ public:
 
     bool bResultOK = false; // set by OK and Edit
     int nSelStart = 0;      // caret to select at the next activation; 0 = none
+    QString sItems;         // the chooser's item lines, each followed by CR LF
 
     forms::Label lblRes{this, QStringLiteral("lblRes")};
     forms::TextBox txtRes{this, QStringLiteral("txtRes")};
@@ -74,6 +79,9 @@ private:
     void lstTitle_KeyPress(int &KeyAscii);
     void lstTitle_MouseUp(int Button);
     void lstTempl_DblClick();
+    void layOutChooser();
+    void fillChooser();
+    void lstRun_Click();
     void searchText();
     void chooseHit();
     void hideHits();
@@ -81,6 +89,8 @@ private:
     void answerWith(ResultAnswer answer);
 
     bool m_wide = false;
+    bool m_chooser = false;
+    QStringList m_items;
 };
 
 // STOP and STOPEX: the run's output in the text result dialog (the code view

@@ -1,0 +1,229 @@
+// frmLib: layout, opening, the engine it owns and the library tree.
+#include <workshop/frmlib.h>
+
+#include <workshop/debugger.h>
+#include <workshop/wizardlibrary.h>
+#include <workshop/wizardrunner.h>
+
+#include <addin/sharedstate.h>
+#include <forms/screen.h>
+#include <runtime/app.h>
+#include <runtime/vberror.h>
+#include <script/engine.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+#include <win/shell.h>
+
+namespace workshop {
+
+namespace {
+
+struct PictureButton {
+    forms::CommandButton &button;
+    double left;
+    const char *caption;
+    const char *tip;
+};
+
+} // namespace
+
+frmLib::frmLib() : Form(QStringLiteral("frmLib")),
+    m_library(std::make_unique<WizardLibrary>(vb::App::Path())),
+    m_engine(std::make_unique<script::Engine>())
+{
+    connectEngineToLibrary(m_engine->hooks(), *m_library);
+    m_engine->hooks().showDebugger = [](script::Engine &engine, const QString &statement) {
+        ShowDebugger(engine, statement, showDebugWindow);
+    };
+    m_library->setProjectFileName([this] {
+        if (!m_vbInst || !m_vbInst->ActiveVBProject())
+            vb::raiseError(91);
+        return m_vbInst->ActiveVBProject()->FileName();
+    });
+    RunnerHooks hooks;
+    hooks.showOutput = [this](const QString &output, bool focus) { showOutput(output, focus); };
+    hooks.editScript = [this](const QString &path, const QString &text) { editFromRunner(path, text); };
+    hooks.focusEditor = [this] { txtEdit.SetFocus(); };
+    m_runner = std::make_unique<WizardRunner>(*m_engine, *m_library, hooks);
+    openLink = [](const QString &target) { win::shellOpen(target); };
+}
+
+frmLib::~frmLib() = default;
+
+void frmLib::build()
+{
+    setCaption(QStringLiteral("Ruzuzi Didaze Workshop"));
+    Move(0, 0, 10965 + 120, 7770 + 405);
+    setKeyPreview(true);
+    buildControls();
+    connectEvents();
+}
+
+void frmLib::buildControls()
+{
+    ucTit.Move(150, 405, 10665, 4560);
+    ucCode.Move(135, 5040, 10665, 2640);
+    txtEdit.setMultiLine(true);
+    txtEdit.setScrollBars(3);
+    txtEdit.setFontName(QStringLiteral("Arial"));
+    txtEdit.setVisible(false);
+    txtSearch.Move(1155, 45, 2715, 300);
+    txtSearch.setFontName(QStringLiteral("Arial"));
+    txtSearch.setToolTipText(QStringLiteral("Type substring and press Enter for searching"));
+    Label1.Move(210, 60, 900, 255);
+    Label1.setCaption(QStringLiteral("Search:"));
+    lstFind.setVisible(false);
+    lstSort.setVisible(false);
+    lstSort.setSorted(true);
+    cmdTitle.Move(4305, 45, 1410, 300);
+    cmdTitle.setPropertyBag(controls::TvButton::designBag({QStringLiteral("  Refresh"), {}, {}, 0}));
+    cmdCancel.Move(9435, 45, 1410, 300);
+    cmdCancel.setPropertyBag(controls::TvButton::designBag({QStringLiteral("   Close"), {}, {}, 0}));
+    const PictureButton buttons[] = {
+        {cmdgRun, 5670, "Run", "Run Script"},
+        {cmdgSave, 6270, "Save", "Save Script"},
+        {cmdHelp, 6870, "?", "Ruzuzi Didaze Quick help"},
+        {cmdView, 7470, "Col", "Show code with Colors"},
+        {cmdFont, 8070, "Aa", "Switch editor font"},
+        {cmdFunc, 8670, "Wiz", "List of ZU ZEZ Wizards"},
+    };
+    for (const PictureButton &b : buttons) {
+        b.button.Move(b.left, 45, 495, 300);
+        b.button.setCaption(QString::fromLatin1(b.caption));
+        b.button.setToolTipText(QString::fromLatin1(b.tip));
+        b.button.setVisible(false);
+    }
+    Image1.Move(5535, 15, 3705, 360);
+    Image1.setVisible(false);
+}
+
+void frmLib::connectEvents()
+{
+    ucTit.onDblClick = [this] { ucTit_DblClick(); };
+    ucCode.onDblClick = [this] { ucCode_DblClick(); };
+    ucTit.onQuickReminder = [this](int &code) { ucTit_QuickReminder(code); };
+    cmdTitle.onClick = [this] { cmdTitle_Click(); };
+    cmdgRun.onClick = [this] { cmdTitle_Click(); };
+    cmdgSave.onClick = [this] { cmdgSave_Click(); };
+    cmdView.onClick = [this] { cmdView_Click(); };
+    cmdFont.onClick = [this] { cmdFont_Click(); };
+    cmdFunc.onClick = [this] { cmdFunc_Click(); };
+    cmdCancel.onClick = [this] { cmdCancel_Click(); };
+    txtEdit.onChange = [this] { bModified = true; };
+    txtSearch.onKeyPress = [this](int &k) { txtSearch_KeyPress(k); };
+    lstFind.onDblClick = [this] { chooseEditorHit(); };
+    lstFind.onKeyPress = [this](int &k) { lstFind_KeyPress(k); };
+    lstFind.onLostFocus = [this] { lstFind.setVisible(false); };
+    lstFind.onMouseUp = [this](int Button, int, double, double) {
+        if (Button == 2)
+            lstFind.setVisible(false);
+    };
+    cmdHelp.onClick = [this] { cmdHelp_Click(); };
+    // Escape hides the window: the navigator may start wizards again.
+    ucTit.onEscapeClicked = [this] { iBone = 0; };
+    ucCode.onEscapeClicked = [this] { iBone = 0; };
+    const auto pointerBack = [this](int, int, double, double) { setMousePointer(0); };
+    txtEdit.onMouseMove = pointerBack;
+    ucCode.onMouseMove = pointerBack;
+    ucTit.onMouseMove = pointerBack;
+}
+
+void frmLib::Form_Load()
+{
+    m_engine->state().sParams.clear();
+}
+
+void frmLib::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    (void)UnloadMode;
+    // The window's own close box is Close: unsaved edits are asked about first.
+    if (UnloadMode == forms::vbFormControlMenu && inEditMode()) {
+        Cancel = 1;
+        cmdCancel_Click();
+        return;
+    }
+    iBone = 0;
+    m_engine->state().sParams.clear();
+}
+
+QString frmLib::Display(vbide::VBE *vbi1)
+{
+    vb::ignoringErrors([&] {
+        bModalEdit = false;
+        sHelpTopic.clear();
+        m_runner->prepareExecute();
+        if (iBone < 1) {
+            m_vbInst = vbi1;
+            m_library->setVBInst(vbi1);
+            m_runner->clearMenuText();
+            sFilePath.clear();
+            forms::Screen::setMousePointer(11);
+            m_library->setLoaded(false);
+            loadTree();
+            forms::Screen::setMousePointer(0);
+            nEditStart = 0;
+            nEditLen = 0;
+            m_runner->setExitFlag(false);
+            ucCode.noColor = true;
+            iBone = 1;
+        }
+    });
+    addin::bEditScript = false;
+    Show(forms::vbModeless);
+    return {};
+}
+
+QString frmLib::Execute(const QString &st0, vbide::VBE *vbi1)
+{
+    m_vbInst = vbi1;
+    sHelpTopic.clear();
+    const QString result = m_library->Execute(st0, vbi1, *m_runner);
+    if (std::exchange(m_editAfterRun, false)) {
+        bModalEdit = true;
+        Show(forms::vbModal);
+    }
+    return result;
+}
+
+void frmLib::StopMe()
+{
+    m_engine->state().bStop = true;
+}
+
+void frmLib::loadTree()
+{
+    ucTit.Clear();
+    ucCode.Clear();
+    ucTit.bTitle = 1;
+    ucCode.bTitle = 2;
+    const QList<TitleEntry> entries = m_library->LoadLibrary();
+    for (const TitleEntry &e : entries)
+        ucTit.AddTreeItem(e.text, e.level, e.hidden);
+    if (entries.size() > 1)
+        ucTit.SetStrPos(1);
+}
+
+void frmLib::runScript(const QString &text)
+{
+    m_runner->setExitFlag(false);
+    m_runner->RunScript(text);
+}
+
+void frmLib::showOutput(const QString &output, bool focus)
+{
+    ucCode.Clear();
+    ucCode.setText(output);
+    if (focus && ucCode.Visible())
+        ucCode.SetFocus();
+}
+
+// The runner's edit mode: a wizard file opened for editing. A window not shown
+// yet is shown modally once the run has ended, and Close then unloads it.
+void frmLib::editFromRunner(const QString &path, const QString &text)
+{
+    openEditor(text, 1, -1, path);
+    if (!isLoaded() || !Visible())
+        m_editAfterRun = true;
+}
+
+} // namespace workshop

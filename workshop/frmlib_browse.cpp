@@ -1,0 +1,87 @@
+// frmLib in browse mode: the title tree and the code view under it.
+#include <workshop/frmlib.h>
+
+#include <workshop/libraryitems.h>
+#include <workshop/wizardlibrary.h>
+
+#include <runtime/prompts.h>
+#include <runtime/textcodec.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <QFileInfo>
+
+namespace workshop {
+
+namespace {
+
+// A file's whole text; a missing file is created empty, as opening it for
+// appending does.
+QString openOrCreate(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        vb::writeFileAtomic(path, {});
+    return vb::readTextFile(path);
+}
+
+} // namespace
+
+void frmLib::ucTit_DblClick()
+{
+    vb::ignoringErrors([this] {
+        const int line = ucTit.ListIndex();
+        if (line < 1)
+            return;
+        const QString text = ucTit.List(line);
+        if (line == 1 && !text.contains(u'{')) {
+            if (showPaletteViewer)
+                showPaletteViewer();
+            return;
+        }
+        if (const auto key = keyOfTitle(text))
+            showItem(key->key, key->executable);
+    });
+}
+
+void frmLib::showItem(const QString &key, bool executable)
+{
+    const auto found = findBody(m_library->txtCode(), key);
+    if (!found)
+        return;
+    QString body = withoutFindLine(found->text);
+    if (executable && runsAsScript(body)
+        && vb::MsgBox(QStringLiteral("Execute template dialog"), vb::vbYesNo) == vb::vbYes) {
+        runScript(body);
+        return;
+    }
+    ucCode.Clear();
+    if (const auto file = fileOfBody(body)) {
+        const QString path = m_library->ResolvePath(*file);
+        body = openOrCreate(path);
+        sFilePath = path;
+    }
+    ucCode.setText(body);
+    ucCode.SetFocus();
+}
+
+void frmLib::ucCode_DblClick()
+{
+    vb::ignoringErrors([this] {
+        const int line = ucCode.ListIndex();
+        if (cmdView.Visible()) {
+            const QString text = txtEdit.Text();
+            const int start = lineStart(text, line);
+            if (start < 0)
+                return;
+            txtEdit.setSelStart(start);
+            txtEdit.setSelLength(1);
+            txtEdit.SetFocus();
+            return;
+        }
+        const QString target = linkTarget(ucCode.List(line));
+        if (!target.isEmpty() && openLink)
+            openLink(target);
+    });
+}
+
+} // namespace workshop

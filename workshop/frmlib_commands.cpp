@@ -1,0 +1,248 @@
+// frmLib: the library menu of the title tree (edit the whole library, new
+// script, edit an item's script, add, delete, rename items).
+#include <workshop/frmlib.h>
+
+#include <workshop/frmmwopt.h>
+#include <workshop/frmresult.h>
+#include <workshop/libraryedit.h>
+#include <workshop/libraryitems.h>
+#include <workshop/wizardlibrary.h>
+
+#include <runtime/prompts.h>
+#include <runtime/textcodec.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <QFileInfo>
+
+namespace workshop {
+
+namespace {
+
+enum LibraryCommand {
+    EditLibrary = 0, NewScript = 1, EditScript = 2, AddItem = 3, DeleteItem = 4, EditRaw = 5, RenameItem = 6
+};
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString exampleLibrary()
+{
+    return QStringList{"+First string", "++Second string{met2}", "+Second string", "", "{met2}",
+                       "Find:one,two,three", "::Title example", "1111111", "222222", "33333"}
+        .join(CrLf);
+}
+
+QString newScriptTemplate()
+{
+    return QStringList{"Form{", "}", "Code{", "}"}.join(CrLf);
+}
+
+QStringList libraryLines(const QString &path)
+{
+    try {
+        return vb::readLines(path);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void attention(const QString &text)
+{
+    vb::MsgBox(text, vb::vbExclamation);
+}
+
+} // namespace
+
+void frmLib::ucTit_QuickReminder(int iCode)
+{
+    vb::ignoringErrors([&] {
+        switch (iCode) {
+        case AddItem: addLibraryItem(); return;
+        case DeleteItem: deleteLibraryItem(); return;
+        case RenameItem: renameLibraryItem(); return;
+        case EditLibrary: editWholeLibrary(); return;
+        case NewScript: developNewScript(); return;
+        case EditScript: editItemText(false); return;
+        case EditRaw: editItemText(true); return;
+        default: return;
+        }
+    });
+}
+
+void frmLib::clearEditorTarget()
+{
+    nEditStart = 0;
+    nEditLen = 0;
+    sFilePath.clear();
+    txtEdit.setText(QString());
+}
+
+void frmLib::editWholeLibrary()
+{
+    clearEditorTarget();
+    QString index;
+    for (const QString &line : libraryLines(m_library->libraryPath())) {
+        if (!line.contains(u'+'))
+            break;
+        index += line + CrLf;
+    }
+    QString text = index + m_library->txtCode();
+    if (text.size() < 5)
+        text = exampleLibrary();
+    frmResult dialog;
+    dialog.NewWidth(false);
+    if (dialog.DisplayRes(text, QStringLiteral("Edit Dizud Adadav menu..."),
+                          QStringLiteral("Editing Dizud Adadav menu"), ucTit.ListIndex())
+        && m_library->SaveLibrary(dialog.txtRes.Text())) {
+        m_library->setLoaded(false);
+        loadTree();
+    }
+    dialog.Unload();
+}
+
+void frmLib::developNewScript()
+{
+    clearEditorTarget();
+    enterEditMode();
+    openEditorFile(QStringLiteral("temp.txt"));
+    if (txtEdit.Text().size() < 2)
+        txtEdit.setText(newScriptTemplate());
+    txtEdit.SetFocus();
+    bModified = false;
+}
+
+void frmLib::editItemText(bool raw)
+{
+    clearEditorTarget();
+    enterEditMode();
+    const auto finish = [this] {
+        txtEdit.SetFocus();
+        bModified = false;
+    };
+    const int line = ucTit.ListIndex();
+    if (line < 2) {
+        finish();
+        return;
+    }
+    const QString title = ucTit.List(line);
+    const qsizetype open = title.indexOf(u'{');
+    const qsizetype close = open < 0 ? -1 : title.indexOf(u'}', open + 1);
+    if (open < 4 || close < open + 2) {
+        finish();
+        return;
+    }
+    const QString key = u'{' + title.mid(open + 1, close - open - 1).trimmed() + u'}';
+    const auto body = findBody(m_library->txtCode(), key);
+    if (!body) {
+        finish();
+        return;
+    }
+    const int skip = findLineLength(body->text);
+    const QString text = body->text.mid(skip);
+    nEditStart = body->start + skip;
+    nEditLen = int(text.size());
+    const auto file = raw ? std::nullopt : fileOfBody(text);
+    if (file)
+        openEditorFile(*file);
+    else
+        txtEdit.setText(text);
+    finish();
+}
+
+// Opens a file named by a path expression in the editor (created when missing).
+void frmLib::openEditorFile(const QString &name)
+{
+    sFilePath = m_library->ResolvePath(name);
+    if (sFilePath.toUpper().contains(QLatin1String("RUZAVAR.TXT"))) {
+        vb::MsgBox(QStringLiteral("File too big for editting. Use another editor."), vb::vbExclamation,
+                   QStringLiteral("Attention"));
+        sFilePath.clear();
+        cmdCancel_Click();
+        return;
+    }
+    if (!QFileInfo::exists(sFilePath))
+        vb::writeFileAtomic(sFilePath, {});
+    nEditLen = -1;
+    txtEdit.setText(vb::readTextFile(sFilePath));
+}
+
+// The index line of the current tree entry: found by its text, so that a
+// narrowed tree acts on the entry shown; -1 for the fixed entry or none.
+int frmLib::currentIndexLine(const QStringList &lines)
+{
+    const int line = ucTit.ListIndex();
+    if (line < 2)
+        return -1;
+    const int found = indexLineOfTitle(lines, ucTit.List(line));
+    if (found == -2)
+        attention(QStringLiteral("This entry stands more than once in the library. Edit the library menu instead."));
+    return found;
+}
+
+void frmLib::addLibraryItem()
+{
+    const QStringList lines = libraryLines(m_library->libraryPath());
+    const int entry = currentIndexLine(lines);
+    if (ucTit.ListIndex() < 2 || entry < 0) {
+        attention(QStringLiteral("Choose the entry the new item goes over or under."));
+        return;
+    }
+    frmMWOpt &options = mwOpt;
+    for (;;) {
+        if (options.Display() != 1)
+            break;
+        NewItem item{options.txtName.Text(), options.txtCap.Text(), options.txtFile.Text(),
+                     options.chkExe.Value() == forms::vbChecked, options.optOver.Value()};
+        const QString key = keyOfName(item.name);
+        if (keyInIndex(lines, key)) {
+            attention(QStringLiteral("Item with ") + key + QStringLiteral(" name already exists. Use another name."));
+            continue;
+        }
+        writeLibrary(addItem(lines, entry, item));
+        break;
+    }
+    options.Unload();
+}
+
+void frmLib::deleteLibraryItem()
+{
+    if (vb::MsgBox(QStringLiteral("Do you realy want to delete the Item?"), vb::vbYesNo) != vb::vbYes)
+        return;
+    const QStringList lines = libraryLines(m_library->libraryPath());
+    const int entry = currentIndexLine(lines);
+    if (entry == -2)
+        return;
+    const auto text = deleteItem(lines, entry);
+    if (!text && entry >= 0 && lines.size() > indexLineCount(lines) + 1)
+        attention(QStringLiteral("Item not found. Can not complete deletion"));
+    writeLibrary(text);
+}
+
+void frmLib::renameLibraryItem()
+{
+    const QStringList lines = libraryLines(m_library->libraryPath());
+    const int entry = currentIndexLine(lines);
+    if (entry == -2)
+        return;
+    if (entry < 0 || !lines[entry].mid(1).contains(u'{')) {
+        attention(QStringLiteral("Item not found. Can not complete deletion"));
+        return;
+    }
+    const QString caption = vb::InputBox(QStringLiteral("Type SubString for Quick Search"), QString(),
+                                         captionOfIndexLine(lines[entry]));
+    if (caption.size() < 2)
+        return;
+    writeLibrary(renameItem(lines, entry, caption));
+}
+
+// Writes a rewritten library and reloads it in full; nothing to write, or a
+// failed write (already reported), leaves the tree as it is.
+void frmLib::writeLibrary(const std::optional<QString> &text)
+{
+    if (!text || !m_library->SaveLibrary(*text))
+        return;
+    m_library->setLoaded(false);
+    loadTree();
+}
+
+} // namespace workshop

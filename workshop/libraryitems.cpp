@@ -1,0 +1,168 @@
+#include <workshop/libraryitems.h>
+
+namespace workshop {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+std::optional<TitleKey> keyOfTitle(const QString &titleText)
+{
+    const qsizetype open = titleText.indexOf(u'{');
+    if (open < 9)
+        return std::nullopt;
+    const qsizetype close = titleText.indexOf(u'}', open + 1);
+    if (close < 0 || close == open + 1)
+        return std::nullopt;
+    TitleKey k;
+    k.key = u'{' + titleText.mid(open + 1, close - open - 1).trimmed() + u'}';
+    k.executable = titleText.mid(close, 2) == QLatin1String("}!");
+    return k;
+}
+
+std::optional<ItemBody> findBody(const QString &codePart, const QString &key)
+{
+    const QString keyLine = CrLf + key + CrLf;
+    qsizetype at = codePart.indexOf(keyLine);
+    qsizetype bodyStart;
+    if (codePart.startsWith(key + CrLf)) // a code part without its separator line
+        bodyStart = key.size() + 2;
+    else if (at >= 0)
+        bodyStart = at + keyLine.size();
+    else
+        return std::nullopt;
+    qsizetype end = codePart.indexOf(CrLf + u'{', bodyStart);
+    if (end < 0)
+        end = codePart.size();
+    ItemBody body;
+    body.start = int(bodyStart) + 1;
+    body.length = int(end - bodyStart);
+    body.text = codePart.mid(bodyStart, end - bodyStart);
+    return body;
+}
+
+int findLineLength(const QString &body)
+{
+    if (!body.startsWith(QLatin1String("FIND:"), Qt::CaseInsensitive))
+        return 0;
+    const qsizetype end = body.indexOf(CrLf);
+    return end < 0 ? int(body.size()) : int(end + 2);
+}
+
+QString withoutFindLine(const QString &body)
+{
+    return body.mid(findLineLength(body));
+}
+
+bool runsAsScript(const QString &body)
+{
+    return QStringLiteral("EXEC{FORM{CODE{").contains(body.left(5).toUpper());
+}
+
+std::optional<QString> fileOfBody(const QString &body)
+{
+    const qsizetype at = body.left(25).indexOf(QLatin1String("FILE:"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return std::nullopt;
+    const QString rest = body.mid(at + 5);
+    const qsizetype end = rest.indexOf(CrLf);
+    return end < 0 ? rest : rest.left(end).trimmed();
+}
+
+QString linkTarget(const QString &line)
+{
+    if (!line.toUpper().startsWith(QLatin1String("<HREF=")))
+        return {};
+    const qsizetype close = line.indexOf(u'>');
+    if (close < 7)
+        return {};
+    return line.mid(6, close - 6);
+}
+
+int lineStart(const QString &text, int line)
+{
+    qsizetype pos = 0;
+    for (int n = 1; n < line; ++n) {
+        const qsizetype end = text.indexOf(CrLf, pos);
+        if (end < 0)
+            return -1;
+        pos = end + 2;
+    }
+    return int(pos);
+}
+
+int lineAt(const QString &text, int pos)
+{
+    return int(text.left(pos).count(CrLf)) + 1;
+}
+
+QString spliceItem(const QString &codePart, int start, int length, const QString &text)
+{
+    return codePart.left(start - 1) + text + codePart.mid(start - 1 + length);
+}
+
+} // namespace workshop
+
+namespace workshop {
+
+QList<EditorHit> searchEditor(const QString &text, const QString &word)
+{
+    QList<EditorHit> hits;
+    if (text.isEmpty() || word.isEmpty())
+        return hits;
+    const QString upper = text.toUpper();
+    const QString w = word.toUpper();
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype hit = upper.indexOf(w, pos);
+        if (hit < 0)
+            break;
+        const qsizetype before = upper.lastIndexOf(QLatin1String("\r\n"), hit);
+        const qsizetype start = before < 0 ? 0 : before + 2;
+        const qsizetype after = upper.indexOf(QLatin1String("\r\n"), hit);
+        const qsizetype end = after < 0 ? std::min<qsizetype>(hit + 10, text.size()) : after;
+        hits.append({text.mid(start, end - start), int(start) + 1});
+        if (after < 0)
+            break;
+        pos = after + 2;
+    }
+    return hits;
+}
+
+QString helpWordAt(const QString &text, int caret)
+{
+    const auto isWordChar = [](QChar c) {
+        const QChar u = c.toUpper();
+        return (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    };
+    int c = std::max(caret, 1); // 1-based: the character before the caret
+    bool skipUsed = c < text.size() && text[c] == u'(';
+    int p = c;
+    while (p >= 1) {
+        const QChar ch = text[p - 1];
+        if (ch == u'(' && !skipUsed) {
+            skipUsed = true;
+            --p;
+            continue;
+        }
+        if (!isWordChar(ch))
+            break;
+        --p;
+    }
+    QString word;
+    for (qsizetype i = p; i < text.size() && isWordChar(text[i]); ++i)
+        word += text[i].toUpper();
+    return word;
+}
+
+int topicLine(const QString &helpText, const QString &topic)
+{
+    const qsizetype at = helpText.toUpper().indexOf(u'[' + topic.toUpper() + u']');
+    if (at < 0)
+        return 0;
+    return int(helpText.left(at).count(QLatin1String("\r\n"))) + 1;
+}
+
+} // namespace workshop
