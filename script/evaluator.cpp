@@ -344,6 +344,8 @@ bool Engine::reduceExpression(const QString &text)
     Reduction r;
     r.s = text;
     r.stringMode = hasAmpersandOutsideQuotes(text);
+    // As for the steps of a piece: a round takes an operator or a bracket pair.
+    r.maxRounds = int(std::min<qsizetype>(text.size() + 1, kMaxReductionRounds));
     return continueReduction(r, false);
 }
 
@@ -358,7 +360,7 @@ bool Engine::continueReduction(Reduction &r, bool inInner)
     for (; inInner || (!r.s.isEmpty() && !m_st.bStop); ++r.round) {
         const QString before = inInner ? QString() : r.s;
         if (!inInner) {
-            if (r.round >= kMaxReductionRounds || r.s == checkpoint)
+            if (r.round >= r.maxRounds || r.s == checkpoint)
                 return badExpression(r);
             if (r.round == nextCheckpoint) {
                 checkpoint = r.s;
@@ -393,6 +395,9 @@ bool Engine::continueReduction(Reduction &r, bool inInner)
 // the steps would not end.
 bool Engine::reducePiece(Reduction &r, QString &sub)
 {
+    // Each step takes at least one operator or bracket pair out of the piece:
+    // more steps than it has characters means the piece grows without end.
+    const qsizetype maxSteps = std::min<qsizetype>(r.piece.size() + 1, kMaxReductionRounds);
     for (int steps = 0; !r.piece.isEmpty(); ++steps) {
         const QString before = r.piece;
         sub = extractSubExpression(r.piece);
@@ -408,7 +413,7 @@ bool Engine::reducePiece(Reduction &r, QString &sub)
             sub = r.piece;
             break;
         }
-        if (steps >= kMaxReductionRounds)
+        if (steps >= maxSteps)
             return false;
     }
     return true;

@@ -3,6 +3,10 @@
 
 #include "enginefixture.h"
 
+#include <runtime/textcodec.h>
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <new>
@@ -89,6 +93,18 @@ TEST(Bounds, TextThatDoublesInALoopStopsAtItsBound)
         EXPECT_LE(f.engine.state().sPrint.size(), script::kMaxTextLength);
         EXPECT_FALSE(f.engine.state().sOutput.endsWith("after"));
     }
+}
+
+TEST(Bounds, AnExpressionThatGrowsAsItIsReducedIsABadExpression)
+{
+    // Found by fuzzing: each reduction step wrote back more than it took out,
+    // and the steps went on until the memory ran out.
+    QFile file(QStringLiteral(TOLVAN_SOURCE_DIR "/tests/script/fixtures/growingexpression.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EngineFixture f;
+    f.run(vb::decode1252(file.readAll()));
+    EXPECT_TRUE(f.box.messages().contains("Bad expression")) << f.box.messages().join(u'|').toStdString();
+    EXPECT_FALSE(f.engine.isRunning());
 }
 
 TEST(Bounds, ElseWithoutIfSaysSoInTheUsersWords)
