@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Quick start.
-#   ./dev.sh run    install what is missing, build, open the sample project in the IDE
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh run    install what is missing, build the application, open the sample project in the IDE
+#   ./dev.sh test   install what is missing, build everything, run every test
 #   ./dev.sh fuzz [SECONDS]  build the fuzz targets with clang (ASan+UBSan) and
 #                   run each for SECONDS (default 60); findings in build-fuzz/artifacts
 # Environment: TOLVAN_BUILD_DIR (default build), TOLVAN_SANITIZE=1 for ASan/UBSan builds.
@@ -24,12 +24,15 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build [TARGET...]: configures once, then builds the targets given (everything without).
 build() {
     local dir=${TOLVAN_BUILD_DIR:-build}
     local sanitize=OFF
     [ "${TOLVAN_SANITIZE:-0}" = "1" ] && sanitize=ON
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAN_SANITIZE=$sanitize >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
 # Each target runs on its own corpus copy (new inputs stay out of the
@@ -49,9 +52,15 @@ fuzz() {
         local name=${t#fuzz_}
         mkdir -p "$dir/corpus/$name"
         echo "== $t for ${seconds}s"
+        # The sample project seeds the file readers besides the committed corpus.
+        local seeds=("fuzz/corpus/$name")
+        case $name in
+        component|project) seeds+=(examples/Sample) ;;
+        translate) seeds=(fuzz/corpus/script) ;;
+        esac
         "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
             -artifact_prefix="$dir/artifacts/$name-" -print_final_stats=1 \
-            "$dir/corpus/$name" "fuzz/corpus/$name" || failed=1
+            "$dir/corpus/$name" "${seeds[@]}" || failed=1
     done
     return $failed
 }
@@ -60,7 +69,7 @@ cmd=${1:-}
 case "$cmd" in
 run)
     install_missing
-    build
+    build tolvan # the application and what it needs; no tests or benchmarks
     dir=${TOLVAN_BUILD_DIR:-build}
     args=(examples/Sample/Sample.vbp)
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

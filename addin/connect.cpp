@@ -170,6 +170,9 @@ void Connect::Show(bool bMenu)
     mNavWindow->VBInstance = VBInstance;
     mNavWindow->Connect = this;
     FormDisplayed = true;
+    // Run mode minimised it; showing it brings it back.
+    if (mNavWindow->isLoaded() && mNavWindow->WindowState() == forms::vbMinimized)
+        mNavWindow->setWindowState(forms::vbNormal);
     if (bMenu)
         mNavWindow->Display();
     else

@@ -5,6 +5,7 @@
 #include <vbide/host/idewindow.h>
 #include <vbide/vbe.h>
 
+#include <runtime/guistartup.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
@@ -96,6 +97,7 @@ void saveScreenshot(QWidget &main, const QString &file)
 
 int main(int argc, char **argv)
 {
+    vb::GuiStartup startup;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
 

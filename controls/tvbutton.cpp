@@ -101,9 +101,11 @@ void TvButton::tryStep(const std::function<void()> &step)
     }
 }
 
-// Lays out and paints the face without clearing it first.
+// Lays out and paints the whole face. It clears the face first: text printed again
+// over itself would grow bolder with every hover and click.
 void TvButton::Redraw()
 {
+    pic.Cls();
     const double W = pic.ScaleWidth(), H = pic.ScaleHeight();
     const double y = std::max(0.0, (H - pic.TextHeight(QStringLiteral("A"))) / 2);
     long second = Black;
@@ -203,7 +205,6 @@ void TvButton::setCaption(const QString &caption)
 {
     m_caption = caption;
     PropertyChanged(QStringLiteral("Caption"));
-    pic.Cls();
     Redraw();
 }
 
@@ -220,8 +221,6 @@ void TvButton::setBackColor(long color)
 {
     pic.setBackColor(color);
     PropertyChanged(QStringLiteral("BackColor"));
-    // A new background clears the face; its paint draws it again.
-    pic.Cls();
     Redraw();
 }
 
@@ -229,7 +228,6 @@ void TvButton::setEnabled(bool enabled)
 {
     m_enabled = enabled;
     PropertyChanged(QStringLiteral("Enabled"));
-    pic.Cls();
     img.setVisible(enabled);
     img.setEnabled(enabled);
     Redraw();

@@ -5,9 +5,9 @@
 // while the pointer is over it (leaving is polled every 100 ms). Click is
 // raised only while Enabled.
 //
-// The face keeps what is drawn on it: Redraw paints over it without clearing,
-// so the Caption and Enabled lets clear it first, the BorderStyle let does not,
-// and Picture and ForeColor do not repaint at all. The caption is drawn black
+// The face keeps what is drawn on it; Redraw clears it and paints it whole, so
+// the face looks the same however often it was redrawn. Picture and ForeColor
+// do not repaint at all. The caption is drawn black
 // in every state (ForeColor is stored and reported only), as the drawing
 // always resets the text colour before printing.
 #include <forms/canvas.h>

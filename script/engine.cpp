@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "codecursor.h"
+#include "library.h"
 #include "recordcache.h"
 #include "records.h"
 #include "scripttext.h"
@@ -38,6 +39,7 @@ Engine::Engine(ErrorBox *errorBox, EngineHooks hooks)
 {
     registerCoreBuiltins();
     registerCoreStatements();
+    registerLibrary(*this);
 }
 
 Engine::~Engine() = default;
@@ -51,6 +53,8 @@ void Engine::resetRun()
     fresh.nestDepth = m_st.nestDepth; // a nested engine (SCRIPTRUN) starts from its caller's depth
     fresh.scriptName = m_st.scriptName;
     fresh.sObjIndex = m_st.sObjIndex;
+    fresh.objects = std::move(m_st.objects);
+    fresh.oMarlet = std::move(m_st.oMarlet);
     m_st = std::move(fresh);
     m_subPositions.clear();
     m_bodies.clear();

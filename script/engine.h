@@ -25,10 +25,18 @@
 #include <optional>
 #include <span>
 
+namespace vbide {
+class VBE;
+}
+namespace com {
+class ClassRegistry;
+}
+
 namespace script {
 
 class Engine;
 class CodeCursor;
+class ScriptEditor;
 class RecordCache;
 struct RecordInfo;
 
@@ -93,6 +101,16 @@ struct EngineHooks {
     std::function<QString()> projectFileName;               // $APPPATH
     std::function<QString()> appPath;                       // $TVPATH, $PATH
     QString *wizardParams = nullptr;                        // the add-in's sWizardParams
+    // The IDE object (VBInst) that the project statements and built-ins use.
+    std::function<vbide::VBE *()> ide;
+    // The classes CREATEOBJECT( and DBTASK( create objects of; none: creation fails.
+    const com::ClassRegistry *automation = nullptr;
+    // The workshop editor (txtEdit): GETCODE(, GETSELSTART(, PUTCODE, SETSELSTART, SCRIPTFILE.
+    ScriptEditor *editor = nullptr;
+    // SHOW(: shows a FORM{ text or a stored form's name as one page; the page result.
+    std::function<QString(const QString &page)> showPage;
+    // SCRIPTRUN: runs a wizard file of the WorkShop folder on an engine of its own.
+    std::function<void(Engine &caller, const QString &file)> runWizardFile;
 };
 
 class Engine {

@@ -3,6 +3,9 @@
 
 #include "engine.h"
 
+#include "library.h"
+#include "dialogvalues.h"
+
 #include "numbers.h"
 #include "records.h"
 #include "scripttext.h"
@@ -205,7 +208,8 @@ std::optional<QString> Engine::namedValue(const QString &name, const QString &te
             return QString::number(m_st.listIndex);
         if (b == QLatin1String("ITEM"))
             return m_st.listItem;
-        return m_hooks.readDesignerObject ? m_hooks.readDesignerObject(value + u'.' + b) : QString();
+        const QString path = value + u'.' + text.mid(dot + 1);
+        return m_hooks.readDesignerObject ? m_hooks.readDesignerObject(path) : ReadDesignerObject(*this, path);
     }
     if (const auto e = findVariable(name)) {
         if (!e->declared)
@@ -257,12 +261,13 @@ std::optional<QString> Engine::dialogValue(const QString &name)
             value.truncate(idx);
             if (kind == QLatin1String("COMB"))
                 m_st.listItem = value;
+            m_st.listItem = unescapeDialogValue(m_st.listItem);
         }
     } else if ((kind == QLatin1String("RADI") || kind == QLatin1String("OPTI") || kind == QLatin1String("CHEC"))
                && value.size() < 4) {
         value = value.startsWith(u'1') ? QStringLiteral("True") : QStringLiteral("False");
     }
-    return value;
+    return unescapeDialogValue(value);
 }
 
 std::optional<int> Engine::arraySlot(const QString &arrayName) const
@@ -288,8 +293,12 @@ QString Engine::callOperand(const QString &name, const QString &args, bool negat
         }
         QString value;
         const qsizetype obj = m_st.sObjIndex.indexOf(QChar(1) + name);
-        if (obj >= 0 && m_hooks.callObjectFunction) {
-            m_hooks.callObjectFunction(int(obj + 1 + name.size()), args);
+        if (obj >= 0) {
+            const int position = int(obj + 1 + name.size());
+            if (m_hooks.callObjectFunction)
+                m_hooks.callObjectFunction(position, args);
+            else
+                CallObjectFunction(*this, position, args);
             value = resultText();
         } else {
             RunCode(QStringLiteral("Call ") + name + args + u':');

@@ -78,6 +78,8 @@ struct EngineState {
     QString listItem;         // list item register
 
     QString sObjIndex;        // object registry (Chr(1) NAME "(" index Chr(1))
+    QList<vb::Variant> objects; // the registry's objects, number n at n - 1 (cleared with it)
+    vb::Variant oMarlet;      // DBTASK('s object: lives as long as the engine
     QString scriptName;       // $SCRIPTNAME
 
     int nestDepth = 0;        // native nesting of RunCode / VAR(

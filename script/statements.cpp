@@ -4,6 +4,8 @@
 
 #include "engine.h"
 
+#include "library.h"
+
 #include "numbers.h"
 #include "recordcache.h"
 #include "records.h"
@@ -277,6 +279,8 @@ void Engine::assignment(const Record &r)
     if (!property.isEmpty()) {
         if (m_hooks.setDesignerProperty)
             m_hooks.setDesignerProperty(property);
+        else
+            SetDesignerProperty(*this, property);
     } else if (!entry) {
         m_st.sOutput = resultText();
     } else if (entry->slot > 0) {

@@ -26,6 +26,20 @@ bool isIdentChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
+// The normaliser joins a head to a signed number ("If -5<x" becomes "If-5<x"); the
+// blank goes back so that the head is read as a head ("Case-1" is read where it stands).
+void separateSignedHead(QString &statement)
+{
+    for (const char *head : {"ELSEIF", "IF", "WHILE"}) {
+        const QLatin1StringView word(head);
+        const QChar next = at(statement, word.size());
+        if ((next == u'-' || next == u'+') && statement.startsWith(word, Qt::CaseInsensitive)) {
+            statement.insert(word.size(), u' ');
+            return;
+        }
+    }
+}
+
 QString dropFinalColon(QString s)
 {
     if (s.endsWith(u':'))
@@ -256,6 +270,7 @@ void Translator::classify(Call &call, QString statement, Scan &scan)
 bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
 {
     const QString d = QString::number(m_state.ifDepth);
+    separateSignedHead(statement);
     if (statement.toUpper().startsWith(QLatin1String("ELSEIF"))) {
         if (m_state.ifDepth < 1) {
             scanError(call, QStringLiteral("ElseIf without If"), {});

@@ -10,11 +10,14 @@
 #include <runtime/app.h>
 #include <runtime/vberror.h>
 #include <script/engine.h>
+#include <script/scripteditor.h>
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 #include <win/shell.h>
 
 namespace workshop {
+
+std::unique_ptr<script::ScriptEditor> makeScriptEditor(frmLib &window); // frmlib_scripteditor.cpp
 
 namespace {
 
@@ -32,6 +35,8 @@ frmLib::frmLib() : Form(QStringLiteral("frmLib")),
     m_engine(std::make_unique<script::Engine>())
 {
     connectEngineToLibrary(m_engine->hooks(), *m_library);
+    m_scriptEditor = makeScriptEditor(*this);
+    m_engine->hooks().editor = m_scriptEditor.get();
     m_engine->hooks().showDebugger = [](script::Engine &engine, const QString &statement) {
         ShowDebugger(engine, statement, showDebugWindow);
     };

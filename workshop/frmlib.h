@@ -22,6 +22,7 @@ class VBE;
 
 namespace script {
 class Engine;
+class ScriptEditor;
 }
 
 namespace workshop {
@@ -65,6 +66,8 @@ public:
     int editStart() const { return nEditStart; }
     int editLength() const { return nEditLen; }
     bool isModified() const { return bModified; }
+    // SCRIPTFILE: the editor's file becomes `path`, shown whole from its start.
+    void setScriptFile(const QString &path);
 
     controls::ucListBox ucTit{this, QStringLiteral("ucTit")};
     controls::ucListBox ucCode{this, QStringLiteral("ucCode")};
@@ -154,6 +157,7 @@ private:
     std::unique_ptr<WizardLibrary> m_library;
     std::unique_ptr<script::Engine> m_engine;
     std::unique_ptr<WizardRunner> m_runner;
+    std::unique_ptr<script::ScriptEditor> m_scriptEditor; // txtEdit as scripts reach it
     vbide::VBE *m_vbInst = nullptr;
 
     int nEditStart = 0;

@@ -1,5 +1,6 @@
 #include "scriptcli.h"
 
+#include "frmdlg.h"
 #include "frmresult.h"
 #include "libraryfile.h"
 #include "wizardlibrary.h"
@@ -25,10 +26,30 @@ namespace workshop {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "usage: tolvan-script [--project FILE] [--home DIR] [--answers FILE] [--log FILE] [--save] "
-    "(SCRIPT | --key KEY)\n");
+    "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] [--log FILE] "
+    "[--save] [--pages-on-screen] (SCRIPT | --key KEY)\n"
+    "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,\n"
+    "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n");
+
+const QString Help = QStringLiteral(
+    "Runs a wizard file (SCRIPT) or a library item (--key KEY) without the window.\n"
+    "  --project FILE  the project (.vbp) or group (.vbg) the wizard works on\n"
+    "  --select COMPONENT  the component the wizard sees as selected in the IDE\n"
+    "  --home DIR      the add-in folder holding LibCode.txt (default: the installed one)\n"
+    "  --answers FILE  one answer per prompt, in order: OK, Cancel, Yes, No, Abort, Retry,\n"
+    "                  Ignore, Edit or TEXT:value; prompts left without one get Cancel;\n"
+    "                  a dialog page takes SET:NAME=value lines, then PAGE:Next, PAGE:Previous,\n"
+    "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled\n"
+    "  --log FILE      where each prompt is logged (default: stderr)\n"
+    "  --save          save the changed project files afterwards\n"
+    "  --pages-on-screen  show dialog pages to you instead of answering them\n"
+    "  --help          show this text\n"
+    "stdout gets the text the wizard put on the clipboard. Exit 0 when it ran, 1 when a file\n"
+    "could not be read or saved, 2 for bad arguments.\n");
 
 const QString TextAnswer = QStringLiteral("TEXT:");
+const QString SetAnswer = QStringLiteral("SET:");
+const QString PageAnswer = QStringLiteral("PAGE:");
 
 struct ButtonName {
     const char *name;
@@ -49,17 +70,36 @@ std::optional<int> buttonOf(const QString &answer)
 
 bool isAnswer(const QString &line)
 {
-    return line.startsWith(TextAnswer) || buttonOf(line) || line == QLatin1String("Edit");
+    return line.startsWith(TextAnswer) || buttonOf(line) || line == QLatin1String("Edit")
+           || (line.startsWith(SetAnswer) && line.indexOf(u'=') > SetAnswer.size())
+           || line.size() > PageAnswer.size() && line.startsWith(PageAnswer);
 }
 
 void write(QIODevice &device, const QString &text) { device.write(text.toUtf8()); }
 
 // Answers every prompt of the run from a queue of answer lines and logs it.
-class ScriptedAnswers : public vb::PromptHandler, public ResultDialogHandler {
+class ScriptedAnswers : public vb::PromptHandler, public ResultDialogHandler, public DialogPageHandler {
 public:
-    ScriptedAnswers(QStringList answers, QIODevice &log)
-        : m_answers(answers.begin(), answers.end()), m_log(log)
+    ScriptedAnswers(QStringList answers, QIODevice &log, bool pagesOnScreen)
+        : m_answers(answers.begin(), answers.end()), m_log(log), m_pagesOnScreen(pagesOnScreen)
     {
+    }
+
+    void pageShown(frmDlg &dialog) override
+    {
+        while (!m_answers.empty() && m_answers.front().startsWith(SetAnswer)) {
+            const QString answer = next();
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
+            setPageValue(dialog, answer.mid(SetAnswer.size()));
+        }
+        if (!m_answers.empty() && m_answers.front().startsWith(PageAnswer)) {
+            const QString answer = next();
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
+            pressPageButton(dialog, answer.mid(PageAnswer.size()));
+        } else if (!m_pagesOnScreen) {
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), QStringLiteral("PAGE:Cancel"));
+            dialog.cmdCancel.setValue(true);
+        }
     }
 
     int message(const vb::Prompt &prompt) override
@@ -104,18 +144,81 @@ private:
                          + QLatin1Char('\n'));
     }
 
+    static void setPageValue(frmDlg &dialog, const QString &assignment)
+    {
+        const qsizetype eq = assignment.indexOf(u'=');
+        const QString value = assignment.mid(eq + 1);
+        forms::Control *control = dialog.findControl(assignment.left(eq));
+        try {
+            if (auto *list = dynamic_cast<forms::ListControl *>(control)) {
+                for (int i = 0; i < list->ListCount(); ++i)
+                    if (list->List(i) == value)
+                        list->setProperty(QStringLiteral("ListIndex"), vb::Variant(i));
+            } else if (dynamic_cast<forms::CheckBox *>(control) || dynamic_cast<forms::OptionButton *>(control)) {
+                control->setProperty(QStringLiteral("Value"), vb::Variant(value));
+            } else if (control) {
+                control->setProperty(QStringLiteral("Text"), vb::Variant(value));
+                if (forms::TextBox *editor = multiLineEditor(dialog, *control))
+                    editor->setText(value);
+            }
+        } catch (const std::exception &) {
+        }
+    }
+
+    // The visible editor that a multi-line text box's hidden value box lies under.
+    static forms::TextBox *multiLineEditor(frmDlg &dialog, const forms::Control &box)
+    {
+        if (box.Visible())
+            return nullptr;
+        for (int i : dialog.tbx.indexes())
+            if (dialog.tbx(i).Visible() && dialog.tbx(i).Left() == box.Left() && dialog.tbx(i).Top() == box.Top())
+                return &dialog.tbx(i);
+        return nullptr;
+    }
+
+    static void pressPageButton(frmDlg &dialog, const QString &name)
+    {
+        const QString upper = name.toUpper();
+        forms::CommandButton *button = upper == QLatin1String("NEXT")       ? &dialog.cmdNext
+                                       : upper == QLatin1String("PREVIOUS") ? &dialog.cmdPrev
+                                       : upper == QLatin1String("CANCEL")   ? &dialog.cmdCancel
+                                                                            : nullptr;
+        for (int i : dialog.btn.indexes())
+            if (!button && dialog.btn(i).Visible()
+                && (dialog.btn(i).Tag() == upper || dialog.btn(i).Tag() == u'(' + upper))
+                button = &dialog.btn(i);
+        (button && button->Enabled() ? button : &dialog.cmdCancel)->setValue(true);
+    }
+
     std::deque<QString> m_answers;
     QIODevice &m_log;
+    bool m_pagesOnScreen = false;
 };
 
-// The answer lines of a file: blank lines and a final line end ignored.
+// "cannot read the script x.txt (a folder)": what could not be read and why.
+QString unreadable(const QString &what, const QString &path)
+{
+    const QFileInfo info(path);
+    const QString why = info.isDir()      ? QStringLiteral(" (it is a folder)")
+                        : !info.exists() ? QStringLiteral(" (no such file)")
+                                         : QString();
+    return QStringLiteral("cannot read the %1 %2%3\n").arg(what, path, why);
+}
+
+bool isReadableFile(const QString &path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+}
+
+// The answer lines of a readable file: blank lines and a final line end ignored.
 std::optional<QStringList> readAnswers(const QString &path, QString &error)
 {
     if (path.isEmpty())
         return QStringList{};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read the answers file %1\n").arg(path);
+        error = unreadable(QStringLiteral("answers file"), path);
         return std::nullopt;
     }
     QStringList answers;
@@ -143,19 +246,13 @@ bool writeLog(const QString &path, const QByteArray &bytes)
     }
 }
 
-bool isReadableFile(const QString &path)
-{
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-}
-
 // Whether the run's source can be read; the reason goes to `err` if not.
 bool checkSource(const ScriptCliOptions &options, const WizardLibrary &library, QIODevice &err)
 {
     if (!options.script.isEmpty()) {
         if (isReadableFile(options.script))
             return true;
-        write(err, QStringLiteral("cannot read the script %1\n").arg(options.script));
+        write(err, unreadable(QStringLiteral("script"), options.script));
         return false;
     }
     QStringList lines;
@@ -181,6 +278,19 @@ bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
     return loaded;
 }
 
+// Selects a component of the active project, as a click in the project explorer does.
+bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
+{
+    vbide::VBProject *project = vbe.ActiveVBProject();
+    vbide::VBComponent *component = project ? project->VBComponents().find(name) : nullptr;
+    if (!component) {
+        write(err, QStringLiteral("no component %1 in the project\n").arg(name));
+        return false;
+    }
+    vbe.setSelectedVBComponent(component);
+    return true;
+}
+
 bool saveProjects(vbide::VBE &vbe, QIODevice &err)
 {
     try {
@@ -193,24 +303,11 @@ bool saveProjects(vbide::VBE &vbe, QIODevice &err)
     }
 }
 
-// INPUTBOX over the prompt service where the engine has none of its own.
-void addInputBox(script::Engine &engine)
-{
-    if (engine.hasBuiltin(QStringLiteral("INPUTBOX(")))
-        return;
-    engine.registerBuiltin(QStringLiteral("INPUTBOX("), script::ArgForm::List,
-                           [](script::Engine &, const QStringList &args) {
-                               return std::optional<QString>(
-                                   vb::InputBox(args.value(0), args.value(1), args.value(2)));
-                           });
-}
-
 // Runs the item or file; the text for stdout.
 QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide::VBE &vbe)
 {
     script::Engine engine;
     connectEngineToLibrary(engine.hooks(), library);
-    addInputBox(engine);
     WizardRunner runner(engine, library);
     vb::Clipboard::Clear();
     const QString st0 = options.script.isEmpty()
@@ -247,7 +344,8 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
 {
     ScriptCliOptions o;
     const QList<std::pair<QString, QString *>> valued = {
-        {QStringLiteral("--project"), &o.project}, {QStringLiteral("--home"), &o.home},
+        {QStringLiteral("--project"), &o.project}, {QStringLiteral("--select"), &o.select},
+        {QStringLiteral("--home"), &o.home},
         {QStringLiteral("--answers"), &o.answers}, {QStringLiteral("--log"), &o.log},
         {QStringLiteral("--key"), &o.key},
     };
@@ -261,6 +359,11 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
             *option->second = *value;
         } else if (a == QLatin1String("--save")) {
             o.save = true;
+        } else if (a == QLatin1String("--pages-on-screen")) {
+            o.pagesOnScreen = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+            return o;
         } else if (a.startsWith(QLatin1String("--")) || !o.script.isEmpty()) {
             error = QStringLiteral("unexpected argument %1\n").arg(a);
             return std::nullopt;
@@ -276,11 +379,19 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
         error = QStringLiteral("--save needs --project\n");
         return std::nullopt;
     }
+    if (!o.select.isEmpty() && o.project.isEmpty()) {
+        error = QStringLiteral("--select needs --project\n");
+        return std::nullopt;
+    }
     return o;
 }
 
 int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err)
 {
+    if (!options.answers.isEmpty() && !isReadableFile(options.answers)) {
+        write(err, unreadable(QStringLiteral("answers file"), options.answers));
+        return ScriptCliUnreadable;
+    }
     QString error;
     const std::optional<QStringList> answers = readAnswers(options.answers, error);
     // The log is kept in memory and written whole after the run; an empty
@@ -298,11 +409,13 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     WizardLibrary library(vb::App::Path());
     vbide::VBE vbe;
     if (!checkSource(options, library, err)
-        || (!options.project.isEmpty() && !loadProject(vbe, options.project, err)))
+        || (!options.project.isEmpty() && !loadProject(vbe, options.project, err))
+        || (!options.select.isEmpty() && !selectComponent(vbe, options.select, err)))
         return ScriptCliUnreadable;
-    ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile);
+    ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile, options.pagesOnScreen);
     vb::ScopedPromptHandler prompts(handler);
     ScopedResultDialogHandler results(handler);
+    ScopedDialogPageHandler pages(handler);
     write(out, runWizard(options, library, vbe));
     if (!options.log.isEmpty() && !writeLog(options.log, logFile.data())) {
         write(err, QStringLiteral("cannot write the log %1\n").arg(options.log));
@@ -320,6 +433,10 @@ int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err)
     if (!options) {
         write(err, error + Usage);
         return ScriptCliBadArguments;
+    }
+    if (options->help) {
+        write(out, Usage + Help);
+        return ScriptCliRan;
     }
     return runScriptCli(*options, out, err);
 }

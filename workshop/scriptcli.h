@@ -1,10 +1,16 @@
 #pragma once
 // tolvan-script, the headless wizard runner:
-//   tolvan-script [--project FILE] [--home DIR] [--answers FILE] [--log FILE]
-//                 [--save] (SCRIPT | --key KEY)
+//   tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE]
+//                 [--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)
+//   tolvan-script --help
 // Runs a wizard file (or a library item) as Execute runs it. Every prompt is
 // answered from the answers file, one line per prompt in order (OK, Cancel,
 // Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
+// A dialog page takes the SET: lines that come next (SET:NAME=value sets the
+// control NAME: a text, a check box 0/1, an option box True/False, the item
+// of a list or combo), then one PAGE: line that presses a button (PAGE:Next,
+// PAGE:Previous, PAGE:Cancel, or PAGE:NAME for a page button). A page with
+// no PAGE: line is cancelled, or, with --pages-on-screen, left to the user.
 // stdout gets exactly the text the run put on the clipboard, or the menu
 // definition it returned; the log gets one line per prompt.
 #include <QIODevice>
@@ -19,10 +25,13 @@ enum ScriptCliExit { ScriptCliRan = 0, ScriptCliUnreadable = 1, ScriptCliBadArgu
 
 struct ScriptCliOptions {
     QString project;
+    QString select;  // the component selected in the IDE during the run ("Me")
     QString home;    // "" = the installed add-in folder
     QString answers; // "" = none
     QString log;     // "" = the error stream
     bool save = false;
+    bool pagesOnScreen = false;
+    bool help = false; // --help: print the usage and run nothing
     QString script;
     QString key;
 };

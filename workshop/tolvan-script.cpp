@@ -1,4 +1,5 @@
 // tolvan-script: runs a wizard without the GUI (see workshop/scriptcli.h).
+#include <runtime/guistartup.h>
 #include <workshop/scriptcli.h>
 
 #include <QApplication>
@@ -8,7 +9,12 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool onScreen = false;
+    for (int i = 1; i < argc; ++i)
+        onScreen = onScreen || QByteArray(argv[i]) == "--pages-on-screen";
+    if (!onScreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vb::GuiStartup startup;
     QApplication app(argc, argv);
     QFile out;
     QFile err;

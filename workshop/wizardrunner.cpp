@@ -1,6 +1,8 @@
 #include "wizardrunner.h"
 
 #include "blanks.h"
+#include "dialogpage.h"
+#include "dialogsession.h"
 #include "frmresult.h"
 #include "wizardlibrary.h"
 #include "wizardrunner_p.h"
@@ -67,16 +69,39 @@ void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &lib
 {
     hooks.appPath = [&library] { return library.appPath(); };
     hooks.projectFileName = [&library] { return library.projectFileName(); };
+    hooks.ide = [&library] { return library.VBInst(); };
+    // SCRIPTRUN: a workshop of its own (library, engine, runner) runs the file.
+    hooks.runWizardFile = [&library](script::Engine &caller, const QString &file) {
+        WizardLibrary own(library.appPath());
+        script::Engine engine(nullptr, caller.hooks());
+        engine.hooks().editor = nullptr; // its own window's editor is never shown
+        engine.state().nestDepth = caller.state().nestDepth + 1;
+        WizardRunner runner(engine, own);
+        own.Execute(QChar(1) + file, library.VBInst(), runner);
+    };
     hooks.wizardParams = &addin::sWizardParams;
     hooks.showResult = ShowRunResult;
 }
 
 WizardRunner::WizardRunner(script::Engine &engine, WizardLibrary &library, RunnerHooks hooks)
-    : m_engine(engine), m_library(library), m_hooks(std::move(hooks))
+    : m_engine(engine), m_library(library), m_hooks(std::move(hooks)),
+      m_dialog(std::make_unique<DialogSession>()),
+      m_builder(std::make_unique<PageBuilder>(engine, *m_dialog))
 {
+    m_builder->picturePath = [this](const QString &line) { return picturePath(line); };
+    registerDialogStatements();
 }
 
-void WizardRunner::prepareExecute() { m_engine.state().sObjIndex.clear(); }
+WizardRunner::~WizardRunner()
+{
+    m_dialog->dlg.Unload();
+}
+
+void WizardRunner::prepareExecute()
+{
+    m_engine.state().sObjIndex.clear();
+    m_engine.state().objects.clear();
+}
 void WizardRunner::setExitFlag(bool on) { m_engine.state().bExit = on; }
 void WizardRunner::setParams(const QString &params) { m_engine.state().sParams = params; }
 QString WizardRunner::output() const { return m_engine.state().sOutput; }
@@ -107,7 +132,9 @@ void WizardRunner::resetEngine()
     st.running = true;
     st.scriptName.clear();
     st.sObjIndex.clear(); // created objects are released
+    st.objects.clear();
     vb::Screen::setMousePointer(vb::vbHourglass);
+    m_dialog->reset();
     m_engine.clearCommonConstants();
     for (const CommonConstant &constant : m_library.commonConstants())
         m_engine.addCommonConstant(constant.name, constant.value);
@@ -120,6 +147,7 @@ bool WizardRunner::runOnce(const QString &script)
     resetEngine();
     Pass pass;
     pass.rest = withCrLf(script) + lineEnd();
+    pass.wholeScript = pass.rest;
     if (pass.rest.left(5).toUpper() == QLatin1String("MENU{")) {
         m_menuText = trimBlanks(pass.rest);
         return false;
@@ -137,10 +165,13 @@ bool WizardRunner::endOfRun(const Pass &pass)
 {
     script::EngineState &st = m_engine.state();
     vb::Screen::setMousePointer(vb::vbDefault);
-    if (st.sPrint.size() > 1)
-        vb::MsgBox(st.sPrint, vb::vbOKOnly, QStringLiteral("Print Box"));
-    if (!st.bExit && m_hooks.showOutput)
-        m_hooks.showOutput(st.sOutput, !st.bRun);
+    if (!pass.cancelled) {
+        if (st.sPrint.size() > 1)
+            vb::MsgBox(st.sPrint, vb::vbOKOnly, QStringLiteral("Print Box"));
+        if (!st.bExit && m_hooks.showOutput)
+            m_hooks.showOutput(st.sOutput, !st.bRun);
+    }
+    m_dialog->dlg.Unload();
     if (!pass.blockFound)
         vb::MsgBox(EmptyScriptMessage);
     st.bNoShow = false;
@@ -163,6 +194,8 @@ void WizardRunner::lineLoop(Pass &pass)
         pass.rest.remove(0, end + 2);
         if (pass.inCode)
             codeLine(pass, line);
+        else if (pass.inNamedForm)
+            namedFormLine(pass, line);
         else if (pass.inForm)
             formLine(pass, line);
         else
@@ -173,6 +206,8 @@ void WizardRunner::lineLoop(Pass &pass)
 void WizardRunner::topLine(Pass &pass, const QString &line)
 {
     const QString head = trimBlanks(line).left(5).toUpper();
+    if (head != QLatin1String("FILE:"))
+        m_dialog->page.registry.clear();
     if (head == QLatin1String("FILE:")) {
         include(pass, line);
     } else if (head == QLatin1String("CODE{")) {
@@ -180,13 +215,12 @@ void WizardRunner::topLine(Pass &pass, const QString &line)
         pass.blockFound = true;
         pass.restartText = pass.rest;
     } else if (head == QLatin1String("FORM{")) {
-        pass.inForm = true;
-        pass.blockFound = true;
+        startPage(pass);
     }
 }
 
-// A FORM{ page is read past: continuation lines (" _") are joined and the
-// block ends at a line holding "}" within its first nine characters.
+// A page line: continuation lines (" _") are joined and the block ends at a
+// line holding "}" within its first nine characters.
 void WizardRunner::formLine(Pass &pass, const QString &line)
 {
     QString joined = trimBlanks(line);
@@ -199,7 +233,9 @@ void WizardRunner::formLine(Pass &pass, const QString &line)
     }
     const qsizetype brace = joined.indexOf(QLatin1Char('}'));
     if (brace >= 0 && brace < 9)
-        pass.inForm = false;
+        endPage(pass, joined);
+    else
+        pageLine(pass, joined);
 }
 
 QString WizardRunner::includePath(const QString &name) const

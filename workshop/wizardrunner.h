@@ -3,13 +3,16 @@
 // bottom. Outside blocks only "FILE:" (include), "CODE{" (the template block)
 // and "FORM{" lines count. Inside CODE{ template lines go to the output and
 // <% ... %> fragments go to the engine's RunCode, with the jump protocol that
-// lets a GOTO reach a label in another fragment. FORM{ pages are read past
-// until the dialog pages exist. Show mode and edit mode are left to hooks.
+// lets a GOTO reach a label in another fragment. FORM{ pages are built on
+// the script dialog and shown one after another (Next, Previous, Cancel);
+// named FORM pages are stored for SHOW and NOSHOW (show mode). Edit mode is
+// left to a hook.
 #include <workshop/scriptrunner.h>
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace script {
 class Engine;
@@ -19,6 +22,8 @@ struct EngineHooks;
 namespace workshop {
 
 class WizardLibrary;
+struct DialogSession;
+class PageBuilder;
 
 inline constexpr int MaxIncludesPerRun = 64;
 
@@ -33,13 +38,14 @@ struct RunnerHooks {
 };
 
 // Engine hooks that a workshop engine needs of the library and the workshop:
-// $PATH/$TVPATH, $APPPATH, the add-in's wizard parameter variable, and the
-// text result dialog for STOP and STOPEX.
+// $PATH/$TVPATH, $APPPATH, the IDE object of the run, the add-in's wizard
+// parameter variable, and the text result dialog for STOP and STOPEX.
 void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library);
 
 class WizardRunner : public ScriptRunner {
 public:
     WizardRunner(script::Engine &engine, WizardLibrary &library, RunnerHooks hooks = {});
+    ~WizardRunner() override;
 
     // A normal-mode run of a copy of `script`. Refused (false) while a run
     // of this engine is on the stack.
@@ -53,6 +59,12 @@ public:
     void runScript(const QString &script) override { RunScript(script); }
     QString output() const override;
     QString menuText() const override { return m_menuText; }
+
+    // Show mode (SHOW, NOSHOW, SHOW(): one page, a FORM{ text or a stored
+    // form's name; the page result goes to the result register.
+    void showPage(const QString &text, bool noShow);
+    // The dialog side: the form, the named form store, the page state.
+    DialogSession &dialog() { return *m_dialog; }
 
 private:
     struct Pass;
@@ -73,11 +85,26 @@ private:
     bool jumpAtEnd(Pass &pass);
     void restart(Pass &pass);
     void reportMissingLabel();
+    // wizardrunner_pages.cpp
+    void startPage(Pass &pass);
+    void pageLine(Pass &pass, const QString &joined);
+    void namedFormLine(Pass &pass, const QString &line);
+    void endPage(Pass &pass, const QString &closingLine);
+    void layoutPage();
+    bool isLastPage(const Pass &pass) const;
+    QString displayPage(const QString &closingLine);
+    void actOnResult(Pass &pass, const QString &result);
+    void finishShownPage(Pass &pass, const QString &result);
+    bool showModeText(QString &text);
+    void registerDialogStatements();
+    QString picturePath(const QString &line) const;
 
     script::Engine &m_engine;
     WizardLibrary &m_library;
     RunnerHooks m_hooks;
     QString m_menuText;
+    std::unique_ptr<DialogSession> m_dialog;
+    std::unique_ptr<PageBuilder> m_builder;
 };
 
 } // namespace workshop

@@ -7,7 +7,13 @@ namespace workshop {
 struct WizardRunner::Pass {
     QString rest;        // the text still to read
     bool inCode = false; // inside the CODE{ block
-    bool inForm = false; // inside a FORM{ block (read past)
+    bool inForm = false; // inside a FORM{ page
+    bool inNamedForm = false; // reading a named form into the store
+    QString namedForm;   // its name and block text so far
+    QString namedBlock;
+    QString wholeScript; // the script as it began, for the re-run after Previous
+    bool showMode = false;
+    bool cancelled = false; // Cancel on a page: the output goes nowhere
     bool blockFound = false;
     QString restartText; // where a backward jump re-scans from
     QStringList includes; // files included so far, in order

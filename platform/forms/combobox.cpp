@@ -20,12 +20,27 @@ class VbComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> beforePopup;
+    bool locked = false;
 
     void showPopup() override
     {
+        if (locked)
+            return;
         if (beforePopup)
             beforePopup();
         QComboBox::showPopup();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!locked)
+            QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (!locked)
+            QComboBox::wheelEvent(event);
     }
 };
 
@@ -196,6 +211,20 @@ void ComboBox::setStyle(int value)
         relayEvents(d->box->lineEdit());
 }
 
+bool ComboBox::Locked() const
+{
+    ensureLoaded();
+    return d->box->locked;
+}
+
+void ComboBox::setLocked(bool value)
+{
+    ensureLoaded();
+    d->box->locked = value;
+    if (QLineEdit *edit = d->box->lineEdit())
+        edit->setReadOnly(value);
+}
+
 int ComboBox::SelStart() const
 {
     ensureLoaded();
@@ -240,6 +269,8 @@ const PropertyTable &ComboBox::properties() const
                        [](ComboBox &c, const Variant &v) { c.setSorted(vb::CBool(v)); }),
         prop<ComboBox>("Style", [](ComboBox &c) { return c.Style(); },
                        [](ComboBox &c, const Variant &v) { c.setStyle(vb::CLng(v)); }),
+        prop<ComboBox>("Locked", [](ComboBox &c) { return c.Locked(); },
+                       [](ComboBox &c, const Variant &v) { c.setLocked(vb::CBool(v)); }),
         prop<ComboBox>("SelStart", [](ComboBox &c) { return c.SelStart(); },
                        [](ComboBox &c, const Variant &v) { c.setSelStart(vb::CLng(v)); }),
         prop<ComboBox>("SelLength", [](ComboBox &c) { return c.SelLength(); },

@@ -31,6 +31,9 @@ public:
     bool UseMnemonic() const { return m_useMnemonic; }
     void setUseMnemonic(bool value);
     void setBackColor(long color) override;
+    // A one-line caption too long for the label ends in "..." on the screen; Caption
+    // keeps the whole text.
+    void setEndEllipsis(bool value);
 
 protected:
     QWidget *createWidget(QWidget *parent) override;
@@ -47,6 +50,7 @@ private:
     int m_backStyle = 1;
     int m_borderStyle = 0;
     bool m_useMnemonic = true;
+    bool m_endEllipsis = false;
 };
 
 class TextBox : public Control {
@@ -269,6 +273,9 @@ public:
     void setText(const QString &value);
     int Style() const; // 0 drop-down combo, 1 simple combo, 2 drop-down list
     void setStyle(int value);
+    // Locked: the user can neither type nor choose another item.
+    bool Locked() const;
+    void setLocked(bool value);
     int SelStart() const;
     void setSelStart(int value);
     int SelLength() const;
@@ -367,6 +374,8 @@ public:
     void setBorderColor(long value);
     int BorderWidth() const { return m_borderWidth; }
     void setBorderWidth(int value);
+    int BorderStyle() const { return m_borderStyle; } // 0 transparent .. 6 inside solid
+    void setBorderStyle(int value);
 
 protected:
     QWidget *createWidget(QWidget *parent) override;
@@ -375,6 +384,7 @@ protected:
 
 private:
     friend class LineWidget;
+    int m_borderStyle = 1;
     void place();
     double m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
     long m_borderColor = 0x80000008;

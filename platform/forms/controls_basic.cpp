@@ -10,6 +10,7 @@
 #include <runtime/vberror.h>
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,13 +54,47 @@ protected:
     }
 };
 
+// A label that can show its text cut to its width with an ellipsis.
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setCaptionText(const QString &text, bool endEllipsis)
+    {
+        m_full = text;
+        m_endEllipsis = endEllipsis;
+        refresh();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        refresh();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            refresh();
+    }
+
+private:
+    void refresh()
+    {
+        const bool cut = m_endEllipsis && !wordWrap();
+        setText(cut ? fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width()) : m_full);
+    }
+    QString m_full;
+    bool m_endEllipsis = false;
+};
+
 } // namespace
 
 // ---- Label ----
 
 QWidget *Label::createWidget(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new CaptionLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAutoFillBackground(true);
@@ -74,6 +109,7 @@ void Label::widgetCreated()
     m_backStyle = 1;
     m_borderStyle = 0;
     m_useMnemonic = true;
+    m_endEllipsis = false;
     showCaption();
 }
 
@@ -92,8 +128,9 @@ void Label::setCaption(const QString &value)
 
 void Label::showCaption()
 {
-    if (auto *label = qobject_cast<QLabel *>(widget())) {
-        label->setText(m_useMnemonic ? withoutMnemonic(m_caption) : m_caption);
+    if (auto *label = dynamic_cast<CaptionLabel *>(widget())) {
+        label->setCaptionText(m_useMnemonic ? withoutMnemonic(m_caption) : m_caption,
+                              m_endEllipsis && !m_autoSize);
         if (m_autoSize)
             fitToText();
     }
@@ -116,8 +153,7 @@ void Label::setAutoSize(bool value)
 {
     ensureLoaded();
     m_autoSize = value;
-    if (value)
-        fitToText();
+    showCaption();
 }
 
 void Label::setAlignment(int value)
@@ -163,6 +199,13 @@ void Label::setBorderStyle(int value)
     m_borderStyle = value;
     if (auto *label = qobject_cast<QLabel *>(widget()))
         label->setFrameStyle(value ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+}
+
+void Label::setEndEllipsis(bool value)
+{
+    ensureLoaded();
+    m_endEllipsis = value;
+    showCaption();
 }
 
 void Label::setUseMnemonic(bool value)

@@ -205,6 +205,7 @@ void Line::widgetCreated()
     m_x1 = m_y1 = m_x2 = m_y2 = 0;
     m_borderColor = 0x80000008;
     m_borderWidth = 1;
+    m_borderStyle = 1;
     place();
 }
 
@@ -232,6 +233,13 @@ void Line::setBorderColor(long value)
     place();
 }
 
+void Line::setBorderStyle(int value)
+{
+    if (value < 0 || value > 6)
+        vb::raiseError(380);
+    m_borderStyle = value; // 1 solid and 6 inside solid draw alike here
+}
+
 void Line::setBorderWidth(int value)
 {
     ensureLoaded();
@@ -251,6 +259,8 @@ const PropertyTable &Line::properties() const
                    [](Line &c, const Variant &v) { c.setBorderColor(colorFromVariant(v)); }),
         prop<Line>("BorderWidth", [](Line &c) { return c.BorderWidth(); },
                    [](Line &c, const Variant &v) { c.setBorderWidth(vb::CLng(v)); }),
+        prop<Line>("BorderStyle", [](Line &c) { return c.BorderStyle(); },
+                   [](Line &c, const Variant &v) { c.setBorderStyle(vb::CLng(v)); }),
     }};
     return table;
 }
@@ -319,7 +329,14 @@ void Shape::widgetCreated()
     m_shapeBackColor = 0x80000005;
 }
 
-void Shape::setShape(int value) { ensureLoaded(); m_shape = value; widget()->update(); }
+void Shape::setShape(int value)
+{
+    if (value < 0 || value > 5)
+        vb::raiseError(380); // Invalid property value
+    ensureLoaded();
+    m_shape = value;
+    widget()->update();
+}
 void Shape::setFillStyle(int value) { ensureLoaded(); m_fillStyle = value; widget()->update(); }
 void Shape::setFillColor(long value) { ensureLoaded(); m_fillColor = value; widget()->update(); }
 void Shape::setBorderColor(long value) { ensureLoaded(); m_borderColor = value; widget()->update(); }

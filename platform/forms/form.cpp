@@ -467,13 +467,14 @@ QWidget *Form::window() const
 
 Control *Form::controlOf(const QWidget *w) const
 {
-    // The outermost control of this form that holds the widget (a user control for its parts).
-    Control *found = nullptr;
+    // The innermost control of this form that holds the widget: a user control for its
+    // parts (they are not controls of the form), a control inside a frame or picture box
+    // rather than its container.
     for (const QWidget *p = w; p && p != m_client; p = p->parentWidget())
         for (Control *c : hostedControls())
             if (c->widget() == p)
-                found = c;
-    return found;
+                return c;
+    return nullptr;
 }
 
 Control *Form::ActiveControl() const

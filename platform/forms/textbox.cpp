@@ -51,6 +51,27 @@ int toEditorPosition(const QString &editorText, int vbPos)
 
 } // namespace
 
+namespace {
+
+// A single-line box is never lower than one line of its font, as in VB.
+class OneLineEdit : public QLineEdit {
+public:
+    explicit OneLineEdit(QWidget *parent) : QLineEdit(parent) { keepOneLine(); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            keepOneLine();
+    }
+
+private:
+    void keepOneLine() { setMinimumHeight(fontMetrics().height() + 4); }
+};
+
+} // namespace
+
 QWidget *TextBox::createWidget(QWidget *parent)
 {
     m_multiLine = false;
@@ -69,7 +90,7 @@ QWidget *TextBox::buildEditor(QWidget *parent)
             runGuarded([this] { raise(onChange); });
     };
     if (!m_multiLine) {
-        auto *edit = new QLineEdit(parent);
+        auto *edit = new OneLineEdit(parent);
         edit->setFrame(true);
         QObject::connect(edit, &QLineEdit::textChanged, edit, changed);
         return edit;

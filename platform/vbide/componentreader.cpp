@@ -36,6 +36,38 @@ bool startsWithWord(QStringView line, QLatin1StringView word)
            && (t.size() == word.size() || t[word.size()].isSpace());
 }
 
+// A VB name at the start of text: a letter, then letters, digits and "_"; its length or 0.
+qsizetype nameLength(QStringView text)
+{
+    if (text.isEmpty() || !text[0].isLetter())
+        return 0;
+    qsizetype n = 1;
+    while (n < text.size() && (text[n].isLetterOrNumber() || text[n] == u'_'))
+        ++n;
+    return n;
+}
+
+// An attribute statement: "Attribute", a name, an optional ".member", then "=". A code
+// line that merely begins with the word (a Type member "Attribute As String") is code.
+bool isAttributeLine(QStringView line)
+{
+    const QLatin1StringView word("Attribute");
+    QStringView t = line.trimmed();
+    if (!startsWithWord(t, word))
+        return false;
+    t = t.mid(word.size()).trimmed();
+    qsizetype n = nameLength(t);
+    if (n == 0)
+        return false;
+    if (n < t.size() && t[n] == u'.') {
+        const qsizetype member = nameLength(t.mid(n + 1));
+        if (member == 0)
+            return false;
+        n += 1 + member;
+    }
+    return t.mid(n).trimmed().startsWith(u'=');
+}
+
 struct FileParser {
     const std::vector<RawLine> &lines;
     const QString &file;
@@ -250,7 +282,7 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
     }
     // Module attributes, then the code.
     const size_t attributesAt = std::min(parser.pos, lines.empty() ? 0 : lines.size() - 1);
-    while (!parser.atEnd() && startsWithWord(parser.current(), QLatin1StringView("Attribute"))) {
+    while (!parser.atEnd() && isAttributeLine(parser.current())) {
         const QStringView t = parser.current();
         if (t.mid(9).trimmed().startsWith(QLatin1StringView("VB_Name"), Qt::CaseInsensitive))
             name = nameFromAttribute(t);
@@ -259,7 +291,7 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
     std::vector<CodeLine> code;
     for (; !parser.atEnd(); ++parser.pos) {
         const RawLine &line = lines[parser.pos];
-        if (startsWithWord(line.text, QLatin1StringView("Attribute"))) {
+        if (isAttributeLine(line.text)) {
             if (code.empty())
                 suffix.push_back(line);
             else

@@ -178,6 +178,10 @@ VBProject *loadProject(VBE &vbe, const QString &path)
 bool loadProjectOrGroup(VBE &vbe, const QString &path)
 {
     const QString resolved = vb::resolvePath(path);
+    if (QFileInfo(resolved).isDir()) {
+        vbe.loadMessages.append({resolved, 0, QStringLiteral("This is a folder, not a project (.vbp) or group (.vbg) file")});
+        return false;
+    }
     if (QFileInfo(resolved).suffix().compare(QLatin1String("vbg"), Qt::CaseInsensitive) != 0)
         return loadProject(vbe, resolved) != nullptr;
     const std::optional<QByteArray> read = readNamedFile(resolved, resolved, resolved, 0, vbe.loadMessages);

@@ -1,5 +1,8 @@
 #include "properties.h"
 
+#include <cmath>
+
+#include <runtime/conversions.h>
 #include <runtime/vberror.h>
 
 namespace vbide {
@@ -104,6 +107,35 @@ QString fileTextFromValue(const vb::Variant &value)
     default:
         return value.toString();
     }
+}
+
+vb::Variant valueForProperty(const vb::Variant &current, const QString &text)
+{
+    using T = vb::Variant::VarType;
+    const QString trimmed = text.trimmed();
+    if (current.type() == T::Boolean) {
+        if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || trimmed == QLatin1String("-1"))
+            return vb::Variant(true);
+        if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || trimmed == QLatin1String("0"))
+            return vb::Variant(false);
+        vb::raiseError(380);
+    }
+    // Colours are stored as "&H8000000F&": a Long written in hexadecimal.
+    const bool hexLong = current.isString() && current.stringValue().startsWith(QLatin1String("&H"), Qt::CaseInsensitive);
+    if (current.isNumeric() || hexLong) {
+        QString digits = trimmed;
+        if (digits.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) && digits.endsWith(u'&'))
+            digits.chop(1);
+        std::optional<double> number = vb::parseNumber(digits);
+        if (!number)
+            vb::raiseError(380);
+        if (*number > 2147483647.0 && *number <= 4294967295.0 && digits.startsWith(u'&'))
+            *number -= 4294967296.0;
+        if (*number == std::floor(*number) && std::abs(*number) <= 2147483647.0)
+            return vb::Variant(int(*number));
+        return vb::Variant(*number);
+    }
+    return vb::Variant(text);
 }
 
 } // namespace vbide

@@ -54,4 +54,10 @@ private:
 vb::Variant valueFromFileText(const QString &text);
 QString fileTextFromValue(const vb::Variant &value);
 
+// A value typed as text and given to a property whose value now is `current`, converted as
+// the IDE converts it: to a Boolean ("True", "False", -1, 0) or a number when the property
+// holds one (error 380 "Invalid property value" when the text is no such value), else the
+// text itself.
+vb::Variant valueForProperty(const vb::Variant &current, const QString &text);
+
 } // namespace vbide

@@ -223,6 +223,22 @@ TEST_F(ConnectTest, RunModeMinimisesOnlyANavigatorShownInThisConnection)
     EXPECT_EQ(navigator()->WindowState(), forms::vbMinimized);
 }
 
+TEST_F(ConnectTest, ShowingAfterARunRestoresTheMinimisedNavigator)
+{
+    testsupport::PopupWatcher popups;
+    connect->AddinInstance_OnConnection(vbe, 1);
+    for (vbide::CommandBarControl *control : {connect->barButton(), connect->menuItem()}) {
+        SCOPED_TRACE(control->Caption().toStdString());
+        control->execute();
+        vbe.startRun();
+        vbe.endRun();
+        ASSERT_EQ(navigator()->WindowState(), forms::vbMinimized);
+        control->execute();
+        EXPECT_EQ(navigator()->WindowState(), forms::vbNormal);
+        EXPECT_TRUE(navigatorShown());
+    }
+}
+
 TEST_F(ConnectTest, HideKeepsTheWindowLoadedAndClearsTheFlag)
 {
     connect->AddinInstance_OnConnection(vbe, 1);

@@ -187,6 +187,24 @@ TEST_F(TvButtonTest, FlatButtonRisesOnHoverAndFlattensAfterLeaving)
     }
 }
 
+TEST_F(TvButtonTest, FaceLooksTheSameAfterAnyNumberOfRedraws)
+{
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        button.setEnabled(enabled);
+        button.setBorderStyle(1);
+        button.setCaption(QStringLiteral("Modules"));
+        const QImage once = image();
+        for (int i = 0; i < 6; ++i) {
+            button.setBorderStyle(0); // hovered
+            QTest::mousePress(face(), Qt::LeftButton, {}, QPoint(40, 10));
+            QTest::mouseRelease(face(), Qt::LeftButton, {}, QPoint(40, 10));
+            button.setBorderStyle(1); // left
+        }
+        EXPECT_EQ(image(), once);
+    }
+}
+
 TEST_F(TvButtonTest, RaisedButtonNeverStartsTheTimer)
 {
     hoverFace();

@@ -6,6 +6,7 @@
 #include <runtime/app.h>
 #include <runtime/paths.h>
 
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -262,6 +263,25 @@ TEST_F(NavigatorTest, ControlsShowTheirCaptionsAndTooltips)
     EXPECT_EQ(f.mnuIDETitle.Caption(), QStringLiteral("Project &Title"));
     EXPECT_FALSE(f.mnuIDE.Visible());
     EXPECT_FALSE(f.lstSave.Visible());
+}
+
+TEST_F(NavigatorTest, CodeViewHeaderLabelsStayWithinTheirOwnSpace)
+{
+    showAndActivate();
+    const QString title = QStringLiteral(" Private Declare Function SendMessage Lib \"user32\" Alias \"SendMessageA\" "
+                                         "(ByVal hWnd As LongPtr, ByVal wMsg As Long, ByVal wParam As Long) As Long");
+    for (forms::Label *label : {&f.lblSub, &f.Label5}) {
+        SCOPED_TRACE(label->Name().toStdString());
+        auto *shown = qobject_cast<QLabel *>(label->widget());
+        ASSERT_NE(shown, nullptr);
+        label->setCaption(title);
+        EXPECT_EQ(label->Caption(), title) << "the caption keeps the whole text";
+        EXPECT_TRUE(shown->text().endsWith(QChar(0x2026)));
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->contentsRect().width());
+        label->setCaption(QStringLiteral(" Sub Main()"));
+        EXPECT_EQ(shown->text(), QStringLiteral(" Sub Main()")) << "a short caption is shown whole";
+    }
+    EXPECT_LT(f.lblSub.Left() + f.lblSub.Width(), f.Label5.Left());
 }
 
 TEST_F(NavigatorTest, ColourSwitchCaptionNamesTheNextAction)

@@ -40,6 +40,7 @@ TEST(Interpreter, Loops)
         {"For with negative step", "Dim i\nFor i=3 To 1 Step -1\n=i\nNext", "321"},
         {"For with step", "Dim i\nFor i = 1 To 9 Step 4\n=i\nNext i", "159"},
         {"While", "Dim a\nWhile a<3\na=a+1\n=a\nWend", "123"},
+        {"While with a signed number", "Dim a\na=3\nWhile -1<a\na=a-2\n=a\nWend", "1-1"},
         {"Loop closes While", "Dim a\nWhile a<2\na=a+1\n=a\nLoop", "12"},
         {"For body not run", "Dim i\nFor i=5 To 1\n=i\nNext\n=\"end\"", "end"},
         {"nested For and While", "Dim i, j\nFor i=1 To 2\nj=0\nWhile j<2\nj=j+1\n=i & j & \",\"\nWend\nNext",
@@ -78,6 +79,10 @@ TEST(Interpreter, IfAndSelect)
          "Dim v, x\nx=5\nv=-1\nSelect Case v\nCase -1\n=\"neg\"\nCase (x)\n=\"five\"\nEnd Select\nv=5\n"
          "Select Case v\nCase -1\n=\"neg\"\nCase (x)\n=\"five\"\nEnd Select",
          "negfive"},
+        {"If, ElseIf and one-line If with a signed number",
+         "Dim x\nIf -5<3 Then\n=\"a\"\nEnd If\nx=1\nIf x=0 Then\n=\"b\"\nElseIf -1<x Then\n=\"c\"\nEnd If\n"
+         "If +2>x Then =\"d\"\nIf -9>x Then =\"e\"\n=\".\"",
+         "acd."},
     });
 }
 

@@ -68,6 +68,9 @@ TEST(Translator, RecordsAndLabels)
          "-105010PUSH(1,x):0000009CASE 1,1:-100007GO _S1:::0200004y=1:-100009GOTN _S1:^_S1:::"
          "0000011CASE 1,2,3:-100007GO _S1:::0200004y=2:-100009GOTN _S1:::^_S1:0200004y=3:"
          "0000007END IF:^_S1:::"},
+        {"If and While heads before a signed number", "If -5<-3 Then\tWhile -1<a\tWend\tEnd If",
+         "0000014If -5<-3 Then:-100007GO _I1:::^_F1_1:0000013IF -1<a THEN:-100007GO _I2:::"
+         "-100011GOTB _F1_1:0000007END IF:^_I2:^_F0_1:0000007END IF:^_I1:::"},
         {"Case -1 and Case (x) are Case heads", "Select Case v\tCase -1\ty=1\tCase (x)\ty=2\tEnd Select",
          "-105010PUSH(1,v):0000010CASE 1,-1:-100007GO _S1:::0200004y=1:-100009GOTN _S1:^_S1:::"
          "0005011CASE 1,(x):-100007GO _S1:::0200004y=2:0000007END IF:^_S1:::"},

@@ -1,6 +1,8 @@
 // Test entry point: one QApplication on the offscreen platform, settings and
 // standard paths kept apart from the user's. Each test process gets a settings
 // folder of its own, since CTest runs test cases in parallel processes.
+#include <runtime/guistartup.h>
+
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -11,6 +13,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    vb::GuiStartup startup;
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());

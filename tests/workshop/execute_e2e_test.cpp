@@ -4,6 +4,8 @@
 #include "runnerfixture.h"
 
 #include <addin/codetext.h>
+#include <vbide/projectfiles.h>
+#include <vbide/vbe.h>
 #include <runtime/clipboard.h>
 #include <runtime/prompts.h>
 #include <scriptedprompts.h>
@@ -14,23 +16,14 @@ namespace {
 
 const QString Examples = workshoptest::ExampleAddIn;
 
-// An engine on the example add-in folder. INPUTBOX belongs to the user
-// interface built-ins; the test registers a plain one over the prompt service.
+// An engine on the example add-in folder, with its own built-ins only.
 struct ExampleEngine {
     workshop::WizardLibrary library{Examples};
     workshoptest::RecordingErrorBox box;
     script::Engine engine{&box};
     workshop::WizardRunner runner{engine, library};
 
-    ExampleEngine()
-    {
-        workshop::connectEngineToLibrary(engine.hooks(), library);
-        engine.registerBuiltin("INPUTBOX(", script::ArgForm::List,
-                               [](script::Engine &, const QStringList &args) {
-                                   return std::optional<QString>(
-                                       vb::InputBox(args.value(0), args.value(1), args.value(2)));
-                               });
-    }
+    ExampleEngine() { workshop::connectEngineToLibrary(engine.hooks(), library); }
     QString execute(const QString &key) { return library.Execute(key, runner); }
 };
 
@@ -80,6 +73,44 @@ TEST(ExecuteEndToEnd, WizardFileWithCommonConstants)
     EXPECT_FALSE(e.engine.state().bExit);
 }
 
+// Every example item that asks the user, answered, and the text it leaves.
+TEST(ExecuteEndToEnd, ExampleItemsRunInsideTheEngine)
+{
+    struct Case {
+        const char *key;
+        QStringList answers;
+        QString output;
+    };
+    const Case cases[] = {
+        {"{PROPGEN}", {"Title", "String"}, workshoptest::PropGenOutput},
+        {"{ERRHANDLER}", {"DoWork"}, workshoptest::ErrHandlerOutput},
+        {"{SELCASE}", {"nIndex"}, workshoptest::SelCaseOutput},
+        {"{HEADER}", {"Keeps the files"}, workshoptest::headerOutput("Keeps the files")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        ExampleEngine e;
+        testsupport::ScriptedPrompts prompts;
+        for (const QString &answer : c.answers)
+            prompts.answerInput(answer);
+        vb::Clipboard::SetText("before");
+        EXPECT_EQ(e.execute(c.key), "Good thing");
+        EXPECT_EQ(vb::Clipboard::GetText(), c.output);
+        EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
+    }
+}
+
+TEST(ExecuteEndToEnd, ProjectSummaryReadsTheSampleProject)
+{
+    ExampleEngine e;
+    vbide::VBE vbe;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, workshoptest::ExamplesDir + "/Sample/Sample.vbp"));
+    EXPECT_EQ(e.library.Execute(QChar(1) + Examples + "/WorkShop/Wizards/ProjectSummary.txt", &vbe, e.runner),
+              "Good thing");
+    EXPECT_EQ(vb::Clipboard::GetText(), workshoptest::ProjectSummaryOutput);
+    EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
+}
+
 TEST(ExecuteEndToEnd, ParameterHandOverReachesTheScript)
 {
     workshoptest::RunnerFixture f;
@@ -92,6 +123,34 @@ TEST(ExecuteEndToEnd, ParameterHandOverReachesTheScript)
     f.library.Execute(QChar(1) + f.dir.file("WorkShop/w.txt"), f.runner);
     EXPECT_EQ(vb::Clipboard::GetText(), "File a\r\n");
     EXPECT_TRUE(addin::sWizardParams.isEmpty());
+}
+
+// SCRIPTRUN runs a wizard file on an engine of its own with the values as
+// its parameters; what it leaves with PUTPARAMS comes back.
+TEST(ExecuteEndToEnd, ScriptRunHandsParametersBothWays)
+{
+    workshoptest::RunnerFixture f;
+    const QString seen = f.dir.file("seen.txt");
+    f.writeFile("WorkShop/callee.txt", "CODE{\r\n<% DIM W\r\nW = WRITEFILE(\"" + seen
+                                            + "\", GETPARAMS())\r\nPUTPARAMS(\"x\", \"y\") %>\r\n}\r\n");
+    addin::sWizardParams.clear();
+    const QString out = f.run({"CODE{", "<% SCRIPTRUN(\"callee.txt\", \"a\", \"b\") %>got <%=GETPARAMS()%>", "}"});
+    EXPECT_EQ(f.dir.read("seen.txt"), QByteArray("\x01" "a\x01" "b\x01"));
+    EXPECT_EQ(out, "got \x01x\x01y\x01\r\n");
+    EXPECT_TRUE(addin::sWizardParams.isEmpty());
+    EXPECT_TRUE(f.box.messages.isEmpty()) << f.box.texts.join("|").toStdString();
+}
+
+// A wizard that runs itself ends at the nesting bound with one box.
+TEST(ExecuteEndToEnd, ScriptRunOfItselfStops)
+{
+    workshoptest::RunnerFixture f;
+    f.writeFile("WorkShop/self.txt", "CODE{\r\n<% SCRIPTRUN(\"self.txt\") %>\r\n}\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    f.run({"CODE{", "<% SCRIPTRUN(\"self.txt\") %>after", "}"});
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.records()[0].text.startsWith("Too many nested calls"));
 }
 
 TEST(ExecuteEndToEnd, KeyMatchingOnARealRun)

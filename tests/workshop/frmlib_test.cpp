@@ -1,4 +1,5 @@
 #include <workshop/frmlib.h>
+#include <script/engine.h>
 #include <workshop/frmmwopt.h>
 #include <workshop/libraryitems.h>
 #include <workshop/wizardlibrary.h>
@@ -411,3 +412,24 @@ TEST_F(Workshop, EscapeInTheTreeHidesAndFreesWizardStarts)
     f->ucTit.onEscapeClicked();
     EXPECT_EQ(f->iBone, 0);
 }
+
+namespace {
+
+// Scripts reach the window's editor: PUTCODE, GETCODE(, GETSELSTART(, SETSELSTART, SCRIPTFILE.
+TEST_F(Workshop, ScriptsReachTheEditor)
+{
+    script::Engine &engine = f->engine();
+    engine.runPieces({"PUTCODE(\"one\" & vbCrLf & \"two\")\nSCRIPTFILE(\"" + dir.file("x.txt") + "\")"});
+    EXPECT_EQ(f->txtEdit.Text(), "one\r\ntwo");
+    EXPECT_EQ(f->editTarget(), dir.file("x.txt"));
+    EXPECT_EQ(f->editStart(), 1);
+    EXPECT_EQ(f->editLength(), -1);
+    engine.runPieces({"SETSELSTART(5)"});
+    EXPECT_EQ(f->txtEdit.SelStart(), 5);
+    EXPECT_TRUE(engine.state().bStop) << "SETSELSTART ends the run";
+    engine.state().bStop = false;
+    engine.EvaluateExpression("GETCODE() & \"|\" & GETSELSTART()");
+    EXPECT_EQ(engine.resultText(), "one\r\ntwo|5");
+}
+
+} // namespace

@@ -53,6 +53,17 @@ struct ScriptCli : testing::Test {
         dir.write("script.txt", text.toLatin1());
         return dir.file("script.txt");
     }
+    // A copy of the sample project; the path of its project file.
+    QString copySample()
+    {
+        const QDir sample(workshoptest::ExamplesDir + "/Sample");
+        for (const QString &name : sample.entryList(QDir::Files)) {
+            QFile f(sample.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            dir.write("Sample/" + name, f.readAll());
+        }
+        return dir.file("Sample/Sample.vbp");
+    }
 };
 
 TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
@@ -67,7 +78,7 @@ TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
         {"--home", AddIn},
         {"--unknown", "a.txt"},
         {"--save", "a.txt"},
-        {"--answers", dir.file("missing.txt"), "a.txt"},
+        {"--select", "modMain", "a.txt"},
         {"--answers", bad, "a.txt"},
         {"--log", dir.file("no/such/folder/log.txt"), "a.txt"},
     };
@@ -89,12 +100,34 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
         {"--home", AddIn, "--key", "{NOSUCHKEY}"},
         {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
         {"--project", dir.file("missing.vbp"), good},
+        {"--project", SampleProject, "--select", "modNope", good},
+        {"--project", dir.path(), good},
+        {"--answers", dir.file("missing.txt"), good},
+        {"--answers", dir.path(), good},
     };
     for (const QStringList &args : cases) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.exit, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << args.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
+    }
+    // A folder is named as one.
+    EXPECT_EQ(runCli({dir.path()}).err, "cannot read the script " + dir.path() + " (it is a folder)\n");
+    EXPECT_EQ(runCli({"--answers", dir.path(), good}).err,
+              "cannot read the answers file " + dir.path() + " (it is a folder)\n");
+    EXPECT_TRUE(runCli({"--project", dir.path(), good}).err.contains("is a folder, not a project"));
+    EXPECT_EQ(runCli({dir.file("missing.txt")}).err,
+              "cannot read the script " + dir.file("missing.txt") + " (no such file)\n");
+}
+
+TEST_F(ScriptCli, HelpPrintsTheUsageAndRunsNothing)
+{
+    for (const QStringList &args : QList<QStringList>{{"--help"}, {"-h"}, {"--home", AddIn, "--help"}}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exit, 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.out.startsWith("usage: tolvan-script")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("--answers FILE")) << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
 }
 
@@ -158,15 +191,9 @@ TEST_F(ScriptCli, WizardFileSeesTheLibraryCommonBlock)
 
 TEST_F(ScriptCli, SaveKeepsAnUnchangedProjectAsItWas)
 {
-    const QDir sample(workshoptest::ExamplesDir + "/Sample");
-    for (const QString &name : sample.entryList(QDir::Files))
-        dir.write("Sample/" + name, [&] {
-            QFile f(sample.filePath(name));
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }());
+    const QString project = copySample();
     const QByteArray before = dir.read("Sample/modMain.bas");
-    const CliRun run = runCli({"--project", dir.file("Sample/Sample.vbp"), "--save", "--home", AddIn,
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn,
                                script("CODE{\r\nhello\r\n}\r\n")});
     EXPECT_EQ(run.exit, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "hello\r\n");
@@ -181,6 +208,9 @@ TEST(ScriptCliLog, LineBreaksAndTabsAreShownEscaped)
 TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE),
                   {"--project", SampleProject, "--home", AddIn, "--answers", answers("TEXT:Title\nTEXT:String\n"),
                    "--log", dir.file("log.txt"), "--key", "{PROPGEN}"});
@@ -189,10 +219,53 @@ TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), PropGenOutput);
     EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")).count('\n'), 2);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), QString()) << "no warnings besides the log";
 
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), {"--bogus"});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);
 }
 
+TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
+{
+    const QString project = copySample();
+    const CliRun summary = runCli({"--project", project, "--home", AddIn,
+                                   AddIn + "/WorkShop/Wizards/ProjectSummary.txt"});
+    EXPECT_EQ(summary.out, workshoptest::ProjectSummaryOutput) << summary.err.toStdString();
+
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn,
+                               script("CODE{\r\n<% INSERTCODE(\"modfiles\", \"' added by a wizard\", 2) %>"
+                                      "lines <%=CODELINES(\"modFiles\")%>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "lines 23\r\n");
+    const QString saved = QString::fromLatin1(dir.read("Sample/modFiles.bas"));
+    EXPECT_TRUE(saved.contains("Option Explicit\r\n' added by a wizard\r\n")) << saved.toStdString();
+
+    // --select gives the run its selected component: Me and the designer statements reach it.
+    const CliRun form = runCli({"--project", project, "--select", "frmabout", "--save", "--home", AddIn,
+                                script("CODE{\r\n<% CREATE(\"VB.CommandButton\", \"cmdHelp\")\r\n"
+                                       "cmdHelp.Caption = \"&Help\" %><%=COMPONENTS(\"ME\")%>\r\n}\r\n")});
+    EXPECT_EQ(form.exit, 0) << form.err.toStdString();
+    EXPECT_EQ(form.out, "Form.frmAbout|\r\n");
+    const QString about = QString::fromLatin1(dir.read("Sample/frmAbout.frm"));
+    EXPECT_TRUE(about.contains("Begin VB.CommandButton cmdHelp")) << about.toStdString();
+    EXPECT_TRUE(about.contains("\"&Help\"")) << about.toStdString();
+}
+
 } // namespace
+
+TEST_F(ScriptCli, DialogPagesAreAnsweredThroughTheirControls)
+{
+    const QString wizard = AddIn + "/WorkShop/Wizards/ProcedureDialog.txt";
+    const CliRun run = runCli({"--home", AddIn, "--answers",
+                               answers("SET:PROCNAME=LoadOrders\nSET:PROCKIND=Function\nPAGE:Next\n"
+                                       "SET:PROCPARAMS=Id\nPAGE:Previous\nPAGE:Next\n"
+                                       "SET:ERRHANDLER=0\nSET:PROCNOTE=Reads\nPAGE:Next\n"),
+                               wizard});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.out, "' Reads\r\nPublic Function LoadOrders(Id)\r\nEnd Function\r\n") << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains("Page\tNew procedure: details\t\tPAGE:Previous\n")) << run.err.toStdString();
+    const CliRun unanswered = runCli({"--home", AddIn, wizard});
+    EXPECT_EQ(unanswered.out, "") << "an unanswered page is cancelled";
+    EXPECT_TRUE(unanswered.err.contains("Page\tNew procedure\t\tPAGE:Cancel\n"));
+}

@@ -53,6 +53,18 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
 
 CodeEditor::~CodeEditor() = default;
 
+void CodeEditor::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    ensureCursorVisible();
+}
+
+void CodeEditor::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    ensureCursorVisible();
+}
+
 void CodeEditor::reload()
 {
     FlagGuard guard(m_syncing);

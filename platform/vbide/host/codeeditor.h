@@ -14,6 +14,12 @@ public:
     ~CodeEditor() override;
     CodePane *pane() const { return m_pane; }
 
+protected:
+    // The caret's line stays in view when the window first shows or changes size
+    // (a scroll bar that appears takes room from the last rows).
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void reload();
     void applyEditToModule();

@@ -25,6 +25,18 @@ bool hasMenus(const Designer *d)
     return false;
 }
 
+// The inside of control i's outline less every control drawn after it (on top of it):
+// its name shows only there.
+QRegion uncovered(const std::vector<QRect> &rects, size_t i)
+{
+    QRegion region(rects[i].adjusted(1, 1, -1, -1));
+    for (size_t j = i + 1; j < rects.size(); ++j) {
+        if (rects[j].intersects(rects[i]))
+            region -= rects[j];
+    }
+    return region;
+}
+
 } // namespace
 
 DesignerView::DesignerView(Designer *designer, QWidget *parent) : QWidget(parent), m_designer(designer)
@@ -76,6 +88,8 @@ void DesignerView::paintEvent(QPaintEvent *)
     p.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
     int menuX = 6;
     const auto selected = m_designer->SelectedVBControls();
+    std::vector<const VBControl *> controls;
+    std::vector<QRect> rects;
     for (const VBControl *c : m_designer->allControls()) {
         if (isMenu(c)) {
             if (c->Container() == m_designer->root()) {
@@ -86,12 +100,22 @@ void DesignerView::paintEvent(QPaintEvent *)
             }
             continue;
         }
-        const QRect r = controlRect(c);
+        controls.push_back(c);
+        rects.push_back(controlRect(c));
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const VBControl *c = controls[i];
+        const QRect r = rects[i];
         p.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DashLine));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::Text));
         const QString name = c->Index() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();
-        p.drawText(r.adjusted(3, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop, name);
+        // An empty clip region would clip nothing at all.
+        if (const QRegion visible = uncovered(rects, i); !visible.isEmpty()) {
+            p.setClipRegion(visible);
+            p.drawText(r.adjusted(3, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, name);
+            p.setClipping(false);
+        }
         if (std::find(selected.begin(), selected.end(), c) != selected.end()) {
             p.setPen(QPen(palette().color(QPalette::Highlight), 2));
             p.drawRect(r.adjusted(1, 1, -1, -1));

@@ -83,6 +83,7 @@ struct IdeWindow::Impl {
     void watchControls(CommandBarControls &controls);
     void rebuildExplorer();
     void openWindow(Window *window);
+    void fitIntoWorkspace(QMdiSubWindow *sub);
     QWidget *windowContent(Window *window);
     void windowClosed(Window *window);
     void updateTitle();
@@ -351,10 +352,26 @@ void IdeWindow::Impl::openWindow(Window *window)
             if (subWindows.erase(window) > 0 && window->Visible())
                 window->Close();
         });
+        // A window goes with its project: its sub-window, maybe already closing, must
+        // no longer reach it.
+        QObject::connect(window, &QObject::destroyed, sub, [this, window] { windowClosed(window); });
     }
     FlagGuard guard(syncing);
+    const bool opening = !sub->isVisible();
     sub->show();
+    if (opening)
+        fitIntoWorkspace(sub);
     mdi->setActiveSubWindow(sub);
+}
+
+// A window opening partly outside the workspace moves (and shrinks if need be) into it.
+void IdeWindow::Impl::fitIntoWorkspace(QMdiSubWindow *sub)
+{
+    const QSize area = mdi->viewport()->size();
+    QRect r = sub->geometry();
+    r.setSize(r.size().boundedTo(area));
+    r.moveTo(std::clamp(r.left(), 0, area.width() - r.width()), std::clamp(r.top(), 0, area.height() - r.height()));
+    sub->setGeometry(r);
 }
 
 void IdeWindow::Impl::windowClosed(Window *window)

@@ -1,4 +1,4 @@
-// tolvan-inspect PROJECT [--procs] [--save-to DIR [--rewrite]]
+// tolvan-inspect PROJECT [--procs] [--save-to DIR [--rewrite]] | --help
 // Prints a project's components (and procedures) tab-separated; optionally writes its files
 // to another folder. Exit 0 when the project loaded, 1 when it could not be loaded, 2 for
 // bad arguments.
@@ -12,18 +12,30 @@
 
 namespace {
 
+const char *const Usage = "usage: tolvan-inspect PROJECT [--procs] [--save-to DIR [--rewrite]]\n";
+const char *const Help =
+    "Lists the components of a VB6 project (.vbp) or group (.vbg), one tab-separated line each.\n"
+    "  --procs         also list each component's procedures\n"
+    "  --save-to DIR   write a copy of the project into the folder DIR\n"
+    "  --rewrite       with --save-to: write every file anew from what was loaded\n"
+    "  --help          show this text\n"
+    "Exit 0 when the project loaded, 1 when it could not be loaded or saved, 2 for bad arguments.\n";
+
 struct Options {
     QString project;
     QString saveTo;
     bool procs = false;
     bool rewrite = false;
+    bool help = false;
 };
 
 bool parse(const QStringList &args, Options &o)
 {
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a == QLatin1String("--procs"))
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            o.help = true;
+        else if (a == QLatin1String("--procs"))
             o.procs = true;
         else if (a == QLatin1String("--rewrite"))
             o.rewrite = true;
@@ -34,7 +46,7 @@ bool parse(const QStringList &args, Options &o)
         else
             o.project = a;
     }
-    return !o.project.isEmpty() && (!o.rewrite || !o.saveTo.isEmpty());
+    return o.help || (!o.project.isEmpty() && (!o.rewrite || !o.saveTo.isEmpty()));
 }
 
 void out(const QStringList &fields)
@@ -64,8 +76,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Options o;
     if (!parse(QCoreApplication::arguments(), o)) {
-        std::fputs("usage: tolvan-inspect PROJECT [--procs] [--save-to DIR [--rewrite]]\n", stderr);
+        std::fputs(Usage, stderr);
         return 2;
+    }
+    if (o.help) {
+        std::fputs(Usage, stdout);
+        std::fputs(Help, stdout);
+        return 0;
     }
     vbide::VBE vbe;
     const bool loaded = vbide::loadProjectOrGroup(vbe, o.project);

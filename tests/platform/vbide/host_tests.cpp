@@ -6,6 +6,8 @@
 #include <vbide/host/idewindow.h>
 #include <vbide/projectfiles.h>
 
+#include <tempdir.h>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -181,4 +183,86 @@ TEST(HostWindow, RunModeAndImmediateWindow)
     EXPECT_EQ(h.window.immediateWindow()->toPlainText(), QStringLiteral("hello"));
     h.window.clearImmediate();
     EXPECT_TRUE(h.window.immediateWindow()->toPlainText().isEmpty());
+}
+
+TEST(HostWindow, CodeWindowsOpenInsideTheWorkspaceWithTheTargetLineInView)
+{
+    Host h;
+    h.window.resize(1000, 700);
+    QCoreApplication::processEvents();
+    CodeModule *files = h.vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("modFiles"))->CodeModule();
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QStringLiteral("' line %1 ").arg(i) + QString(i % 7 == 0 ? 200 : 10, u'x');
+    files->InsertLines(files->CountOfLines() + 1, lines.join(QStringLiteral("\r\n")));
+    const QRect area = h.window.workspace()->viewport()->rect();
+    for (const char *name : {"clsCustomer", "frmAbout", "ucStatus", "modFiles"}) {
+        SCOPED_TRACE(name);
+        VBComponent *c = h.vbe.ActiveVBProject()->VBComponents().Item(QString::fromLatin1(name));
+        CodePane *pane = c->CodeModule()->CodePane();
+        const int target = c->CodeModule()->CountOfLines() - 3;
+        pane->SetSelection(target, 1, target, 1);
+        pane->Show();
+        QCoreApplication::processEvents();
+        QMdiSubWindow *sub = h.window.workspace()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(area.contains(sub->geometry())) << "window at " << sub->geometry().x() << "," << sub->geometry().y();
+        auto *editor = contentOf<CodeEditor>(sub);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->textCursor().blockNumber() + 1, target);
+        const QRect line = editor->cursorRect().adjusted(0, 0, 0, 0);
+        EXPECT_TRUE(editor->viewport()->rect().contains(line))
+            << "line at " << line.top() << ".." << line.bottom() << " of " << editor->viewport()->height();
+    }
+}
+
+namespace {
+
+QByteArray formWith(const QByteArray &controls)
+{
+    return "VERSION 5.00\r\nBegin VB.Form frmStack \r\n   ClientHeight    =   3600\r\n   ClientWidth     =   4800\r\n"
+           + controls + "End\r\nAttribute VB_Name = \"frmStack\"\r\n";
+}
+
+QByteArray control(const char *kind, const char *name, int left, int top, int width, int height)
+{
+    return QStringLiteral("   Begin VB.%1 %2 \r\n      Height          =   %3\r\n      Left            =   %4\r\n"
+                          "      Top             =   %5\r\n      Width           =   %6\r\n   End\r\n")
+        .arg(QLatin1String(kind), QLatin1String(name))
+        .arg(height)
+        .arg(left)
+        .arg(top)
+        .arg(width)
+        .toLatin1();
+}
+
+// The surface of a form holding these controls.
+QImage designerImage(const QByteArray &controls)
+{
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("frmStack.frm"), formWith(controls));
+    dir.write(QStringLiteral("P.vbp"), "Type=Exe\r\nForm=frmStack.frm\r\nName=\"P\"\r\n");
+    VBE vbe;
+    EXPECT_TRUE(loadProjectOrGroup(vbe, dir.file(QStringLiteral("P.vbp"))));
+    DesignerView view(vbe.ActiveVBProject()->VBComponents().Item(1)->Designer());
+    view.resize(view.sizeHint());
+    return view.grab().toImage();
+}
+
+} // namespace
+
+TEST(HostWindow, DesignerNamesStayInsideTheirControlAndUnderTheOnesOnTop)
+{
+    // Two pages stacked on each other show only the top one's name; a low label shows its
+    // name as far as a tall one does.
+    const QImage stacked = designerImage(control("PictureBox", "picPage0", 120, 120, 3000, 1500)
+                                         + control("PictureBox", "picPage1", 120, 120, 3000, 1500)
+                                         + control("PictureBox", "picPage2", 120, 120, 3000, 1500)
+                                         + control("Label", "lblName", 120, 1800, 1500, 195));
+    const QImage single = designerImage(control("PictureBox", "picPage2", 120, 120, 3000, 1500)
+                                        + control("Label", "lblName", 120, 1800, 1500, 600));
+    const QRect page(8, 8, 200, 100);
+    EXPECT_EQ(stacked.copy(page), single.copy(page));
+    const QRect lowLabel(9, 121, 98, 11); // inside the outline of the 13-pixel label
+    EXPECT_EQ(stacked.copy(lowLabel), single.copy(lowLabel));
 }

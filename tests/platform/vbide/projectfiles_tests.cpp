@@ -237,6 +237,37 @@ TEST(ProjectFiles, HiddenAttributeLinesStayWithTheirLine)
                                     "Attribute Name.VB_UserMemId = 0\n    Name = mName\n")));
 }
 
+TEST(ProjectFiles, OnlyAttributeStatementsAreHidden)
+{
+    struct Case { const char *what; const char *line; bool hidden; };
+    const Case cases[] = {
+        {"a Type member named Attribute", "    Attribute As String", false},
+        {"the same member unindented", "Attribute As String", false},
+        {"assignment to a variable named Attribute", "Attribute = 5", false},
+        {"a member of an object named Attribute", "Attribute.Value = 5", false},
+        {"a name without =", "Attribute Name", false},
+        {"a member attribute", "Attribute Name.VB_UserMemId = 0", true},
+        {"a member attribute without blanks", "Attribute Name.VB_UserMemId=0", true},
+        {"a module attribute", "Attribute VB_Description = \"x\"", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        dir.write("P.vbp", crlf("Type=Exe\nModule=M; M.bas\nName=\"P\"\n"));
+        const QByteArray bytes = crlf("Attribute VB_Name = \"M\"\nPrivate Type T\n") + c.line
+                                 + crlf("\nEnd Type\n");
+        dir.write("M.bas", bytes);
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+        CodeModule *m = vbe.ActiveVBProject()->VBComponents().Item(1)->CodeModule();
+        EXPECT_EQ(m->CountOfLines(), c.hidden ? 2 : 3);
+        EXPECT_EQ(m->Lines(m->CountOfLines(), 1), QStringLiteral("End Type")) << "later lines keep their place";
+        if (!c.hidden)
+            EXPECT_EQ(m->Lines(2, 1), QLatin1String(c.line));
+        EXPECT_EQ(componentFileBytes(*vbe.ActiveVBProject()->VBComponents().Item(1)), bytes);
+    }
+}
+
 TEST(ProjectFiles, ComponentsAddRenameRemoveUpdateTheProjectFile)
 {
     testsupport::TempDir dir;

@@ -53,7 +53,8 @@ TEST(Inspect, ExitCodes)
         {"no arguments", {}, 2, "usage"},
         {"unknown option", {kSample + "/Sample.vbp", "--bogus"}, 2, "usage"},
         {"rewrite without save-to", {kSample + "/Sample.vbp", "--rewrite"}, 2, "usage"},
-        {"missing project", {dir.file("none.vbp")}, 1, "none.vbp"},
+        {"missing project", {dir.file("none.vbp")}, 1, "none.vbp: File not found"},
+        {"a folder", {dir.path()}, 1, "This is a folder, not a project (.vbp) or group (.vbg) file"},
         {"missing component", {dir.file("P.vbp")}, 0, "P.vbp(2): File not found: 'Gone.frm'"},
     };
     for (const Case &c : cases) {
@@ -61,6 +62,18 @@ TEST(Inspect, ExitCodes)
         const ToolRun r = inspect(c.args);
         EXPECT_EQ(r.exitCode, c.code);
         EXPECT_TRUE(r.err.contains(QLatin1String(c.err))) << r.err.toStdString();
+    }
+}
+
+TEST(Inspect, HelpPrintsTheUsage)
+{
+    for (const char *option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolRun r = inspect({QLatin1String(option)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.startsWith(QLatin1String("usage: tolvan-inspect PROJECT"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String("--save-to DIR")));
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
 }
 

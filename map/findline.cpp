@@ -1,0 +1,32 @@
+#include "findline.h"
+
+#include <vbide/codemodule.h>
+
+namespace map {
+
+int findLine(const vbide::CodeModule &module, const QString &target, int from, FindFlags flags,
+             int to)
+{
+    if (from > module.CountOfLines())
+        return 0;
+    int startLine = from, startCol = 1, endLine = to, endCol = -1;
+    try {
+        if (!module.Find(target, startLine, startCol, endLine, endCol, flags.wholeWord,
+                         flags.matchCase, flags.patternSearch))
+            return 0;
+    } catch (const std::exception &) {
+        return 0;
+    }
+    return startLine < from ? 0 : startLine;
+}
+
+QString lineText(const vbide::CodeModule &module, int line)
+{
+    try {
+        return module.Lines(line, 1);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace map

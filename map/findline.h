@@ -1,0 +1,26 @@
+#pragma once
+// CodeModule.Find as the map's loops use it: the next line holding a text.
+#include <QString>
+
+namespace vbide {
+class CodeModule;
+}
+
+namespace map {
+
+struct FindFlags {
+    bool wholeWord = false;
+    bool matchCase = false;
+    bool patternSearch = false;
+};
+
+// The first line from `from` to `to` (-1: the module's end) holding `target`;
+// 0 when there is none, when the module reports a hit before `from`, or when
+// the search fails (a start past the last line finds nothing).
+int findLine(const vbide::CodeModule &module, const QString &target, int from,
+             FindFlags flags = {}, int to = -1);
+
+// Line n of a module; "" when it cannot be read.
+QString lineText(const vbide::CodeModule &module, int line);
+
+} // namespace map

@@ -1,0 +1,218 @@
+#include "frmdraw.h"
+#include "mapreplay.h"
+
+#include <controls/uclistbox.h>
+#include <forms/printer.h>
+#include <runtime/app.h>
+#include <runtime/prompts.h>
+#include <runtime/vberror.h>
+
+namespace map {
+
+namespace {
+
+// The page image of a print, in twips, and where pages start in the drawing.
+constexpr double PageHeight = 15410;
+constexpr double PageStep = 15100;
+constexpr double PageOverlap = 340;
+constexpr double PageLeft = 200, PageTop = 30;
+
+// The measuring and drawing face of the map: 8 points; the title is 12.
+forms::FontSpec designFont()
+{
+    return {QStringLiteral("MS Sans Serif"), 8};
+}
+
+// A picture box as the replay's surface. Text attributes are applied only when
+// a text is drawn, so that a replay of many records outside the band stays cheap.
+class PictureSurface : public MapSurface {
+public:
+    explicit PictureSurface(forms::PictureBox &box) : m_box(box), m_font(box.Font()) {}
+
+    void setTextColor(long color) override { m_color = color; }
+    void setFontBold(bool bold) override { m_font.Bold = bold; }
+    void setFontSize(double points) override { m_font.Size = points; }
+    void setDrawWidth(int width) override { m_box.setDrawWidth(width); }
+    void drawLine(double x1, double y1, double x2, double y2, long color) override
+    {
+        m_box.Line(x1, y1, x2, y2, color);
+    }
+    void drawText(double x, double y, const QString &text) override
+    {
+        if (!(m_box.Font() == m_font))
+            m_box.setFont(m_font);
+        if (m_box.ForeColor() != m_color)
+            m_box.setForeColor(m_color);
+        m_box.setCurrentX(x);
+        m_box.setCurrentY(y);
+        m_box.Print(text, false);
+    }
+
+private:
+    forms::PictureBox &m_box;
+    forms::FontSpec m_font;
+    long m_color = 0;
+};
+
+} // namespace
+
+frmDraw::frmDraw()
+    : Form(QStringLiteral("frmDraw"))
+{
+}
+
+frmDraw::~frmDraw() = default;
+
+void frmDraw::build()
+{
+    setCaption(QStringLiteral("Graphical Map"));
+    Move(0, 0, 11985 + 120, 7710 + 405); // client 11985 x 7710
+    setStartUpPosition(1);
+    Label1.setCaption(QStringLiteral("Whole Project Map"));
+    Label1.setFontBold(true);
+    Label1.Move(4830, 45, 2655, 255);
+    lblServ.setFontBold(true);
+    lblServ.Move(120, 375, 11340, 300);
+    pic.Move(120, 765, 11445, 6345);
+    pic.setBackColor(0xFFFFFF);
+    pic.setFont(designFont());
+    vs.Move(11535, 735, 330, 6375);
+    cbCancel.setCaption(QStringLiteral("Close"));
+    cbCancel.Move(300, 7215, 2055, 375);
+    cbPrint.setCaption(QStringLiteral("Print"));
+    cbPrint.Move(2700, 7215, 1335, 375);
+    Pic1.setVisible(false);
+    Pic1.setBorderStyle(0);
+    Pic1.setBackColor(0xFFFFFF);
+    Pic1.setFont(designFont());
+    vs.onChange = [this] { vs_Change(); };
+    pic.onMouseUp = [this](int, int, double X, double Y) { pic_MouseUp(X, Y); };
+    pic.onClick = [this] { pic_Click(); };
+    cbPrint.onClick = [this] { cbPrint_Click(); };
+    cbCancel.onClick = [this] { cbCancel_Click(); };
+}
+
+void frmDraw::Form_Load()
+{
+    iColor = 1;
+}
+
+void frmDraw::Display(QString &sCmp)
+{
+    if (!ucTree || ucTree->ListCount() < 1)
+        return;
+    sFilter = sCmp;
+    QStringList tree;
+    for (int i = 1; i <= ucTree->ListCount(); ++i)
+        tree << ucTree->List(i);
+    m_lines = LoadTreeLines(tree, sFilter);
+    LayoutMap();
+    lblServ.setCaption(pName);
+    Show(forms::vbModal);
+}
+
+void frmDraw::LayoutMap()
+{
+    vb::Screen::setMousePointer(vb::vbHourglass);
+    try {
+        pic.Cls();
+        pic.setFont(designFont());
+        Pic1.Move(pic.Left(), pic.Top(), pic.Width(), PageHeight);
+        yScroll = 0;
+        m_drawing = map::LayoutMap(
+            m_lines, sFilter, pName, [this](const QString &text) { return pic.TextWidth(text); },
+            pic.Height(), iColor);
+        vs.setMax(m_drawing.nPages * 100);
+        vs.setSmallChange(8);
+        vs.setLargeChange(4);
+    } catch (const std::exception &) {
+        // What was laid out so far is drawn.
+    }
+    RenderToPicture();
+    vb::Screen::setMousePointer(vb::vbDefault);
+}
+
+void frmDraw::RenderToPicture()
+{
+    yScroll = vs.Max() > 0 ? m_drawing.yTotal / double(vs.Max()) * vs.Value() : 0;
+    pic.Cls();
+    pic.setFont(designFont());
+    pic.setFontSize(12);
+    const double top = pic.CurrentY();
+    PictureSurface surface(pic);
+    ReplayState state;
+    replayDrawing(m_drawing, surface, yScroll, top, top + pic.Height(), state);
+}
+
+void frmDraw::vs_Change()
+{
+    RenderToPicture();
+}
+
+void frmDraw::pic_MouseUp(double X, double Y)
+{
+    xMouse = X;
+    yMouse = Y;
+}
+
+// A click in the lane area redraws; nothing is marked.
+void frmDraw::pic_Click()
+{
+    if (xMouse > 6000)
+        RenderToPicture();
+}
+
+void frmDraw::cbCancel_Click()
+{
+    Hide();
+}
+
+int frmDraw::printPageCount() const
+{
+    return int(m_drawing.yTotal / PageStep) + 1;
+}
+
+void frmDraw::cbPrint_Click()
+{
+    vb::Screen::setMousePointer(vb::vbHourglass);
+    try {
+        printPages();
+    } catch (const std::exception &e) {
+        vb::Screen::setMousePointer(vb::vbDefault);
+        vb::MsgBox(vb::errorDescription(e));
+    }
+    vb::Screen::setMousePointer(vb::vbDefault);
+}
+
+// One page image per 15100 twips of the drawing, each later page repeating
+// the bottom of the one before; the image is scaled down to the printable area.
+void frmDraw::printPages()
+{
+    forms::Printer printer;
+    printer.setDocumentName(QStringLiteral("Project Map ") + pName);
+    if (!printFileName.isEmpty()) {
+        printer.setOutputFileName(printFileName);
+        printer.setReportPdfPath(false);
+    }
+    Pic1.setFont(designFont());
+    Pic1.setFontSize(12);
+    ReplayState state;
+    const double width = Pic1.Width();
+    const double scale = std::min({1.0, (printer.ScaleWidth() - PageLeft) / width,
+                                   (printer.ScaleHeight() - PageTop) / PageHeight});
+    for (int page = 1; page <= printPageCount(); ++page) {
+        const double p = (page - 1) * PageStep;
+        if (page > 1)
+            printer.NewPage(); // no trailing blank page after the last one
+        Pic1.Cls();
+        const double top = Pic1.CurrentY();
+        PictureSurface surface(Pic1);
+        replayDrawing(m_drawing, surface, page == 1 ? p : p - PageOverlap, top, top + PageHeight,
+                      state);
+        printer.PaintPicture(forms::Picture(QPixmap::fromImage(Pic1.image())), PageLeft, PageTop,
+                             width * scale, PageHeight * scale);
+    }
+    printer.EndDoc();
+}
+
+} // namespace map

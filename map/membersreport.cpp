@@ -1,0 +1,274 @@
+#include "membersreport.h"
+#include "findline.h"
+
+#include <addin/codetext.h>
+#include <runtime/strings.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+
+namespace map {
+
+using vb::InStr;
+using vb::InStrRev;
+using vb::Mid;
+using vbide::ComponentType;
+
+namespace {
+
+const QChar Quote = u'"';
+
+// A name followed in the code below the line it was declared on.
+struct Tracked {
+    QString name;
+    int searchLine = 1;
+    bool finished = false;
+};
+
+// The line cut after its first apostrophe (the apostrophe stays).
+QString cutAfterQuote(const QString &text)
+{
+    const int quote = InStr(text, QStringLiteral("'"));
+    return quote > 0 ? text.left(quote) : text;
+}
+
+bool charIn(const QString &text, int position, const QString &allowed)
+{
+    return position >= 1 && position <= text.size() && allowed.contains(text[position - 1]);
+}
+
+class ReportWriter {
+public:
+    ReportWriter(vbide::VBComponents &vcs, const ReportRequest &request)
+        : m_vcs(vcs), m_request(request), m_a(request.component)
+    {
+    }
+
+    TreeLines run()
+    {
+        add(QString(LocatorOpen), RootLevel);
+        add(LocatorOpen + QStringLiteral("=====  Public ") + Quote + m_a + Quote
+                + QStringLiteral(" Members  ====="),
+            RootLevel);
+        vbide::VBComponent *self = component(m_request.position);
+        if (self && m_request.publicMembers)
+            publicLines(*self->CodeModule());
+        if (self && self->Type() == ComponentType::UserControl)
+            placements();
+        if (self && self->Type() == ComponentType::StdModule && m_request.rootProcedure.size() > 1)
+            m_global.name = m_request.rootProcedure;
+        usesPasses();
+        if (m_request.projectFiles)
+            projectFiles();
+        return std::move(m_out);
+    }
+
+private:
+    vbide::VBComponent *component(int position) const
+    {
+        if (position < 1 || position > m_vcs.Count())
+            return nullptr;
+        vbide::VBComponent *c = m_vcs.Item(position);
+        return c->CodeModule() ? c : nullptr;
+    }
+
+    void add(const QString &text, int level) { m_out.push_back({text, level, false}); }
+
+    void addNumbered(int n, const QString &module, const QString &text)
+    {
+        add(LocatorOpen + u'(' + QString::number(n) + u')' + LocatorClose + module
+                + QStringLiteral(" : ") + text,
+            RootLevel + 1);
+    }
+
+    void usesHeading()
+    {
+        add(QString(LocatorOpen), RootLevel);
+        add(LocatorOpen + QStringLiteral("===== Uses ") + Quote + m_a + Quote + QStringLiteral(" ====="),
+            RootLevel);
+    }
+
+    void useLine(int n, const QString &module, const QString &text)
+    {
+        if (!m_heading)
+            usesHeading();
+        m_heading = true;
+        addNumbered(n, module, text);
+    }
+
+    void publicLines(const vbide::CodeModule &module)
+    {
+        for (int line = findLine(module, QStringLiteral("Public "), 1); line > 0;
+             line = findLine(module, QStringLiteral("Public "), line + 1)) {
+            const QString text = cutAfterQuote(lineText(module, line));
+            if (text.contains(QStringLiteral("Public ")))
+                addNumbered(line, m_a, text);
+        }
+    }
+
+    void placements()
+    {
+        for (int i = 1; i <= m_vcs.Count(); ++i) {
+            vbide::VBComponent *d = m_vcs.Item(i);
+            const ComponentType type = d->Type();
+            if (type == ComponentType::StdModule || type == ComponentType::ClassModule
+                || type == ComponentType::RelatedDocument || !d->Designer())
+                continue;
+            bool headed = false;
+            vbide::VBControls &controls = d->Designer()->VBControls();
+            for (int k = 1; k <= controls.Count(); ++k) {
+                vbide::VBControl *control = controls.Item(k);
+                if (control->ClassName() != m_a)
+                    continue;
+                if (!headed)
+                    usesHeading();
+                headed = true;
+                add(LocatorOpen + QString(LocatorClose) + d->Name() + QStringLiteral(" : ")
+                        + control->Name() + QStringLiteral(" As ") + m_a,
+                    RootLevel + 1);
+            }
+        }
+    }
+
+    void usesPasses()
+    {
+        m_heading = false;
+        for (int i = 1; i <= m_vcs.Count(); ++i) {
+            vbide::VBComponent *c = component(i);
+            if (!c || c->Type() != ComponentType::StdModule)
+                continue;
+            m_variable = {};
+            scanComponent(*c->CodeModule(), true);
+        }
+        for (int i = 1; i <= m_vcs.Count(); ++i) {
+            vbide::VBComponent *c = component(i);
+            if (!c || i == m_request.position || c->Type() == ComponentType::StdModule
+                || c->Type() == ComponentType::RelatedDocument)
+                continue;
+            m_heading = false;
+            m_variable = {};
+            m_global.searchLine = 1;
+            m_global.finished = false;
+            followUp(*c->CodeModule());
+            scanComponent(*c->CodeModule(), false);
+        }
+    }
+
+    void scanComponent(const vbide::CodeModule &module, bool stdModule)
+    {
+        const QString name = module.Name();
+        int scanLine = 1;
+        for (;;) {
+            const int found = findLine(module, m_a, scanLine, {true, false, true});
+            if (found == 0)
+                return;
+            const QString raw = lineText(module, found);
+            QString text = raw;
+            addin::CollapseSpaces(text);
+            text = cutAfterQuote(text + u' ');
+            declaration(text, found, stdModule);
+            const int q = InStr(text, m_a);
+            if (q > 0 && (q == 1 || charIn(text, q - 1, QStringLiteral(": .")))
+                && charIn(text, q + int(m_a.size()), QStringLiteral(": .")))
+                useLine(found, name, raw);
+            scanLine = found + 1;
+            followUp(module);
+        }
+    }
+
+    void declaration(const QString &text, int found, bool stdModule)
+    {
+        int p = InStr(text, QStringLiteral(" As ") + m_a);
+        if (p <= 1)
+            p = InStr(text, QStringLiteral(" As New ") + m_a);
+        if (p <= 1)
+            p = InStr(text, QStringLiteral(" = New ") + m_a);
+        if (p < 2)
+            return;
+        const int blank = InStrRev(text.left(p - 1), QStringLiteral(" "));
+        const QString declared = text.mid(std::max(blank, 0), p - 1 - std::max(blank, 0));
+        Tracked &tracked = stdModule ? m_global : m_variable;
+        if (tracked.name != declared)
+            tracked.finished = false;
+        tracked.name = declared;
+        tracked.searchLine = std::max(found + 1, tracked.searchLine);
+    }
+
+    void followUp(const vbide::CodeModule &module)
+    {
+        if (!m_variable.name.isEmpty())
+            follow(module, m_variable, QStringLiteral(": ."), true);
+        m_variable = {};
+        if (!m_global.name.isEmpty() && !m_global.finished) {
+            follow(module, m_global, QStringLiteral(": .("), false);
+            m_global.finished = true;
+        }
+    }
+
+    // Lists the lines that use a tracked name; a variable declared anew ends it.
+    void follow(const vbide::CodeModule &module, Tracked &tracked, const QString &after,
+                bool variable)
+    {
+        const QString name = module.Name();
+        const int length = int(tracked.name.size());
+        for (;;) {
+            const int found = findLine(module, tracked.name, tracked.searchLine);
+            if (found == 0)
+                return;
+            tracked.searchLine = found + 1;
+            const QString text = cutAfterQuote(lineText(module, found) + u' ');
+            const int q = InStr(text, tracked.name);
+            if (q == 0)
+                continue;
+            if (variable && Mid(text, q + length, 4) == QStringLiteral(" As ")
+                && (InStr(q + 4, text, m_a) == 0 || q >= 5))
+                return;
+            if ((q == 1 || charIn(text, q - 1, QStringLiteral(": ")))
+                && charIn(text, q + length, after))
+                useLine(found, name, text);
+        }
+    }
+
+    void projectFiles()
+    {
+        add(QString(LocatorOpen), RootLevel);
+        add(QString(LocatorOpen), RootLevel);
+        add(LocatorOpen + QStringLiteral("=====  Project: ") + projectFileName(), RootLevel);
+        add(QString(LocatorOpen), RootLevel);
+        for (int k = 1; k <= m_vcs.Count(); ++k) {
+            vbide::VBComponent *c = m_vcs.Item(k);
+            add(LocatorOpen + QString(LocatorClose) + QStringLiteral("====  Module ") + c->Name()
+                    + QStringLiteral("  ====="),
+                RootLevel + 3);
+            for (int i = 1; i <= c->FileCount(); ++i)
+                add(LocatorOpen + u'(' + QString::number(k) + u')' + QStringLiteral("File:  ")
+                        + c->FileNames(i),
+                    RootLevel + 1);
+        }
+    }
+
+    QString projectFileName() const
+    {
+        vbide::VBProject *project = m_vcs.Parent();
+        vbide::VBProject *active = project && project->VBE() ? project->VBE()->ActiveVBProject() : nullptr;
+        return active ? active->FileName() : (project ? project->FileName() : QString());
+    }
+
+    vbide::VBComponents &m_vcs;
+    const ReportRequest &m_request;
+    const QString m_a;
+    TreeLines m_out;
+    bool m_heading = false;
+    Tracked m_variable;
+    Tracked m_global;
+};
+
+} // namespace
+
+TreeLines membersReport(vbide::VBComponents &vcs, const ReportRequest &request)
+{
+    if (request.component.size() < 2)
+        return {};
+    return ReportWriter(vcs, request).run();
+}
+
+} // namespace map

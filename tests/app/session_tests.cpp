@@ -1,0 +1,136 @@
+// The IDE with the add-in connected, used as a user would across several projects:
+// open one, open another, open the first again, with code windows, designers and the
+// navigator open throughout.
+#include <scriptedprompts.h>
+#include <qtprinters.h>
+#include <tempdir.h>
+
+#include <addin/connect.h>
+#include <navigator/frmaddin.h>
+#include <vbide/addin.h>
+#include <vbide/codemodule.h>
+#include <vbide/codepane.h>
+#include <vbide/commandbars.h>
+#include <vbide/host/idewindow.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSampleVbp = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
+
+// A second project: one form with a control and one module.
+QString writeSecondProject(const testsupport::TempDir &dir)
+{
+    dir.write(QStringLiteral("Second/modTwo.bas"),
+              "Attribute VB_Name = \"modTwo\"\r\nOption Explicit\r\n\r\nPublic Sub Two()\r\n    Debug.Print 2\r\nEnd Sub\r\n");
+    dir.write(QStringLiteral("Second/frmTwo.frm"),
+              "VERSION 5.00\r\nBegin VB.Form frmTwo \r\n   Caption         =   \"Two\"\r\n"
+              "   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n"
+              "   Begin VB.CommandButton cmdGo \r\n      Caption         =   \"Go\"\r\n"
+              "      Height          =   375\r\n      Left            =   120\r\n"
+              "      Top             =   120\r\n      Width           =   1215\r\n   End\r\nEnd\r\n"
+              "Attribute VB_Name = \"frmTwo\"\r\nOption Explicit\r\n\r\nPrivate Sub cmdGo_Click()\r\nEnd Sub\r\n");
+    return dir.write(QStringLiteral("Second/Second.vbp"),
+                     "Type=Exe\r\nForm=frmTwo.frm\r\nModule=modTwo; modTwo.bas\r\nName=\"Second\"\r\n");
+}
+
+// Lets deferred deletes and queued calls run, as the event loop does between user actions.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+struct Session {
+    vbide::VBE vbe;
+    vbide::AddInHost addIns{vbe};
+    vbide::IdeWindow window{vbe, addIns};
+    addin::Connect *connect = nullptr;
+
+    Session()
+    {
+        addIns.registerAddIn(addin::registration().progId, addin::registration().displayName, [this] {
+            auto instance = std::make_unique<addin::Connect>();
+            connect = instance.get();
+            return instance;
+        });
+        window.show();
+        addIns.connectAll(vbide::ConnectStartup);
+        addIns.startupComplete();
+    }
+    ~Session() { addIns.disconnectAll(vbide::DisconnectHostShutdown); }
+
+    void open(const QString &path)
+    {
+        ASSERT_TRUE(window.openProject(path));
+        window.showStartWindows();
+        settle();
+    }
+    void clickTolvan()
+    {
+        vbe.CommandBars()(QStringLiteral("Standard"))->Controls().find(QStringLiteral("Tolvan"))->execute();
+        settle();
+    }
+};
+
+} // namespace
+
+TEST(Session, ProjectsOpenAgainAndAgainWithWindowsAndTheNavigatorOpen)
+{
+    testsupport::ScriptedPrompts prompts; // none expected
+    testsupport::TempDir dir;
+    const QString second = writeSecondProject(dir);
+    Session s;
+    s.open(kSampleVbp);
+    s.clickTolvan();
+    ASSERT_NE(s.connect, nullptr);
+    navigator::frmAddIn *nav = s.connect->navigatorWindow();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_TRUE(nav->Visible());
+
+    struct Step {
+        QString path;
+        const char *project, *module;
+    };
+    const Step steps[] = {{second, "Second", "modTwo"}, {kSampleVbp, "Sample", "modMain"},
+                          {kSampleVbp, "Sample", "modFiles"}, {second, "Second", "frmTwo"},
+                          {kSampleVbp, "Sample", "frmMain"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.project);
+        s.open(step.path);
+        EXPECT_EQ(s.vbe.ActiveVBProject()->Name(), QString::fromLatin1(step.project));
+        EXPECT_EQ(s.window.workspace()->subWindowList().size(), 2) << "the start windows of this project only";
+        s.clickTolvan();
+        EXPECT_TRUE(nav->Visible());
+        // The navigator lists the project open now and shows one of its modules.
+        nav->axAllComp_Click();
+        int item = nav->lbxComp->ListCount() - 1;
+        while (item >= 0 && nav->lbxComp->List(item) != QLatin1String(step.module))
+            --item;
+        ASSERT_GE(item, 0);
+        nav->lbxComp->setListIndex(item);
+        ASSERT_GE(nav->lbxProc->ListCount(), 2);
+        // A jump from its code view opens the module's code window; Go opens a form's designer.
+        nav->lbxProc->setListIndex(1);
+        nav->txtCode.SetStrPos(1);
+        nav->txtCode_DblClick();
+        settle();
+        ASSERT_NE(s.vbe.ActiveCodePane(), nullptr);
+        EXPECT_EQ(s.vbe.ActiveCodePane()->CodeModule()->Name(), QLatin1String(step.module));
+        if (QLatin1String(step.module).startsWith(QLatin1String("frm"))) {
+            nav->cmGo_Click();
+            settle();
+            EXPECT_TRUE(s.window.workspace()->activeSubWindow()->windowTitle().endsWith(
+                QLatin1String(step.module) + QLatin1String(" (Form)")));
+        }
+    }
+}

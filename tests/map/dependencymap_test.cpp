@@ -1,0 +1,197 @@
+// The dependency analysis: map tree lines of the whole project and of one
+// component's neighbourhood, and the build's stop.
+#include "mapfixture.h"
+
+#include <map/dependencymap.h>
+#include <map/linetarget.h>
+
+using maptest::listed;
+using maptest::MapFixture;
+
+namespace {
+
+const QStringList shopMap{
+    "Project: Shop",
+    "(0!)Class1",
+    "Public members",
+    "(14!)Other",
+    "(4!)Work",
+    "Refers",
+    "(5!)( Form1 )    [ On  Work  ]  Dim f As Form1",
+    "(6!)( Form1 )    [ On  Work  ]  Form1.Show",
+    "(11!)( Form1 )    [ On  Work  ]  gF.Total = 1",
+    "(8!)( Form10 )    [ On  Work  ]  With Form10",
+    "(2!)( Form10 )   Private m As Form10",
+    "Uses",
+    "(7!)( Form1.DoIt )    [ On  Work  ]  f.DoIt ' run it",
+    "(6!)( Form1.Show )    [ On  Work  ]  Form1.Show",
+    "(11!)( Form1.Total As Long )    [ On  Work  ]  gF.Total = 1",
+    "(9!)( Form10.Refresh )    [ On  Work  ]  .Refresh",
+    "(0!)Form1",
+    "Public members",
+    "(3!)btn As CommandButton",
+    "(29!)Caption",
+    "(2!)Count As Integer",
+    "(5!)DoIt",
+    "(-1!)Show",
+    "(2!)Total As Long",
+    "(-1!)Visible As Boolean",
+    "Refers",
+    "(26!)( Form10 )    [ On  Form_Load  ]  Form10.Show",
+    "Uses",
+    "(26!)( Form10.Show )    [ On  Form_Load  ]  Form10.Show",
+    "(0!)Form10",
+    "Public members",
+    "(1!)Refresh",
+    "(-1!)Show",
+    "(-1!)Visible As Boolean",
+    "(0!)UC1",
+    "(0!)Used in Form1 : Stat1 As UC1",
+    "(0!)Used in Form1 : Stat2 As UC1",
+    "Refers",
+    "(2!)( Form1 )    [ On  Blink  ]  Form1.Total",
+    "Uses",
+    "(2!)( Form1.Total As Long )    [ On  Blink  ]  Form1.Total",
+};
+
+} // namespace
+
+class DependencyMapTest : public MapFixture {
+};
+
+TEST_F(DependencyMapTest, WholeProjectMap)
+{
+    loadShop();
+    const map::DependencyMap m = map::buildDependencyMap(components(), QString());
+    EXPECT_TRUE(m.completed);
+    EXPECT_EQ(m.sCmp, QString());
+    EXPECT_EQ(listed(m.lines), shopMap);
+    // Levels and folding of the first block.
+    EXPECT_EQ(m.lines[0], (map::TreeLine{QChar(3) + QStringLiteral("Project: Shop"), 33, false}));
+    EXPECT_EQ(m.lines[1], (map::TreeLine{QChar(3) + QStringLiteral("(0!)") + QChar(2) + "Class1", 34, false}));
+    EXPECT_EQ(m.lines[2], (map::TreeLine{"Public members", 35, true}));
+    EXPECT_EQ(m.lines[3].level, 36);
+    EXPECT_EQ(m.lines[35], (map::TreeLine{QChar(3) + QStringLiteral("(0!)") + QChar(2)
+                                              + "Used in Form1 : Stat1 As UC1", 35, true}));
+}
+
+TEST_F(DependencyMapTest, OneComponentsNeighbourhood)
+{
+    loadShop();
+    const map::DependencyMap m = map::buildDependencyMap(components(), QStringLiteral("Form10"));
+    ASSERT_TRUE(m.completed);
+    // Form1 and Class1 refer to Form10; the second pass adds what they refer to
+    // among themselves; the user control is placed nowhere on Form10.
+    EXPECT_EQ(m.sCmp, QStringLiteral("Form1,Class1,Class1,Form10,"));
+    const QStringList lines = listed(m.lines);
+    EXPECT_FALSE(lines.contains(QStringLiteral("(0!)UC1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("(26!)( Form10 )    [ On  Form_Load  ]  Form10.Show")));
+    EXPECT_EQ(lines.count(QStringLiteral("(26!)( Form10 )    [ On  Form_Load  ]  Form10.Show")), 1)
+        << "a reference found by both passes is listed once";
+    EXPECT_TRUE(lines.contains(QStringLiteral("(9!)( Form10.Refresh )    [ On  Work  ]  .Refresh")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("(5!)( Form1 )    [ On  Work  ]  Dim f As Form1")));
+
+    const map::DependencyMap onForm1 = map::buildDependencyMap(components(), QStringLiteral("Form1"));
+    const QStringList form1Lines = listed(onForm1.lines);
+    const int uc = int(form1Lines.indexOf(QStringLiteral("(0!)UC1")));
+    ASSERT_GT(uc, 0) << "UC1 is placed on Form1";
+    EXPECT_EQ(form1Lines[uc + 1], QStringLiteral("(0!)Used in Form1 : Stat1 As UC1"));
+    EXPECT_EQ(form1Lines[uc + 2], QStringLiteral("(0!)Used in Form1 : Stat2 As UC1"));
+}
+
+TEST_F(DependencyMapTest, PublicLinesThatAreNoMembers)
+{
+    dir.write(QStringLiteral("Store.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("Store")) + QStringList{
+        "Public Const Rate As Long = 5",            // "=": not listed
+        "Public Event Changed()",                    // event
+        "Public Enum Kinds",                         // no " As "
+        "End Enum",
+        "Public mySub As Long",                      // a variable, not a Sub
+        "Public a As Long, b As String ' two",       // two entries
+        "'Public Hidden As Long",                    // comment
+        "Public Function F(Optional x = 1) As Long", // "=": not listed
+        "End Function",
+        "Public Property Get P() As Long",
+        "End Property",
+        "Public Property Let P(v As Long)",
+        "End Property",
+    }));
+    load({"Type=Exe", "Class=Store; Store.cls", "Name=\"P\""});
+    const QStringList lines = listed(map::buildDependencyMap(components(), QString()).lines);
+    EXPECT_EQ(lines, (QStringList{"Project: P", "(0!)Store", "Public members", "(6!)a As Long",
+                                  "(6!)b As String", "(5!)mySub As Long", "(10!)P", "(12!)P"}));
+}
+
+TEST_F(DependencyMapTest, ReferencesNeverStandWithoutTheirHeader)
+{
+    // A data environment is left out of pass 1 but its code still refers to Form1;
+    // a component without a code module is skipped.
+    dir.write(QStringLiteral("Form1.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("Form1"))
+                                                         + QStringList{"Public Sub Go()", "End Sub"}));
+    dir.write(QStringLiteral("DE1.dsr"), maptest::crlf({
+        "VERSION 5.00", "Begin {C0E45035-5775-11D0-B388-00A0C9055D8E} DE1", "End",
+        "Attribute VB_Name = \"DE1\"", "Attribute VB_GlobalNameSpace = False",
+        "Attribute VB_Creatable = True", "Attribute VB_PredeclaredId = True",
+        "Attribute VB_Exposed = False", "Sub X()", "    Form1.Go", "End Sub"}));
+    dir.write(QStringLiteral("Res.res"), "binary");
+    load({"Type=Exe", "Form=Form1.frm", "Designer=DE1.dsr", "ResFile32=\"Res.res\"", "Name=\"D\""});
+    const map::DependencyMap m = map::buildDependencyMap(components(), QString());
+    ASSERT_TRUE(m.completed);
+    const QStringList lines = listed(m.lines);
+    const int de = int(lines.indexOf(QStringLiteral("(0!)DE1")));
+    ASSERT_GT(de, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[de + 1], QStringLiteral("Refers"));
+}
+
+TEST_F(DependencyMapTest, UsedInWithinCodeIsNoPlacement)
+{
+    dir.write(QStringLiteral("Form1.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("Form1"))
+                                                         + QStringList{"Public Sub Go()", "End Sub"}));
+    dir.write(QStringLiteral("C.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("C"))
+                                                     + QStringList{"Sub S()", "    Form1.Go: Debug.Print \"Used in \"", "End Sub"}));
+    load({"Type=Exe", "Form=Form1.frm", "Class=C; C.cls", "Name=\"U\""});
+    const map::DependencyMap m = map::buildDependencyMap(components(), QString());
+    for (const map::TreeLine &line : m.lines)
+        if (line.text.contains(QStringLiteral("Debug.Print")))
+            EXPECT_EQ(line.level, 36) << line.text.toStdString();
+}
+
+TEST_F(DependencyMapTest, StoppingTheBuildLeavesNoMap)
+{
+    loadShop();
+    int polls = 0;
+    QStringList shown;
+    map::DependencyHooks hooks;
+    hooks.progress = [&](const QString &text) { shown << text; };
+    hooks.keepGoing = [&] { return ++polls < 20; };
+    const map::DependencyMap m = map::buildDependencyMap(components(), QString(), hooks);
+    EXPECT_FALSE(m.completed);
+    EXPECT_TRUE(m.lines.empty());
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("Form1"));
+}
+
+TEST_F(DependencyMapTest, MapLinesNameTheComponentAndLineToJumpTo)
+{
+    auto at = [](const QString &text) { return int(shopMap.indexOf(text)) + 1; };
+    auto list = [](int i) { return shopMap.value(i - 1); };
+    struct Case { const char *what; QString line; map::JumpKind kind; QString component; int number; QString code; };
+    const Case cases[] = {
+        {"use", "(7!)( Form1.DoIt )    [ On  Work  ]  f.DoIt ' run it", map::JumpKind::Code, "Class1", 7, "f.DoIt ' run it"},
+        {"reference outside a procedure", "(2!)( Form10 )   Private m As Form10", map::JumpKind::Code, "Class1", 2, "Private m As Form10"},
+        {"member of the block after the placements", "(2!)( Form1 )    [ On  Blink  ]  Form1.Total", map::JumpKind::Code, "UC1", 2, "Form1.Total"},
+        {"member", "(5!)DoIt", map::JumpKind::Code, "Form1", 5, "DoIt"},
+        {"form member", "(-1!)Visible As Boolean", map::JumpKind::None, "", 0, ""},
+        {"header", "(0!)Form10", map::JumpKind::None, "", 0, ""},
+        {"group", "Refers", map::JumpKind::Caller, "", 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const map::TreeJump jump = map::jumpOfTreeLine(list, at(c.line));
+        EXPECT_EQ(jump.kind, c.kind);
+        EXPECT_EQ(jump.component, c.component);
+        EXPECT_EQ(jump.line, c.number);
+        EXPECT_EQ(jump.code, c.code);
+    }
+    EXPECT_EQ(map::jumpOfTreeLine(list, 1).kind, map::JumpKind::None) << "the title";
+}

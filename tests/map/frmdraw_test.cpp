@@ -1,0 +1,159 @@
+// The graphical map window driven offscreen from the map window: drawing,
+// scrolling, the click in the lanes, printing to PDF pages.
+#include "mapfixture.h"
+
+#include <map/frmdraw.h>
+#include <map/frmmap.h>
+
+#include <addin/sharedstate.h>
+#include <scriptedprompts.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+#include <functional>
+
+using maptest::MapFixture;
+
+namespace {
+
+int pdfPages(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(file.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+// Pixels of the picture that are not the white background.
+int inkOf(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != qRgb(255, 255, 255);
+    return ink;
+}
+
+} // namespace
+
+class FrmDrawTest : public MapFixture {
+protected:
+    map::frmMap f;
+
+    void TearDown() override
+    {
+        if (f.isLoaded())
+            f.Unload();
+        addin::bMapHidden = false;
+    }
+
+    // Opens the map on `component`, builds the map for `choice` and runs
+    // `step` while the graphical map is shown.
+    void withGraphicalMap(const QString &component, const QString &choice,
+                          std::function<void(map::frmDraw &)> step)
+    {
+        QTimer::singleShot(0, [&, step] {
+            for (int i = 0; i < f.cbComp.ListCount(); ++i)
+                if (f.cbComp.List(i) == choice)
+                    f.cbComp.setListIndex(i);
+            f.cmdAllMap.setValue(true);
+            ASSERT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Graphical Map"));
+            QTimer::singleShot(0, [&, step] {
+                map::frmDraw &draw = f.DrawWindow();
+                step(draw);
+                if (draw.isLoaded() && draw.Visible())
+                    draw.cbCancel.setValue(true);
+            });
+            f.cmdAllMap.setValue(true);
+            EXPECT_FALSE(f.DrawWindow().isLoaded()) << "the map window unloads the graphical map";
+            EXPECT_FALSE(f.busy());
+            f.OKButton.setValue(true);
+        });
+        f.Display(components(), component, QString());
+    }
+};
+
+TEST_F(FrmDrawTest, DrawsScrollsAndPrintsOnePage)
+{
+    loadShop();
+    bool shown = false;
+    withGraphicalMap(QStringLiteral("Form1"), QStringLiteral("Whole Project"), [&](map::frmDraw &draw) {
+        shown = draw.Visible();
+        EXPECT_EQ(draw.Caption(), QStringLiteral("Graphical Map"));
+        EXPECT_EQ(draw.lblServ.Caption(), QStringLiteral("Shop"));
+        EXPECT_EQ(draw.Label1.Caption(), QStringLiteral("Whole Project Map"));
+        EXPECT_EQ(draw.drawing().nBox, 4);
+        EXPECT_EQ(draw.drawing().TextList.first(), QStringLiteral("Project: Shop"));
+        EXPECT_EQ(draw.vs.Max(), draw.drawing().nPages * 100);
+        EXPECT_EQ(draw.vs.SmallChange(), 8);
+        EXPECT_EQ(draw.vs.LargeChange(), 4);
+        const QImage first = draw.pic.image();
+        EXPECT_GT(inkOf(first), 1000);
+
+        // A click left of x 6000 changes nothing; right of it the same picture is drawn again.
+        draw.pic.onMouseUp(1, 0, 7000, 100);
+        draw.pic.onClick();
+        EXPECT_EQ(draw.pic.image(), first);
+
+        draw.vs.setValue(draw.vs.Max());
+        EXPECT_EQ(inkOf(draw.pic.image()), 0) << "at the maximum only the space below the drawing shows";
+        draw.vs.setValue(0);
+        EXPECT_EQ(draw.pic.image(), first);
+
+        draw.printFileName = dir.file(QStringLiteral("map.pdf"));
+        draw.cbPrint.setValue(true);
+        EXPECT_EQ(pdfPages(draw.printFileName), 1);
+        EXPECT_TRUE(draw.Visible()) << "printing keeps the window open";
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(FrmDrawTest, ALargeMapPrintsOnSeveralPages)
+{
+    QStringList vbp{"Type=Exe", "Form=Form1.frm", "Name=\"Big\""};
+    dir.write(QStringLiteral("Form1.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("Form1"))
+                                                         + QStringList{"Public Sub Go()", "End Sub"}));
+    for (int i = 1; i <= 30; ++i) {
+        const QString name = QStringLiteral("Class%1").arg(i);
+        dir.write(name + ".cls", maptest::crlf(maptest::classHeader(name) + QStringList{
+            "Public Sub Work()", "    Form1.Go", "    Form1.Show", "End Sub"}));
+        vbp << "Class=" + name + "; " + name + ".cls";
+    }
+    load(vbp);
+    withGraphicalMap(QStringLiteral("Form1"), QStringLiteral("Form1"), [&](map::frmDraw &draw) {
+        EXPECT_EQ(draw.drawing().nBox, 31);
+        const int pages = draw.printPageCount();
+        EXPECT_GE(pages, 3);
+        EXPECT_EQ(pages, int(draw.drawing().yTotal / 15100) + 1);
+        draw.printFileName = dir.file(QStringLiteral("big.pdf"));
+        draw.cbPrint.setValue(true);
+        EXPECT_EQ(pdfPages(draw.printFileName), pages) << "no blank page after the last";
+        draw.vs.setValue(150);
+        EXPECT_GT(inkOf(draw.pic.image()), 1000) << "scrolled into the middle of the drawing";
+    });
+}
+
+TEST_F(FrmDrawTest, APrintErrorIsShownAndTheWindowStays)
+{
+    loadShop();
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    withGraphicalMap(QStringLiteral("Form1"), QStringLiteral("Whole Project"), [&](map::frmDraw &draw) {
+        draw.printFileName = dir.file(QStringLiteral("missing/folder/map.pdf"));
+        draw.cbPrint.setValue(true);
+        EXPECT_TRUE(draw.Visible());
+    });
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.records()[0].text.contains(QStringLiteral("Printer error")));
+    EXPECT_EQ(prompts.records()[0].title, QStringLiteral("Tolvan")) << "no title of its own";
+}
+
+TEST_F(FrmDrawTest, AnEmptyTreeShowsNothing)
+{
+    map::frmDraw draw;
+    QString filter;
+    draw.Display(filter); // no tree
+    EXPECT_FALSE(draw.isLoaded());
+}

@@ -1,0 +1,252 @@
+// The map window driven offscreen: opening on a procedure, the component
+// list, More Info, the project map, jumps, the search hand-back, Hide and
+// Close, and the busy guard of a running build.
+#include "mapfixture.h"
+
+#include <map/frmdraw.h>
+#include <map/frmmap.h>
+
+#include <addin/sharedstate.h>
+#include <vbide/codepane.h>
+#include <vbide/window.h>
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+using maptest::MapFixture;
+
+namespace {
+
+// Runs `step` inside the window's modal loop once it is shown; a window
+// the step leaves open is hidden so that the test goes on.
+void whileShown(forms::Form &form, std::function<void()> step)
+{
+    QTimer::singleShot(0, [&form, step = std::move(step)] {
+        step();
+        if (form.isLoaded() && form.Visible()) {
+            ADD_FAILURE() << "the window stayed open";
+            form.Hide();
+        }
+    });
+}
+
+QStringList treeLines(map::frmMap &f)
+{
+    QStringList out;
+    for (int i = 1; i <= f.ucTree.ListCount(); ++i)
+        out << f.ucTree.List(i);
+    return out;
+}
+
+QStringList comboItems(map::frmMap &f)
+{
+    QStringList out;
+    for (int i = 0; i < f.cbComp.ListCount(); ++i)
+        out << f.cbComp.List(i);
+    return out;
+}
+
+int lineOf(map::frmMap &f, const QString &text)
+{
+    return int(treeLines(f).indexOf(text)) + 1;
+}
+
+} // namespace
+
+class FrmMapTest : public MapFixture {
+protected:
+    map::frmMap f;
+
+    void SetUp() override { addin::bMapHidden = false; }
+    void TearDown() override
+    {
+        if (f.isLoaded())
+            f.Unload();
+        addin::bMapHidden = false;
+    }
+
+    // Opens the map on Form1's Helper and runs `step` while it is shown.
+    void openOnHelper(std::function<void()> step)
+    {
+        loadShop();
+        whileShown(f, std::move(step));
+        f.Display(components(), QStringLiteral("Form1"), QStringLiteral(" Private Sub Helper(x As Long)"));
+    }
+
+    // Double clicks tree line n.
+    void doubleClick(int n)
+    {
+        f.ucTree.SetStrPos(n);
+        f.ucTree.onDblClick();
+    }
+
+    vbide::CodeSelection selectionIn(const char *component)
+    {
+        return components().Item(QString::fromLatin1(component))->CodeModule()->CodePane()->selection();
+    }
+
+    void buildWholeMap()
+    {
+        f.cbComp.setListIndex(int(comboItems(f).indexOf(QStringLiteral("Whole Project"))));
+        f.cmdAllMap.setValue(true);
+    }
+};
+
+TEST_F(FrmMapTest, OpensOnTheCallerTreeAndHides)
+{
+    bool shown = false;
+    openOnHelper([&] {
+        shown = f.Visible();
+        EXPECT_EQ(f.Caption(), QStringLiteral("Project Dependencies and Map"));
+        EXPECT_EQ(f.lblRes.Caption(), QStringLiteral("Form1"));
+        EXPECT_EQ(treeLines(f), (QStringList{"Helper", "Run", "DoIt", "Command1_Click", "Form_Load"}));
+        EXPECT_EQ(f.ucTree.ListIndex(), 1);
+        EXPECT_EQ(comboItems(f), (QStringList{"Class1", "Form1", "Form10", "Module1", "UC1", "Whole Project"}));
+        EXPECT_EQ(f.cbComp.Text(), QStringLiteral("Form1"));
+        EXPECT_EQ(f.chkFiles.Value(), 1);
+        EXPECT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Get Project Map"));
+        f.CancelButton.setValue(true);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(addin::bMapHidden);
+    EXPECT_TRUE(f.isLoaded()) << "Hide keeps the window and its tree";
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(f.ucTree.ListCount(), 5);
+}
+
+TEST_F(FrmMapTest, CloseUnloadsWithoutHiding)
+{
+    openOnHelper([&] { f.OKButton.setValue(true); });
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(addin::bMapHidden);
+}
+
+TEST_F(FrmMapTest, WholeProjectIsOfferedBelowTwelveComponents)
+{
+    for (const int count : {11, 12}) {
+        SCOPED_TRACE(count);
+        vbide::VBE vbe2;
+        auto owned = std::make_unique<vbide::VBProject>(&vbe2);
+        vbide::VBProject *p = owned.get();
+        vbe2.VBProjects().append(std::move(owned));
+        for (int i = 0; i < count; ++i)
+            p->VBComponents().Add(vbide::ComponentType::ClassModule);
+        map::frmMap m;
+        whileShown(m, [&] {
+            EXPECT_EQ(m.cbComp.ListCount(), count < 12 ? count + 1 : count);
+            EXPECT_EQ(m.cbComp.ListIndex(), 0) << "no component given: the first entry";
+            m.OKButton.setValue(true);
+        });
+        m.Display(p->VBComponents(), QString(), QString());
+    }
+}
+
+TEST_F(FrmMapTest, DoubleClickJumpsToTheCallLine)
+{
+    openOnHelper([&] {
+        doubleClick(1); // the root
+        EXPECT_TRUE(f.Visible());
+        doubleClick(5); // Form_Load calls Helper on line 25
+    });
+    EXPECT_TRUE(addin::bMapHidden);
+    EXPECT_EQ(selectionIn("Form1"), (vbide::CodeSelection{25, 1, 25, 1}));
+}
+
+TEST_F(FrmMapTest, SearchFromTheTreeIsHandedBackWithoutItsMarker)
+{
+    openOnHelper([&] { f.ucTree.onSearch(QChar(2) + QStringLiteral("Helper")); });
+    EXPECT_TRUE(addin::bMapHidden);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(f.sSearch, QStringLiteral("Helper"));
+    EXPECT_EQ(f.nSearchScope, 2);
+}
+
+TEST_F(FrmMapTest, MoreInfoAppendsTheReportAndJumpsFromIt)
+{
+    openOnHelper([&] {
+        f.chkPubl.setValue(1);
+        f.cmdFull.setValue(true);
+        QStringList lines = treeLines(f);
+        EXPECT_EQ(lines.mid(0, 7), (QStringList{"Helper", "Run", "DoIt", "Command1_Click",
+                                                "Command1_Click", "Form_Load", ""}));
+        EXPECT_TRUE(lines.contains(QStringLiteral("(6)Class1 :     Form1.Show")));
+        const int files = int(lines.size());
+        f.cmdFull.setValue(true);
+        EXPECT_EQ(f.ucTree.ListCount(), files) << "a second click redraws the same";
+        // A file line of a class does nothing; of a form it brings up the designer.
+        doubleClick(lineOf(f, "(3)File:  " + dir.file(QStringLiteral("Class1.cls"))));
+        EXPECT_TRUE(f.Visible());
+        doubleClick(lineOf(f, "(6)Class1 :     Form1.Show"));
+    });
+    EXPECT_EQ(selectionIn("Class1"), (vbide::CodeSelection{6, 1, 6, 1}));
+
+    addin::bMapHidden = false;
+    whileShown(f, [&] { doubleClick(lineOf(f, "(2)File:  " + dir.file(QStringLiteral("Form10.frm")))); });
+    f.Show(forms::vbModal);
+    EXPECT_TRUE(addin::bMapHidden);
+    EXPECT_TRUE(components().Item(QStringLiteral("Form10"))->DesignerWindow()->Visible());
+}
+
+TEST_F(FrmMapTest, ProjectMapBuildsAndTheComponentListResetsIt)
+{
+    openOnHelper([&] {
+        buildWholeMap();
+        EXPECT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Graphical Map"));
+        EXPECT_TRUE(f.mapBuilt());
+        EXPECT_EQ(f.ucTree.List(1), QStringLiteral("Project: Shop"));
+        EXPECT_EQ(f.ucTree.List(2), QStringLiteral("(0!)Class1"));
+        EXPECT_EQ(f.lblRes.Caption(), QStringLiteral("Form1")) << "the caption comes back after the build";
+        doubleClick(lineOf(f, "(0!)Form1")); // a header: nothing
+        EXPECT_TRUE(f.Visible());
+        f.cbComp.setListIndex(0);
+        EXPECT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Get Project Map"));
+        EXPECT_FALSE(f.mapBuilt());
+        EXPECT_EQ(f.ucTree.List(1), QStringLiteral("Project: Shop")) << "the tree stays until the next build";
+        f.OKButton.setValue(true);
+    });
+}
+
+TEST_F(FrmMapTest, ReportLinesJumpToTheLineThatMoved)
+{
+    openOnHelper([&] {
+        f.cmdFull.setValue(true);
+        // Three lines inserted above: the use of Form1.Show is found 3 lines lower.
+        components().Item(QStringLiteral("Class1"))->CodeModule()->InsertLines(1, "'a\r\n'b\r\n'c");
+        doubleClick(lineOf(f, "(6)Class1 :     Form1.Show"));
+    });
+    EXPECT_EQ(selectionIn("Class1"), (vbide::CodeSelection{9, 1, 9, 1}));
+}
+
+TEST_F(FrmMapTest, ARunningBuildRefusesClosingAndStopsOnAClick)
+{
+    openOnHelper([&] {
+        bool sawBusy = false;
+        QTimer::singleShot(0, [&] {
+            // Runs in the build's event pump.
+            sawBusy = f.busy();
+            f.OKButton.setValue(true);
+            f.CancelButton.setValue(true);
+            f.window()->close();
+            const int lines = f.ucTree.ListCount();
+            f.cmdFull.setValue(true);
+            EXPECT_EQ(f.ucTree.ListCount(), lines) << "More Info does nothing during a build";
+            EXPECT_TRUE(f.isLoaded());
+            EXPECT_TRUE(f.Visible());
+            f.ucTree.onUcClick();
+        });
+        buildWholeMap();
+        EXPECT_TRUE(sawBusy);
+        EXPECT_FALSE(f.busy());
+        EXPECT_FALSE(f.mapBuilt()) << "a stopped build is built anew";
+        EXPECT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Get Project Map"));
+        EXPECT_EQ(f.ucTree.ListCount(), 0);
+        f.cmdAllMap.setValue(true);
+        EXPECT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Graphical Map"));
+        EXPECT_FALSE(f.busy());
+        f.OKButton.setValue(true);
+        EXPECT_FALSE(f.isLoaded());
+    });
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(addin::bMapHidden);
+}

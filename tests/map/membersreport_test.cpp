@@ -1,0 +1,102 @@
+// The members and uses report: public lines, placements, uses by name,
+// through variables and a module's global, and the project's files.
+#include "mapfixture.h"
+
+#include <map/membersreport.h>
+
+using maptest::listed;
+using maptest::MapFixture;
+
+class MembersReportTest : public MapFixture {
+};
+
+TEST_F(MembersReportTest, FormReportWithPublicLinesUsesAndFiles)
+{
+    loadShop();
+    map::ReportRequest request{QStringLiteral("Form1"), 1, QStringLiteral("Helper"), true, true};
+    const map::TreeLines lines = map::membersReport(components(), request);
+    QStringList want{
+        "",
+        "=====  Public \"Form1\" Members  =====",
+        "(2)Form1 : Public Total As Long, Count As Integer",
+        "(3)Form1 : Public WithEvents btn As CommandButton",
+        "(5)Form1 : Public Sub DoIt()",
+        "(29)Form1 : Public Property Get Caption() As String",
+        "",
+        "===== Uses \"Form1\" =====",
+        "(1)Module1 : Public gF As Form1",
+        "",
+        "===== Uses \"Form1\" =====",
+        "(11)Class1 :     gF.Total = 1 ",   // the global, at the start of the component
+        "(5)Class1 :     Dim f As Form1",
+        "(7)Class1 :     f.DoIt '",          // the variable, right after its declaration
+        "(15)Class1 :     f.DoIt ",
+        "(6)Class1 :     Form1.Show",
+        "",
+        "===== Uses \"Form1\" =====",
+        "(2)UC1 :     Form1.Total",
+        "",
+        "",
+        "=====  Project: " + dir.file("Shop.vbp"),
+        "",
+    };
+    const QStringList files{"Form1.frm", "Form10.frm", "Class1.cls", "Module1.bas", "UC1.ctl", "readme.txt"};
+    const QStringList names{"Form1", "Form10", "Class1", "Module1", "UC1", "readme.txt"};
+    for (int k = 0; k < files.size(); ++k)
+        want << "====  Module " + names[k] + "  =====" << QStringLiteral("(%1)File:  ").arg(k + 1) + dir.file(files[k]);
+    EXPECT_EQ(listed(lines), want);
+    EXPECT_EQ(lines[2].level, 34);
+    EXPECT_EQ(lines[21].level, 33) << "project heading";
+    EXPECT_EQ(lines[23].level, 36) << "module heading";
+    for (const map::TreeLine &line : lines)
+        EXPECT_FALSE(line.hidden);
+}
+
+TEST_F(MembersReportTest, UserControlPlacementsAndShortNames)
+{
+    loadShop();
+    map::ReportRequest request{QStringLiteral("UC1"), 5, QString(), false, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"UC1\" Members  =====", "",
+                           "===== Uses \"UC1\" =====", "Form1 : Stat1 As UC1", "Form1 : Stat2 As UC1"}));
+    request.component = QStringLiteral("U");
+    EXPECT_TRUE(map::membersReport(components(), request).empty());
+}
+
+TEST_F(MembersReportTest, NameBoundariesAndVariablesDeclaredAnew)
+{
+    dir.write(QStringLiteral("Acct.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("Acct"))
+                                                        + QStringList{"Public Count As Long ' how many", "' Public in a comment"}));
+    dir.write(QStringLiteral("F.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("F")) + QStringList{
+        "Sub S()",                 // 1
+        "    X = Acct.Count",      // 2 listed
+        "    X = (Acct.Count)",    // 3 not: "(" before
+        "    X = Acct(1)",         // 4 not: "(" after
+        "    acct.Count",          // 5 not: case
+        "    AcctX = Acct.Count",  // 6 not: only the first occurrence counts
+        "    Dim v As Acct",       // 7 listed, v followed
+        "    v.Refresh",           // 8 listed
+        "    Dim v As Other",      // 9 declared anew: following stops
+        "    v.Refresh",           // 10 not listed
+        "End Sub"}));
+    load({"Type=Exe", "Class=Acct; Acct.cls", "Form=F.frm", "Name=\"A\""});
+    map::ReportRequest request{QStringLiteral("Acct"), 1, QString(), true, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"Acct\" Members  =====",
+                           "(1)Acct : Public Count As Long '", "", "===== Uses \"Acct\" =====",
+                           "(2)F :     X = Acct.Count", "(7)F :     Dim v As Acct",
+                           "(8)F :     v.Refresh "}));
+}
+
+TEST_F(MembersReportTest, ModuleRootProcedureIsFollowedInOtherComponents)
+{
+    dir.write(QStringLiteral("Lib.bas"), maptest::crlf({"Attribute VB_Name = \"Lib\"", "Public Sub Beep2()", "End Sub"}));
+    dir.write(QStringLiteral("C.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("C")) + QStringList{
+        "Sub S()", "    Beep2", "    Beep2: x = 1", "    y = Beep2x", "End Sub"}));
+    dir.write(QStringLiteral("Res.res"), "binary");
+    load({"Type=Exe", "Module=Lib; Lib.bas", "ResFile32=\"Res.res\"", "Class=C; C.cls", "Name=\"M\""});
+    map::ReportRequest request{QStringLiteral("Lib"), 1, QStringLiteral("Beep2"), false, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"Lib\" Members  =====", "", "===== Uses \"Lib\" =====",
+                           "(2)C :     Beep2 ", "(3)C :     Beep2: x = 1 "}));
+}

@@ -1,0 +1,103 @@
+#include <tools/procedures.h>
+
+#include <vbide/codemodule.h>
+
+#include <qtprinters.h>
+
+#include <gtest/gtest.h>
+
+using namespace tools;
+
+TEST(Procedures, HeaderTest)
+{
+    struct Case { QString line; bool header; };
+    const Case cases[] = {
+        {"PRIVATE SUB X()", true}, {"END SUB", false}, {"EXIT SUB", false}, {"SUB MAIN()", true},
+        {"X = 1 ' SUB Y(", false}, {"CALL MYSUB (1)", false}, {"Public Function F(a) As Long", true},
+        {"Property Get P() As Long", true}, {"Friend Sub Q()", true},
+        {"MsgBox \"Private Sub X()\"", false}, {"' resend sub-total", false},
+        {"Private Sub cmdOK_Click(): Unload Me: End Sub", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(IsProcedureHeader(c.line), c.header);
+    }
+}
+
+TEST(Procedures, EndTest)
+{
+    struct Case { QString line; bool end; };
+    const Case cases[] = {
+        {"End Sub", true}, {"   end function  ' done", true}, {"End Property", true},
+        {"x = 1: End Sub", true}, {"' End Sub", false}, {"MsgBox \"End Sub\"", false},
+        {"' resend sub-total", false}, {"End If", false}, {"Exit Sub", false}, {"Appendix Sub", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(isProcedureEnd(c.line), c.end);
+    }
+}
+
+TEST(Procedures, Extent)
+{
+    vbide::CodeModule module;
+    module.InsertLines(1, "Option Explicit\r\n"                       // 1
+                          "Private Sub A()\r\n"                       // 2
+                          "    MsgBox \"Private Sub X()\"\r\n"        // 3
+                          "    ' resend sub-total\r\n"                // 4
+                          "End Sub\r\n"                               // 5
+                          "\r\n"                                      // 6
+                          "Private Sub B(): Beep: End Sub\r\n"        // 7
+                          "Private Sub C()\r\n"                       // 8
+                          "    Beep\r\n"                              // 9
+                          "Private Sub D()\r\n"                       // 10
+                          "    Beep");                                // 11
+    EXPECT_EQ(procedureLastLine(module, 2), 5) << "quoted and commented text does not end it";
+    EXPECT_EQ(procedureLastLine(module, 7), 7) << "a one-line procedure";
+    EXPECT_EQ(procedureLastLine(module, 8), 9) << "no End Sub: up to the next header";
+    EXPECT_EQ(procedureLastLine(module, 10), 11) << "no End Sub: up to the module's end";
+    EXPECT_EQ(procedureText(module, 7), "Private Sub B(): Beep: End Sub\r\n");
+    deleteProcedure(module, 2);
+    EXPECT_EQ(module.Lines(1, 3), "Option Explicit\r\n\r\nPrivate Sub B(): Beep: End Sub");
+}
+
+TEST(Procedures, OrphanObjectNames)
+{
+    struct Case { QString line; QString object; };
+    const Case cases[] = {
+        {"Private Sub cmdOld_Click() ", "cmdOld"},
+        {"Private Sub mObj_Changed()", "mObj"},
+        {"Private  Sub   Form_Load()", "Form"},
+        {"Private Sub DoWork(ByVal a As Long, _", ""},
+        {"Private Sub cmdX_Click(ByVal a As Long, _", ""},
+        {"Private Declare Sub Copy_Memory Lib \"kernel32\" ()", ""},
+        {"Private Sub Helper()", ""},
+        {"Private Sub 1x_Y()", ""},
+        {"Private Function F_G()", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(handlerObjectName(c.line).value_or(QString()), c.object);
+    }
+    using T = vbide::ComponentType;
+    EXPECT_EQ(designerKeyword(T::VBForm), " FORM");
+    EXPECT_EQ(designerKeyword(T::PropPage), " PROPERTYPAGE");
+    EXPECT_EQ(designerKeyword(T::DocObject), " USERDOCUMENT");
+    EXPECT_EQ(designerKeyword(T::UserControl), " USERCONTROL");
+    EXPECT_FALSE(designerKeyword(T::ActiveXDesigner)) << "an ActiveX designer lists no orphans";
+}
+
+TEST(Procedures, RenamedHandlers)
+{
+    struct Case { QString line, source, target, header; };
+    const Case cases[] = {
+        {"Private Sub cmd_OK_Click()", "cmd_OK", "cmdNew", "Private Sub cmdNew_Click()"},
+        {"Public Sub cmdOK_Click() ' x", "cmdOK", "cmdNew", "Private Sub cmdNew_Click() ' x"},
+        {"Private Sub optKind_Click(Index As Integer)", "optKind", "opt_B", "Private Sub opt_B_Click(Index As Integer)"},
+        {"Private Sub AcmdOK_Click()", "cmdOK", "cmdNew", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(renamedHandlerHeader(c.line, c.source, c.target).value_or(QString()), c.header);
+    }
+}

@@ -1,0 +1,145 @@
+#include "procedures.h"
+
+#include <vbide/codemodule.h>
+
+#include <QRegularExpression>
+
+namespace tools {
+
+namespace {
+
+// Position of "SUB " in an upper-cased line, or of the procedure keyword after it.
+qsizetype keywordAt(const QString &upper)
+{
+    for (const char *keyword : {"SUB ", "FUNCTION ", "PROPERTY "}) {
+        const qsizetype at = upper.indexOf(QLatin1String(keyword));
+        if (at >= 0)
+            return at;
+    }
+    return -1;
+}
+
+bool isPlainIdentifier(const QString &text)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9]*$"));
+    return identifier.match(text).hasMatch();
+}
+
+} // namespace
+
+QString codePart(const QString &line)
+{
+    QString out = line;
+    bool quoted = false;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i] == u'"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            out[i] = u' ';
+        } else if (out[i] == u'\'') {
+            out.truncate(i);
+            break;
+        }
+    }
+    return out;
+}
+
+bool IsProcedureHeader(const QString &line)
+{
+    const QString upper = codePart(line).toUpper();
+    const qsizetype p = keywordAt(upper);
+    if (p < 0)
+        return false;
+    if (p == 0)
+        return true;
+    return upper[p - 1] == u' ' && upper.indexOf(u'(') > p;
+}
+
+bool isProcedureEnd(const QString &line)
+{
+    const QStringList statements = codePart(line).toUpper().split(u':');
+    for (const QString &statement : statements) {
+        const QString s = statement.simplified();
+        if (s == QLatin1String("END SUB") || s == QLatin1String("END FUNCTION")
+            || s == QLatin1String("END PROPERTY"))
+            return true;
+    }
+    return false;
+}
+
+int procedureLastLine(const vbide::CodeModule &module, int startLine)
+{
+    const int count = module.CountOfLines();
+    if (isProcedureEnd(module.Lines(startLine, 1)))
+        return startLine; // a one-line procedure
+    for (int line = startLine + 1; line <= count; ++line) {
+        const QString text = module.Lines(line, 1);
+        if (IsProcedureHeader(text))
+            return line - 1;
+        if (isProcedureEnd(text))
+            return line;
+    }
+    return count;
+}
+
+QString procedureText(const vbide::CodeModule &module, int startLine)
+{
+    QString text;
+    const int last = procedureLastLine(module, startLine);
+    for (int line = startLine; line <= last; ++line)
+        text += module.Lines(line, 1) + QLatin1String("\r\n");
+    return text;
+}
+
+void deleteProcedure(vbide::CodeModule &module, int startLine)
+{
+    module.DeleteLines(startLine, procedureLastLine(module, startLine) - startLine + 1);
+}
+
+std::optional<QString> designerKeyword(vbide::ComponentType type)
+{
+    using T = vbide::ComponentType;
+    switch (type) {
+    case T::MSForm: return QStringLiteral(" USERFORM");
+    case T::VBMDIForm: return QStringLiteral(" MDIFORM");
+    case T::PropPage: return QStringLiteral(" PROPERTYPAGE");
+    case T::UserControl: return QStringLiteral(" USERCONTROL");
+    case T::DocObject: return QStringLiteral(" USERDOCUMENT");
+    case T::ActiveXDesigner: return std::nullopt;
+    default: return QStringLiteral(" FORM");
+    }
+}
+
+std::optional<QString> handlerObjectName(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    const QString upper = trimmed.toUpper();
+    if (upper.contains(QLatin1String(" DECLARE ")) || trimmed.endsWith(QLatin1String(" _")))
+        return std::nullopt;
+    if (line.indexOf(u'_') < 2)
+        return std::nullopt;
+    const qsizetype sub = upper.indexOf(QLatin1String("SUB "));
+    if (sub < 0)
+        return std::nullopt;
+    const QString rest = trimmed.mid(sub + 4).trimmed();
+    const qsizetype underscore = rest.indexOf(u'_');
+    if (underscore < 1 || !isPlainIdentifier(rest.left(underscore)))
+        return std::nullopt;
+    return rest.left(underscore);
+}
+
+std::optional<QString> renamedHandlerHeader(const QString &line, const QString &sourceControl,
+                                            const QString &targetControl)
+{
+    const QString trimmed = line.trimmed();
+    const qsizetype sub = trimmed.toUpper().indexOf(QLatin1String("SUB "));
+    if (sub < 0)
+        return std::nullopt;
+    const QString name = trimmed.mid(sub + 4).trimmed();
+    const QString prefix = sourceControl + u'_';
+    if (!name.startsWith(prefix, Qt::CaseInsensitive) || name.size() == prefix.size())
+        return std::nullopt;
+    return QLatin1String("Private Sub ") + targetControl + u'_' + name.mid(prefix.size());
+}
+
+} // namespace tools

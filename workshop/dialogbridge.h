@@ -1,0 +1,27 @@
+#pragma once
+// The dialog bridge: page values into value records (the value history, or
+// the event value block while a dialog event runs), saved values back into a
+// page's controls on Previous, and dialog events into calls of the script's
+// Form_Click Sub, one event at a time.
+#include <QString>
+
+namespace script {
+class Engine;
+}
+
+namespace workshop {
+
+struct DialogSession;
+
+// Reads every value-bearing control of the registry ("KIND.NAME|" tokens).
+void CollectDialogValues(script::Engine &engine, DialogSession &session, const QString &registry, int page);
+// Writes a page's first saved block back into its named controls.
+void RestoreDialogValues(script::Engine &engine, DialogSession &session, int page);
+// Removes the first block of a page from the value history.
+void removeHistoryBlock(QString &history, int page);
+// ClsEvent.FormEvent of the shown page: runs Call Form_Click(page, event).
+void mBtn_FormEvent(script::Engine &engine, DialogSession &session, const QString &sBtnName);
+// The statement text of a dialog event (quotes and control characters dropped).
+QString dialogEventCall(const QString &page, const QString &event);
+
+} // namespace workshop
