@@ -2,6 +2,8 @@
 # Quick start.
 #   ./dev.sh run    install what is missing, build the application, open the sample project in the IDE
 #   ./dev.sh test   install what is missing, build everything, run every test
+#   ./dev.sh fuzz [SECONDS]  build the fuzz targets with clang (ASan+UBSan) and
+#                   run each for SECONDS (default 60); findings in build-fuzz/artifacts
 # Environment: TOLVAN_BUILD_DIR (default build), TOLVAN_SANITIZE=1 for ASan/UBSan builds.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -33,6 +35,36 @@ build() {
     cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
+# Each target runs on its own corpus copy (new inputs stay out of the
+# repository); a crash, leak or hang stops it and leaves the input in artifacts.
+# The timeout per input is generous: the sanitizers are slow on a busy machine.
+fuzz() {
+    local seconds=${2:-60} dir=build-fuzz
+    packages+=(clang)
+    install_missing
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTOLVAN_FUZZ=ON -DTOLVAN_SANITIZE=ON -DTOLVAN_TESTS=OFF -DTOLVAN_BENCH=OFF >/dev/null
+    local targets=(fuzz_component fuzz_project fuzz_translate fuzz_script)
+    cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
+    mkdir -p "$dir/artifacts"
+    local failed=0
+    for t in "${targets[@]}"; do
+        local name=${t#fuzz_}
+        mkdir -p "$dir/corpus/$name"
+        echo "== $t for ${seconds}s"
+        # The sample project seeds the file readers besides the committed corpus.
+        local seeds=("fuzz/corpus/$name")
+        case $name in
+        component|project) seeds+=(examples/Sample) ;;
+        translate) seeds=(fuzz/corpus/script) ;;
+        esac
+        "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
+            -artifact_prefix="$dir/artifacts/$name-" -print_final_stats=1 \
+            "$dir/corpus/$name" "${seeds[@]}" || failed=1
+    done
+    return $failed
+}
+
 cmd=${1:-}
 case "$cmd" in
 run)
@@ -54,8 +86,11 @@ test)
     export QT_QPA_PLATFORM=offscreen
     cd "$dir" && ctest --output-on-failure --parallel "$(nproc)"
     ;;
+fuzz)
+    fuzz "$@"
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

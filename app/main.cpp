@@ -6,10 +6,12 @@
 #include <vbide/vbe.h>
 
 #include <runtime/guistartup.h>
+#include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QListView>
@@ -78,6 +80,19 @@ QImage screenshot(QWidget &main)
     return image;
 }
 
+// The screenshot as a PNG file, written whole.
+void saveScreenshot(QWidget &main, const QString &file)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    screenshot(main).save(&png, "PNG");
+    try {
+        vb::writeFileAtomic(file, png.data());
+    } catch (const vb::VbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,7 +137,7 @@ int main(int argc, char **argv)
             if (target.contains(u'.'))
                 chooseInNavigator(target.section(u'.', 0, 0), target.section(u'.', 1));
             QTimer::singleShot(300, &window, [&window, file] {
-                screenshot(window).save(file);
+                saveScreenshot(window, file);
                 std::printf("Screenshot: %s\n", qPrintable(file));
                 std::fflush(stdout);
                 // exit, not quit: quit would first ask every open window to close.

@@ -13,6 +13,13 @@ if(TOLVAN_SANITIZE)
     target_link_options(tolvan_settings INTERFACE -fsanitize=address,undefined)
     target_compile_definitions(tolvan_settings INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
+if(TOLVAN_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TOLVAN_FUZZ needs clang (libFuzzer): configure with CXX=clang++")
+    endif()
+    # Coverage hooks in every library; the fuzz targets link libFuzzer itself.
+    target_compile_options(tolvan_settings INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # tolvan_library(NAME SOURCES ... [LIBS ...])
 # One static library per folder; its headers are reached as <folder/header.h>.

@@ -62,7 +62,7 @@ void Engine::registerCoreStatements()
         e.result() = vb::Variant(c.value);
     });
     registerStatement(QStringLiteral("PRINT"), [](Engine &e, const StatementCall &c) {
-        e.state().sPrint += c.value + QStringLiteral("\r\n");
+        appendText(e.state().sPrint, QString(c.value + QStringLiteral("\r\n")));
     });
     registerStatement(QStringLiteral("PUTPARAMS"), [](Engine &e, const StatementCall &c) {
         e.state().sParams = c.value;

@@ -27,6 +27,13 @@ bool definesSubs(const QString &piece)
 
 } // namespace
 
+void appendText(QString &to, QStringView text)
+{
+    if (to.size() + text.size() > kMaxTextLength)
+        vb::raiseError(14);
+    to += text;
+}
+
 Engine::Engine(ErrorBox *errorBox, EngineHooks hooks)
     : m_errorBox(errorBox), m_hooks(std::move(hooks)), m_records(std::make_unique<RecordCache>())
 {

@@ -67,6 +67,7 @@ struct ExprPlan {
     bool flat = false;
     QList<FlatToken> tokens; // flat: the operands and operators
     std::shared_ptr<const ReducePlan> reduction; // else: the steps, when they could be read
+    bool tooDeep = false; // more brackets within each other than kMaxBracketDepth
 };
 
 // How a built-in takes its arguments (see the operand evaluator).
@@ -183,7 +184,9 @@ private:
     };
 
     // interpreter.cpp
+    void runCodeText(const QString &codeText);
     void runChunk(Run &run);
+    void endRunOutOfMemory();
     bool pass(Run &run);
     std::shared_ptr<RecordInfo> readRecord(const CodeCursor &code);
     void labelMarker(Run &run, const RecordInfo *marker);

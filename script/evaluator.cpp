@@ -290,9 +290,12 @@ std::shared_ptr<const ExprPlan> Engine::planFor(const QString &text)
         auto plan = std::make_shared<ExprPlan>();
         const BracketScan b = scanExpression(text);
         plan->flat = !b.seen && (b.highPos < 0 || b.high == b.low);
+        // Each reduction step copies the text: deep nesting would cost the
+        // square of its depth.
+        plan->tooDeep = b.maxDepth > kMaxBracketDepth;
         if (plan->flat)
             plan->tokens = flatTokens(text);
-        else
+        else if (!plan->tooDeep)
             plan->reduction = readReducePlan(text);
         if (m_plans.size() > 4096)
             m_plans.clear();
@@ -305,6 +308,10 @@ std::shared_ptr<const ExprPlan> Engine::planFor(const QString &text)
 // flat at once: the same as reducing it, without scanning it twice.
 bool Engine::evaluatePlanned(const ExprPlan &plan, const QString &text)
 {
+    if (plan.tooDeep) {
+        ShowScriptError(QStringLiteral("Too many nested brackets in an expression"));
+        return true;
+    }
     if (!plan.flat) {
         if (plan.reduction && m_plansOn)
             return followReducePlan(*plan.reduction);
@@ -337,6 +344,8 @@ bool Engine::reduceExpression(const QString &text)
     Reduction r;
     r.s = text;
     r.stringMode = hasAmpersandOutsideQuotes(text);
+    // As for the steps of a piece: a round takes an operator or a bracket pair.
+    r.maxRounds = int(std::min<qsizetype>(text.size() + 1, kMaxReductionRounds));
     return continueReduction(r, false);
 }
 
@@ -351,7 +360,7 @@ bool Engine::continueReduction(Reduction &r, bool inInner)
     for (; inInner || (!r.s.isEmpty() && !m_st.bStop); ++r.round) {
         const QString before = inInner ? QString() : r.s;
         if (!inInner) {
-            if (r.round >= kMaxReductionRounds || r.s == checkpoint)
+            if (r.round >= r.maxRounds || r.s == checkpoint)
                 return badExpression(r);
             if (r.round == nextCheckpoint) {
                 checkpoint = r.s;
@@ -386,6 +395,9 @@ bool Engine::continueReduction(Reduction &r, bool inInner)
 // the steps would not end.
 bool Engine::reducePiece(Reduction &r, QString &sub)
 {
+    // Each step takes at least one operator or bracket pair out of the piece:
+    // more steps than it has characters means the piece grows without end.
+    const qsizetype maxSteps = std::min<qsizetype>(r.piece.size() + 1, kMaxReductionRounds);
     for (int steps = 0; !r.piece.isEmpty(); ++steps) {
         const QString before = r.piece;
         sub = extractSubExpression(r.piece);
@@ -401,7 +413,7 @@ bool Engine::reducePiece(Reduction &r, QString &sub)
             sub = r.piece;
             break;
         }
-        if (steps >= kMaxReductionRounds)
+        if (steps >= maxSteps)
             return false;
     }
     return true;

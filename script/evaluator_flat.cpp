@@ -281,6 +281,9 @@ void Engine::applyOperation(FlatState &f, const QString &r)
 {
     const QString &op = f.pendingOp;
     const QString l = f.left;
+    // Text that doubles in a loop would take all memory.
+    if (l.size() + r.size() > kMaxTextLength)
+        vb::raiseError(14);
     const auto setText = [&](const QString &result, const QString &left) {
         m_st.vResult = vb::Variant(result);
         f.left = left;

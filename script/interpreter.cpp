@@ -36,6 +36,15 @@ void Engine::RunCode(const QString &codeText)
     if (!enterNesting())
         return;
     NestingGuard nesting(m_st.nestDepth);
+    try {
+        runCodeText(codeText);
+    } catch (const std::bad_alloc &) {
+        endRunOutOfMemory();
+    }
+}
+
+void Engine::runCodeText(const QString &codeText)
+{
     m_st.bQuietLookup = false;
     QString code = codeText;
     const NormalizeResult prepared = normalizeScriptText(code);
@@ -63,11 +72,27 @@ void Engine::runChunk(Run &run)
     try {
         while (pass(run)) {
         }
+    } catch (const std::bad_alloc &) {
+        endRunOutOfMemory();
     } catch (const vb::VbError &e) {
         reportRunError(e.description());
     } catch (const std::exception &e) {
         reportRunError(QString::fromUtf8(e.what()));
     }
+}
+
+// Memory ran out: the run ends, and the Sub frames' variables go first so
+// that the error box can be shown.
+void Engine::endRunOutOfMemory()
+{
+    m_st.bStop = true;
+    while (m_st.iDepth > 0)
+        returnFromSub();
+    try {
+        ShowScriptError(QStringLiteral("Out of memory"));
+    } catch (const std::bad_alloc &) {
+    }
+    m_st.bStop = true;
 }
 
 // A run-time error ends the call; the box shows it with the statement listing.
@@ -251,6 +276,11 @@ void Engine::storeDefinition(Run &run, const Record &r)
 
 void Engine::callSub(Run &run, const QString &statement)
 {
+    if (m_st.iDepth >= kMaxNesting) {
+        ShowScriptError(QStringLiteral("Too many nested calls"));
+        m_st.bStop = true;
+        return;
+    }
     const QString rest = statement.mid(5);
     const qsizetype indexLength = m_st.vars.indexText().size();
     const qsizetype open = rest.indexOf(u'(');

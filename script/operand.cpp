@@ -13,6 +13,8 @@
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
 
+#include <new>
+
 namespace script {
 
 namespace {
@@ -303,6 +305,8 @@ QString Engine::callOperand(const QString &name, const QString &args, bool negat
             value = resultText();
         }
         return negate ? negated(value) : value;
+    } catch (const std::bad_alloc &) {
+        throw; // ends the run (runChunk)
     } catch (const std::exception &) {
         return {};
     }
@@ -344,6 +348,8 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
     }
     try {
         return b.function(*this, values).value_or(QString());
+    } catch (const std::bad_alloc &) {
+        throw; // ends the run (runChunk)
     } catch (const std::exception &) {
         return {};
     }
@@ -385,6 +391,8 @@ QString Engine::listFormOperand(const Builtin &b, const QString &args)
     try {
         if (const auto r = b.function(*this, a))
             return *r;
+    } catch (const std::bad_alloc &) {
+        throw; // ends the run (runChunk)
     } catch (const std::exception &) {
         return {};
     }

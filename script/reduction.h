@@ -44,6 +44,7 @@ struct Engine::Reduction {
     bool booleanResult = false;
     bool stringMode = false;
     int round = 0;
+    int maxRounds = kMaxReductionRounds; // more would mean a text that grows without end
 };
 
 } // namespace script

@@ -16,8 +16,15 @@
 namespace script {
 
 inline constexpr int kMaxSelectors = 20;  // sSelectors(0..20)
-inline constexpr int kMaxNesting = 200;   // native re-entry of RunCode and VAR(
+inline constexpr int kMaxNesting = 200;   // native re-entry of RunCode and VAR(, Sub calls
+inline constexpr int kMaxBracketDepth = 200; // brackets within one expression
+inline constexpr qsizetype kMaxTextLength = qsizetype(1) << 24; // characters of one value or output
 inline constexpr int kMaxReductionRounds = 100000; // an expression that would not shrink
+
+// Appends to a text a run builds (its output, the PRINT buffer); beyond
+// kMaxTextLength raises VB's "Out of string space" (14) instead of taking all
+// memory.
+void appendText(QString &to, QStringView text);
 
 struct EngineState {
     // Flags

@@ -41,7 +41,7 @@ void Engine::outputRecord(const QString &statement)
         EvaluateExpression(piece);
         if (m_st.bStop)
             return;
-        m_st.sOutput += resultText();
+        appendText(m_st.sOutput, resultText());
         if (rest.size() >= before)
             break;
     }

@@ -272,6 +272,10 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
     const QString d = QString::number(m_state.ifDepth);
     separateSignedHead(statement);
     if (statement.toUpper().startsWith(QLatin1String("ELSEIF"))) {
+        if (m_state.ifDepth < 1) {
+            scanError(call, QStringLiteral("ElseIf without If"), {});
+            return true;
+        }
         call.chunk += nested(QStringLiteral("GOTN _I") + d + u':') + marker(QStringLiteral("_I") + d);
         statement = statement.mid(4);
         scan.elseIf = true;
@@ -291,6 +295,10 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
     if (classifyFunctions(call, statement))
         return true;
     if (u.startsWith(QLatin1String("ELSE:"))) {
+        if (m_state.ifDepth < 1) {
+            scanError(call, QStringLiteral("Else without If"), {});
+            return true;
+        }
         call.chunk += nested(QStringLiteral("GOTN _I") + d + u':') + kElseRecord
             + marker(QStringLiteral("_I") + d);
         return true;

@@ -11,9 +11,11 @@
 #include <runtime/clipboard.h>
 #include <runtime/prompts.h>
 #include <runtime/textfile.h>
+#include <runtime/vberror.h>
 #include <script/engine.h>
 #include <vbide/projectfiles.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -234,6 +236,16 @@ std::optional<QStringList> readAnswers(const QString &path, QString &error)
     return answers;
 }
 
+bool writeLog(const QString &path, const QByteArray &bytes)
+{
+    try {
+        vb::writeFileAtomic(path, bytes);
+        return true;
+    } catch (const vb::VbError &) {
+        return false;
+    }
+}
+
 // Whether the run's source can be read; the reason goes to `err` if not.
 bool checkSource(const ScriptCliOptions &options, const WizardLibrary &library, QIODevice &err)
 {
@@ -382,8 +394,11 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     }
     QString error;
     const std::optional<QStringList> answers = readAnswers(options.answers, error);
-    QFile logFile(options.log);
-    if (!options.log.isEmpty() && !logFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The log is kept in memory and written whole after the run; an empty
+    // one first, so that a log that cannot be written stops the run at once.
+    QBuffer logFile;
+    logFile.open(QIODevice::WriteOnly);
+    if (!options.log.isEmpty() && error.isEmpty() && !writeLog(options.log, {}))
         error = QStringLiteral("cannot write the log %1\n").arg(options.log);
     if (!error.isEmpty()) {
         write(err, error);
@@ -402,6 +417,10 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     ScopedResultDialogHandler results(handler);
     ScopedDialogPageHandler pages(handler);
     write(out, runWizard(options, library, vbe));
+    if (!options.log.isEmpty() && !writeLog(options.log, logFile.data())) {
+        write(err, QStringLiteral("cannot write the log %1\n").arg(options.log));
+        return ScriptCliUnreadable;
+    }
     if (options.save && !saveProjects(vbe, err))
         return ScriptCliUnreadable;
     return ScriptCliRan;

@@ -152,7 +152,8 @@ void FormWidget::mousePressEvent(QMouseEvent *event)
 {
     if (!live())
         return;
-    const auto [x, y] = clientTwips(*this, event);
+    const auto [twipsX, twipsY] = clientTwips(*this, event);
+    const double x = twipsX, y = twipsY; // plain variables: clang before 16 cannot capture bindings
     runGuarded([&] {
         Form::HandlerScope scope(*m_form);
         m_form->Form_MouseDown(vbButton(event->button()), vbShift(event->modifiers()), x, y);
@@ -163,7 +164,8 @@ void FormWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!live())
         return;
-    const auto [x, y] = clientTwips(*this, event);
+    const auto [twipsX, twipsY] = clientTwips(*this, event);
+    const double x = twipsX, y = twipsY; // plain variables: clang before 16 cannot capture bindings
     runGuarded([&] {
         Form::HandlerScope scope(*m_form);
         m_form->Form_MouseUp(vbButton(event->button()), vbShift(event->modifiers()), x, y);
@@ -183,7 +185,8 @@ void FormWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!live())
         return;
-    const auto [x, y] = clientTwips(*this, event);
+    const auto [twipsX, twipsY] = clientTwips(*this, event);
+    const double x = twipsX, y = twipsY; // plain variables: clang before 16 cannot capture bindings
     runGuarded([&] {
         Form::HandlerScope scope(*m_form);
         m_form->Form_MouseMove(vbButton(event->buttons()), vbShift(event->modifiers()), x, y);

@@ -1,15 +1,16 @@
 #include <forms/printer.h>
 
 #include <runtime/prompts.h>
+#include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace forms {
@@ -73,10 +74,9 @@ void Printer::startDocument()
             ? m_outputFile
             : QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                   .filePath(safeFileName(m_documentName) + QStringLiteral(".pdf"));
-        // Written whole: a temporary file that replaces the target at EndDoc.
-        m_file = std::make_unique<QSaveFile>(m_targetFile);
-        if (!m_file->open(QIODevice::WriteOnly))
-            vb::raiseError(482, QStringLiteral("Printer error: %1").arg(m_file->errorString()));
+        // Kept in memory and written whole at EndDoc, verified (writeFileAtomic).
+        m_file = std::make_unique<QBuffer>();
+        m_file->open(QIODevice::WriteOnly);
         auto device = std::make_unique<QPdfWriter>(m_file.get());
         device->setResolution(PrintDpi);
         device->setTitle(m_documentName);
@@ -143,13 +143,14 @@ void Printer::finishDocument(bool keep)
     setCurrentY(0);
     if (!m_file)
         return;
-    std::unique_ptr<QSaveFile> file = std::move(m_file);
-    if (!keep) {
-        file->cancelWriting();
+    std::unique_ptr<QBuffer> file = std::move(m_file);
+    if (!keep)
         return;
+    try {
+        vb::writeFileAtomic(m_targetFile, file->data());
+    } catch (const vb::VbError &e) {
+        vb::raiseError(482, QStringLiteral("Printer error: %1").arg(e.description()));
     }
-    if (!file->commit())
-        vb::raiseError(482, QStringLiteral("Printer error: %1").arg(file->errorString()));
     m_writtenFile = m_targetFile;
     if (m_reportPath)
         vb::MsgBox(QStringLiteral("Printed to %1").arg(m_writtenFile), vb::vbInformation);

@@ -14,7 +14,7 @@
 #include <memory>
 
 class QPagedPaintDevice;
-class QSaveFile;
+class QBuffer;
 
 namespace forms {
 
@@ -79,7 +79,7 @@ private:
     long m_foreColor = 0;
     int m_orientation = 1;
     int m_page = 0;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QBuffer> m_file; // the PDF, written whole at EndDoc
     std::unique_ptr<QPagedPaintDevice> m_device;
     std::unique_ptr<QPainter> m_painter;
 };

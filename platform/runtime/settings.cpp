@@ -1,23 +1,79 @@
 #include "settings.h"
 
+#include "textfile.h"
 #include "vberror.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace vb {
 
 namespace {
 
-std::unique_ptr<QSettings> storeFor(const QString &appName)
+QString settingsPath(const QString &appName)
 {
     QString organisation = QCoreApplication::organizationName();
     if (organisation.isEmpty())
         organisation = QStringLiteral("Tolvan");
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, organisation,
-                                       appName.isEmpty() ? QStringLiteral("Tolvan") : appName);
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, organisation,
+                     appName.isEmpty() ? QStringLiteral("Tolvan") : appName)
+        .fileName();
 }
+
+// One use of an application's settings file. QSettings reads and changes a
+// private copy, new each time, so that its cache never holds an old state; a
+// change replaces the file through the verified atomic write once the copy
+// reads back with every key and value.
+class SettingsFile {
+public:
+    explicit SettingsFile(const QString &appName) : m_target(settingsPath(appName))
+    {
+        if (!m_dir.isValid())
+            raiseError(75, errorText(75) + QStringLiteral(": no temporary folder for the settings"));
+        const QString copy = m_dir.filePath(QStringLiteral("settings.ini"));
+        if (const FileRead read = readRegularFile(m_target); read.error == 0)
+            writeFileAtomic(copy, read.bytes);
+        m_store = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    }
+    QSettings *operator->() { return m_store.get(); }
+    QSettings &operator*() { return *m_store; }
+
+    void save()
+    {
+        while (!m_store->group().isEmpty())
+            m_store->endGroup();
+        m_store->sync();
+        const QByteArray bytes = m_store->status() == QSettings::NoError ? readFileBytes(m_store->fileName()) : QByteArray();
+        if (!readsBack(bytes))
+            raiseError(75, errorText(75) + QStringLiteral(": cannot write the settings \"") + m_target + u'"');
+        QDir().mkpath(QFileInfo(m_target).absolutePath());
+        writeFileAtomic(m_target, bytes);
+    }
+
+private:
+    bool readsBack(const QByteArray &bytes) const
+    {
+        const QString check = m_dir.filePath(QStringLiteral("check.ini"));
+        writeFileAtomic(check, bytes);
+        const QSettings back(check, QSettings::IniFormat);
+        const QStringList keys = m_store->allKeys();
+        if (back.allKeys().size() != keys.size())
+            return false;
+        for (const QString &key : keys) {
+            if (back.value(key) != m_store->value(key))
+                return false;
+        }
+        return true;
+    }
+
+    QString m_target;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_store;
+};
 
 // QSettings treats "/" and "\" in keys as levels: keep a key's text whole.
 QString keyName(const QString &key)
@@ -67,7 +123,7 @@ QString storedKey(const QSettings &store, const QString &key)
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &defaultValue)
 {
-    const auto store = storeFor(appName);
+    SettingsFile store(appName);
     enterSection(*store, section);
     return store->value(storedKey(*store, key), defaultValue).toString();
 }
@@ -77,39 +133,37 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
 {
     if (section.isEmpty() || key.isEmpty())
         raiseError(5);
-    const auto store = storeFor(appName);
+    SettingsFile store(appName);
     enterSection(*store, section);
     store->setValue(storedKey(*store, key), value);
-    store->sync();
-    if (store->status() != QSettings::NoError)
-        raiseError(75);
+    store.save();
 }
 
 void DeleteSetting(const QString &appName, const QString &section)
 {
-    const auto store = storeFor(appName);
+    SettingsFile store(appName);
     enterSection(*store, section);
     const bool exists = !store->allKeys().isEmpty();
     if (section.isEmpty() || !exists)
         raiseError(5);
     store->remove(QString());   // the whole current group
-    store->sync();
+    store.save();
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key)
 {
-    const auto store = storeFor(appName);
+    SettingsFile store(appName);
     enterSection(*store, section);
     const QString stored = storedKey(*store, key);
     if (!store->contains(stored))
         raiseError(5);
     store->remove(stored);
-    store->sync();
+    store.save();
 }
 
 QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section)
 {
-    const auto store = storeFor(appName);
+    SettingsFile store(appName);
     enterSection(*store, section);
     QList<std::pair<QString, QString>> pairs;
     for (const QString &key : store->childKeys())

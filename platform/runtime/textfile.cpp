@@ -6,45 +6,89 @@
 #include "vberror.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vb {
 
 namespace {
 
-[[noreturn]] void raiseWriteError(int number, const QString &path, const QString &reason)
+// Reads what is left of an open file, at most limit bytes; the OS's error
+// number, 0 when the end was reached.
+int readAll(int fd, QByteArray &bytes, qint64 limit)
 {
-    raiseError(number, errorText(number) + QStringLiteral(": cannot write \"") + path
-                           + QStringLiteral("\" (") + reason + u')');
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        if (bytes.size() + n > limit)
+            return EFBIG;
+        bytes.append(buffer, n);
+    }
 }
 
-void checkWritable(const QString &target)
-{
-    const QFileInfo info(target);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        raiseWriteError(76, target, QStringLiteral("the folder does not exist"));
-    if (info.isDir())
-        raiseWriteError(75, target, QStringLiteral("a folder has this name"));
-    if (info.exists() && isReadOnly(target))
-        raiseWriteError(75, target, QStringLiteral("the file is read-only"));
-}
+// Closes a file descriptor on every exit.
+class FdGuard {
+public:
+    explicit FdGuard(int fd) : m_fd(fd) {}
+    ~FdGuard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FdGuard(const FdGuard &) = delete;
+    FdGuard &operator=(const FdGuard &) = delete;
+
+private:
+    int m_fd;
+};
+
+QString tooLarge() { return QStringLiteral("it is larger than %1 MB").arg(kMaxReadSize >> 20); }
 
 } // namespace
 
-QByteArray readFileBytes(const QString &path)
+FileRead readRegularFile(const QString &path)
 {
     const QString resolved = resolvePath(path);
-    const QFileInfo info(resolved);
-    if (!info.exists())
+    FileRead result;
+    // Not blocking: opening a pipe with no writer would wait for one.
+    const int fd = ::open(QFile::encodeName(resolved).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    FdGuard guard(fd);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        result.error = errno == ENOENT || errno == ENOTDIR ? 53 : 75;
+        result.reason = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (S_ISDIR(info.st_mode)) {
+        result = {{}, 75, QStringLiteral("it is a folder")};
+    } else if (!S_ISREG(info.st_mode)) {
+        result = {{}, 75, QStringLiteral("it is not a regular file")};
+    } else if (info.st_size > kMaxReadSize) {
+        result = {{}, 75, tooLarge()};
+    } else if (const int error = readAll(fd, result.bytes, kMaxReadSize); error != 0) {
+        result = {{}, 75, error == EFBIG ? tooLarge() : QString::fromLocal8Bit(std::strerror(error))};
+    }
+    return result;
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    FileRead read = readRegularFile(path);
+    if (read.error == 53)
         raiseError(53);
-    if (info.isDir())
-        raiseError(75);
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly))
-        raiseError(75, errorText(75) + QStringLiteral(": ") + file.errorString());
-    return file.readAll();
+    if (read.error != 0)
+        raiseError(75, errorText(75) + QStringLiteral(": cannot read \"") + resolvePath(path)
+                           + QStringLiteral("\" (") + read.reason + u')');
+    return std::move(read.bytes);
 }
 
 QString readTextFile(const QString &path) { return decode1252(readFileBytes(path)); }
@@ -85,22 +129,6 @@ QString lineEndOf(const QString &text)
         return at < 0 ? QStringLiteral("\r\n") : QStringLiteral("\n");
     const bool crlf = at + 1 < text.size() && text.at(at + 1) == u'\n';
     return crlf ? QStringLiteral("\r\n") : QStringLiteral("\r");
-}
-
-void writeFileAtomic(const QString &path, const QByteArray &bytes)
-{
-    const QString target = resolvePath(path);
-    checkWritable(target);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        raiseWriteError(75, target, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        raiseWriteError(75, target, reason);
-    }
-    if (!file.commit())
-        raiseWriteError(75, target, file.errorString());
 }
 
 void writeTextFile(const QString &path, const QString &text)

@@ -9,6 +9,20 @@
 
 namespace vb {
 
+// Files read whole are regular files of at most this size: a device, a pipe
+// or a huge file would block or exhaust memory.
+inline constexpr qint64 kMaxReadSize = qint64(64) << 20;
+
+// A whole regular file, or why it could not be read: error 53 (missing) or
+// 75 with the reason in words ("it is a folder", "it is not a regular file",
+// "it is larger than 64 MB", or the system's own).
+struct FileRead {
+    QByteArray bytes;
+    int error = 0;
+    QString reason;
+};
+FileRead readRegularFile(const QString &path);
+
 // Raises 53 when the file is missing, 75 when it cannot be read.
 QByteArray readFileBytes(const QString &path);
 QString readTextFile(const QString &path);
@@ -22,7 +36,8 @@ QString lineEndOf(const QString &text);
 
 // Raises 76 when the folder does not exist and 75 when the file cannot be
 // written (a read-only file, a folder in its place, a full disk), with the
-// path and the reason in the description; the old file stays untouched.
+// path and the reason in the description; the old file stays untouched
+// (atomicwrite.h).
 void writeFileAtomic(const QString &path, const QByteArray &bytes);
 void writeTextFile(const QString &path, const QString &text);
 

@@ -2,9 +2,9 @@
 #include "projectfiles.h"
 
 #include <runtime/textcodec.h>
+#include <runtime/textfile.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vbide {
@@ -108,51 +108,81 @@ struct FileParser {
         return fail(begin, QStringLiteral("BeginProperty without EndProperty"));
     }
 
-    std::unique_ptr<VBControl> parseControl(Designer *designer, VBControl *container)
+    // A control opened by its Begin line, waiting for its End.
+    struct OpenControl {
+        std::unique_ptr<VBControl> control;
+        size_t begin;
+    };
+
+    bool openControl(Designer *designer, std::vector<OpenControl> &open)
     {
-        const size_t begin = pos;
         const RawLine &line = lines[pos];
+        if (open.size() >= size_t(kMaxControlNesting))
+            return fail(pos, QStringLiteral("Controls are nested more than %1 levels deep").arg(kMaxControlNesting));
         const QStringList words = line.text.trimmed().split(u' ', Qt::SkipEmptyParts);
-        if (words.size() < 3) {
-            fail(begin, QStringLiteral("Begin line without a class and a name"));
-            return {};
-        }
+        if (words.size() < 3)
+            return fail(pos, QStringLiteral("Begin line without a class and a name"));
+        VBControl *container = open.empty() ? nullptr : open.back().control.get();
         auto control = std::make_unique<VBControl>(designer, container, words[1], words[2]);
         control->beginLine = line;
         qsizetype blanks = 0;
         while (blanks < line.text.size() && line.text[blanks].isSpace())
             ++blanks;
         control->indent = line.text.left(blanks);
+        open.push_back({std::move(control), pos});
+        return true;
+    }
+
+    // One line inside a control other than Begin and End; false on a fault.
+    bool readControlItem(VBControl &control)
+    {
+        const QStringView t = current();
+        DesignerItem item;
+        if (startsWithWord(t, QLatin1StringView("BeginProperty"))) {
+            if (!parseBlock(item))
+                return false;
+        } else if (startsWithWord(t, QLatin1StringView("EndProperty"))) {
+            return fail(pos, QStringLiteral("EndProperty without BeginProperty"));
+        } else if (t.contains(u'=')) {
+            item.kind = DesignerItem::Kind::Property;
+            item.raw = lines[pos];
+            const qsizetype eq = t.indexOf(u'=');
+            item.name = t.left(eq).trimmed().toString();
+            item.value = t.mid(eq + 1).trimmed().toString();
+        } else {
+            item.raw = lines[pos];
+        }
+        control.items.push_back(std::move(item));
+        return true;
+    }
+
+    // The designer block from its Begin line to the matching End. Nested
+    // controls are kept on a stack of their own, not the call stack.
+    std::unique_ptr<VBControl> parseControl(Designer *designer)
+    {
+        std::vector<OpenControl> open;
+        if (!openControl(designer, open))
+            return {};
         while (++pos < lines.size()) {
             const QStringView t = current();
-            DesignerItem item;
             if (t.compare(QLatin1StringView("End"), Qt::CaseInsensitive) == 0) {
-                control->endLine = lines[pos];
-                return control;
-            }
-            if (startsWithWord(t, QLatin1StringView("Begin"))) {
+                std::unique_ptr<VBControl> done = std::move(open.back().control);
+                done->endLine = lines[pos];
+                open.pop_back();
+                if (open.empty())
+                    return done;
+                DesignerItem item;
                 item.kind = DesignerItem::Kind::Control;
-                item.control = parseControl(designer, control.get());
-                if (!item.control)
+                item.control = std::move(done);
+                open.back().control->items.push_back(std::move(item));
+            } else if (startsWithWord(t, QLatin1StringView("Begin"))) {
+                if (!openControl(designer, open))
                     return {};
-            } else if (startsWithWord(t, QLatin1StringView("BeginProperty"))) {
-                if (!parseBlock(item))
-                    return {};
-            } else if (startsWithWord(t, QLatin1StringView("EndProperty"))) {
-                fail(pos, QStringLiteral("EndProperty without BeginProperty"));
+            } else if (!readControlItem(*open.back().control)) {
                 return {};
-            } else if (t.contains(u'=')) {
-                item.kind = DesignerItem::Kind::Property;
-                item.raw = lines[pos];
-                const qsizetype eq = t.indexOf(u'=');
-                item.name = t.left(eq).trimmed().toString();
-                item.value = t.mid(eq + 1).trimmed().toString();
-            } else {
-                item.raw = lines[pos];
             }
-            control->items.push_back(std::move(item));
         }
-        fail(begin, QStringLiteral("Begin without End"));
+        fail(open.back().begin, QStringLiteral("Begin without End"));
         return {};
     }
 };
@@ -187,7 +217,9 @@ QString nameFromAttribute(QStringView line)
     return v.toString();
 }
 
-QString companionFor(const QString &fileName)
+} // namespace
+
+QString companionFileOf(const QString &fileName)
 {
     static constexpr std::pair<const char *, const char *> companions[] = {
         {"frm", "frx"}, {"ctl", "ctx"}, {"pag", "pgx"}, {"dob", "dox"}, {"dsr", "dca"}};
@@ -205,7 +237,6 @@ QString companionFor(const QString &fileName)
     return {};
 }
 
-} // namespace
 
 std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
                                                ComponentType typeHint, QList<LoadMessage> &messages,
@@ -219,21 +250,23 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
     auto designer = std::make_unique<Designer>();
     QString name;
     // Header: VERSION, a class's BEGIN..END, Object lines, the designer block.
+    // Header lines after the designer block are kept after it.
     while (!parser.atEnd()) {
         const QStringView t = parser.current();
+        std::vector<RawLine> &header = root ? suffix : prefix;
         if (startsWithWord(t, QLatin1StringView("VERSION")) || startsWithWord(t, QLatin1StringView("Object"))) {
-            prefix.push_back(lines[parser.pos++]);
-        } else if (t == QLatin1StringView("BEGIN") && !root) {
+            header.push_back(lines[parser.pos++]);
+        } else if (t == QLatin1StringView("BEGIN")) {
             const size_t begin = parser.pos;
             while (!parser.atEnd() && parser.current() != QLatin1StringView("END"))
-                prefix.push_back(lines[parser.pos++]);
+                header.push_back(lines[parser.pos++]);
             if (parser.atEnd()) {
                 parser.fail(begin, QStringLiteral("BEGIN without END"));
                 return {};
             }
-            prefix.push_back(lines[parser.pos++]);
+            header.push_back(lines[parser.pos++]);
         } else if (startsWithWord(t, QLatin1StringView("Begin")) && !root) {
-            root = parser.parseControl(designer.get(), nullptr);
+            root = parser.parseControl(designer.get());
             if (!root)
                 return {};
             ++parser.pos;
@@ -248,6 +281,7 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
         return {};
     }
     // Module attributes, then the code.
+    const size_t attributesAt = std::min(parser.pos, lines.empty() ? 0 : lines.size() - 1);
     while (!parser.atEnd() && isAttributeLine(parser.current())) {
         const QStringView t = parser.current();
         if (t.mid(9).trimmed().startsWith(QLatin1StringView("VB_Name"), Qt::CaseInsensitive))
@@ -267,7 +301,7 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
         }
     }
     if (name.isEmpty() && typeHint != ComponentType::StdModule) {
-        parser.fail(lines.size(), QStringLiteral("The file header is incomplete: no Attribute VB_Name"));
+        parser.fail(attributesAt, QStringLiteral("The file header is incomplete: no Attribute VB_Name"));
         return {};
     }
     if (name.isEmpty())
@@ -288,15 +322,24 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
     return result;
 }
 
-std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QString &path,
-                                           ComponentType typeHint, QList<LoadMessage> &messages)
+std::optional<QByteArray> readNamedFile(const QString &path, const QString &shown, const QString &file,
+                                        int line, QList<LoadMessage> &messages)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        messages.append({path, 0, QStringLiteral("File not found")});
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
+    vb::FileRead read = vb::readRegularFile(path);
+    if (read.error == 0)
+        return std::move(read.bytes);
+    // A line of a project file names the file; a file reported itself does not.
+    const QString name = line > 0 ? QStringLiteral(" '%1'").arg(shown) : QString();
+    messages.append({file, line,
+                     read.error == 53 ? QStringLiteral("File not found") + (line > 0 ? u':' + name : QString())
+                                      : QStringLiteral("Cannot read the file%1: %2").arg(name, read.reason)});
+    return std::nullopt;
+}
+
+std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const QString &path,
+                                                const QByteArray &bytes, ComponentType typeHint,
+                                                QList<LoadMessage> &messages)
+{
     if (typeHint == ComponentType::ResFile || typeHint == ComponentType::RelatedDocument) {
         auto c = std::make_unique<VBComponent>(&components, typeHint, QFileInfo(path).fileName());
         c->fileName = path;
@@ -311,8 +354,15 @@ std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QStri
     }
     auto c = componentFromText(components, vb::decode1252(bytes), typeHint, messages, path);
     if (c)
-        c->companionFile = companionFor(path);
+        c->companionFile = companionFileOf(path);
     return c;
+}
+
+std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QString &path,
+                                           ComponentType typeHint, QList<LoadMessage> &messages)
+{
+    const std::optional<QByteArray> bytes = readNamedFile(path, path, path, 0, messages);
+    return bytes ? componentFromBytes(components, path, *bytes, typeHint, messages) : nullptr;
 }
 
 } // namespace vbide

@@ -11,7 +11,14 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace vbide {
+
+// Deeper nesting of controls in a designer block is refused: no real form
+// comes near it, and the designer's own walks recurse per level.
+inline constexpr int kMaxControlNesting = 1000;
 
 // Opens a .vbp or .vbg into vbe (added to its projects). Returns false when nothing could be
 // loaded; the reason is in vbe.loadMessages.
@@ -22,6 +29,15 @@ VBProject *loadProject(VBE &vbe, const QString &path);
 std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QString &path,
                                            ComponentType typeHint, QList<LoadMessage> &messages);
 
+// Reads a file the project names, at most vb::kMaxReadSize bytes of a regular
+// file. A failure adds a message at (file, line) in the user's words and gives
+// nothing; `shown` is the name the project file used.
+std::optional<QByteArray> readNamedFile(const QString &path, const QString &shown, const QString &file,
+                                        int line, QList<LoadMessage> &messages);
+// A component from the bytes of its file (path: where they came from).
+std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const QString &path,
+                                                const QByteArray &bytes, ComponentType typeHint,
+                                                QList<LoadMessage> &messages);
 // Parses component file text (as read, decoded) into a new component.
 std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
                                                ComponentType typeHint, QList<LoadMessage> &messages,
@@ -31,15 +47,36 @@ QString projectFileKey(ComponentType type);
 // Adds the project-file line of a new component.
 void addProjectLine(VBProject &project, VBComponent *component);
 
-// The bytes of a component's file / a project's file as the model now has them.
+// The path a component line of a project file names, as written ("" for other lines);
+// key is the line's key.
+QString componentLinePath(const QString &key, const QString &text);
+// The path a Project= or StartupProject= line of a group file names, as written.
+QString groupLinePath(const QString &text);
+// The file a path written in a project or group file names, resolved against folder.
+QString namedFilePath(const QString &folder, const QString &relative);
+// The bytes of a file a project names; raises 53 or 75 with the path and the reason.
+QByteArray fileBytesOf(const QString &path);
+// The binary companion of a designer file (.frx for .frm, ...); "" when it has none.
+QString companionFileOf(const QString &fileName);
+
+// The bytes of a component's file / a project's file as the model now has them; edit may
+// change the text of each line of the project file.
+using ProjectLineEdit = std::function<QString(const ProjectLine &line, const QString &text)>;
 QByteArray componentFileBytes(const VBComponent &component);
-QByteArray projectFileBytes(const VBProject &project);
+QByteArray projectFileBytes(const VBProject &project, const ProjectLineEdit &edit = {});
 
 // Writes changed files (all files with rewriteAll). Raises the run-time error of a failed
 // write (75/76); files already written stay written.
 void saveProject(VBProject &project, bool rewriteAll = false);
-// Writes the project's files below folder, keeping their paths relative to the project
-// file's folder (files outside it go to the folder itself).
-void saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll);
+// Writes a copy of every open project, and of the group file when a group is open, below
+// folder (regenerating every component with rewriteAll, else only changed ones). Files keep
+// their paths relative to the group's (or the one project's) folder; a file outside it goes
+// below "_outside" (one level per "..") and the copied project and group files name it there.
+// A file a project names that did not load is copied byte for byte with its companion.
+// Everything is planned first: two files meant for one path raise 58 before anything is
+// written. Returns one note per file copied as it is or missing.
+QStringList saveCopy(VBE &vbe, const QString &folder, bool rewriteAll);
+// The same for one project, laid out from its own folder.
+QStringList saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll);
 
 } // namespace vbide

@@ -4,7 +4,6 @@
 #include <runtime/paths.h>
 #include <runtime/textcodec.h>
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace vbide {
@@ -70,23 +69,28 @@ QString componentPath(const QString &folder, const QString &relative)
     return vb::resolvePath(path);
 }
 
-void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const ComponentKey &key,
-                       const QString &value, int lineNumber)
+// The path as a component line writes it: after "Name;" for modules and
+// classes, without quotes.
+QString pathOfValue(const ComponentKey &key, const QString &value)
 {
-    const QString folder = vb::folderPart(project.FileName());
     QString file = value;
     if (key.named) {
         const qsizetype semi = value.indexOf(u';');
         file = semi < 0 ? value : value.mid(semi + 1);
     }
-    file = unquoted(file.trimmed());
+    return unquoted(file.trimmed());
+}
+
+void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const ComponentKey &key,
+                       const QString &value, int lineNumber)
+{
+    const QString folder = vb::folderPart(project.FileName());
+    const QString file = pathOfValue(key, value);
     const QString path = componentPath(folder, file);
-    if (!QFileInfo::exists(path)) {
-        vbe.loadMessages.append({project.FileName(), lineNumber,
-                                 QStringLiteral("File not found: '%1'").arg(file)});
+    const std::optional<QByteArray> bytes = readNamedFile(path, file, project.FileName(), lineNumber, vbe.loadMessages);
+    if (!bytes)
         return;
-    }
-    auto component = loadComponent(project.VBComponents(), path, key.type, vbe.loadMessages);
+    auto component = componentFromBytes(project.VBComponents(), path, *bytes, key.type, vbe.loadMessages);
     if (!component)
         return;
     if (project.VBComponents().find(component->Name())) {
@@ -100,14 +104,34 @@ void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const Co
 
 } // namespace
 
+QString componentLinePath(const QString &key, const QString &text)
+{
+    const ComponentKey *k = componentKey(key);
+    const qsizetype eq = text.indexOf(u'=');
+    return k && eq > 0 ? pathOfValue(*k, text.mid(eq + 1)) : QString();
+}
+
+QString groupLinePath(const QString &text)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    const QString key = text.left(eq).trimmed();
+    if (eq <= 0 || (key.compare(QLatin1String("Project"), Qt::CaseInsensitive) != 0
+                    && key.compare(QLatin1String("StartupProject"), Qt::CaseInsensitive) != 0))
+        return {};
+    return unquoted(text.mid(eq + 1));
+}
+
+QString namedFilePath(const QString &folder, const QString &relative)
+{
+    return componentPath(folder, relative);
+}
+
 VBProject *loadProject(VBE &vbe, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        vbe.loadMessages.append({path, 0, QStringLiteral("File not found")});
+    const std::optional<QByteArray> read = readNamedFile(path, path, path, 0, vbe.loadMessages);
+    if (!read)
         return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *read;
     if (bytes.contains('\0')) {
         vbe.loadMessages.append({path, 1, QStringLiteral("The file is not a project file (binary data)")});
         return nullptr;
@@ -134,8 +158,8 @@ VBProject *loadProject(VBE &vbe, const QString &path)
         const QString value = eq > 0 ? text.mid(eq + 1) : QString();
         if (added.key.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
             sawType = true;
-        else if (added.key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-            project->setName(unquoted(value));
+        else if (added.key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 && project->Name().isEmpty())
+            project->setName(unquoted(value)); // the first Name line holds; later ones stay as they are
         else if (const ComponentKey *key = componentKey(added.key))
             loadComponentLine(vbe, *project, added, *key, value, int(i) + 1);
     }
@@ -160,33 +184,31 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
     }
     if (QFileInfo(resolved).suffix().compare(QLatin1String("vbg"), Qt::CaseInsensitive) != 0)
         return loadProject(vbe, resolved) != nullptr;
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly)) {
-        vbe.loadMessages.append({resolved, 0, QStringLiteral("File not found")});
+    const std::optional<QByteArray> read = readNamedFile(resolved, resolved, resolved, 0, vbe.loadMessages);
+    if (!read)
         return false;
-    }
-    const std::vector<RawLine> lines = readRawLines(file.readAll());
+    const std::vector<RawLine> lines = readRawLines(*read);
     if (lines.empty() || !lines.front().text.startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
         vbe.loadMessages.append({resolved, 1, QStringLiteral("The file is not a project group (no VBGROUP line)")});
         return false;
     }
     vbe.VBProjects().groupFileName = QFileInfo(resolved).absoluteFilePath();
+    const qsizetype messagesBefore = vbe.loadMessages.size();
     bool any = false;
     for (size_t i = 1; i < lines.size(); ++i) {
         const QString &text = lines[i].text;
-        const qsizetype eq = text.indexOf(u'=');
-        const QString key = text.left(eq).trimmed();
-        if (eq <= 0 || (key.compare(QLatin1String("Project"), Qt::CaseInsensitive) != 0
-                        && key.compare(QLatin1String("StartupProject"), Qt::CaseInsensitive) != 0))
+        const QString named = groupLinePath(text);
+        if (named.isEmpty())
             continue;
-        const QString projectPath = componentPath(vb::folderPart(resolved), unquoted(text.mid(eq + 1)));
+        const QString projectPath = componentPath(vb::folderPart(resolved), named);
         if (!QFileInfo::exists(projectPath)) {
-            vbe.loadMessages.append({resolved, int(i) + 1,
-                                     QStringLiteral("File not found: '%1'").arg(text.mid(eq + 1))});
+            vbe.loadMessages.append({resolved, int(i) + 1, QStringLiteral("File not found: '%1'").arg(named)});
             continue;
         }
         any = loadProject(vbe, projectPath) != nullptr || any;
     }
+    if (!any && vbe.loadMessages.size() == messagesBefore)
+        vbe.loadMessages.append({resolved, 0, QStringLiteral("The project group names no project")});
     return any;
 }
 

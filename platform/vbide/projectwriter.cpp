@@ -7,7 +7,6 @@
 #include <runtime/vberror.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vbide {
@@ -82,20 +81,22 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     vb::writeFileAtomic(path, bytes);
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(path));
-    return f.readAll();
-}
-
 bool hasSource(const VBComponent &c)
 {
     return c.Type() != ComponentType::ResFile && c.Type() != ComponentType::RelatedDocument;
 }
 
 } // namespace
+
+QByteArray fileBytesOf(const QString &path)
+{
+    const vb::FileRead read = vb::readRegularFile(path);
+    if (read.error == 53)
+        vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(path));
+    if (read.error != 0)
+        vb::raiseError(75, QStringLiteral("Cannot read the file '%1': %2").arg(path, read.reason));
+    return read.bytes;
+}
 
 QByteArray componentFileBytes(const VBComponent &component)
 {
@@ -117,18 +118,16 @@ QByteArray componentFileBytes(const VBComponent &component)
     return vb::encode1252(out.text());
 }
 
-QByteArray projectFileBytes(const VBProject &project)
+QByteArray projectFileBytes(const VBProject &project, const ProjectLineEdit &edit)
 {
     LineWriter out(project.eol);
     for (const ProjectLine &line : project.lines) {
-        if (!line.changed)
-            out.add(line.raw);
-        else if (line.component)
-            out.add(componentLineText(project, line), line.raw.eol);
-        else if (isNamed(line, "Name"))
-            out.add(QLatin1String("Name=\"") + project.Name() + u'"', line.raw.eol);
-        else
-            out.add(line.raw);
+        QString text = line.raw.text;
+        if (line.changed && line.component)
+            text = componentLineText(project, line);
+        else if (line.changed && isNamed(line, "Name"))
+            text = QLatin1String("Name=\"") + project.Name() + u'"';
+        out.add(edit ? edit(line, text) : text, line.raw.eol);
     }
     return vb::encode1252(out.text());
 }
@@ -164,28 +163,6 @@ void saveProject(VBProject &project, bool rewriteAll)
     }
 }
 
-void saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll)
-{
-    const QString source = vb::folderPart(project.FileName());
-    auto target = [&](const QString &file) {
-        const QString rel = QDir(source).relativeFilePath(file);
-        // Files outside the project's folder go to the target folder itself.
-        return vb::joinPath(folder, rel.startsWith(QLatin1String("..")) ? QFileInfo(file).fileName() : rel);
-    };
-    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
-        VBComponent *c = project.VBComponents().Item(i);
-        if (c->fileName.isEmpty())
-            continue;
-        const bool regenerate = hasSource(*c) && (rewriteAll || c->isDirty());
-        writeBytes(target(c->fileName), regenerate ? componentFileBytes(*c) : readBytes(c->fileName));
-        if (!c->companionFile.isEmpty())
-            writeBytes(target(c->companionFile), readBytes(c->companionFile));
-    }
-    const bool regenerate = rewriteAll || project.isDirty();
-    writeBytes(target(project.FileName()),
-               regenerate ? projectFileBytes(project) : readBytes(project.FileName()));
-}
-
 void VBComponent::SaveAs(const QString &newFileName)
 {
     const QString oldCompanion = companionFile;
@@ -196,7 +173,7 @@ void VBComponent::SaveAs(const QString &newFileName)
         const QString oldRef = u'"' + QFileInfo(oldCompanion).fileName() + u'"';
         const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
         if (newCompanion != oldCompanion)
-            writeBytes(newCompanion, readBytes(oldCompanion));
+            writeBytes(newCompanion, fileBytesOf(oldCompanion));
         // References into the companion follow its new name.
         if (vbide::Designer *d = this->Designer()) {
             std::vector<VBControl *> all = d->allControls();

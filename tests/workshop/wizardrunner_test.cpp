@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using workshoptest::RunnerFixture;
 
 namespace {
@@ -118,6 +120,20 @@ TEST(WizardRunner, MissingIncludeIsNotCreated)
     prompts.answer(vb::vbOK); // the empty-script message
     f.run({"FILE:missing.txt"});
     EXPECT_FALSE(f.dir.exists("WorkShop/missing.txt"));
+}
+
+TEST(WizardRunner, IncludeOfAPipeOrADeviceReadsAsEmpty)
+{
+    for (const char *name : {"pipe.txt", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        RunnerFixture f;
+        f.writeFile("WorkShop/keep.txt", "");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(f.dir.file("WorkShop/pipe.txt")).constData(), 0600), 0);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK); // nothing read: the empty-script message
+        f.run({QStringLiteral("FILE:") + name});
+        EXPECT_EQ(prompts.records().size(), 1);
+    }
 }
 
 TEST(WizardRunner, UnresolvedIncludeReportsUnsavedProject)

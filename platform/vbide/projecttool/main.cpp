@@ -98,8 +98,8 @@ int main(int argc, char **argv)
     }
     if (!o.saveTo.isEmpty()) {
         try {
-            for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
-                vbide::saveProjectCopy(*vbe.VBProjects().Item(i), o.saveTo, o.rewrite);
+            for (const QString &note : vbide::saveCopy(vbe, o.saveTo, o.rewrite))
+                std::fprintf(stderr, "%s\n", qPrintable(note));
         } catch (const vb::VbError &e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.description()));
             return 1;

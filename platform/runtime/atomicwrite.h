@@ -1,0 +1,26 @@
+#pragma once
+// The verified atomic write behind writeFileAtomic: the bytes go to a new
+// temporary file in the target's folder, every byte is written and flushed to
+// the disk and the file's size checked, and only then is it renamed over the
+// target. Any failure removes the temporary file, leaves the target as it was
+// and raises 75 with the operating system's reason ("No space left on
+// device").
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace vb {
+
+// The system calls that can fail for want of space; a test replaces one to
+// make the write fail as a full disk would.
+struct FileWriteCalls {
+    ssize_t (*write)(int fd, const void *data, size_t size);
+    int (*fsync)(int fd);
+};
+
+FileWriteCalls systemWriteCalls();
+
+void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWriteCalls &calls);
+
+} // namespace vb

@@ -1,0 +1,190 @@
+// Copies of open projects in another folder: planned whole, then written.
+#include "projectfiles.h"
+
+#include <runtime/paths.h>
+#include <runtime/textcodec.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace vbide {
+namespace {
+
+const QString kOutside = QStringLiteral("_outside/");
+
+// Where each file of the copy goes, and how its bytes are made.
+class CopyPlan {
+public:
+    CopyPlan(const QString &base, const QString &folder) : m_base(base), m_folder(folder) {}
+
+    // The copy's path of a source file: its place relative to the base, with each
+    // ".." above the base turned into a folder "_outside".
+    QString targetOf(const QString &source) const
+    {
+        QString rel = QDir::cleanPath(QDir(m_base).relativeFilePath(source));
+        QString prefix;
+        while (rel.startsWith(QLatin1String("../"))) {
+            prefix += kOutside;
+            rel.remove(0, 3);
+        }
+        return vb::joinPath(m_folder, prefix + rel);
+    }
+
+    // Plans one file; the same source planned twice is written once.
+    void add(const QString &source, std::function<QByteArray()> bytes)
+    {
+        const QString target = targetOf(source);
+        const QString key = target.toLower(); // one file on a Windows disk
+        if (const auto it = m_sources.constFind(key); it != m_sources.cend()) {
+            if (QDir::cleanPath(*it) == QDir::cleanPath(source))
+                return;
+            vb::raiseError(58, QStringLiteral("Two files would be copied to '%1': '%2' and '%3'")
+                                   .arg(target, *it, source));
+        }
+        m_sources.insert(key, source);
+        m_files.push_back({target, std::move(bytes)});
+    }
+
+    void write() const
+    {
+        for (const auto &[target, bytes] : m_files) {
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            vb::writeFileAtomic(target, bytes());
+        }
+    }
+
+    // The path to write in a file copied to fromTarget for a file named relative to
+    // fromSource's folder; "" when the written path still holds.
+    QString movedPath(const QString &fromSource, const QString &written) const
+    {
+        const QString source = namedFilePath(vb::folderPart(fromSource), written);
+        const QString fromTarget = targetOf(fromSource);
+        const QString kept = QDir::cleanPath(vb::joinPath(vb::folderPart(fromTarget), vb::nativeSeparators(written)));
+        const QString target = targetOf(source);
+        if (kept.compare(QDir::cleanPath(target), Qt::CaseInsensitive) == 0)
+            return {};
+        return QDir(vb::folderPart(fromTarget)).relativeFilePath(target).replace(u'/', u'\\');
+    }
+
+    QStringList notes;
+
+private:
+    struct File {
+        QString target;
+        std::function<QByteArray()> bytes;
+    };
+    QString m_base;
+    QString m_folder;
+    QHash<QString, QString> m_sources; // lower-cased target -> source
+    std::vector<File> m_files;
+};
+
+// A line's path replaced by where the copy put the file.
+QString withPath(const QString &text, const QString &written, const QString &moved)
+{
+    if (moved.isEmpty())
+        return text;
+    QString line = text;
+    const qsizetype at = line.lastIndexOf(written);
+    return at < 0 ? line : line.replace(at, written.size(), moved);
+}
+
+void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
+{
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        VBComponent *c = project.VBComponents().Item(i);
+        if (c->fileName.isEmpty())
+            continue;
+        const bool regenerate = c->Type() != ComponentType::ResFile && c->Type() != ComponentType::RelatedDocument
+                                && (rewriteAll || c->isDirty());
+        const QString file = c->fileName;
+        if (regenerate)
+            plan.add(file, [c] { return componentFileBytes(*c); });
+        else
+            plan.add(file, [file] { return fileBytesOf(file); });
+        if (const QString companion = c->companionFile; !companion.isEmpty())
+            plan.add(companion, [companion] { return fileBytesOf(companion); });
+    }
+}
+
+// Files the project names that did not load go along as they are.
+void planLeftOut(CopyPlan &plan, const VBProject &project)
+{
+    for (const ProjectLine &line : project.lines) {
+        const QString written = componentLinePath(line.key, line.raw.text);
+        if (line.component || written.isEmpty())
+            continue;
+        const QString path = namedFilePath(vb::folderPart(project.FileName()), written);
+        const vb::FileRead read = vb::readRegularFile(path);
+        if (read.error != 0) {
+            plan.notes << QStringLiteral("Not copied (%1): %2").arg(read.error == 53 ? QStringLiteral("not found") : read.reason, path);
+            continue;
+        }
+        plan.add(path, [bytes = read.bytes] { return bytes; });
+        plan.notes << QStringLiteral("Copied as it is (not loaded): %1").arg(path);
+        if (const QString companion = companionFileOf(path); !companion.isEmpty())
+            plan.add(companion, [companion] { return fileBytesOf(companion); });
+    }
+}
+
+void planProject(CopyPlan &plan, VBProject &project, bool rewriteAll)
+{
+    planComponents(plan, project, rewriteAll);
+    planLeftOut(plan, project);
+    const QString file = project.FileName();
+    VBProject *p = &project;
+    const CopyPlan *layout = &plan;
+    plan.add(file, [p, layout, file] {
+        return projectFileBytes(*p, [&](const ProjectLine &line, const QString &text) {
+            const QString written = componentLinePath(line.key, text);
+            return written.isEmpty() ? text : withPath(text, written, layout->movedPath(file, written));
+        });
+    });
+}
+
+void planGroup(CopyPlan &plan, const QString &group)
+{
+    const QByteArray bytes = fileBytesOf(group);
+    QString text = vb::decode1252(bytes);
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines) {
+        const bool cr = line.endsWith(u'\r');
+        const QString body = cr ? line.chopped(1) : line;
+        const QString written = groupLinePath(body);
+        if (!written.isEmpty())
+            line = withPath(body, written, plan.movedPath(group, written)) + (cr ? QStringLiteral("\r") : QString());
+    }
+    const QByteArray copied = vb::encode1252(lines.join(u'\n'));
+    plan.add(group, [copied] { return copied; });
+}
+
+} // namespace
+
+QStringList saveCopy(VBE &vbe, const QString &folder, bool rewriteAll)
+{
+    VBProjects &projects = vbe.VBProjects();
+    const QString group = projects.groupFileName;
+    if (projects.Count() == 0)
+        return {};
+    const QString base = group.isEmpty() ? vb::folderPart(projects.Item(1)->FileName()) : vb::folderPart(group);
+    CopyPlan plan(base, folder);
+    for (int i = 1; i <= projects.Count(); ++i)
+        planProject(plan, *projects.Item(i), rewriteAll);
+    if (!group.isEmpty())
+        planGroup(plan, group);
+    plan.write();
+    return plan.notes;
+}
+
+QStringList saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll)
+{
+    CopyPlan plan(vb::folderPart(project.FileName()), folder);
+    planProject(plan, project, rewriteAll);
+    plan.write();
+    return plan.notes;
+}
+
+} // namespace vbide
