@@ -21,18 +21,6 @@ namespace {
 
 const QString crLf = QStringLiteral("\r\n");
 
-// The hourglass for one command; the previous pointer comes back on every exit.
-class Hourglass {
-public:
-    Hourglass() : m_previous(vb::Screen::MousePointer()) { vb::Screen::setMousePointer(vb::vbHourglass); }
-    ~Hourglass() { vb::Screen::setMousePointer(m_previous); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-
-private:
-    int m_previous;
-};
-
 std::optional<int> reminderCode(MenuItem item)
 {
     switch (item) {
@@ -313,7 +301,7 @@ void CodeView::Impl::formatCode(PendingAction action)
     PendingScope scope(pending);
     pending = action;
     FlagGuard formatting(doc.formatting);
-    Hourglass hourglass;
+    vb::Screen::Hourglass hourglass;
     for (int j = 1; j <= lines.count(); ++j) {
         const QString plain = lines.plainText(j);
         if (action == PendingAction::None) {
@@ -340,7 +328,7 @@ void CodeView::Impl::printCode()
     const LineStore &lines = doc.lines();
     if (lines.count() < 2)
         return;
-    Hourglass hourglass;
+    vb::Screen::Hourglass hourglass;
     forms::Printer printer;
     printer.setDocumentName(QStringLiteral("Code"));
     if (!printFile.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <addin/codetext.h>
 #include <forms/printer.h>
 #include <forms/screen.h>
+#include <runtime/app.h>
 #include <runtime/clipboard.h>
 #include <runtime/flagguard.h>
 #include <runtime/prompts.h>
@@ -18,15 +19,6 @@ namespace {
 constexpr long White = 0xFFFFFF;
 constexpr long ButtonFace = 0x8000000F;
 const QString CrLf = QStringLiteral("\r\n");
-
-// The hourglass while it lives.
-class Hourglass {
-public:
-    Hourglass() { forms::Screen::setMousePointer(11); }
-    ~Hourglass() { forms::Screen::setMousePointer(0); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
 
 } // namespace
 
@@ -334,7 +326,7 @@ void frmNote::cmdCopy_Click()
 
 void frmNote::cmdPrint_Click()
 {
-    Hourglass hourglass;
+    vb::Screen::Hourglass hourglass;
     const QString text = shownText();
     forms::Printer printer;
     printer.setDocumentName(QStringLiteral("Project Tasks Notes"));

@@ -162,10 +162,11 @@ QString frmLib::Display(vbide::VBE *vbi1)
             m_library->setVBInst(vbi1);
             m_runner->clearMenuText();
             sFilePath.clear();
-            forms::Screen::setMousePointer(11);
-            m_library->setLoaded(false);
-            loadTree();
-            forms::Screen::setMousePointer(0);
+            {
+                vb::Screen::Hourglass hourglass;
+                m_library->setLoaded(false);
+                loadTree();
+            }
             nEditStart = 0;
             nEditLen = 0;
             m_runner->setExitFlag(false);

@@ -72,7 +72,7 @@ bool isAnswer(const QString &line)
 {
     return line.startsWith(TextAnswer) || buttonOf(line) || line == QLatin1String("Edit")
            || (line.startsWith(SetAnswer) && line.indexOf(u'=') > SetAnswer.size())
-           || line.size() > PageAnswer.size() && line.startsWith(PageAnswer);
+           || (line.size() > PageAnswer.size() && line.startsWith(PageAnswer));
 }
 
 void write(QIODevice &device, const QString &text) { device.write(text.toUtf8()); }

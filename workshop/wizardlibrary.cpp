@@ -16,18 +16,8 @@ namespace workshop {
 namespace {
 
 constexpr int PointerDefault = 0;
-constexpr int PointerHourglass = 11;
 const QChar WizardFileMark(1);
 const QChar EntryParamsMark(3);
-
-// Shows the hourglass for its lifetime.
-class HourglassGuard {
-public:
-    HourglassGuard() { vb::Screen::setMousePointer(PointerHourglass); }
-    ~HourglassGuard() { vb::Screen::setMousePointer(PointerDefault); }
-    HourglassGuard(const HourglassGuard &) = delete;
-    HourglassGuard &operator=(const HourglassGuard &) = delete;
-};
 
 
 // The run's parameter text from the navigator's or SCRIPTRUN's hand-over.
@@ -143,7 +133,7 @@ QString WizardLibrary::Execute(const QString &st0In, ScriptRunner &runner)
     const QString st0 = trimBlanks(st0In);
     ItemLookup item;
     {
-        HourglassGuard hourglass;
+        vb::Screen::Hourglass hourglass;
         item = findItem(readLibraryLines(), st0);
     }
     if (item.found) {

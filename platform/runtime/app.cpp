@@ -107,4 +107,14 @@ std::uint32_t GetTickCount()
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+Screen::Hourglass::Hourglass() : m_previous(MousePointer())
+{
+    setMousePointer(vbHourglass);
+}
+
+Screen::Hourglass::~Hourglass()
+{
+    setMousePointer(m_previous);
+}
+
 } // namespace vb

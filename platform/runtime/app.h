@@ -42,6 +42,18 @@ namespace Screen {
 int MousePointer();
 void setMousePointer(int pointer);
 
+// The hourglass while it lives; the pointer it found comes back on every exit.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    int m_previous;
+};
+
 } // namespace Screen
 
 // Processes pending events; handlers may run again (guard your state).
