@@ -30,14 +30,15 @@ inline QString moduleText(int n)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-// Fills the VBE with the generated project and makes it the active one.
-inline vbide::VBProject *addBigProject(vbide::VBE &vbe)
+// Fills the VBE with the generated project (of components modules) and makes
+// it the active one.
+inline vbide::VBProject *addBigProject(vbide::VBE &vbe, int components = kComponents)
 {
     auto owned = std::make_unique<vbide::VBProject>(&vbe);
     vbide::VBProject *project = owned.get();
     vbe.VBProjects().append(std::move(owned));
     vbe.setActiveVBProject(project);
-    for (int i = 1; i <= kComponents; ++i) {
+    for (int i = 1; i <= components; ++i) {
         vbide::VBComponent *c = project->VBComponents().Add(vbide::ComponentType::StdModule);
         c->setName(QStringLiteral("Module%1").arg(i));
         c->CodeModule()->InsertLines(1, moduleText(i));

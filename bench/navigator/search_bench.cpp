@@ -1,6 +1,6 @@
 // Search speed on a large generated project: a whole-project code search for
 // a word with 1,000 hits in 500 modules of 600 lines, and a designer-property
-// search over 200 forms of 30 controls.
+// search over 50 or 200 forms of 30 controls (goal: under 150 ms for 200).
 #include <navigator/frmaddin.h>
 
 #include <runtime/prompts.h>
@@ -11,6 +11,7 @@
 #include <vbide/vbproject.h>
 
 #include <benchmark/benchmark.h>
+#include <goal.h>
 
 #include <memory>
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int Modules = 500;
 constexpr int LinesPerModule = 600;
 constexpr int HitsPerModule = 2;
+constexpr int Forms = 200;
 
 // A module of procedures; the word "Needle" stands on two of its lines.
 QString moduleText(int number)
@@ -94,9 +96,9 @@ void BM_WholeProjectSearch(benchmark::State &state)
 }
 BENCHMARK(BM_WholeProjectSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void addForms(Navigator &nav)
+void addForms(Navigator &nav, int forms)
 {
-    for (int form = 1; form <= 200; ++form) {
+    for (int form = 1; form <= forms; ++form) {
         vbide::VBComponent *c = nav.project->VBComponents().Add(vbide::ComponentType::VBForm);
         c->CodeModule()->InsertLines(1, QStringLiteral("Option Explicit\r\n' form"));
         vbide::VBControls &controls = c->Designer()->VBControls();
@@ -113,7 +115,7 @@ void addForms(Navigator &nav)
 void BM_DesignerSearch(benchmark::State &state)
 {
     Navigator nav;
-    addForms(nav);
+    addForms(nav, int(state.range(0)));
     nav.show();
     AnswerInput answer;
     answer.text = QStringLiteral("needle");
@@ -121,10 +123,12 @@ void BM_DesignerSearch(benchmark::State &state)
     nav.f.SearchInDesigners();
     for (auto _ : state)
         nav.f.SearchInDesigners();
-    if (nav.f.txtCode.ListCount() != 200 * 3 - 1)
+    if (nav.f.txtCode.ListCount() != state.range(0) * 3 - 1)
         state.SkipWithError("wrong number of result lines");
+    if (state.range(0) == Forms)
+        bench::showGoal(state, "under 150 ms");
 }
-BENCHMARK(BM_DesignerSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignerSearch)->Arg(Forms / 4)->Arg(Forms)->Unit(benchmark::kMillisecond);
 
 // The first search on a freshly loaded project.
 void BM_DesignerSearchFirst(benchmark::State &state)
@@ -136,7 +140,7 @@ void BM_DesignerSearchFirst(benchmark::State &state)
         state.PauseTiming();
         {
             Navigator nav;
-            addForms(nav);
+            addForms(nav, int(state.range(0)));
             nav.show();
             state.ResumeTiming();
             nav.f.SearchInDesigners();
@@ -144,7 +148,9 @@ void BM_DesignerSearchFirst(benchmark::State &state)
         }
         state.ResumeTiming();
     }
+    if (state.range(0) == Forms)
+        bench::showGoal(state, "under 150 ms");
 }
-BENCHMARK(BM_DesignerSearchFirst)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignerSearchFirst)->Arg(Forms / 4)->Arg(Forms)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,9 @@
-// A sorted ListBox taking 10,000 items (goal: under 50 ms).
+// A sorted ListBox taking 2,500 or 10,000 items (goal: under 50 ms for 10,000).
 
 #include <forms/forms.h>
 
 #include <benchmark/benchmark.h>
+#include <goal.h>
 
 namespace {
 
@@ -47,7 +48,9 @@ void SortedListBoxAddItem(benchmark::State &state)
         benchmark::DoNotOptimize(f.lstItems.ListCount());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (state.range(0) == 10000)
+        bench::showGoal(state, "under 50 ms");
 }
-BENCHMARK(SortedListBoxAddItem)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortedListBoxAddItem)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
