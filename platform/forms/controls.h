@@ -456,7 +456,7 @@ private:
 
 // The collation of sorted lists: case-insensitive, blank before punctuation (by character
 // code) before digits before letters. Returns <0, 0 or >0.
-int compareListKeys(const QString &a, const QString &b);
+int compareListKeys(QStringView a, QStringView b);
 // A key whose plain binary order is the list collation.
 QString listSortKey(const QString &text);
 

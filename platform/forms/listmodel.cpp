@@ -20,6 +20,26 @@ ushort sortClass(QChar c)
     return 2;
 }
 
+// The collation weight of one UTF-16 unit: its sort class above the unit,
+// letters folded to lower case. Equal units always weigh the same.
+quint32 sortWeight(char16_t u)
+{
+    if (u < 0x80) { // the common case without the Unicode tables
+        if (u <= 0x20)
+            return 1u << 16 | u;
+        if (u >= '0' && u <= '9')
+            return 3u << 16 | u;
+        if (u >= 'a' && u <= 'z')
+            return 4u << 16 | u;
+        if (u >= 'A' && u <= 'Z')
+            return 4u << 16 | char16_t(u + 32);
+        return 2u << 16 | u;
+    }
+    const QChar c(u);
+    const ushort cls = sortClass(c);
+    return quint32(cls) << 16 | (cls == 4 ? c.toLower().unicode() : u);
+}
+
 } // namespace
 
 QString listSortKey(const QString &text)
@@ -27,31 +47,29 @@ QString listSortKey(const QString &text)
     QString key(text.size() * 2, Qt::Uninitialized);
     QChar *out = key.data();
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        ushort cls;
-        if (u < 0x80) { // the common case without the Unicode tables
-            if (u <= 0x20)
-                cls = 1;
-            else if (u >= '0' && u <= '9')
-                cls = 3;
-            else if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
-                cls = 4;
-            else
-                cls = 2;
-            *out++ = QChar(cls);
-            *out++ = cls == 4 && u <= 'Z' ? QChar(char16_t(u + 32)) : c;
-            continue;
-        }
-        cls = sortClass(c);
-        *out++ = QChar(cls);
-        *out++ = cls == 4 ? c.toLower() : c;
+        const quint32 weight = sortWeight(c.unicode());
+        *out++ = QChar(char16_t(weight >> 16));
+        *out++ = QChar(char16_t(weight));
     }
     return key;
 }
 
-int compareListKeys(const QString &a, const QString &b)
+// The order of listSortKey(a) against listSortKey(b), without building the keys:
+// units are weighed only where the texts differ.
+int compareListKeys(QStringView a, QStringView b)
 {
-    return listSortKey(a).compare(listSortKey(b));
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
+    for (qsizetype i = 0; i < common; ++i) {
+        if (pa[i] == pb[i])
+            continue;
+        const quint32 wa = sortWeight(pa[i]);
+        const quint32 wb = sortWeight(pb[i]);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 int ListModel::rowCount(const QModelIndex &parent) const
@@ -105,13 +123,13 @@ void ListModel::setChecked(int row, bool value)
 
 int ListModel::insert(const QString &text, int index, bool sorted)
 {
-    Item added{text, sorted ? listSortKey(text) : QString(), 0, false};
+    Item added{text, 0, sorted && !text.isEmpty(), false};
     int row = index;
     if (index < 0 && sorted) {
         // After every equal key: equal texts keep their order of arrival.
-        auto pos = std::upper_bound(m_rows.begin(), m_rows.end(), added.key,
-                                    [this](const QString &key, int slot) {
-                                        return key < m_items[size_t(slot)].key;
+        auto pos = std::upper_bound(m_rows.begin(), m_rows.end(), QStringView(text),
+                                    [this](QStringView key, int slot) {
+                                        return compareListKeys(key, m_items[size_t(slot)].sortText()) < 0;
                                     });
         row = int(pos - m_rows.begin());
     } else if (index < 0 || index > count()) {
@@ -156,8 +174,7 @@ void ListModel::setText(int row, const QString &text)
     // The check mark and ItemData stay with the item.
     Item &changed = m_items[size_t(m_rows[row])];
     changed.text = text;
-    if (!changed.key.isEmpty())
-        changed.key = listSortKey(text);
+    changed.keyed = changed.keyed && !text.isEmpty();
     emit dataChanged(index(row), index(row));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The items of a list or combo box: text, sort key and ItemData, with sorted insertion.
+// The items of a list or combo box: text and ItemData, with sorted insertion.
 
 #include <QAbstractListModel>
 #include <QList>
@@ -40,9 +40,12 @@ public:
 private:
     struct Item {
         QString text;
-        QString key; // sort key, empty unless the list sorts
         long data = 0;
+        // Its text counts when later items find their place: added non-blank to a
+        // sorted list and never set blank since; other items count as blank.
+        bool keyed = false;
         bool checked = false;
+        QStringView sortText() const { return keyed ? QStringView(text) : QStringView(); }
     };
     const Item &item(int row) const { return m_items[size_t(m_rows[row])]; }
     // Rows hold slots of m_items: inserting moves 4-byte slots, not whole items.
