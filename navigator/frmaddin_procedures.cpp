@@ -17,6 +17,23 @@ namespace navigator {
 using vb::ClearOnExit;
 using vb::FlagGuard;
 
+namespace {
+
+// What ProcStartLine and ProcCountLines report for the procedure that owns
+// line, from one look-up; raises 35 when no procedure owns it.
+const vbide::ProcEntry &procedureOfLine(const vbide::CodeModule &module, int line)
+{
+    vbide::ProcKind kind;
+    const QString name = module.ProcOfLine(line, kind);
+    const vbide::ProcTable &table = module.procedures();
+    const auto found = table.byName.constFind(vbide::ProcTable::nameKey(name, kind));
+    if (found == table.byName.cend())
+        vb::raiseError(35);
+    return table.procs[size_t(*found)];
+}
+
+} // namespace
+
 void frmAddIn::connectOptions()
 {
     struct Handlers {
@@ -102,10 +119,9 @@ void frmAddIn::ListProcedures(vbide::CodeModule &module)
                 continue;
             // Jump to the procedure's last line; a line outside any procedure is not jumped from.
             try {
-                vbide::ProcKind kind;
-                const QString name = module.ProcOfLine(i, kind);
-                const int start = module.ProcStartLine(name, kind);
-                const int count = module.ProcCountLines(name, kind);
+                const vbide::ProcEntry &proc = procedureOfLine(module, i);
+                const int start = proc.startLine;
+                const int count = proc.countLines();
                 if (start > 1 && start + count - 2 > i)
                     i = start + count - 2;
             } catch (const vb::VbError &) {

@@ -7,6 +7,15 @@ namespace navigator {
 
 namespace {
 
+// The text after its leading blanks, as vb::LTrim leaves it.
+QStringView leftTrimmed(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ')
+        ++i;
+    return QStringView(text).mid(i);
+}
+
 QString counterText(long counter)
 {
     return QStringLiteral("%1   ").arg(counter, 3, 10, QChar(u'0'));
@@ -72,14 +81,23 @@ bool passesName(const QString &s, const QString &filter)
 QString makePlbEntry(const QString &line, const QString &title, long counter, long entryComponent)
 {
     static const QString tailBlanks(160, u' ');
+    const QStringView trimmed = leftTrimmed(line);
+    const QString head = title.size() > 1 ? title + QStringLiteral(":    ") + counterText(counter) : QString();
+    const QString number = entryComponent > 0 ? QString::number(entryComponent) : QString();
+    // Appended part by part into one buffer: adding a concatenation to a string
+    // that is not empty reallocates it.
     QString entry;
-    entry.reserve(line.size() + (entryComponent > 0 ? 176 : 0) + (title.size() > 1 ? title.size() + 12 : 0));
-    if (title.size() > 1)
-        entry += title + QStringLiteral(":    ") + counterText(counter);
-    entry += vb::LTrim(line);
-    if (entryComponent > 0)
-        entry += tailBlanks + PlbTailMarker + QString::number(entryComponent);
-    return vb::LTrim(entry);
+    entry.reserve(head.size() + trimmed.size() + (number.isEmpty() ? 0 : tailBlanks.size() + 3 + number.size()));
+    entry.append(head);
+    entry.append(trimmed);
+    if (!number.isEmpty()) {
+        entry.append(tailBlanks);
+        entry.append(PlbTailMarker);
+        entry.append(number);
+    }
+    if (entry.startsWith(u' '))
+        return vb::LTrim(entry);
+    return entry;
 }
 
 long plbEntryNumber(const QString &entry)

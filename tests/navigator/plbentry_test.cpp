@@ -22,6 +22,10 @@ TEST(PlbEntry, TitleCounterAndTail)
         {"Sub A()", "A current line", 0, 3, QStringLiteral("A current line:    000   Sub A()") + Tail + "3"},
         {"Sub A()", "x", 5, 2, QStringLiteral("Sub A()") + Tail + "2"},
         {"Sub A()", "  padded", 1, 0, QStringLiteral("padded:    001   Sub A()")},
+        {"   ", "", 0, 5, QStringLiteral("+|5")},
+        {"", "", 0, 0, QString()},
+        {"Sub A()", "", 0, -1, QStringLiteral("Sub A()")},
+        {"", "ab", 2, 0, QStringLiteral("ab:    002   ")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(makePlbEntry(c.line, c.title, c.counter, c.component), c.want) << c.line << c.title;
