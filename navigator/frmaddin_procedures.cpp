@@ -105,6 +105,7 @@ void frmAddIn::ListProcedures(vbide::CodeModule &module)
     const int last = module.CountOfLines();
     if (first < 1 || last < 2 || last < first)
         return;
+    forms::ListFill fill(*lbxProc);
     // A caller listing many modules keeps the window disabled over all of them.
     const bool wasEnabled = Enabled();
     if (wasEnabled)

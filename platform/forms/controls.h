@@ -242,6 +242,11 @@ public:
     int Style() const;
     void setStyle(int value);
 
+    // A fill: from beginFill to its endFill the view catches up with added items
+    // once (or as soon as a member needs it), not item by item. Fills nest.
+    void beginFill();
+    void endFill();
+
     std::function<void(int Item)> onItemCheck;
 
 protected:
@@ -255,6 +260,18 @@ protected:
 private:
     class Impl;
     std::unique_ptr<Impl> d;
+};
+
+// Holds a list box's view back while items are added (see ListBox::beginFill).
+class ListFill {
+public:
+    explicit ListFill(ListBox &list) : m_list(list) { m_list.beginFill(); }
+    ~ListFill() { m_list.endFill(); }
+    ListFill(const ListFill &) = delete;
+    ListFill &operator=(const ListFill &) = delete;
+
+private:
+    ListBox &m_list;
 };
 
 class ComboBox : public ListControl {

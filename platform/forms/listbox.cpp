@@ -13,11 +13,14 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <optional>
+
 namespace forms {
 
 class ListBox::Impl {
 public:
     QListView *view = nullptr;
+    ListModel *model = nullptr;
     int multiSelect = 0;
     int style = 0;
     bool settingIndex = false;
@@ -38,12 +41,70 @@ public:
     }
     void flushScroll()
     {
+        release();
         scrollQueued = false;
         if (view && pendingScroll.isValid())
             view->scrollTo(pendingScroll);
         pendingScroll = QPersistentModelIndex();
     }
 
+    // A fill holds the view back from its first added item until a member needs
+    // the view or the fill ends. Meanwhile the rows of the current item, the
+    // selected items and the item to scroll to move along with insertions, as
+    // the view's own would.
+    struct HeldView {
+        int current = -1;
+        std::vector<int> selected;
+        int scroll = -1;
+    };
+    int fillDepth = 0;
+    std::optional<HeldView> held;
+
+    void hold()
+    {
+        if (held || fillDepth == 0 || !view || !model)
+            return;
+        HeldView h;
+        h.current = view->currentIndex().row();
+        for (const QModelIndex &item : view->selectionModel()->selectedIndexes())
+            h.selected.push_back(item.row());
+        h.scroll = pendingScroll.isValid() ? pendingScroll.row() : -1;
+        held = std::move(h);
+        model->beginQuiet();
+    }
+    void inserted(int row)
+    {
+        if (!held)
+            return;
+        for (int *r : {&held->current, &held->scroll})
+            if (*r >= row)
+                ++*r;
+        for (int &r : held->selected)
+            if (r >= row)
+                ++r;
+    }
+    void release()
+    {
+        if (!held)
+            return;
+        const HeldView h = std::move(*held);
+        held.reset();
+        FlagGuard guard(settingIndex);
+        model->endQuiet();
+        // The reset cleared the current item and the selection; the items come
+        // back without scrolling a shown list to them, as they were never lost.
+        QItemSelectionModel *selection = view->selectionModel();
+        const bool autoScroll = view->hasAutoScroll();
+        if (view->isVisible())
+            view->setAutoScroll(false);
+        if (h.current >= 0)
+            selection->setCurrentIndex(model->index(h.current), QItemSelectionModel::NoUpdate);
+        for (int row : h.selected)
+            selection->select(model->index(row), QItemSelectionModel::Select);
+        view->setAutoScroll(autoScroll);
+        if (h.scroll >= 0)
+            pendingScroll = model->index(h.scroll);
+    }
 };
 
 ListBox::ListBox(ControlHost *host, const QString &name)
@@ -58,6 +119,7 @@ QWidget *ListBox::createWidget(QWidget *parent)
     d = std::make_unique<Impl>();
     d->view = new QListView(parent);
     attachList(new ListModel(d->view));
+    d->model = m_model;
     m_model->hidesTails = true;
     d->view->setModel(m_model);
     d->view->setUniformItemSizes(true);
@@ -81,8 +143,21 @@ void ListBox::widgetCreated()
 
 void ListBox::widgetDestroying()
 {
+    d->held.reset();
     d->view = nullptr;
+    d->model = nullptr;
     m_model = nullptr;
+}
+
+void ListBox::beginFill()
+{
+    ++d->fillDepth;
+}
+
+void ListBox::endFill()
+{
+    if (d->fillDepth > 0 && --d->fillDepth == 0)
+        d->release();
 }
 
 void ListBox::AddItem(const QString &item, int index)
@@ -91,12 +166,15 @@ void ListBox::AddItem(const QString &item, int index)
     if (index > m_model->count())
         vb::raiseError(5);
     FlagGuard guard(d->settingIndex);
+    d->hold();
     m_newIndex = m_model->insert(item, index, m_sorted);
+    d->inserted(m_newIndex);
 }
 
 void ListBox::RemoveItem(int index)
 {
     ensureLoaded();
+    d->release();
     if (!m_model->valid(index))
         vb::raiseError(5);
     FlagGuard guard(d->settingIndex);
@@ -110,6 +188,7 @@ void ListBox::RemoveItem(int index)
 void ListBox::Clear()
 {
     ensureLoaded();
+    d->release();
     FlagGuard guard(d->settingIndex);
     m_model->clear();
     m_newIndex = -1;
@@ -123,12 +202,14 @@ void ListBox::setList(int index, const QString &value)
         return;
     }
     checkRow(index);
+    d->release();
     m_model->setText(index, value);
 }
 
 int ListBox::ListIndex() const
 {
     ensureLoaded();
+    d->release();
     return d->view ? d->view->currentIndex().row() : -1;
 }
 
@@ -137,6 +218,7 @@ void ListBox::setListIndex(int index)
     ensureLoaded();
     if (index < -1 || index >= m_model->count())
         vb::raiseError(380); // "Invalid property value"
+    d->release();
     {
         FlagGuard guard(d->settingIndex);
         if (index == -1) {
@@ -168,6 +250,7 @@ void ListBox::setTopIndex(int index)
     ensureLoaded();
     if (index < 0 || index >= m_model->count())
         vb::raiseError(380);
+    d->release();
     d->pendingScroll = QPersistentModelIndex();
     d->view->scrollTo(m_model->index(index), QAbstractItemView::PositionAtTop);
 }
@@ -187,6 +270,7 @@ int ListBox::MultiSelect() const
 void ListBox::setMultiSelect(int value)
 {
     ensureLoaded();
+    d->release();
     d->multiSelect = value;
     d->view->setSelectionMode(value == 1   ? QAbstractItemView::MultiSelection
                               : value == 2 ? QAbstractItemView::ExtendedSelection
@@ -197,6 +281,7 @@ bool ListBox::Selected(int index) const
 {
     ensureLoaded();
     checkRow(index);
+    d->release();
     if (d->style == 1)
         return m_model->checked(index);
     return d->view->selectionModel()->isSelected(m_model->index(index));
@@ -206,6 +291,7 @@ void ListBox::setSelected(int index, bool value)
 {
     ensureLoaded();
     checkRow(index);
+    d->release();
     if (d->style == 1) {
         if (m_model->checked(index) != value) {
             m_model->setChecked(index, value);
@@ -243,6 +329,7 @@ void ListBox::setStyle(int value)
 int ListBox::SelCount() const
 {
     ensureLoaded();
+    d->release();
     if (d->style == 1) {
         int n = 0;
         for (int i = 0; i < m_model->count(); ++i)
@@ -255,6 +342,7 @@ int ListBox::SelCount() const
 int ListBox::ItemAt(double x, double y) const
 {
     ensureLoaded();
+    d->release();
     if (!d->view)
         return -1;
     d->flushScroll();

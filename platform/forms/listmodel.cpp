@@ -144,10 +144,30 @@ int ListModel::insert(const QString &text, int index, bool sorted)
         m_freeSlots.pop_back();
         m_items[size_t(slot)] = std::move(added);
     }
+    if (m_quiet) {
+        m_rows.insert(row, slot);
+        return row;
+    }
     beginInsertRows({}, row, row);
     m_rows.insert(row, slot);
     endInsertRows();
     return row;
+}
+
+void ListModel::beginQuiet()
+{
+    if (m_quiet)
+        return;
+    beginResetModel();
+    m_quiet = true;
+}
+
+void ListModel::endQuiet()
+{
+    if (!m_quiet)
+        return;
+    m_quiet = false;
+    endResetModel();
 }
 
 void ListModel::remove(int row)

@@ -26,6 +26,10 @@ public:
 
     // Inserts at index (-1 appends, or the sort position when sorted); returns the row.
     int insert(const QString &text, int index, bool sorted);
+    // While quiet, insertions tell the views nothing row by row: they learn of
+    // them all at once, as a reset, when the quiet ends.
+    void beginQuiet();
+    void endQuiet();
     void remove(int row);
     void clear();
     int count() const { return int(m_rows.size()); }
@@ -52,6 +56,7 @@ private:
     std::vector<Item> m_items;
     std::vector<int> m_freeSlots;
     QList<int> m_rows;
+    bool m_quiet = false;
 };
 
 } // namespace forms

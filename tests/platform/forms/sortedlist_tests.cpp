@@ -1,9 +1,14 @@
 // Sorted list and combo boxes: the order, NewIndex and ItemData of tricky items
-// (case, accents, Windows-1252 characters, digits, blanks, duplicates, long tails).
+// (case, accents, Windows-1252 characters, digits, blanks, duplicates, long tails);
+// a list box filled with its view held back shows the same as one filled item by item.
 
 #include "gallery.h"
 
+#include <QApplication>
+#include <QListView>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace forms;
 
@@ -156,4 +161,110 @@ TEST_F(SortedListTest, ItemAddedBlankCountsAsBlankAfterItsTextIsSet)
     f.lstItems.setList(1, QStringLiteral("z"));
     f.lstItems.AddItem(QStringLiteral("b"));
     EXPECT_EQ(listed(f.lstItems), (QStringList{"m", "z", "b"}));
+}
+
+namespace {
+
+// What a user and the code see of a list box.
+struct ListState {
+    QStringList items;
+    int listIndex = -1;
+    QList<int> selected;
+    int newIndex = -1;
+    QStringList events;
+    QStringList shown; // the rows the view's model gives
+    friend bool operator==(const ListState &, const ListState &) = default;
+};
+
+ListState stateOf(frmGallery &f)
+{
+    ListState s;
+    s.items = listed(f.lstItems);
+    s.listIndex = f.lstItems.ListIndex();
+    for (int i = 0; i < f.lstItems.ListCount(); ++i)
+        if (f.lstItems.Selected(i))
+            s.selected << i;
+    s.newIndex = f.lstItems.NewIndex();
+    s.events = f.events;
+    auto *view = static_cast<QListView *>(f.lstItems.widget());
+    for (int i = 0; i < view->model()->rowCount(); ++i)
+        s.shown << view->model()->index(i, 0).data().toString();
+    return s;
+}
+
+// Items added around a current item and a selection, within a fill or without.
+ListState fillAround(frmGallery &f, int multiSelect, bool inFill)
+{
+    f.Unload();
+    f.Load();
+    f.lstItems.setMultiSelect(multiSelect);
+    for (const char *s : {"m", "q", "x"})
+        f.lstItems.AddItem(QString::fromLatin1(s));
+    f.lstItems.setListIndex(1);
+    if (multiSelect)
+        f.lstItems.setSelected(2, true);
+    f.events.clear();
+    std::optional<ListFill> fill;
+    if (inFill)
+        fill.emplace(f.lstItems);
+    for (const char *s : {"a", "r", "b", "z", "Q"})
+        f.lstItems.AddItem(QString::fromLatin1(s));
+    f.lstItems.setItemData(f.lstItems.NewIndex(), 7);
+    const int before = f.lstItems.ListIndex(); // a member that needs the view, in the fill
+    f.lstItems.AddItem(QStringLiteral("c"));
+    f.events << QString::number(before);
+    fill.reset();
+    return stateOf(f);
+}
+
+} // namespace
+
+TEST_F(SortedListTest, AFillShowsTheSameItemsCurrentItemAndSelection)
+{
+    for (int multiSelect : {0, 1, 2}) {
+        SCOPED_TRACE(multiSelect);
+        const ListState plain = fillAround(f, multiSelect, false);
+        const ListState filled = fillAround(f, multiSelect, true);
+        EXPECT_EQ(filled, plain);
+        EXPECT_EQ(filled.items, (QStringList{"a", "b", "c", "m", "q", "Q", "r", "x", "z"}));
+        EXPECT_EQ(filled.listIndex, 4) << "the current item moved along with the insertions";
+        EXPECT_EQ(f.lstItems.ItemData(5), 7);
+    }
+}
+
+TEST_F(SortedListTest, AFilledListShowsItsItemsAndScrollsToTheChosenOne)
+{
+    auto *view = static_cast<QListView *>(f.lstItems.widget());
+    {
+        ListFill fill(f.lstItems);
+        ListFill nested(f.lstItems);
+        for (int i = 299; i >= 0; --i)
+            f.lstItems.AddItem(QStringLiteral("item %1").arg(i, 3, 10, QChar(u'0')));
+        EXPECT_EQ(f.lstItems.ListCount(), 300);
+    }
+    EXPECT_EQ(view->model()->rowCount(), 300);
+    f.lstItems.setListIndex(250);
+    {
+        ListFill fill(f.lstItems);
+        f.lstItems.AddItem(QStringLiteral("item 000a"));
+    }
+    EXPECT_EQ(f.lstItems.ListIndex(), 251);
+    EXPECT_EQ(f.lstItems.Text(), QStringLiteral("item 250"));
+    QApplication::processEvents();
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->model()->index(251, 0))))
+        << "the chosen item, moved by the fill, is the one scrolled to";
+    EXPECT_EQ(view->model()->index(1, 0).data().toString(), QStringLiteral("item 000a"));
+}
+
+TEST_F(SortedListTest, UnloadingInAFillLosesNothingLater)
+{
+    {
+        ListFill fill(f.lstItems);
+        f.lstItems.AddItem(QStringLiteral("b"));
+        f.Unload();
+    }
+    f.lstItems.AddItem(QStringLiteral("a"));
+    EXPECT_EQ(listed(f.lstItems), QStringList{"a"});
+    auto *view = static_cast<QListView *>(f.lstItems.widget());
+    EXPECT_EQ(view->model()->rowCount(), 1);
 }
