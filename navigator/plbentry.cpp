@@ -3,6 +3,10 @@
 
 #include <runtime/strings.h>
 
+#include <QVarLengthArray>
+
+#include <string_view>
+
 namespace navigator {
 
 namespace {
@@ -21,59 +25,94 @@ QString counterText(long counter)
     return QStringLiteral("%1   ").arg(counter, 3, 10, QChar(u'0'));
 }
 
-// Position of "SUB " and of the "(" and "_" after it; false without both.
-bool subPositions(const QString &s, qsizetype &open, qsizetype &underscore)
+// Where needle first occurs in text from `from` on, -1 for nowhere: a plain
+// search, quick on the short upper-cased lines tested here.
+qsizetype find(QStringView text, QStringView needle, qsizetype from = 0)
 {
-    const qsizetype p = s.indexOf(QStringLiteral("SUB "));
+    const std::u16string_view haystack(text.utf16(), size_t(text.size()));
+    const size_t at = haystack.find(std::u16string_view(needle.utf16(), size_t(needle.size())), size_t(from));
+    return at == std::u16string_view::npos ? -1 : qsizetype(at);
+}
+
+// Position of "SUB " and of the "(" and "_" after it; false without both.
+bool subPositions(QStringView s, qsizetype &open, qsizetype &underscore)
+{
+    const qsizetype p = find(s, u"SUB ");
     if (p < 0)
         return false;
-    open = s.indexOf(u'(', p + 4);
+    open = find(s, u"(", p + 4);
     if (open < 0)
         return false;
-    underscore = s.indexOf(u'_', p + 4);
+    underscore = find(s, u"_", p + 4);
     return true;
 }
 
-// The first of the header keywords found at all, at the start or after a blank.
-bool hasHeaderKeyword(const QString &s)
+bool isPlainSub(QStringView s)
 {
-    static const QString keywords[] = {QStringLiteral("SUB "), QStringLiteral("FUNCTION "),
-                                       QStringLiteral("PROPERTY "), QStringLiteral("EVENT ")};
-    for (const QString &k : keywords) {
-        const qsizetype p = s.indexOf(k);
+    qsizetype open = 0, underscore = 0;
+    if (!subPositions(s, open, underscore))
+        return false;
+    return !(underscore >= 0 && underscore < open);
+}
+
+bool isEventSub(QStringView s)
+{
+    qsizetype open = 0, underscore = 0;
+    if (!subPositions(s, open, underscore))
+        return false;
+    return underscore >= 0 && underscore < open;
+}
+
+// The first of the header keywords found at all, at the start or after a blank.
+bool hasHeaderKeyword(QStringView s)
+{
+    for (QStringView k : {u"SUB ", u"FUNCTION ", u"PROPERTY ", u"EVENT "}) {
+        const qsizetype p = find(s, k);
         if (p >= 0)
             return p == 0 || s.at(p - 1) == u' ';
     }
     return false;
 }
 
-bool passesKind(const QString &s, ProcKindOption kind)
+bool passesKind(QStringView s, ProcKindOption kind)
 {
     switch (kind) {
     case ProcKindOption::All:
         return true;
     case ProcKindOption::Properties:
-        return s.contains(QStringLiteral("PROPERTY "));
+        return find(s, u"PROPERTY ") >= 0;
     case ProcKindOption::Functions:
-        return s.contains(QStringLiteral("FUNCTION "));
+        return find(s, u"FUNCTION ") >= 0;
     case ProcKindOption::Events:
-        return IsEventSubLine(s);
+        return isEventSub(s);
     case ProcKindOption::Subs:
-        return IsPlainSubLine(s);
+        return isPlainSub(s);
     }
     return false;
 }
 
 // The filter must lie before the parameter list.
-bool passesName(const QString &s, const QString &filter)
+bool passesName(QStringView s, QStringView filter)
 {
     if (filter.isEmpty())
         return true;
-    const qsizetype at = s.indexOf(filter);
+    const qsizetype at = find(s, filter);
     if (at < 0)
         return false;
-    const qsizetype open = s.indexOf(u'(');
+    const qsizetype open = find(s, u"(");
     return open < 0 || open > at;
+}
+
+// The tests of isListedLine on the upper-cased code of a line.
+bool isListedCode(QStringView s, const ProcFilter &filter)
+{
+    if (filter.visibilityKeyword.isEmpty()) {
+        if (find(s, u"END ") >= 0 || !hasHeaderKeyword(s))
+            return false;
+    }
+    if (find(s, filter.visibilityKeyword) < 0 && filter.kind != ProcKindOption::Events)
+        return false;
+    return passesKind(s, filter.kind) && passesName(s, filter.nameFilter);
 }
 
 } // namespace
@@ -115,18 +154,12 @@ long plbEntryNumber(const QString &entry)
 
 bool IsPlainSubLine(const QString &s)
 {
-    qsizetype open = 0, underscore = 0;
-    if (!subPositions(s, open, underscore))
-        return false;
-    return !(underscore >= 0 && underscore < open);
+    return isPlainSub(s);
 }
 
 bool IsEventSubLine(const QString &s)
 {
-    qsizetype open = 0, underscore = 0;
-    if (!subPositions(s, open, underscore))
-        return false;
-    return underscore >= 0 && underscore < open;
+    return isEventSub(s);
 }
 
 QString visibilityKeyword(VisibilityOption visibility, const QString &nameFilter)
@@ -142,19 +175,19 @@ QString visibilityKeyword(VisibilityOption visibility, const QString &nameFilter
 
 bool isListedLine(const QString &rawLine, const ProcFilter &filter)
 {
-    QString s = rawLine;
-    if (const qsizetype quote = s.indexOf(u'\''); quote >= 0)
-        s.truncate(quote + 1);
-    if (s.size() <= 4)
+    // The code up to and with the first "'", upper-cased; ASCII in a buffer of its own.
+    const qsizetype quote = rawLine.indexOf(u'\'');
+    const QStringView code = QStringView(rawLine).left(quote >= 0 ? quote + 1 : rawLine.size());
+    if (code.size() <= 4)
         return false;
-    s = vb::UCase(s);
-    if (filter.visibilityKeyword.isEmpty()) {
-        if (s.contains(QStringLiteral("END ")) || !hasHeaderKeyword(s))
-            return false;
+    QVarLengthArray<char16_t, 256> upper(code.size());
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const char16_t u = code[i].unicode();
+        if (u >= 0x80)
+            return isListedCode(vb::UCase(code.toString()), filter);
+        upper[i] = u >= 'a' && u <= 'z' ? char16_t(u - 32) : u;
     }
-    if (!s.contains(filter.visibilityKeyword) && filter.kind != ProcKindOption::Events)
-        return false;
-    return passesKind(s, filter.kind) && passesName(s, filter.nameFilter);
+    return isListedCode(QStringView(upper.data(), upper.size()), filter);
 }
 
 bool IsCommentLine(const QString &line)

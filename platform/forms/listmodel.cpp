@@ -3,6 +3,7 @@
 #include <forms/controls.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace forms {
 
@@ -61,7 +62,16 @@ int compareListKeys(QStringView a, QStringView b)
     const qsizetype common = std::min(a.size(), b.size());
     const char16_t *pa = a.utf16();
     const char16_t *pb = b.utf16();
-    for (qsizetype i = 0; i < common; ++i) {
+    qsizetype i = 0;
+    // Equal units weigh the same: the common start is skipped four units at a time.
+    for (; i + 4 <= common; i += 4) {
+        quint64 wordA, wordB;
+        std::memcpy(&wordA, pa + i, sizeof wordA);
+        std::memcpy(&wordB, pb + i, sizeof wordB);
+        if (wordA != wordB)
+            break;
+    }
+    for (; i < common; ++i) {
         if (pa[i] == pb[i])
             continue;
         const quint32 wa = sortWeight(pa[i]);

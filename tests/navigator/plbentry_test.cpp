@@ -89,10 +89,23 @@ TEST(PlbEntry, ListedLinesUnderEachFilter)
         {"Private Sub Form_Load()", K::All, V::Public, "LOAD", true},
         {"Private Function Calc(Load As Long)", K::All, V::All, "LOAD", false},
         {"Public Sub NoParensLoad", K::All, V::All, "LOAD", true},
+        {"Public Sub A() ' End Sub", K::All, V::All, "", true},
+        {"abc'", K::All, V::All, "", false},
+        {"Sub A", K::All, V::All, "", true},
+        {"    Event Changed()", K::All, V::All, "", true},
+        {"x = MySub (1)", K::All, V::All, "", false},
+        {"Dim Subtotal As Long", K::All, V::All, "", false},
+        {"Public Sub Gr\u00F6\u00DFe()", K::All, V::All, "", true},
+        {"Public Sub Gr\u00F6\u00DFe()", K::All, V::All, "GR\u00D6SSE", true},
+        {"Public Sub Gr\u00F6\u00DFe_Click()", K::Events, V::Public, "", true},
+        {"Private Property Let Wert(ByVal v As String) ' \u00E4rger", K::Properties, V::Private, "", true},
+        {"Private Property Let Wert(ByVal v As String) ' \u00E4rger", K::Functions, V::Private, "", false},
     };
     for (const Case &c : cases) {
-        ProcFilter filter{c.kind, visibilityKeyword(c.visibility, c.name), c.name};
-        EXPECT_EQ(isListedLine(c.line, filter), c.listed) << c.line << " / " << int(c.kind) << int(c.visibility);
+        const QString name = QString::fromUtf8(c.name);
+        ProcFilter filter{c.kind, visibilityKeyword(c.visibility, name), name};
+        EXPECT_EQ(isListedLine(QString::fromUtf8(c.line), filter), c.listed)
+            << c.line << " / " << int(c.kind) << int(c.visibility);
     }
 }
 
