@@ -2,7 +2,11 @@
 
 #include "vbcomponent.h"
 
+#include <runtime/strings.h>
 #include <runtime/vberror.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include <QSet>
 
@@ -37,6 +41,18 @@ QString propertyLine(const QString &indent, const QString &name, const QString &
 {
     const int pad = std::max<int>(1, 16 - int(name.size()));
     return indent + name + QString(pad, u' ') + QLatin1String("=   ") + value;
+}
+
+// Names compare in any case. Case folding keeps the length, so names of
+// different lengths are told apart without folding them.
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool nameBefore(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
 void collect(const VBControl *control, std::vector<VBControl *> &out)
@@ -99,7 +115,7 @@ const DesignerItem *VBControl::propertyItem(const QString &name) const
 {
     for (const DesignerItem &item : items) {
         if ((item.kind == DesignerItem::Kind::Property || item.kind == DesignerItem::Kind::Block)
-            && item.name.compare(name, Qt::CaseInsensitive) == 0)
+            && sameName(item.name, name))
             return &item;
     }
     return nullptr;
@@ -125,7 +141,7 @@ vb::Variant VBControl::propertyValue(const QString &name) const
     const DesignerItem *item = propertyItem(name);
     if (!item) {
         for (const auto &[defaultName, value] : defaults()) {
-            if (defaultName.compare(name, Qt::CaseInsensitive) == 0)
+            if (sameName(defaultName, name))
                 return value.isEmpty() ? vb::Variant() : valueFromFileText(value);
         }
         return {};
@@ -206,16 +222,23 @@ void VBControl::buildProperties()
     for (const DesignerItem &item : items) {
         if (item.kind == DesignerItem::Kind::Property || item.kind == DesignerItem::Kind::Block) {
             names << item.name;
-            given.insert(item.name.toUpper());
+            given.insert(vb::UCase(item.name));
         }
     }
     if (!defaults().empty()) {
+        // The stored names in name order, merged with the defaults not stored
+        // (in name order already): a stable sort of both, stored names first.
+        std::stable_sort(names.begin(), names.end(), nameBefore);
+        QStringList missing;
         for (const auto &entry : defaults()) {
-            if (!given.contains(entry.first.toUpper()))
-                names << entry.first;
+            if (!given.contains(vb::UCase(entry.first)))
+                missing << entry.first;
         }
-        std::stable_sort(names.begin(), names.end(),
-                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QStringList merged;
+        merged.reserve(names.size() + missing.size());
+        std::merge(names.cbegin(), names.cend(), missing.cbegin(), missing.cend(), std::back_inserter(merged),
+                   nameBefore);
+        names = std::move(merged);
     }
     names.prepend(QStringLiteral("Name"));
     for (const QString &name : names) {

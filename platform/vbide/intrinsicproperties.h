@@ -10,7 +10,7 @@ namespace vbide {
 using PropertyDefaults = std::vector<std::pair<QString, QString>>;
 
 // Empty for a class that is not an intrinsic control ("CommandButton", "Form", ...).
-// Each class's list is made once and kept.
+// Each class's list is made once and kept; it is in name order (any case).
 const PropertyDefaults &intrinsicProperties(const QString &className);
 
 } // namespace vbide

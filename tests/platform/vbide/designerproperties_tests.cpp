@@ -1,0 +1,123 @@
+// A designer control's property list: the stored properties merged into the
+// intrinsic class's list in name order (any case), values stored over defaults.
+#include <vbide/designer.h>
+#include <vbide/projectfiles.h>
+#include <vbide/vbcomponent.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
+
+#include <tempdir.h>
+
+#include <gtest/gtest.h>
+
+using namespace vbide;
+
+namespace {
+
+const char *kForm = R"(VERSION 5.00
+Object = "{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0"; "MSCOMCTL.OCX"
+Begin VB.Form F 
+   Caption         =   "F"
+   ClientHeight    =   3195
+   Begin VB.TextBox txtA 
+      tag             =   "lower"
+      Text            =   "x"
+      Left            =   120
+      _ExtentX        =   100
+      ZOrderX         =   1
+      BeginProperty Font 
+         Name            =   "Arial"
+      EndProperty
+      BACKCOLOR       =   &H00FF00FF&
+      Height          =   285
+      Index           =   0
+      Locked          =   -1  'True
+   End
+   Begin MSComctlLib.Toolbar tb 
+      Zed             =   1
+      alpha           =   "two"
+   End
+End
+Attribute VB_Name = "F"
+Option Explicit
+)";
+
+QByteArray crlf(const char *text)
+{
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+QStringList namesOf(VBControl &control)
+{
+    QStringList names;
+    Properties &properties = control.Properties();
+    for (int i = 1; i <= properties.Count(); ++i)
+        names << properties.Item(i)->Name();
+    return names;
+}
+
+struct Fixture {
+    testsupport::TempDir dir;
+    VBE vbe;
+    Designer *designer = nullptr;
+    Fixture()
+    {
+        dir.write("P.vbp", crlf("Type=Exe\nForm=F.frm\nName=\"P\"\n"));
+        dir.write("F.frm", crlf(kForm));
+        EXPECT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+        designer = vbe.ActiveVBProject()->VBComponents().Item(1)->Designer();
+    }
+};
+
+} // namespace
+
+TEST(DesignerProperties, StoredNamesMergeIntoTheClassListInNameOrder)
+{
+    Fixture fx;
+    VBControl *text = fx.designer->VBControls().Item(QStringLiteral("txtA"));
+    EXPECT_EQ(namesOf(*text),
+              (QStringList{"Name", "_ExtentX", "Alignment", "Appearance", "BACKCOLOR", "BorderStyle",
+                           "CausesValidation", "DataField", "DataFormat", "DataMember", "DataSource", "DragIcon",
+                           "DragMode", "Enabled", "Font", "ForeColor", "Height", "HelpContextID", "HideSelection",
+                           "IMEMode", "Index", "Left", "LinkItem", "LinkMode", "LinkTimeout", "LinkTopic", "Locked",
+                           "MaxLength", "MouseIcon", "MousePointer", "MultiLine", "OLEDragMode", "OLEDropMode",
+                           "PasswordChar", "RightToLeft", "ScrollBars", "TabIndex", "TabStop", "tag", "Text",
+                           "ToolTipText", "Top", "Visible", "WhatsThisHelpID", "Width", "ZOrderX"}));
+    EXPECT_EQ(namesOf(*fx.designer->VBControls().Item(QStringLiteral("tb"))), (QStringList{"Name", "Zed", "alpha"}))
+        << "a control of another library lists what its file stores, in file order";
+    EXPECT_EQ(namesOf(*fx.designer->root()).mid(0, 8),
+              (QStringList{"Name", "Appearance", "AutoRedraw", "BackColor", "BorderStyle", "Caption", "ClientHeight",
+                           "ClipControls"}));
+}
+
+TEST(DesignerProperties, ValuesComeStoredOverDefaultsInAnyCase)
+{
+    Fixture fx;
+    VBControl *text = fx.designer->VBControls().Item(QStringLiteral("txtA"));
+    struct Case {
+        const char *name;
+        vb::Variant want;
+    };
+    const Case cases[] = {
+        {"Tag", vb::Variant(QStringLiteral("lower"))},
+        {"backcolor", vb::Variant(QStringLiteral("&H00FF00FF&"))},
+        {"Locked", vb::Variant(true)},
+        {"LOCKED", vb::Variant(true)},
+        {"MaxLength", vb::Variant(0)},
+        {"HideSelection", vb::Variant(true)},
+        {"Top", vb::Variant(0)},
+        {"name", vb::Variant(QStringLiteral("txtA"))},
+        {"Lockedx", vb::Variant()},
+        {"DragIcon", vb::Variant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const vb::Variant value = text->propertyValue(QString::fromLatin1(c.name));
+        EXPECT_EQ(value.type(), c.want.type());
+        EXPECT_EQ(value.toString(), c.want.toString());
+    }
+    EXPECT_EQ(text->Properties().Item(QStringLiteral("tag"))->Value().toString(), QStringLiteral("lower"));
+    text->setPropertyValue(QStringLiteral("maxlength"), vb::Variant(12));
+    EXPECT_EQ(text->Properties().Item(QStringLiteral("MaxLength"))->Value().toString(), QStringLiteral("12"))
+        << "a default once stored reads its stored value";
+}
