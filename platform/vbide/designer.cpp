@@ -55,6 +55,29 @@ bool nameBefore(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
+// Whether name upper-cases to one of the upper-cased names, without
+// upper-casing a plain ASCII name.
+bool upperCaseIn(const QString &name, const QStringList &upperNames)
+{
+    for (QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return upperNames.contains(vb::UCase(name));
+    }
+    for (const QString &upper : upperNames) {
+        if (upper.size() != name.size())
+            continue;
+        qsizetype i = 0;
+        for (; i < name.size(); ++i) {
+            const char16_t u = name[i].unicode();
+            if ((u >= 'a' && u <= 'z' ? char16_t(u - 32) : u) != upper[i].unicode())
+                break;
+        }
+        if (i == name.size())
+            return true;
+    }
+    return false;
+}
+
 void collect(const VBControl *control, std::vector<VBControl *> &out)
 {
     for (const DesignerItem &item : control->items) {
@@ -176,8 +199,7 @@ void VBControl::setPropertyValue(const QString &name, const vb::Variant &value)
         });
         items.insert(at, std::move(added));
         if (m_properties && !m_properties->find(name))
-            m_properties->add(Property(name, [this, name] { return propertyValue(name); },
-                                       [this, name](const vb::Variant &v) { setPropertyValue(name, v); }));
+            addProperty(name);
     }
     for (DesignerItem &item : items) {
         if (item.changed && item.kind == DesignerItem::Kind::Property)
@@ -218,11 +240,11 @@ void VBControl::buildProperties()
 {
     m_properties = std::make_unique<vbide::Properties>();
     QStringList names;
-    QSet<QString> given; // upper-cased
+    QStringList given; // upper-cased
     for (const DesignerItem &item : items) {
         if (item.kind == DesignerItem::Kind::Property || item.kind == DesignerItem::Kind::Block) {
             names << item.name;
-            given.insert(vb::UCase(item.name));
+            given << vb::UCase(item.name);
         }
     }
     if (!defaults().empty()) {
@@ -230,21 +252,28 @@ void VBControl::buildProperties()
         // (in name order already): a stable sort of both, stored names first.
         std::stable_sort(names.begin(), names.end(), nameBefore);
         QStringList missing;
+        missing.reserve(qsizetype(defaults().size()));
         for (const auto &entry : defaults()) {
-            if (!given.contains(vb::UCase(entry.first)))
+            if (!upperCaseIn(entry.first, given))
                 missing << entry.first;
         }
         QStringList merged;
-        merged.reserve(names.size() + missing.size());
+        merged.reserve(names.size() + missing.size() + 1);
         std::merge(names.cbegin(), names.cend(), missing.cbegin(), missing.cend(), std::back_inserter(merged),
                    nameBefore);
         names = std::move(merged);
     }
-    names.prepend(QStringLiteral("Name"));
-    for (const QString &name : names) {
-        m_properties->add(Property(name, [this, name] { return propertyValue(name); },
-                                   [this, name](const vb::Variant &v) { setPropertyValue(name, v); }));
-    }
+    addProperty(QStringLiteral("Name"));
+    for (const QString &name : std::as_const(names))
+        addProperty(name);
+}
+
+void VBControl::addProperty(const QString &name)
+{
+    // The accessors hold the name's address: two pointers stay inside std::function.
+    const QString *kept = &m_propertyNames.emplace_back(name);
+    m_properties->add(Property(name, [this, kept] { return propertyValue(*kept); },
+                               [this, kept](const vb::Variant &v) { setPropertyValue(*kept, v); }));
 }
 
 std::vector<VBControl *> VBControl::ContainedVBControls() const

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,6 +75,7 @@ public:
 
 private:
     void buildProperties();
+    void addProperty(const QString &name);
     DesignerItem *propertyItem(const QString &name);
     const DesignerItem *propertyItem(const QString &name) const;
 
@@ -84,6 +86,7 @@ private:
     const PropertyDefaults &defaults() const;
 
     std::unique_ptr<vbide::Properties> m_properties;
+    std::deque<QString> m_propertyNames; // the names m_properties' accessors use
     mutable const PropertyDefaults *m_defaults = nullptr;
 };
 

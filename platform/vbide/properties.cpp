@@ -1,6 +1,7 @@
 #include "properties.h"
 
 #include <cmath>
+#include <optional>
 
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
@@ -44,8 +45,9 @@ Property *Properties::Item(int position)
 
 Property *Properties::find(const QString &name)
 {
+    // Case folding keeps the length: names of other lengths are passed over unfolded.
     for (auto &p : m_items) {
-        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (p->Name().size() == name.size() && p->Name().compare(name, Qt::CaseInsensitive) == 0)
             return p.get();
     }
     return nullptr;
@@ -61,7 +63,7 @@ Property *Properties::Item(const QString &name)
 namespace {
 
 // The value part of a stored property: text before a trailing ' comment (outside quotes).
-QString stripComment(const QString &text, QString *comment = nullptr)
+QStringView stripComment(QStringView text, QStringView *comment = nullptr)
 {
     bool quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -76,16 +78,39 @@ QString stripComment(const QString &text, QString *comment = nullptr)
     return text.trimmed();
 }
 
+// A number of at most nine digits, with or without a minus sign: most stored
+// values, read without the locale machinery.
+std::optional<int> shortWholeNumber(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.mid(1) : text;
+    if (digits.isEmpty() || digits.size() > 9)
+        return std::nullopt;
+    int n = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -n : n;
+}
+
 } // namespace
 
 vb::Variant valueFromFileText(const QString &text)
 {
-    QString comment;
-    const QString value = stripComment(text, &comment);
-    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-        return value.mid(1, value.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    QStringView comment;
+    const QStringView value = stripComment(text, &comment);
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
+        QString inner = value.mid(1, value.size() - 2).toString();
+        if (inner.contains(QLatin1String("\"\"")))
+            inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+        return inner;
+    }
     if (comment == QLatin1String("True") || comment == QLatin1String("False"))
         return vb::Variant(value != QLatin1String("0"));
+    if (const std::optional<int> n = shortWholeNumber(value))
+        return vb::Variant(*n);
     bool ok = false;
     const qlonglong n = value.toLongLong(&ok);
     if (ok && n >= INT_MIN && n <= INT_MAX)
@@ -93,7 +118,7 @@ vb::Variant valueFromFileText(const QString &text)
     const double d = value.toDouble(&ok);
     if (ok)
         return vb::Variant(d);
-    return vb::Variant(value);
+    return vb::Variant(value.toString());
 }
 
 QString fileTextFromValue(const vb::Variant &value)

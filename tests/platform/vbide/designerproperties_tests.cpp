@@ -121,3 +121,46 @@ TEST(DesignerProperties, ValuesComeStoredOverDefaultsInAnyCase)
     EXPECT_EQ(text->Properties().Item(QStringLiteral("MaxLength"))->Value().toString(), QStringLiteral("12"))
         << "a default once stored reads its stored value";
 }
+
+TEST(DesignerProperties, FileTextsGiveTheirValues)
+{
+    using T = vb::Variant::VarType;
+    struct Case {
+        const char *text;
+        T type;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"\"a\"\"b\"", T::String, "a\"b"},
+        {"  \"x\"  'comment", T::String, "x"},
+        {"\"it's\"", T::String, "it's"},
+        {"\"\"", T::String, ""},
+        {"\"", T::String, "\""},
+        {"-1  'True", T::Boolean, "True"},
+        {"0   'False", T::Boolean, "False"},
+        {"5 'True", T::Boolean, "True"},
+        {"120", T::Long, "120"},
+        {" 5 ", T::Long, "5"},
+        {"-0", T::Long, "0"},
+        {"007", T::Long, "7"},
+        {"+5", T::Long, "5"},
+        {"-2147483648", T::Long, "-2147483648"},
+        {"2147483648", T::Double, "2147483648"},
+        {"99999999999999999999", T::Double, "1E+20"},
+        {"1.5", T::Double, "1.5"},
+        {"1E3", T::Double, "1000"},
+        {"1 'Align Top", T::Long, "1"},
+        {"&H8000000F&", T::String, "&H8000000F&"},
+        {"$\"F.frx\":0000", T::String, "$\"F.frx\":0000"},
+        {"'only a comment", T::String, ""},
+        {"", T::String, ""},
+        {"1-2", T::String, "1-2"},
+        {"\u0661\u0662", T::String, "\u0661\u0662"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const vb::Variant value = valueFromFileText(QString::fromUtf8(c.text));
+        EXPECT_EQ(value.type(), c.type);
+        EXPECT_EQ(value.toString(), QString::fromUtf8(c.shown));
+    }
+}
