@@ -78,6 +78,32 @@ bool upperCaseIn(const QString &name, const QStringList &upperNames)
     return false;
 }
 
+// The controls below control, counted in file order without gathering them.
+int countBelow(const VBControl *control)
+{
+    int n = 0;
+    for (const DesignerItem &item : control->items) {
+        if (item.kind == DesignerItem::Kind::Control)
+            n += 1 + countBelow(item.control.get());
+    }
+    return n;
+}
+
+// The control at a 1-based position below control in file order; counts the
+// position down past the controls before it, nullptr when it lies further on.
+VBControl *controlAt(const VBControl *control, int &position)
+{
+    for (const DesignerItem &item : control->items) {
+        if (item.kind != DesignerItem::Kind::Control)
+            continue;
+        if (--position == 0)
+            return item.control.get();
+        if (VBControl *found = controlAt(item.control.get(), position))
+            return found;
+    }
+    return nullptr;
+}
+
 void collect(const VBControl *control, std::vector<VBControl *> &out)
 {
     for (const DesignerItem &item : control->items) {
@@ -288,15 +314,19 @@ std::vector<VBControl *> VBControl::ContainedVBControls() const
 
 int VBControls::Count() const
 {
-    return int(m_designer->allControls().size());
+    return m_designer->root() ? countBelow(m_designer->root()) : 0;
 }
 
 VBControl *VBControls::Item(int position) const
 {
-    const auto all = m_designer->allControls();
-    if (position < 1 || position > int(all.size()))
+    VBControl *found = nullptr;
+    if (position >= 1 && m_designer->root()) {
+        int remaining = position;
+        found = controlAt(m_designer->root(), remaining);
+    }
+    if (!found)
         vb::raiseError(9);
-    return all[position - 1];
+    return found;
 }
 
 VBControl *VBControls::Item(const QString &name, int index) const

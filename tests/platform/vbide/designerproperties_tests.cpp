@@ -1,5 +1,6 @@
-// A designer control's property list: the stored properties merged into the
-// intrinsic class's list in name order (any case), values stored over defaults.
+// A designer's controls by position, and a control's property list: the stored
+// properties merged into the intrinsic class's list in name order (any case),
+// values stored over defaults.
 #include <vbide/designer.h>
 #include <vbide/projectfiles.h>
 #include <vbide/vbcomponent.h>
@@ -9,6 +10,7 @@
 #include <tempdir.h>
 
 #include <gtest/gtest.h>
+#include <vberrorof.h>
 
 using namespace vbide;
 
@@ -36,6 +38,15 @@ Begin VB.Form F
    Begin MSComctlLib.Toolbar tb 
       Zed             =   1
       alpha           =   "two"
+   End
+   Begin VB.Frame fra 
+      Caption         =   "f"
+      Begin VB.CheckBox chk 
+         Caption         =   "c"
+      End
+   End
+   Begin VB.Label lbl 
+      Caption         =   "l"
    End
 End
 Attribute VB_Name = "F"
@@ -70,6 +81,22 @@ struct Fixture {
 };
 
 } // namespace
+
+TEST(DesignerProperties, ControlsByPositionInFileOrderWithNestedOnes)
+{
+    Fixture fx;
+    VBControls &controls = fx.designer->VBControls();
+    ASSERT_EQ(controls.Count(), 5);
+    QStringList names;
+    for (int i = 1; i <= controls.Count(); ++i)
+        names << controls.Item(i)->Name();
+    EXPECT_EQ(names, (QStringList{"txtA", "tb", "fra", "chk", "lbl"}));
+    for (int outside : {0, -1, 6})
+        EXPECT_EQ(testsupport::errorOf([&] { controls.Item(outside); }), 9) << outside;
+    Designer empty;
+    EXPECT_EQ(empty.VBControls().Count(), 0);
+    EXPECT_EQ(testsupport::errorOf([&] { empty.VBControls().Item(1); }), 9);
+}
 
 TEST(DesignerProperties, StoredNamesMergeIntoTheClassListInNameOrder)
 {
