@@ -26,7 +26,7 @@ const vbide::ProcEntry &procedureOfLine(const vbide::CodeModule &module, int lin
     vbide::ProcKind kind;
     const QString name = module.ProcOfLine(line, kind);
     const vbide::ProcTable &table = module.procedures();
-    const auto found = table.byName.constFind(vbide::ProcTable::nameKey(name, kind));
+    const auto found = table.byName.constFind(procedureKey(name, int(kind)));
     if (found == table.byName.cend())
         vb::raiseError(35);
     return table.procs[size_t(*found)];

@@ -190,6 +190,11 @@ bool isListedLine(const QString &rawLine, const ProcFilter &filter)
     return isListedCode(QStringView(upper.data(), upper.size()), filter);
 }
 
+QString procedureKey(const QString &name, int kind)
+{
+    return QString::number(kind) + vb::UCase(name);
+}
+
 bool IsCommentLine(const QString &line)
 {
     const qsizetype quote = line.indexOf(u'\'');

@@ -37,6 +37,10 @@ QString visibilityKeyword(VisibilityOption visibility, const QString &nameFilter
 // Whether a raw module line is listed under the filter.
 bool isListedLine(const QString &rawLine, const ProcFilter &filter);
 
+// The key of a procedure table's name index (ProcTable::nameKey), with plain
+// ASCII names upper-cased without the Unicode tables.
+QString procedureKey(const QString &name, int kind);
+
 // Only blanks before the line's first "'".
 bool IsCommentLine(const QString &line);
 // Cuts line before its first "'"; then whether word occurs (case-sensitive).

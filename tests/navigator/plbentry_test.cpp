@@ -1,5 +1,7 @@
 #include <navigator/plbentry.h>
 
+#include <vbide/procscanner.h>
+
 #include <gtest/gtest.h>
 
 using namespace navigator;
@@ -106,6 +108,16 @@ TEST(PlbEntry, ListedLinesUnderEachFilter)
         ProcFilter filter{c.kind, visibilityKeyword(c.visibility, name), name};
         EXPECT_EQ(isListedLine(QString::fromUtf8(c.line), filter), c.listed)
             << c.line << " / " << int(c.kind) << int(c.visibility);
+    }
+}
+
+TEST(PlbEntry, ProcedureKeyIsTheTableKey)
+{
+    for (const char *name : {"Work1_0", "form_load", "Gr\u00F6\u00DFe", "\uFB01x", "", "A1"}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            const QString text = QString::fromUtf8(name);
+            EXPECT_EQ(procedureKey(text, kind), vbide::ProcTable::nameKey(text, vbide::ProcKind(kind))) << name;
+        }
     }
 }
 
