@@ -120,8 +120,9 @@ TEST_F(SortedListTest, OrderAgreesWithTheListCollation)
         const QString &after = trickyItems[f.lstItems.ItemData(i)];
         const int order = compareListKeys(before, after);
         EXPECT_LE(order, 0);
-        if (order == 0)
+        if (order == 0) {
             EXPECT_LT(f.lstItems.ItemData(i - 1), f.lstItems.ItemData(i)) << "equal items in order of arrival";
+        }
     }
 }
 
