@@ -296,10 +296,7 @@ void VBControl::buildProperties()
 
 void VBControl::addProperty(const QString &name)
 {
-    // The accessors hold the name's address: two pointers stay inside std::function.
-    const QString *kept = &m_propertyNames.emplace_back(name);
-    m_properties->add(Property(name, [this, kept] { return propertyValue(*kept); },
-                               [this, kept](const vb::Variant &v) { setPropertyValue(*kept, v); }));
+    m_properties->add(Property(name, this));
 }
 
 std::vector<VBControl *> VBControl::ContainedVBControls() const

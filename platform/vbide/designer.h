@@ -12,7 +12,6 @@
 
 #include <QObject>
 #include <QString>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,7 +34,7 @@ struct DesignerItem {
     std::unique_ptr<VBControl> control;      // Control: the child
 };
 
-class VBControl {
+class VBControl final : public PropertyOwner {
 public:
     VBControl(Designer *designer, VBControl *container, QString progId, QString name);
     ~VBControl();
@@ -58,11 +57,11 @@ public:
     Designer *designer() const { return m_designer; }
 
     // The value stored, else the intrinsic class's default, else Empty.
-    vb::Variant propertyValue(const QString &name) const;
+    vb::Variant propertyValue(const QString &name) const override;
     // Stored property text (after "=", comment removed); "" when not stored.
     QString propertyText(const QString &name) const;
     bool hasProperty(const QString &name) const;
-    void setPropertyValue(const QString &name, const vb::Variant &value);
+    void setPropertyValue(const QString &name, const vb::Variant &value) override;
     // Twips geometry as stored (Left/Top/Width/Height, or ClientLeft... for the root).
     int twips(const QString &name, int fallback = 0) const;
 
@@ -86,7 +85,6 @@ private:
     const PropertyDefaults &defaults() const;
 
     std::unique_ptr<vbide::Properties> m_properties;
-    std::deque<QString> m_propertyNames; // the names m_properties' accessors use
     mutable const PropertyDefaults *m_defaults = nullptr;
 };
 

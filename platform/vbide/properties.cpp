@@ -10,45 +10,56 @@ namespace vbide {
 
 Property::Property(QString name, Getter get, Setter set, int numIndices,
                    std::function<vb::Variant(int)> indexed)
-    : m_name(std::move(name)), m_get(std::move(get)), m_set(std::move(set)),
-      m_numIndices(numIndices), m_indexed(std::move(indexed))
+    : m_name(std::move(name)),
+      m_accessors(std::make_unique<Accessors>(Accessors{std::move(get), std::move(set), std::move(indexed)})),
+      m_numIndices(numIndices)
+{
+}
+
+Property::Property(QString name, PropertyOwner *owner) : m_name(std::move(name)), m_owner(owner)
 {
 }
 
 vb::Variant Property::Value() const
 {
-    if (!m_get)
+    if (m_owner)
+        return m_owner->propertyValue(m_name);
+    if (!m_accessors || !m_accessors->get)
         vb::raiseError(438);
-    return m_get();
+    return m_accessors->get();
 }
 
 void Property::setValue(const vb::Variant &value)
 {
-    if (!m_set)
+    if (m_owner) {
+        m_owner->setPropertyValue(m_name, value);
+        return;
+    }
+    if (!m_accessors || !m_accessors->set)
         vb::raiseError(383, QStringLiteral("'%1' property is read-only").arg(m_name));
-    m_set(value);
+    m_accessors->set(value);
 }
 
 vb::Variant Property::IndexedValue(int index) const
 {
-    if (!m_indexed || index < 0 || index >= m_numIndices)
+    if (!m_accessors || !m_accessors->indexed || index < 0 || index >= m_numIndices)
         vb::raiseError(9);
-    return m_indexed(index);
+    return m_accessors->indexed(index);
 }
 
 Property *Properties::Item(int position)
 {
     if (position < 1 || position > Count())
         vb::raiseError(9);
-    return m_items[position - 1].get();
+    return &m_items[size_t(position - 1)];
 }
 
 Property *Properties::find(const QString &name)
 {
     // Case folding keeps the length: names of other lengths are passed over unfolded.
-    for (auto &p : m_items) {
-        if (p->Name().size() == name.size() && p->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return p.get();
+    for (Property &p : m_items) {
+        if (p.Name().size() == name.size() && p.Name().compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
     }
     return nullptr;
 }

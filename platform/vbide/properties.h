@@ -9,11 +9,22 @@
 #include <runtime/variant.h>
 
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace vbide {
+
+// An owner that keeps its property values by name (a designer control).
+class PropertyOwner {
+public:
+    virtual vb::Variant propertyValue(const QString &name) const = 0;
+    virtual void setPropertyValue(const QString &name, const vb::Variant &value) = 0;
+
+protected:
+    ~PropertyOwner() = default;
+};
 
 class Property {
 public:
@@ -22,6 +33,8 @@ public:
 
     Property(QString name, Getter get, Setter set = {}, int numIndices = 0,
              std::function<vb::Variant(int)> indexed = {});
+    // Read and written through its owner by name: small, for lists of many.
+    Property(QString name, PropertyOwner *owner);
 
     QString Name() const { return m_name; }
     vb::Variant Value() const;                    // raises 438 when it cannot be read
@@ -30,11 +43,15 @@ public:
     vb::Variant IndexedValue(int index) const;    // raises 9 outside 0..count-1
 
 private:
+    struct Accessors {
+        Getter get;
+        Setter set;
+        std::function<vb::Variant(int)> indexed;
+    };
     QString m_name;
-    Getter m_get;
-    Setter m_set;
+    PropertyOwner *m_owner = nullptr;
+    std::unique_ptr<Accessors> m_accessors; // without an owner
     int m_numIndices = 0;
-    std::function<vb::Variant(int)> m_indexed;
 };
 
 class Properties {
@@ -43,11 +60,12 @@ public:
     Property *Item(int position);          // 1-based; raises 9
     Property *Item(const QString &name);   // any case; raises 5 when missing
     Property *find(const QString &name);   // nullptr when missing
-    void add(Property property) { m_items.push_back(std::make_unique<Property>(std::move(property))); }
+    void add(Property property) { m_items.push_back(std::move(property)); }
     void clear() { m_items.clear(); }
 
 private:
-    std::vector<std::unique_ptr<Property>> m_items;
+    std::deque<Property> m_items; // a property keeps its address
+
 };
 
 // Conversion between a stored property text and a value.
