@@ -219,7 +219,7 @@ QString nameFromAttribute(QStringView line)
 
 } // namespace
 
-QString companionFileOf(const QString &fileName)
+QString companionFileOf(const QString &fileName, FolderIndex &folders)
 {
     static constexpr std::pair<const char *, const char *> companions[] = {
         {"frm", "frx"}, {"ctl", "ctx"}, {"pag", "pgx"}, {"dob", "dox"}, {"dsr", "dca"}};
@@ -227,14 +227,17 @@ QString companionFileOf(const QString &fileName)
     for (const auto &[ext, companion] : companions) {
         if (info.suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) != 0)
             continue;
-        const QDir dir = info.absoluteDir();
         const QString wanted = info.completeBaseName() + u'.' + QLatin1String(companion);
-        for (const QString &entry : dir.entryList(QDir::Files)) {
-            if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-                return dir.filePath(entry);
-        }
+        if (const QString found = folders.find(info.absolutePath(), wanted); !found.isEmpty())
+            return found;
     }
     return {};
+}
+
+QString companionFileOf(const QString &fileName)
+{
+    FolderIndex folders;
+    return companionFileOf(fileName, folders);
 }
 
 
@@ -340,6 +343,14 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
                                                 const QByteArray &bytes, ComponentType typeHint,
                                                 QList<LoadMessage> &messages)
 {
+    FolderIndex folders;
+    return componentFromBytes(components, path, bytes, typeHint, messages, folders);
+}
+
+std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const QString &path,
+                                                const QByteArray &bytes, ComponentType typeHint,
+                                                QList<LoadMessage> &messages, FolderIndex &folders)
+{
     if (typeHint == ComponentType::ResFile || typeHint == ComponentType::RelatedDocument) {
         auto c = std::make_unique<VBComponent>(&components, typeHint, QFileInfo(path).fileName());
         c->fileName = path;
@@ -354,7 +365,7 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
     }
     auto c = componentFromText(components, vb::decode1252(bytes), typeHint, messages, path);
     if (c)
-        c->companionFile = companionFileOf(path);
+        c->companionFile = companionFileOf(path, folders);
     return c;
 }
 

@@ -82,7 +82,7 @@ QString pathOfValue(const ComponentKey &key, const QString &value)
 }
 
 void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const ComponentKey &key,
-                       const QString &value, int lineNumber)
+                       const QString &value, int lineNumber, FolderIndex &folders)
 {
     const QString folder = vb::folderPart(project.FileName());
     const QString file = pathOfValue(key, value);
@@ -90,7 +90,7 @@ void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const Co
     const std::optional<QByteArray> bytes = readNamedFile(path, file, project.FileName(), lineNumber, vbe.loadMessages);
     if (!bytes)
         return;
-    auto component = componentFromBytes(project.VBComponents(), path, *bytes, key.type, vbe.loadMessages);
+    auto component = componentFromBytes(project.VBComponents(), path, *bytes, key.type, vbe.loadMessages, folders);
     if (!component)
         return;
     if (project.VBComponents().find(component->Name())) {
@@ -128,6 +128,12 @@ QString namedFilePath(const QString &folder, const QString &relative)
 
 VBProject *loadProject(VBE &vbe, const QString &path)
 {
+    FolderIndex folders;
+    return loadProject(vbe, path, folders);
+}
+
+VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
+{
     const std::optional<QByteArray> read = readNamedFile(path, path, path, 0, vbe.loadMessages);
     if (!read)
         return nullptr;
@@ -161,7 +167,7 @@ VBProject *loadProject(VBE &vbe, const QString &path)
         else if (added.key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 && project->Name().isEmpty())
             project->setName(unquoted(value)); // the first Name line holds; later ones stay as they are
         else if (const ComponentKey *key = componentKey(added.key))
-            loadComponentLine(vbe, *project, added, *key, value, int(i) + 1);
+            loadComponentLine(vbe, *project, added, *key, value, int(i) + 1, folders);
     }
     if (!sawType) {
         vbe.loadMessages.append({path, 0, QStringLiteral("The file is not a project file (no Type= line)")});
@@ -195,6 +201,7 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
     vbe.VBProjects().groupFileName = QFileInfo(resolved).absoluteFilePath();
     const qsizetype messagesBefore = vbe.loadMessages.size();
     bool any = false;
+    FolderIndex folders;
     for (size_t i = 1; i < lines.size(); ++i) {
         const QString &text = lines[i].text;
         const QString named = groupLinePath(text);
@@ -205,7 +212,7 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
             vbe.loadMessages.append({resolved, int(i) + 1, QStringLiteral("File not found: '%1'").arg(named)});
             continue;
         }
-        any = loadProject(vbe, projectPath) != nullptr || any;
+        any = loadProject(vbe, projectPath, folders) != nullptr || any;
     }
     if (!any && vbe.loadMessages.size() == messagesBefore)
         vbe.loadMessages.append({resolved, 0, QStringLiteral("The project group names no project")});
