@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 namespace vbide {
@@ -18,17 +19,58 @@ namespace vbide {
 class CodePane;
 class VBComponent;
 
-// One line of a file with its own line end ("\r\n", "\n", "\r" or "" at the end of file).
+// How a line of a file ends: CR LF, LF, a lone CR, or not at all (the file's last line).
+enum class LineEnd : quint8 { None, CrLf, Lf, Cr };
+
+// The characters of a line end ("" for None).
+QLatin1StringView lineEndText(LineEnd eol);
+// eol, or fallback for a line that has none.
+inline LineEnd lineEndOr(LineEnd eol, LineEnd fallback)
+{
+    return eol == LineEnd::None ? fallback : eol;
+}
+
+// One line of a file with its own line end.
 struct RawLine {
     QString text;
-    QString eol;
+    LineEnd eol = LineEnd::None;
     friend bool operator==(const RawLine &, const RawLine &) = default;
 };
 
 struct CodeLine {
     QString text;
-    QString eol;
+    LineEnd eol = LineEnd::None;
     std::vector<RawLine> hidden; // attribute lines that follow this line in the file
+};
+
+class CodeModule;
+
+// The lines of a module as CodeLine values, made on access (a loaded line's text shares
+// the module's storage).
+class CodeLines {
+public:
+    class iterator {
+    public:
+        iterator(const CodeModule *module, size_t index) : m_module(module), m_index(index) {}
+        CodeLine operator*() const;
+        iterator &operator++() { ++m_index; return *this; }
+        friend bool operator==(const iterator &, const iterator &) = default;
+
+    private:
+        const CodeModule *m_module;
+        size_t m_index;
+    };
+
+    explicit CodeLines(const CodeModule &module) : m_module(&module) {}
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    CodeLine operator[](size_t index) const;
+    iterator begin() const { return {m_module, 0}; }
+    iterator end() const { return {m_module, size()}; }
+    operator std::vector<CodeLine>() const;
+
+private:
+    const CodeModule *m_module;
 };
 
 class CodeModule : public QObject {
@@ -69,9 +111,25 @@ public:
 
     // Loading and saving.
     void setCodeLines(std::vector<CodeLine> lines);
-    const std::vector<CodeLine> &codeLines() const { return m_lines; }
+    CodeLines codeLines() const { return CodeLines(*this); }
+    // Line index (from 0) as stored: text, line end, hidden attribute lines after it.
+    QStringView textAt(size_t index) const;
+    QString stringAt(size_t index) const;
+    LineEnd eolAt(size_t index) const { return m_lines[index].eol; }
+    std::span<const RawLine> hiddenAt(size_t index) const;
+
+    // How the reader hands over a file's code: each line's text lies in the file's text
+    // (from start, followed by '\0'), and hidden, from 1, picks its group of attribute lines.
+    struct StoredLine {
+        quint32 start = 0;  // in the loaded text, or in the edited texts
+        quint32 length = 0; // loaded lines only
+        quint32 hidden = 0; // 0: none
+        LineEnd eol = LineEnd::None;
+        bool edited = false;
+    };
+    void setLoadedLines(QString text, std::vector<StoredLine> lines, std::vector<std::vector<RawLine>> hidden);
     // Line end used for new lines (the file's own).
-    void setDefaultEol(const QString &eol) { m_defaultEol = eol; }
+    void setDefaultEol(LineEnd eol) { m_defaultEol = eol; }
     bool isDirty() const { return m_dirty; }
     void setDirty(bool dirty) { m_dirty = dirty; }
 
@@ -82,12 +140,19 @@ Q_SIGNALS:
 private:
     const ProcEntry &procEntry(const QString &name, ProcKind kind) const;
     void checkLine(int line, int last) const;
-    std::vector<CodeLine> splitText(const QString &text) const;
+    std::vector<StoredLine> splitText(const QString &text);
+    StoredLine storeEdited(QString text, LineEnd eol);
+    void compactEdited();
     void edited(int first);
 
     VBComponent *m_parent = nullptr;
-    std::vector<CodeLine> m_lines;
-    QString m_defaultEol = QStringLiteral("\r\n");
+    // Loaded lines share one text; lines added or changed since have their own.
+    QString m_text;
+    std::vector<StoredLine> m_lines;
+    std::vector<QString> m_edited;
+    size_t m_compactAt = 64;
+    std::vector<std::vector<RawLine>> m_hidden;
+    LineEnd m_defaultEol = LineEnd::CrLf;
     mutable ProcTable m_procs;
     mutable bool m_procsValid = false;
     bool m_dirty = false;

@@ -1,4 +1,5 @@
 // Reading component files: header, designer block, attributes and code lines.
+#include "filelines.h"
 #include "projectfiles.h"
 
 #include <runtime/textcodec.h>
@@ -7,27 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <unordered_set>
+
 namespace vbide {
 namespace {
-
-std::vector<RawLine> splitRawLines(const QString &text)
-{
-    std::vector<RawLine> lines;
-    qsizetype begin = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        const qsizetype eolLength = (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-        lines.push_back({text.mid(begin, i - begin), text.mid(i, eolLength)});
-        i += eolLength - 1;
-        begin = i + 1;
-    }
-    if (begin < n)
-        lines.push_back({text.mid(begin), QString()});
-    return lines;
-}
 
 bool startsWithWord(QStringView line, QLatin1StringView word)
 {
@@ -68,11 +52,35 @@ bool isAttributeLine(QStringView line)
     return t.mid(n).trimmed().startsWith(u'=');
 }
 
+// Property names repeat on every control ("Height", "Left", ...): each is kept once.
+class NamePool {
+public:
+    QString get(QStringView name)
+    {
+        const auto it = m_names.find(name);
+        if (it != m_names.end())
+            return *it;
+        return *m_names.insert(name.toString()).first;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const { return qHash(s); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_set<QString, Hash, Equal> m_names;
+};
+
 struct FileParser {
-    const std::vector<RawLine> &lines;
+    const FileLines &lines;
     const QString &file;
     QList<LoadMessage> &messages;
     size_t pos = 0;
+    NamePool names;
 
     bool fail(size_t lineIndex, const QString &text)
     {
@@ -81,29 +89,33 @@ struct FileParser {
     }
 
     bool atEnd() const { return pos >= lines.size(); }
-    QStringView current() const { return QStringView(lines[pos].text).trimmed(); }
+    QStringView current() const { return lines.view(pos).trimmed(); }
+
+    // The name and value of a "name = value" line inside the designer block.
+    std::pair<QString, QString> nameAndValue(QStringView t)
+    {
+        const qsizetype eq = t.indexOf(u'=');
+        return {names.get(t.left(eq).trimmed()), lines.part(pos, t.mid(eq + 1).trimmed())};
+    }
 
     bool parseBlock(DesignerItem &item)
     {
         const size_t begin = pos;
         int depth = 1;
         item.kind = DesignerItem::Kind::Block;
-        item.raw = lines[pos];
+        item.raw = lines.raw(pos);
         const QStringList words = current().toString().split(u' ', Qt::SkipEmptyParts);
         item.name = words.value(1);
         item.value = words.value(2);
         while (++pos < lines.size()) {
-            item.blockLines.push_back(lines[pos]);
+            item.blockLines.push_back(lines.raw(pos));
             const QStringView t = current();
             if (startsWithWord(t, QLatin1StringView("BeginProperty")))
                 ++depth;
             else if (startsWithWord(t, QLatin1StringView("EndProperty")) && --depth == 0)
                 return true;
-            else if (depth == 1 && t.contains(u'=')) {
-                const qsizetype eq = t.indexOf(u'=');
-                item.blockValues.emplace_back(t.left(eq).trimmed().toString(),
-                                              t.mid(eq + 1).trimmed().toString());
-            }
+            else if (depth == 1 && t.contains(u'='))
+                item.blockValues.push_back(nameAndValue(t));
         }
         return fail(begin, QStringLiteral("BeginProperty without EndProperty"));
     }
@@ -116,19 +128,19 @@ struct FileParser {
 
     bool openControl(Designer *designer, std::vector<OpenControl> &open)
     {
-        const RawLine &line = lines[pos];
+        const QStringView line = lines.view(pos);
         if (open.size() >= size_t(kMaxControlNesting))
             return fail(pos, QStringLiteral("Controls are nested more than %1 levels deep").arg(kMaxControlNesting));
-        const QStringList words = line.text.trimmed().split(u' ', Qt::SkipEmptyParts);
+        const QList<QStringView> words = line.trimmed().split(u' ', Qt::SkipEmptyParts);
         if (words.size() < 3)
             return fail(pos, QStringLiteral("Begin line without a class and a name"));
         VBControl *container = open.empty() ? nullptr : open.back().control.get();
-        auto control = std::make_unique<VBControl>(designer, container, words[1], words[2]);
-        control->beginLine = line;
+        auto control = std::make_unique<VBControl>(designer, container, names.get(words[1]), words[2].toString());
+        control->beginLine = lines.raw(pos);
         qsizetype blanks = 0;
-        while (blanks < line.text.size() && line.text[blanks].isSpace())
+        while (blanks < line.size() && line[blanks].isSpace())
             ++blanks;
-        control->indent = line.text.left(blanks);
+        control->indent = names.get(line.left(blanks));
         open.push_back({std::move(control), pos});
         return true;
     }
@@ -145,12 +157,10 @@ struct FileParser {
             return fail(pos, QStringLiteral("EndProperty without BeginProperty"));
         } else if (t.contains(u'=')) {
             item.kind = DesignerItem::Kind::Property;
-            item.raw = lines[pos];
-            const qsizetype eq = t.indexOf(u'=');
-            item.name = t.left(eq).trimmed().toString();
-            item.value = t.mid(eq + 1).trimmed().toString();
+            item.raw = lines.raw(pos);
+            std::tie(item.name, item.value) = nameAndValue(t);
         } else {
-            item.raw = lines[pos];
+            item.raw = lines.raw(pos);
         }
         control.items.push_back(std::move(item));
         return true;
@@ -167,7 +177,7 @@ struct FileParser {
             const QStringView t = current();
             if (t.compare(QLatin1StringView("End"), Qt::CaseInsensitive) == 0) {
                 std::unique_ptr<VBControl> done = std::move(open.back().control);
-                done->endLine = lines[pos];
+                done->endLine = lines.raw(pos);
                 open.pop_back();
                 if (open.empty())
                     return done;
@@ -241,11 +251,11 @@ QString companionFileOf(const QString &fileName)
 }
 
 
-std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
+std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString text,
                                                ComponentType typeHint, QList<LoadMessage> &messages,
                                                const QString &fileName)
 {
-    const std::vector<RawLine> lines = splitRawLines(text);
+    const FileLines lines(std::move(text));
     FileParser parser{lines, fileName, messages};
     std::vector<RawLine> prefix;
     std::vector<RawLine> suffix;
@@ -258,16 +268,16 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
         const QStringView t = parser.current();
         std::vector<RawLine> &header = root ? suffix : prefix;
         if (startsWithWord(t, QLatin1StringView("VERSION")) || startsWithWord(t, QLatin1StringView("Object"))) {
-            header.push_back(lines[parser.pos++]);
+            header.push_back(lines.raw(parser.pos++));
         } else if (t == QLatin1StringView("BEGIN")) {
             const size_t begin = parser.pos;
             while (!parser.atEnd() && parser.current() != QLatin1StringView("END"))
-                header.push_back(lines[parser.pos++]);
+                header.push_back(lines.raw(parser.pos++));
             if (parser.atEnd()) {
                 parser.fail(begin, QStringLiteral("BEGIN without END"));
                 return {};
             }
-            header.push_back(lines[parser.pos++]);
+            header.push_back(lines.raw(parser.pos++));
         } else if (startsWithWord(t, QLatin1StringView("Begin")) && !root) {
             root = parser.parseControl(designer.get());
             if (!root)
@@ -289,18 +299,22 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
         const QStringView t = parser.current();
         if (t.mid(9).trimmed().startsWith(QLatin1StringView("VB_Name"), Qt::CaseInsensitive))
             name = nameFromAttribute(t);
-        suffix.push_back(lines[parser.pos++]);
+        suffix.push_back(lines.raw(parser.pos++));
     }
-    std::vector<CodeLine> code;
+    std::vector<CodeModule::StoredLine> code;
+    std::vector<std::vector<RawLine>> hidden;
+    code.reserve(lines.size() - std::min(parser.pos, lines.size()));
     for (; !parser.atEnd(); ++parser.pos) {
-        const RawLine &line = lines[parser.pos];
-        if (isAttributeLine(line.text)) {
-            if (code.empty())
-                suffix.push_back(line);
-            else
-                code.back().hidden.push_back(line);
+        if (!isAttributeLine(lines.view(parser.pos))) {
+            code.push_back(lines.stored(parser.pos));
+        } else if (code.empty()) {
+            suffix.push_back(lines.raw(parser.pos));
         } else {
-            code.push_back({line.text, line.eol, {}});
+            if (code.back().hidden == 0) {
+                hidden.emplace_back();
+                code.back().hidden = quint32(hidden.size());
+            }
+            hidden.back().push_back(lines.raw(parser.pos));
         }
     }
     if (name.isEmpty() && typeHint != ComponentType::StdModule) {
@@ -311,13 +325,13 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
         name = QFileInfo(fileName).completeBaseName();
     auto result = std::make_unique<VBComponent>(&components,
                                                 root ? typeFromDesigner(root->ProgId(), typeHint) : typeHint, name);
-    if (!lines.empty() && !lines.front().eol.isEmpty())
-        result->eol = lines.front().eol;
+    if (!lines.empty() && lines.eol(0) != LineEnd::None)
+        result->eol = lines.eol(0);
     result->prefix = std::move(prefix);
     result->suffix = std::move(suffix);
     result->fileName = fileName;
     result->CodeModule()->setDefaultEol(result->eol);
-    result->CodeModule()->setCodeLines(std::move(code));
+    result->CodeModule()->setLoadedLines(lines.wholeText(), std::move(code), std::move(hidden));
     if (root) {
         designer->setRoot(std::move(root));
         result->setDesigner(std::move(designer));

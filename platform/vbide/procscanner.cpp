@@ -109,23 +109,24 @@ ProcTable scanProcedures(int count, const LineAt &lineAt)
     int previousEnd = -1; // End line of the previous procedure; -1 before the first
     bool inProc = false;
     for (int i = 1; i <= count; ++i) {
-        const QString &line = lineAt(i);
+        const QStringView line = lineAt(i);
         int last = i;
         QString logical;
         if (continues(line)) {
             // Join the continued lines, each without its " _".
-            logical = line.trimmed().chopped(1);
+            logical = line.trimmed().chopped(1).toString();
             while (last < count) {
                 ++last;
-                const QString &next = lineAt(last);
+                const QStringView next = lineAt(last);
+                logical += u' ';
                 if (!continues(next)) {
-                    logical += u' ' + next;
+                    logical += next;
                     break;
                 }
-                logical += u' ' + next.trimmed().chopped(1);
+                logical += next.trimmed().chopped(1);
             }
         }
-        const QStringView text = logical.isEmpty() ? QStringView(line) : QStringView(logical);
+        const QStringView text = logical.isEmpty() ? line : QStringView(logical);
         const Header h = startsWithLetter(text) ? parseHeader(text) : Header{};
         if (h.isProc) {
             if (inProc)

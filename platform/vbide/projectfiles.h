@@ -46,7 +46,7 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
                                                 const QByteArray &bytes, ComponentType typeHint,
                                                 QList<LoadMessage> &messages, FolderIndex &folders);
 // Parses component file text (as read, decoded) into a new component.
-std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
+std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString text,
                                                ComponentType typeHint, QList<LoadMessage> &messages,
                                                const QString &fileName = {});
 // The project-file key of a component kind ("Module", "Form", ...).

@@ -1,4 +1,5 @@
 // Reading project files (.vbp) and project groups (.vbg).
+#include "filelines.h"
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
@@ -42,24 +43,6 @@ QString unquoted(QString value)
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         return value.mid(1, value.size() - 2);
     return value;
-}
-
-std::vector<RawLine> readRawLines(const QByteArray &bytes)
-{
-    const QString text = vb::decode1252(bytes);
-    std::vector<RawLine> lines;
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        const qsizetype len = (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-        lines.push_back({text.mid(begin, i - begin), text.mid(i, len)});
-        i += len - 1;
-        begin = i + 1;
-    }
-    if (begin < text.size())
-        lines.push_back({text.mid(begin), QString()});
-    return lines;
 }
 
 // The file a project line names, resolved against the project's folder.
@@ -144,15 +127,15 @@ VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
     }
     auto project = std::make_unique<VBProject>(&vbe);
     project->setFileName(QFileInfo(path).absoluteFilePath());
-    std::vector<RawLine> raw = readRawLines(bytes);
-    if (!raw.empty() && !raw.front().eol.isEmpty())
-        project->eol = raw.front().eol;
+    const FileLines raw(vb::decode1252(bytes));
+    if (!raw.empty() && raw.eol(0) != LineEnd::None)
+        project->eol = raw.eol(0);
     bool inSection = false;
     bool sawType = false;
     project->lines.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         ProjectLine line;
-        line.raw = raw[i];
+        line.raw = raw.raw(i);
         const QString text = line.raw.text;
         const qsizetype eq = text.indexOf(u'=');
         if (text.startsWith(u'['))
@@ -193,8 +176,8 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
     const std::optional<QByteArray> read = readNamedFile(resolved, resolved, resolved, 0, vbe.loadMessages);
     if (!read)
         return false;
-    const std::vector<RawLine> lines = readRawLines(*read);
-    if (lines.empty() || !lines.front().text.startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
+    const FileLines lines(vb::decode1252(*read));
+    if (lines.empty() || !lines.view(0).startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
         vbe.loadMessages.append({resolved, 1, QStringLiteral("The file is not a project group (no VBGROUP line)")});
         return false;
     }
@@ -203,7 +186,7 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
     bool any = false;
     FolderIndex folders;
     for (size_t i = 1; i < lines.size(); ++i) {
-        const QString &text = lines[i].text;
+        const QString text = lines.text(i);
         const QString named = groupLinePath(text);
         if (named.isEmpty())
             continue;

@@ -21,12 +21,10 @@ void BM_LoadedProjectMemory(benchmark::State &state)
     long loadedKb = 0;
     long emptyKb = 0;
     for (auto _ : state) {
-        const benchproject::ChildRun loaded = benchproject::runChild({TOLVAN_INSPECT, project.projectFile.toStdString()});
-        const benchproject::ChildRun empty = benchproject::runChild({TOLVAN_INSPECT, "--help"});
-        if (loaded.exitCode != 0 || empty.exitCode != 0)
-            state.SkipWithError("a child process failed");
-        loadedKb = loaded.peakRssKb;
-        emptyKb = empty.peakRssKb;
+        loadedKb = benchproject::childPeakRssKb({TOLVAN_INSPECT, project.projectFile.toStdString()});
+        emptyKb = benchproject::childPeakRssKb({TOLVAN_INSPECT, "--help"});
+        if (loadedKb < 0 || emptyKb < 0)
+            state.SkipWithError("a child process failed (is GNU time at /usr/bin/time?)");
     }
     const double bytes = double(loadedKb - emptyKb) * 1024;
     state.counters["MB"] = bytes / (1024 * 1024);

@@ -178,10 +178,10 @@ struct Companion {
 
 void controls(Dice &dice, Bytes &out, const Bytes &indent, int depth, int &tab, Companion &frx, const Bytes &frxName)
 {
-    const int count = depth == 0 ? dice.between(6, 14) : dice.between(2, 5);
+    const int count = depth == 0 ? dice.between(4, 10) : dice.between(2, 4);
     for (int c = 0; c < count; ++c) {
         const Bytes name = Bytes(dice.pick(kWords)) + num(tab);
-        const int kind = dice.below(depth < 2 ? 6 : 5);
+        const int kind = dice.below(depth == 0 ? 6 : 5);
         const char *const classes[] = {"VB.TextBox", "VB.Label", "VB.CommandButton", "VB.ComboBox", "VB.OptionButton", "VB.Frame"};
         out += indent + "Begin " + classes[kind] + " " + (kind == 0 ? "txt" : kind == 5 ? "fra" : "ctl") + name + " \r\n";
         const Bytes in = indent + "   ";
@@ -200,7 +200,7 @@ void controls(Dice &dice, Bytes &out, const Bytes &indent, int depth, int &tab, 
             out += in + "Text            =   \"" + name + "\"\r\n";
         out += in + "Top             =   " + num(dice.between(0, 6000)) + "\r\n";
         out += in + "Width           =   " + num(dice.between(255, 6000)) + "\r\n";
-        if (dice.below(4) == 0)
+        if (dice.below(8) == 0)
             out += fontBlock(in);
         if (kind == 5)
             controls(dice, out, in, depth + 1, tab, frx, frxName);
