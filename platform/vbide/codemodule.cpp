@@ -1,9 +1,9 @@
 #include "codemodule.h"
 
 #include "codepane.h"
-#include "filelines.h"
 #include "vbcomponent.h"
 
+#include <runtime/textcodec.h>
 #include <runtime/vberror.h>
 
 namespace vbide {
@@ -74,16 +74,14 @@ int CodeModule::CountOfDeclarationLines() const
     return procedures().declarationLines;
 }
 
-QStringView CodeModule::textAt(size_t index) const
-{
-    const StoredLine &line = m_lines[index];
-    return line.edited ? QStringView(m_edited[line.start]) : QStringView(m_text).mid(line.start, line.length);
-}
-
 QString CodeModule::stringAt(size_t index) const
 {
     const StoredLine &line = m_lines[index];
-    return line.edited ? m_edited[line.start] : sharedPart(m_text, line.start, line.length);
+    if (line.edited)
+        return m_edited[line.start];
+    if (line.length == 0)
+        return QStringLiteral("");
+    return vb::decode1252(QByteArrayView(m_bytes).sliced(line.start, line.length));
 }
 
 std::span<const RawLine> CodeModule::hiddenAt(size_t index) const
@@ -102,15 +100,11 @@ QString CodeModule::Lines(int firstLine, int count) const
     const int last = std::min(CountOfLines(), firstLine + count - 1);
     if (firstLine == last)
         return stringAt(size_t(firstLine - 1));
-    qsizetype size = 0;
-    for (int i = firstLine; i <= last; ++i)
-        size += textAt(size_t(i - 1)).size() + 2;
     QString text;
-    text.reserve(size);
     for (int i = firstLine; i <= last; ++i) {
         if (i > firstLine)
             text += QLatin1String("\r\n");
-        text += textAt(size_t(i - 1));
+        text += stringAt(size_t(i - 1));
     }
     return text;
 }
@@ -118,7 +112,7 @@ QString CodeModule::Lines(int firstLine, int count) const
 const ProcTable &CodeModule::procedures() const
 {
     if (!m_procsValid) {
-        m_procs = scanProcedures(CountOfLines(), [this](int i) { return textAt(size_t(i - 1)); });
+        m_procs = scanProcedures(CountOfLines(), [this](int i) { return stringAt(size_t(i - 1)); });
         m_procsValid = true;
     }
     return m_procs;
@@ -167,7 +161,7 @@ int CodeModule::ProcCountLines(const QString &name, ProcKind kind) const
 CodeModule::StoredLine CodeModule::storeEdited(QString text, LineEnd eol)
 {
     m_edited.push_back(std::move(text));
-    return {quint32(m_edited.size() - 1), 0, 0, eol, true};
+    return StoredLine::of(quint32(m_edited.size() - 1), 0, eol, true);
 }
 
 // Drops the texts of lines that were deleted or replaced since.
@@ -255,7 +249,7 @@ void CodeModule::AddFromString(const QString &text)
 
 void CodeModule::setCodeLines(std::vector<CodeLine> lines)
 {
-    m_text.clear();
+    m_bytes.clear();
     m_lines.clear();
     m_edited.clear();
     m_hidden.clear();
@@ -273,9 +267,9 @@ void CodeModule::setCodeLines(std::vector<CodeLine> lines)
     Q_EMIT linesChanged(1);
 }
 
-void CodeModule::setLoadedLines(QString text, std::vector<StoredLine> lines, std::vector<std::vector<RawLine>> hidden)
+void CodeModule::setLoadedLines(QByteArray bytes, std::vector<StoredLine> lines, std::vector<std::vector<RawLine>> hidden)
 {
-    m_text = std::move(text);
+    m_bytes = std::move(bytes);
     m_lines = std::move(lines);
     m_hidden = std::move(hidden);
     m_edited.clear();

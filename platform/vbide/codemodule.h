@@ -113,21 +113,30 @@ public:
     void setCodeLines(std::vector<CodeLine> lines);
     CodeLines codeLines() const { return CodeLines(*this); }
     // Line index (from 0) as stored: text, line end, hidden attribute lines after it.
-    QStringView textAt(size_t index) const;
     QString stringAt(size_t index) const;
     LineEnd eolAt(size_t index) const { return m_lines[index].eol; }
     std::span<const RawLine> hiddenAt(size_t index) const;
 
-    // How the reader hands over a file's code: each line's text lies in the file's text
-    // (from start, followed by '\0'), and hidden, from 1, picks its group of attribute lines.
+    // How the reader hands over a file's code: each line's text lies in the file's
+    // Windows-1252 bytes, and hidden, from 1, picks its group of attribute lines.
     struct StoredLine {
-        quint32 start = 0;  // in the loaded text, or in the edited texts
-        quint32 length = 0; // loaded lines only
-        quint32 hidden = 0; // 0: none
-        LineEnd eol = LineEnd::None;
-        bool edited = false;
+        quint32 start = 0;      // in the loaded bytes, or in the edited texts
+        quint32 length = 0;     // loaded lines only
+        quint32 hidden : 29 = 0; // 0: none
+        LineEnd eol : 2 = LineEnd::None;
+        bool edited : 1 = false;
+
+        static StoredLine of(quint32 start, quint32 length, LineEnd eol, bool edited)
+        {
+            StoredLine line;
+            line.start = start;
+            line.length = length;
+            line.eol = eol;
+            line.edited = edited;
+            return line;
+        }
     };
-    void setLoadedLines(QString text, std::vector<StoredLine> lines, std::vector<std::vector<RawLine>> hidden);
+    void setLoadedLines(QByteArray bytes, std::vector<StoredLine> lines, std::vector<std::vector<RawLine>> hidden);
     // Line end used for new lines (the file's own).
     void setDefaultEol(LineEnd eol) { m_defaultEol = eol; }
     bool isDirty() const { return m_dirty; }
@@ -146,8 +155,9 @@ private:
     void edited(int first);
 
     VBComponent *m_parent = nullptr;
-    // Loaded lines share one text; lines added or changed since have their own.
-    QString m_text;
+    // Loaded lines stay in their file's bytes (one byte a character); lines added or
+    // changed since have texts of their own.
+    QByteArray m_bytes;
     std::vector<StoredLine> m_lines;
     std::vector<QString> m_edited;
     size_t m_compactAt = 64;

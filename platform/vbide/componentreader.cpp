@@ -95,7 +95,7 @@ struct FileParser {
     std::pair<QString, QString> nameAndValue(QStringView t)
     {
         const qsizetype eq = t.indexOf(u'=');
-        return {names.get(t.left(eq).trimmed()), lines.part(pos, t.mid(eq + 1).trimmed())};
+        return {names.get(t.left(eq).trimmed()), t.mid(eq + 1).trimmed().toString()};
     }
 
     bool parseBlock(DesignerItem &item)
@@ -251,12 +251,22 @@ QString companionFileOf(const QString &fileName)
 }
 
 
-std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString text,
+namespace {
+
+// The component of a file's text; bytes, when not null, are the file's bytes that the text
+// was decoded from.
+std::unique_ptr<VBComponent> componentFromFile(VBComponents &components, QString text, QByteArray bytes,
                                                ComponentType typeHint, QList<LoadMessage> &messages,
                                                const QString &fileName)
 {
+    // The code lines stay in bytes that give their text back exactly.
+    if (bytes.isNull()) {
+        bytes = vb::encode1252(text);
+        if (vb::decode1252(bytes) != text)
+            bytes = QByteArray();
+    }
     const FileLines lines(std::move(text));
-    FileParser parser{lines, fileName, messages};
+    FileParser parser{lines, fileName, messages, 0, {}};
     std::vector<RawLine> prefix;
     std::vector<RawLine> suffix;
     std::unique_ptr<VBControl> root;
@@ -331,12 +341,28 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString
     result->suffix = std::move(suffix);
     result->fileName = fileName;
     result->CodeModule()->setDefaultEol(result->eol);
-    result->CodeModule()->setLoadedLines(lines.wholeText(), std::move(code), std::move(hidden));
+    if (!bytes.isNull()) {
+        result->CodeModule()->setLoadedLines(std::move(bytes), std::move(code), std::move(hidden));
+    } else {
+        std::vector<CodeLine> texts;
+        for (const CodeModule::StoredLine &line : code)
+            texts.push_back({lines.textOf(line), line.eol, line.hidden ? std::move(hidden[line.hidden - 1]) : std::vector<RawLine>()});
+        result->CodeModule()->setCodeLines(std::move(texts));
+    }
     if (root) {
         designer->setRoot(std::move(root));
         result->setDesigner(std::move(designer));
     }
     return result;
+}
+
+} // namespace
+
+std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString text,
+                                               ComponentType typeHint, QList<LoadMessage> &messages,
+                                               const QString &fileName)
+{
+    return componentFromFile(components, std::move(text), QByteArray(), typeHint, messages, fileName);
 }
 
 std::optional<QByteArray> readNamedFile(const QString &path, const QString &shown, const QString &file,
@@ -377,7 +403,8 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
                          QStringLiteral("The file holds binary data, not Visual Basic source")});
         return {};
     }
-    auto c = componentFromText(components, vb::decode1252(bytes), typeHint, messages, path);
+    QByteArray source = bytes.isNull() ? QByteArray("") : bytes;
+    auto c = componentFromFile(components, vb::decode1252(bytes), std::move(source), typeHint, messages, path);
     if (c)
         c->companionFile = companionFileOf(path, folders);
     return c;

@@ -1,7 +1,6 @@
 #pragma once
-// The lines of a project or component file as read, for the readers. The decoded text is
-// kept once, with each line end overwritten by '\0', and every line handed out is a
-// QString sharing it: a file's lines cost no allocation of their own.
+// The lines of a project or component file as read, for the readers: the decoded text
+// once, and where each line starts, how long it is and how it ends.
 #include <vbide/codemodule.h>
 
 #include <QString>
@@ -20,16 +19,19 @@ public:
     bool empty() const { return m_lines.empty(); }
     QStringView view(size_t i) const { return QStringView(m_text).mid(m_lines[i].start, m_lines[i].length); }
     LineEnd eol(size_t i) const { return m_lines[i].eol; }
-    QString text(size_t i) const;
+    QString text(size_t i) const { return view(i).toString(); }
     RawLine raw(size_t i) const { return {text(i), eol(i)}; }
-    // A part of line i (a view into it) as a string: shared when it runs to the line's end.
-    QString part(size_t i, QStringView part) const;
-    // Line i where the whole text holds it, for a code module to keep.
+    // Line i where the file holds it, for a code module to keep: a file's text has one
+    // character for each of its bytes, so the place is the same in both.
     CodeModule::StoredLine stored(size_t i) const
     {
-        return {quint32(m_lines[i].start), quint32(m_lines[i].length), 0, m_lines[i].eol, false};
+        return CodeModule::StoredLine::of(quint32(m_lines[i].start), quint32(m_lines[i].length), m_lines[i].eol, false);
     }
-    const QString &wholeText() const { return m_text; }
+
+    QString textOf(const CodeModule::StoredLine &line) const
+    {
+        return QStringView(m_text).mid(line.start, line.length).toString();
+    }
 
 private:
     struct Span {
@@ -40,10 +42,5 @@ private:
     QString m_text;
     std::vector<Span> m_lines;
 };
-
-// A QString holding text[start, start + length) that shares text's storage instead of
-// copying it; text[start + length] must be '\0'. It keeps the storage alive for as long
-// as it lives, and a change to it copies first.
-QString sharedPart(const QString &text, qsizetype start, qsizetype length);
 
 } // namespace vbide

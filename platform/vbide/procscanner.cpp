@@ -109,15 +109,15 @@ ProcTable scanProcedures(int count, const LineAt &lineAt)
     int previousEnd = -1; // End line of the previous procedure; -1 before the first
     bool inProc = false;
     for (int i = 1; i <= count; ++i) {
-        const QStringView line = lineAt(i);
+        const QString line = lineAt(i);
         int last = i;
         QString logical;
         if (continues(line)) {
             // Join the continued lines, each without its " _".
-            logical = line.trimmed().chopped(1).toString();
+            logical = line.trimmed().chopped(1);
             while (last < count) {
                 ++last;
-                const QStringView next = lineAt(last);
+                const QString next = lineAt(last);
                 logical += u' ';
                 if (!continues(next)) {
                     logical += next;
@@ -126,7 +126,7 @@ ProcTable scanProcedures(int count, const LineAt &lineAt)
                 logical += next.trimmed().chopped(1);
             }
         }
-        const QStringView text = logical.isEmpty() ? line : QStringView(logical);
+        const QStringView text = logical.isEmpty() ? QStringView(line) : QStringView(logical);
         const Header h = startsWithLetter(text) ? parseHeader(text) : Header{};
         if (h.isProc) {
             if (inProc)

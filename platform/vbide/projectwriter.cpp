@@ -112,7 +112,7 @@ QByteArray componentFileBytes(const VBComponent &component)
         out.add(line);
     const vbide::CodeModule &code = *self.CodeModule();
     for (size_t i = 0; i < size_t(code.CountOfLines()); ++i) {
-        out.add(code.textAt(i), code.eolAt(i));
+        out.add(code.stringAt(i), code.eolAt(i));
         for (const RawLine &hidden : code.hiddenAt(i))
             out.add(hidden);
     }

@@ -84,11 +84,11 @@ void CodeEditor::applyEditToModule()
     const int newCount = int(now.size());
     // The changed middle between the common head and tail.
     int head = 0;
-    while (head < oldCount && head < newCount && m->textAt(size_t(head)) == now[head])
+    while (head < oldCount && head < newCount && m->stringAt(size_t(head)) == now[head])
         ++head;
     int tail = 0;
     while (tail < oldCount - head && tail < newCount - head
-           && m->textAt(size_t(oldCount - 1 - tail)) == now[newCount - 1 - tail])
+           && m->stringAt(size_t(oldCount - 1 - tail)) == now[newCount - 1 - tail])
         ++tail;
     const int oldMiddle = oldCount - head - tail;
     const int newMiddle = newCount - head - tail;

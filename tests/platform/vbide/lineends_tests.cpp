@@ -138,13 +138,12 @@ TEST(LineEnds, LineTextsOutliveTheirModuleAndChangeAlone)
     }
     EXPECT_EQ(first, QStringLiteral("First"));
     EXPECT_EQ(second, QStringLiteral("Second"));
-    EXPECT_EQ(first.utf16()[first.size()], 0);
     second.clear();
     first += QLatin1String(" and more text than the line had");
     EXPECT_EQ(first, QStringLiteral("First and more text than the line had"));
 }
 
-TEST(LineEnds, FileLinesSplitAndShare)
+TEST(LineEnds, FileLinesSplit)
 {
     const FileLines lines(QStringLiteral("a\r\nbb\rccc\n\r\nlast"));
     ASSERT_EQ(lines.size(), 5u);
@@ -153,11 +152,21 @@ TEST(LineEnds, FileLinesSplitAndShare)
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines.eol(i), ends[i]);
         EXPECT_EQ(lines.text(i), QLatin1String(texts[i]));
-        EXPECT_FALSE(lines.text(i).isNull());
+        EXPECT_EQ(lines.textOf(lines.stored(i)), QLatin1String(texts[i]));
     }
-    EXPECT_EQ(lines.part(2, lines.view(2).mid(1)), QStringLiteral("cc"));
-    EXPECT_EQ(lines.part(2, lines.view(2).left(2)), QStringLiteral("cc"));
     EXPECT_TRUE(FileLines(QString()).empty());
+}
+
+TEST(LineEnds, TextBeyondWindows1252KeepsItsCode)
+{
+    // Text handed in (not read from a file) may hold characters no byte stands for.
+    VBE vbe;
+    VBProject project(&vbe);
+    QList<LoadMessage> messages;
+    const QString text = QStringLiteral("Attribute VB_Name = \"M\"\r\n' \u4e2d\u6587\r\nx = \"\u20ac\"\r\n");
+    auto c = componentFromText(project.VBComponents(), text, ComponentType::StdModule, messages);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->CodeModule()->Lines(1, 2), QStringLiteral("' \u4e2d\u6587\r\nx = \"\u20ac\""));
 }
 
 } // namespace
