@@ -84,6 +84,15 @@ QString CodeModule::stringAt(size_t index) const
     return vb::decode1252(QByteArrayView(m_bytes).sliced(line.start, line.length));
 }
 
+void CodeModule::textInto(size_t index, QString &out) const
+{
+    const StoredLine &line = m_lines[index];
+    if (line.edited)
+        out = m_edited[line.start];
+    else
+        vb::decode1252(QByteArrayView(m_bytes).sliced(line.start, line.length), out);
+}
+
 std::span<const RawLine> CodeModule::hiddenAt(size_t index) const
 {
     const quint32 group = m_lines[index].hidden;
@@ -101,10 +110,12 @@ QString CodeModule::Lines(int firstLine, int count) const
     if (firstLine == last)
         return stringAt(size_t(firstLine - 1));
     QString text;
+    QString line;
     for (int i = firstLine; i <= last; ++i) {
         if (i > firstLine)
             text += QLatin1String("\r\n");
-        text += stringAt(size_t(i - 1));
+        textInto(size_t(i - 1), line);
+        text += line;
     }
     return text;
 }

@@ -114,6 +114,8 @@ public:
     CodeLines codeLines() const { return CodeLines(*this); }
     // Line index (from 0) as stored: text, line end, hidden attribute lines after it.
     QString stringAt(size_t index) const;
+    // The text of line index into out, reusing out's storage (for walks over many lines).
+    void textInto(size_t index, QString &out) const;
     LineEnd eolAt(size_t index) const { return m_lines[index].eol; }
     std::span<const RawLine> hiddenAt(size_t index) const;
 

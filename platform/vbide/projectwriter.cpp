@@ -111,8 +111,10 @@ QByteArray componentFileBytes(const VBComponent &component)
     for (const RawLine &line : component.suffix)
         out.add(line);
     const vbide::CodeModule &code = *self.CodeModule();
+    QString text;
     for (size_t i = 0; i < size_t(code.CountOfLines()); ++i) {
-        out.add(code.stringAt(i), code.eolAt(i));
+        code.textInto(i, text);
+        out.add(text, code.eolAt(i));
         for (const RawLine &hidden : code.hiddenAt(i))
             out.add(hidden);
     }
