@@ -4,6 +4,11 @@ namespace script {
 
 void CodeCursor::reset(const QString &text)
 {
+    if (m_stack.size() == 1 && m_stack.back().text.constData() == text.constData()
+        && m_stack.back().text.size() == text.size()) { // the same shared text: back to its start
+        m_stack.back().pos = 0;
+        return;
+    }
     m_stack.clear();
     m_stack.push_back({text, 0});
 }
@@ -22,6 +27,14 @@ void CodeCursor::popExhausted()
 
 void CodeCursor::skipSeparators()
 {
+    if (!m_stack.empty()) { // mostly nothing to skip in the front segment
+        const Segment &s = m_stack.back();
+        if (s.pos < s.text.size()) {
+            const QChar c = s.text.at(s.pos);
+            if (c != u':' && c != u' ')
+                return;
+        }
+    }
     for (;;) {
         popExhausted();
         if (m_stack.empty())
@@ -60,6 +73,13 @@ QStringView CodeCursor::front() const
 
 void CodeCursor::advance(qsizetype n)
 {
+    if (!m_stack.empty()) { // mostly within the front segment
+        Segment &s = m_stack.back();
+        if (n >= 0 && s.text.size() - s.pos > n) {
+            s.pos += n;
+            return;
+        }
+    }
     while (n > 0 && !m_stack.empty()) {
         Segment &s = m_stack.back();
         const qsizetype take = qMin(n, s.text.size() - s.pos);

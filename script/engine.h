@@ -57,7 +57,30 @@ struct FlatToken {
     QString args;  // Call: the text after "("
     QString inner; // Call: args up to its last ")"
     int slot = 0;  // Slot: its number
+    KnownNumber number;       // Constant: what its text reads as
     mutable VarLookup lookup; // Variable: the last look-up of the name
+};
+
+// A value in a flat evaluation: its text, what the text reads as once read,
+// and the variable slot it was read from (0: none).
+struct FlatValue {
+    QString text;
+    KnownNumber number;
+    int slot = 0;
+};
+
+// An operand as read, its text left where it lies (a token's, a variable's
+// kept text or its own) until the step that takes it is done.
+struct FlatOperand {
+    const QString *text = nullptr;
+    QString own;
+    KnownNumber number;
+    int slot = 0;
+    void setOwn(QString t)
+    {
+        own = std::move(t);
+        text = &own;
+    }
 };
 
 // How an expression text is evaluated, read once per text: flat at once (no
@@ -188,7 +211,7 @@ private:
     void runChunk(Run &run);
     void endRunOutOfMemory();
     bool pass(Run &run);
-    std::shared_ptr<RecordInfo> readRecord(const CodeCursor &code);
+    RecordInfo *readRecord(const CodeCursor &code);
     void labelMarker(Run &run, const RecordInfo *marker);
     void dispatch(Run &run, const Record &r);
     void beginSub(Run &run, const Record &r);
@@ -238,14 +261,19 @@ private:
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
     struct FlatState;
-    void comparisonStep(FlatState &f, const QString &value, const QString &op);
-    void operationStep(FlatState &f, const QString &value, const QString &opWord);
-    void applyOperation(FlatState &f, const QString &value);
-    void arithmetic(FlatState &f, const QString &value);
+    void comparisonStep(FlatState &f, FlatOperand &value, const QString &op);
+    void operationStep(FlatState &f, FlatOperand &value, const QString &opWord);
+    void applyOperation(FlatState &f, FlatOperand &value);
+    void arithmetic(FlatState &f, FlatOperand &value);
     void applyNot(FlatState &f);
+    void takeLeft(FlatState &f, FlatOperand &value);
+    std::optional<double> numberOf(const QString &text, KnownNumber &number, int slot) const;
+    std::optional<double> numberOf(FlatValue &v) const { return numberOf(v.text, v.number, v.slot); }
+    std::optional<double> numberOf(FlatOperand &v) const { return numberOf(*v.text, v.number, v.slot); }
+    std::optional<bool> truthOf(const QString &text, KnownNumber &number, int slot) const;
     // operand.cpp
     QString evaluateOperandText(QString text);
-    QString operandValue(const FlatToken &token, std::span<const QString> slotValues);
+    void operandValue(const FlatToken &token, std::span<const QString> slotValues, FlatOperand &out);
     static void classifyOperand(FlatToken &token);
     std::optional<QString> simpleOperand(const QString &text);
     std::optional<QString> namedValue(const QString &name, const QString &text);
@@ -289,9 +317,14 @@ private:
     QHash<QString, Extraction> m_extractCache; // text -> its next reduction
     QHash<QString, std::shared_ptr<const ExprPlan>> m_plans; // expression -> how it is evaluated
     std::unique_ptr<RecordCache> m_records;         // records read once
+    int m_passDepth = 0; // records being run (the outer ones of nested runs)
     CodeCursor *m_code = nullptr;
     bool m_plansOn = true;
     std::deque<QStringList> m_argLists; // built-in arguments, by nesting level
+    // The last flat evaluation's value: what vResult's text reads as while
+    // vResult holds that same text.
+    FlatValue m_lastValue;
+    KnownNumber resultNumber() const;
     int m_argDepth = 0;
 };
 

@@ -31,24 +31,16 @@ bool isOp(const QString &op, char16_t a, char16_t b)
     return op.size() == 2 && op.front() == a && op.back() == b;
 }
 
-// The truth of a text: "True"/"False" or a number; otherwise nothing.
-std::optional<bool> truthOf(const QString &text)
+// Only a letter that folds to "t" or "f" can start either word.
+std::optional<bool> truthWord(const QString &text)
 {
-    // Only a letter that folds to "t" or "f" can start either word.
     const char16_t first = text.isEmpty() ? 0 : text.front().unicode();
     const bool word = first >= 0x80 || first == u't' || first == u'T' || first == u'f' || first == u'F';
     if (word && text.size() == 4 && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (word && text.size() == 5 && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    if (const auto n = scriptNumber(text))
-        return *n != 0;
     return std::nullopt;
-}
-
-std::optional<double> numberOf(const QString &text)
-{
-    return scriptNumber(text);
 }
 
 QString numberText(double v)
@@ -56,31 +48,20 @@ QString numberText(double v)
     return scriptNumberText(v);
 }
 
-// Texts of different length compare as numbers, of equal length as texts.
-std::optional<bool> compareTexts(const QString &op, const QString &l, const QString &r)
+// The order the comparison asks for; nothing for an operator that compares nothing.
+enum class Order : unsigned char { None, Less, Greater, LessOrEqual, GreaterOrEqual };
+
+Order orderOf(const QString &op)
 {
-    if (isOp(op, u'='))
-        return l == r;
-    if (isOp(op, u'<', u'>'))
-        return l != r;
-    int order = 0;
-    if (l.size() != r.size()) {
-        const auto a = numberOf(l), b = numberOf(r);
-        if (!a || !b)
-            return std::nullopt;
-        order = *a < *b ? -1 : (*a > *b ? 1 : 0);
-    } else {
-        order = l.compare(r);
-    }
     if (isOp(op, u'<'))
-        return order < 0;
+        return Order::Less;
     if (isOp(op, u'>'))
-        return order > 0;
+        return Order::Greater;
     if (isOp(op, u'<', u'='))
-        return order <= 0;
+        return Order::LessOrEqual;
     if (isOp(op, u'>', u'='))
-        return order >= 0;
-    return std::nullopt;
+        return Order::GreaterOrEqual;
+    return Order::None;
 }
 
 // Reads the operand text as the evaluator hands it to the operand evaluator.
@@ -119,10 +100,12 @@ const QString &operatorText(QChar c, QChar next)
 
 struct Engine::FlatState {
     bool outcome = true;
-    QString left;           // the left value
-    QString pendingCompare; // the comparison waiting for its right value
-    QString pendingOp;      // the operation waiting for its right value
-    bool stringMode = false; // a "+" has joined texts in this evaluation
+    FlatValue left;                   // the left value
+    const QString *pendingCompare;    // the comparison waiting for its right value
+    const QString *pendingOp;         // the operation waiting for its right value
+    bool stringMode = false;          // a "+" has joined texts in this evaluation
+    const QString *none;              // an empty operator
+    explicit FlatState(const QString &empty) : pendingCompare(&empty), pendingOp(&empty), none(&empty) {}
 };
 
 namespace {
@@ -217,22 +200,56 @@ bool Engine::evaluateFlat(const QString &text)
     return evaluateTokens(tokens);
 }
 
+// The number a value's text reads as, read once (and kept with its variable).
+std::optional<double> Engine::numberOf(const QString &text, KnownNumber &number, int slot) const
+{
+    if (number.isRead())
+        return number.get(text);
+    const auto n = number.get(text);
+    if (slot > 0)
+        m_st.vars.rememberNumber(slot, text, number);
+    return n;
+}
+
+// The truth of a text: "True"/"False" or a number; otherwise nothing.
+std::optional<bool> Engine::truthOf(const QString &text, KnownNumber &number, int slot) const
+{
+    if (const auto word = truthWord(text))
+        return word;
+    if (const auto n = numberOf(text, number, slot))
+        return *n != 0;
+    return std::nullopt;
+}
+
+KnownNumber Engine::resultNumber() const
+{
+    // A shared text (or two empty ones) is the same text.
+    const vb::Variant &v = m_st.vResult;
+    if (v.isString() && v.stringValue().constData() == m_lastValue.text.constData()
+        && v.stringValue().size() == m_lastValue.text.size())
+        return m_lastValue.number;
+    return {};
+}
+
 bool Engine::evaluateTokens(const QList<FlatToken> &tokens, std::span<const QString> slotValues)
 {
-    FlatState f;
+    const QString none;
+    FlatState f(none);
+    FlatOperand value;
     for (const FlatToken &t : tokens) {
         if (m_st.bStop)
             break;
         if (t.andOr) {
-            f.pendingOp = t.operand;
+            f.pendingOp = &t.operand;
             continue;
         }
-        const QString value = operandValue(t, slotValues);
-        if ((t.comparison || t.last) && f.pendingOp.isEmpty())
+        operandValue(t, slotValues, value);
+        if ((t.comparison || t.last) && f.pendingOp->isEmpty())
             comparisonStep(f, value, t.op);
         else
             operationStep(f, value, t.opWord);
     }
+    m_lastValue = std::move(f.left);
     return f.outcome;
 }
 
@@ -245,64 +262,101 @@ void Engine::applyNot(FlatState &f)
     m_st.bNot = false;
 }
 
-void Engine::comparisonStep(FlatState &f, const QString &value, const QString &op)
+// Texts of different length compare as numbers, of equal length as texts.
+void Engine::comparisonStep(FlatState &f, FlatOperand &value, const QString &op)
 {
-    if (f.left.isEmpty() && f.pendingCompare.isEmpty()) {
-        f.left = value;
-        f.pendingCompare = op;
-        f.outcome = truthOf(value).value_or(f.outcome);
-        m_st.vResult = vb::Variant(value);
-    } else if (const auto r = compareTexts(f.pendingCompare, f.left, value)) {
+    if (f.left.text.isEmpty() && f.pendingCompare->isEmpty()) {
+        takeLeft(f, value);
+        f.pendingCompare = &op;
+        applyNot(f);
+        return;
+    }
+    const QString &cmp = *f.pendingCompare;
+    std::optional<bool> r;
+    if (isOp(cmp, u'=')) {
+        r = f.left.text == *value.text;
+    } else if (isOp(cmp, u'<', u'>')) {
+        r = f.left.text != *value.text;
+    } else if (const Order want = orderOf(cmp); want != Order::None) {
+        int order = 0;
+        bool known = true;
+        if (f.left.text.size() != value.text->size()) {
+            const auto a = numberOf(f.left), b = numberOf(value);
+            known = a && b;
+            if (known)
+                order = *a < *b ? -1 : (*a > *b ? 1 : 0);
+        } else {
+            order = f.left.text.compare(*value.text);
+        }
+        if (known) {
+            r = want == Order::Less      ? order < 0
+                : want == Order::Greater ? order > 0
+                : want == Order::LessOrEqual ? order <= 0
+                                             : order >= 0;
+        }
+    }
+    if (r) {
         f.outcome = *r;
         m_st.vResult = vb::Variant(*r);
     }
     applyNot(f);
 }
 
-void Engine::operationStep(FlatState &f, const QString &value, const QString &opWord)
+// The value becomes the left one, and the result.
+void Engine::takeLeft(FlatState &f, FlatOperand &value)
 {
-    if (!f.pendingOp.isEmpty()) {
+    f.left.text = *value.text;
+    f.left.number = value.number;
+    f.left.slot = value.slot;
+    f.outcome = truthOf(f.left.text, f.left.number, f.left.slot).value_or(f.outcome);
+    m_st.vResult = vb::Variant(f.left.text);
+}
+
+void Engine::operationStep(FlatState &f, FlatOperand &value, const QString &opWord)
+{
+    if (!f.pendingOp->isEmpty()) {
         applyOperation(f, value);
         applyNot(f);
     } else {
-        f.left = value;
-        f.outcome = truthOf(value).value_or(f.outcome);
-        m_st.vResult = vb::Variant(value);
+        takeLeft(f, value);
     }
-    f.pendingOp = opWord;
-    if (f.pendingOp.startsWith(u'=') || f.pendingOp.startsWith(u'>') || f.pendingOp.startsWith(u'<')) {
-        f.pendingCompare = f.pendingOp;
-        f.pendingOp.clear();
+    f.pendingOp = &opWord;
+    if (opWord.startsWith(u'=') || opWord.startsWith(u'>') || opWord.startsWith(u'<')) {
+        f.pendingCompare = &opWord;
+        f.pendingOp = f.none;
     }
 }
-
 // Applies the pending operation; a step that cannot be computed changes nothing.
-void Engine::applyOperation(FlatState &f, const QString &r)
+void Engine::applyOperation(FlatState &f, FlatOperand &r)
 {
-    const QString &op = f.pendingOp;
-    const QString l = f.left;
+    const QString &op = *f.pendingOp;
+    FlatValue &l = f.left;
     // Text that doubles in a loop would take all memory.
-    if (l.size() + r.size() > kMaxTextLength)
+    if (l.text.size() + r.text->size() > kMaxTextLength)
         vb::raiseError(14);
-    const auto setText = [&](const QString &result, const QString &left) {
+    const auto setText = [&](QString result, QString left, KnownNumber number = {}) {
         m_st.vResult = vb::Variant(result);
-        f.left = left;
+        l.text = std::move(left);
+        l.number = number;
+        l.slot = 0;
     };
     if (isOp(op, u'+')) {
         const auto a = numberOf(l), b = numberOf(r);
         if (a && b && !f.stringMode) {
-            const QString sum = numberText(*a + *b);
-            setText(sum, sum);
+            const double sum = *a + *b;
+            QString text = numberText(sum);
+            setText(text, text, KnownNumber::ofWritten(sum));
         } else {
-            setText(resultText() + r, l + r);
+            setText(resultText() + *r.text, l.text + *r.text);
             f.stringMode = true;
         }
     } else if (isOp(op, u'&')) {
-        setText(resultText() + r, l + r);
+        setText(resultText() + *r.text, l.text + *r.text);
     } else if (isOp(op, u',')) {
-        setText(l + kValueSep + r, l + kValueSep + r);
+        QString joined = l.text + kValueSep + *r.text;
+        setText(joined, joined);
     } else if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-        const auto a = truthOf(l), b = truthOf(r);
+        const auto a = truthOf(l.text, l.number, l.slot), b = truthOf(*r.text, r.number, r.slot);
         if (!a || !b)
             return;
         const bool v = op == QLatin1String("AND") ? (*a && *b) : (*a || *b);
@@ -315,12 +369,12 @@ void Engine::applyOperation(FlatState &f, const QString &r)
 }
 
 // "-", "*", "/" give Doubles; "\" divides whole numbers (rounded half to even).
-void Engine::arithmetic(FlatState &f, const QString &r)
+void Engine::arithmetic(FlatState &f, FlatOperand &r)
 {
     const auto a = numberOf(f.left), b = numberOf(r);
     if (!a || !b)
         return;
-    const QString &op = f.pendingOp;
+    const QString &op = *f.pendingOp;
     double v = 0;
     if (isOp(op, u'-')) {
         v = *a - *b;
@@ -341,7 +395,9 @@ void Engine::arithmetic(FlatState &f, const QString &r)
     if (!std::isfinite(v))
         return;
     m_st.vResult = vb::Variant(v);
-    f.left = numberText(v);
+    f.left.text = numberText(v);
+    f.left.number = KnownNumber::ofWritten(v);
+    f.left.slot = 0;
 }
 
 } // namespace script

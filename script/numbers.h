@@ -35,4 +35,46 @@ inline bool isScriptNumber(QStringView text)
 // CStr of a Double.
 QString scriptNumberText(double value);
 
+// What a text reads as (scriptNumber), kept once read.
+class KnownNumber {
+public:
+    KnownNumber() = default;
+    static KnownNumber of(QStringView text)
+    {
+        KnownNumber k;
+        k.read(text);
+        return k;
+    }
+    // The number of a whole result written by scriptNumberText, which reads
+    // back as itself (-0 is written "0"); nothing known otherwise.
+    static KnownNumber ofWritten(double value)
+    {
+        KnownNumber k;
+        if (value < 1e15 && value > -1e15 && value == double(qint64(value))) {
+            k.m_state = State::Number;
+            k.m_value = value + 0.0; // -0 becomes 0
+        }
+        return k;
+    }
+    bool isRead() const { return m_state != State::Unread; }
+    // The number of `text`, which must be the text this was read (or is to be read) for.
+    std::optional<double> get(QStringView text)
+    {
+        if (m_state == State::Unread)
+            read(text);
+        return m_state == State::Number ? std::optional<double>(m_value) : std::nullopt;
+    }
+
+private:
+    enum class State : unsigned char { Unread, None, Number };
+    void read(QStringView text)
+    {
+        const auto n = scriptNumber(text);
+        m_state = n ? State::Number : State::None;
+        m_value = n.value_or(0);
+    }
+    State m_state = State::Unread;
+    double m_value = 0;
+};
+
 } // namespace script

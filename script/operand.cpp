@@ -108,6 +108,7 @@ void Engine::classifyOperand(FlatToken &token)
     if (first == u'"' || first == kValueQuote) {
         token.kind = FlatToken::Kind::Constant;
         token.known = text.mid(1, text.size() - 2);
+        token.number = KnownNumber::of(token.known);
         return;
     }
     if (text.contains(kValueQuote))
@@ -126,6 +127,7 @@ void Engine::classifyOperand(FlatToken &token)
         if (!t.startsWith(u'&')) {
             token.kind = FlatToken::Kind::Constant;
             token.known = t;
+            token.number = KnownNumber::of(t);
         }
         return;
     }
@@ -139,30 +141,57 @@ void Engine::classifyOperand(FlatToken &token)
 }
 
 // evaluateOperandText(token.operand), with what the operand alone decides read once.
-QString Engine::operandValue(const FlatToken &token, std::span<const QString> slotValues)
+void Engine::operandValue(const FlatToken &token, std::span<const QString> slotValues, FlatOperand &out)
 {
-    if (m_st.bStop)
-        return {};
-    if (token.kind == FlatToken::Kind::Slot)
-        return size_t(token.slot) < slotValues.size() ? slotValues[size_t(token.slot)] : QString();
-    if (token.kind == FlatToken::Kind::Constant)
-        return token.known;
-    if (token.kind == FlatToken::Kind::Call) {
-        const auto it = m_builtins.constFind(token.known);
-        if (it != m_builtins.cend())
-            return builtinOperand(*it, token.known, token.args, &token.inner);
-        return callOperand(token.known, token.args, false);
+    out.number = KnownNumber();
+    out.slot = 0;
+    if (m_st.bStop) {
+        out.setOwn({});
+        return;
     }
-    if (token.kind == FlatToken::Kind::Variable) {
+    switch (token.kind) {
+    case FlatToken::Kind::Slot:
+        if (size_t(token.slot) < slotValues.size())
+            out.text = &slotValues[size_t(token.slot)];
+        else
+            out.setOwn({});
+        return;
+    case FlatToken::Kind::Constant:
+        out.text = &token.known;
+        out.number = token.number;
+        return;
+    case FlatToken::Kind::Call: {
+        const auto it = m_builtins.constFind(token.known);
+        out.setOwn(it != m_builtins.cend() ? builtinOperand(*it, token.known, token.args, &token.inner)
+                                           : callOperand(token.known, token.args, false));
+        return;
+    }
+    case FlatToken::Kind::Variable:
         try {
             const auto &e = lookUp(token.lookup, [&] { return findVariable(token.known); });
-            if (e)
-                return e->declared ? m_st.vars.text(e->slot) : e->inlineValue;
+            if (e && e->declared) {
+                if (const QString *kept = m_st.vars.keptText(e->slot)) {
+                    out.text = kept;
+                    out.number = m_st.vars.knownNumber(e->slot);
+                    out.slot = e->slot;
+                } else {
+                    out.setOwn(m_st.vars.text(e->slot));
+                }
+                return;
+            }
+            if (e) {
+                out.setOwn(e->inlineValue);
+                return;
+            }
         } catch (const std::exception &) {
-            return {};
+            out.setOwn({});
+            return;
         }
+        break;
+    case FlatToken::Kind::Full:
+        break;
     }
-    return evaluateOperandText(token.operand);
+    out.setOwn(evaluateOperandText(token.operand));
 }
 
 std::optional<QString> Engine::simpleOperand(const QString &text)

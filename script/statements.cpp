@@ -284,7 +284,7 @@ void Engine::assignment(const Record &r)
     } else if (!entry) {
         m_st.sOutput = resultText();
     } else if (entry->slot > 0) {
-        m_st.vars.setValue(entry->slot, m_st.vResult);
+        m_st.vars.setValue(entry->slot, m_st.vResult, resultNumber());
     }
 }
 

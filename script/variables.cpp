@@ -30,6 +30,7 @@ VariableStore &VariableStore::operator=(VariableStore &&other) noexcept
     m_values = std::move(other.m_values);
     m_texts = std::move(other.m_texts);
     m_textKnown = std::move(other.m_textKnown);
+    m_numbers = std::move(other.m_numbers);
     m_count = other.m_count;
     m_byName = std::move(other.m_byName);
     m_entries = std::move(other.m_entries);
@@ -121,7 +122,32 @@ QString VariableStore::text(int slot) const
     return t;
 }
 
-void VariableStore::setValue(int slot, const vb::Variant &value)
+const QString *VariableStore::keptText(int slot) const
+{
+    if (slot <= 0 || slot >= m_values.size())
+        return nullptr;
+    if (!m_textKnown[slot]) {
+        if (m_values[slot].isObject()) // asked anew each time: the caller asks once
+            return nullptr;
+        text(slot);
+    }
+    return &std::as_const(m_texts)[slot];
+}
+
+KnownNumber VariableStore::knownNumber(int slot) const
+{
+    return slot > 0 && slot < m_values.size() && m_textKnown[slot] ? m_numbers[slot] : KnownNumber();
+}
+
+void VariableStore::rememberNumber(int slot, const QString &text, KnownNumber number) const
+{
+    // The same shared text (or both empty) is the same text.
+    if (slot > 0 && slot < m_values.size() && m_textKnown[slot] && m_texts[slot].constData() == text.constData()
+        && m_texts[slot].size() == text.size())
+        m_numbers[slot] = number;
+}
+
+void VariableStore::setValue(int slot, const vb::Variant &value, KnownNumber number)
 {
     if (slot <= 0)
         return;
@@ -129,9 +155,11 @@ void VariableStore::setValue(int slot, const vb::Variant &value)
         m_values.resize(slot + 1);
         m_texts.resize(slot + 1);
         m_textKnown.resize(slot + 1);
+        m_numbers.resize(slot + 1);
     }
     m_values[slot] = value;
     m_textKnown[slot] = false;
+    m_numbers[slot] = number;
 }
 
 void VariableStore::truncate(qsizetype indexLength, int slotCount)

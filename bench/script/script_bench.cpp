@@ -26,7 +26,7 @@ void loopOfIterations(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(loopOfIterations)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loopOfIterations)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same loop followed by a long stretch of code it never runs: the cost
 // per iteration must not grow with the code's length.
