@@ -39,6 +39,9 @@ class CodeCursor;
 class ScriptEditor;
 class RecordCache;
 struct RecordInfo;
+struct AssignParts;
+
+struct BuiltinEntry;
 
 // One operand and the operator after it in a flat expression.
 struct FlatToken {
@@ -56,9 +59,13 @@ struct FlatToken {
     QString known; // Constant: the value; Variable: the name upper-cased; Call: NAME(
     QString args;  // Call: the text after "("
     QString inner; // Call: args up to its last ")"
+    std::optional<QString> innerConstant; // Call: the value of an inner text that is a literal
     int slot = 0;  // Slot: its number
     KnownNumber number;       // Constant: what its text reads as
     mutable VarLookup lookup; // Variable: the last look-up of the name
+    // Call: the built-in of that name (none: a script's), while the table is as it was.
+    mutable const BuiltinEntry *builtin = nullptr;
+    mutable quint64 builtinsVersion = 0;
 };
 
 // A value in a flat evaluation: its text, what the text reads as once read,
@@ -99,6 +106,11 @@ enum class ArgForm { None, One, List, ArrayName };
 // A built-in function. One/None forms get one value; the List form gets two or
 // three. Nothing returned: no form for that many arguments ("Bad parameters").
 using BuiltinFunction = std::function<std::optional<QString>(Engine &, const QStringList &args)>;
+
+struct BuiltinEntry {
+    ArgForm form;
+    BuiltinFunction function;
+};
 
 struct StatementCall {
     QString name;      // upper-cased name before "("
@@ -197,10 +209,7 @@ public:
 private:
     struct Run;
     struct Record;
-    struct Builtin {
-        ArgForm form;
-        BuiltinFunction function;
-    };
+    using Builtin = BuiltinEntry;
     struct Statement {
         StatementHandler handler;
         StatementArgs args;
@@ -212,6 +221,7 @@ private:
     void endRunOutOfMemory();
     bool pass(Run &run);
     RecordInfo *readRecord(const CodeCursor &code);
+    void setWhere(const QString &where);
     void labelMarker(Run &run, const RecordInfo *marker);
     void dispatch(Run &run, const Record &r);
     void beginSub(Run &run, const Record &r);
@@ -235,6 +245,7 @@ private:
     void twoPartStatement(const QString &name, const QString &statement);
     bool keywordRecord(const QString &upper);
     void assignment(const Record &r);
+    void assignVariable(const Record &r, const AssignParts &parts);
     bool assignedValue(const QString &statement, const QString &valueText,
                        std::shared_ptr<const ExprPlan> *plan = nullptr);
     void otherRecord(Run &run, const QString &statement);
@@ -267,8 +278,10 @@ private:
     void arithmetic(FlatState &f, FlatOperand &value);
     void applyNot(FlatState &f);
     void takeLeft(FlatState &f, FlatOperand &value);
+    void leftAndResult(FlatState &f, QString text, KnownNumber number = {});
+    void writeResult(FlatState &f);
+    void settle(FlatState &f);
     std::optional<double> numberOf(const QString &text, KnownNumber &number, int slot) const;
-    std::optional<double> numberOf(FlatValue &v) const { return numberOf(v.text, v.number, v.slot); }
     std::optional<double> numberOf(FlatOperand &v) const { return numberOf(*v.text, v.number, v.slot); }
     std::optional<bool> truthOf(const QString &text, KnownNumber &number, int slot) const;
     // operand.cpp
@@ -276,11 +289,12 @@ private:
     void operandValue(const FlatToken &token, std::span<const QString> slotValues, FlatOperand &out);
     static void classifyOperand(FlatToken &token);
     std::optional<QString> simpleOperand(const QString &text);
+    const Builtin *builtinOf(const FlatToken &token);
     std::optional<QString> namedValue(const QString &name, const QString &text);
     std::optional<QString> dialogValue(const QString &name);
     QString callOperand(const QString &name, const QString &args, bool negate);
     QString builtinOperand(const Builtin &b, const QString &name, const QString &args,
-                           const QString *inner = nullptr);
+                           const QString *inner = nullptr, const QString *innerValue = nullptr);
     QString listFormOperand(const Builtin &b, const QString &args);
     std::optional<int> arraySlot(const QString &arrayName) const;
     void registerCoreBuiltins();
@@ -306,6 +320,7 @@ private:
     QString m_ownWizardParams;
     QList<std::pair<QString, QString>> m_common; // {COMMON} constants
     QHash<QString, Builtin> m_builtins;
+    quint64 m_builtinsVersion = 1; // changes with every built-in registered
     QHash<QString, Statement> m_statements;
     QHash<QString, int> m_subPositions; // NAME -> first body position
     QHash<int, QString> m_bodies;       // body position -> the body's records

@@ -98,14 +98,21 @@ const QString &operatorText(QChar c, QChar next)
 
 } // namespace
 
+// The left value is kept where it lies (FlatOperand) until code may run.
+// vResult is written when it may be read: before an operand that runs code,
+// when a step reads it, and at the end (also when an error ends the step).
 struct Engine::FlatState {
     bool outcome = true;
-    FlatValue left;                   // the left value
+    FlatOperand left;                 // the left value
     const QString *pendingCompare;    // the comparison waiting for its right value
     const QString *pendingOp;         // the operation waiting for its right value
     bool stringMode = false;          // a "+" has joined texts in this evaluation
+    bool resultIsLeft = false;        // vResult is to be the left value's text
     const QString *none;              // an empty operator
-    explicit FlatState(const QString &empty) : pendingCompare(&empty), pendingOp(&empty), none(&empty) {}
+    explicit FlatState(const QString &empty) : pendingCompare(&empty), pendingOp(&empty), none(&empty)
+    {
+        left.text = &empty;
+    }
 };
 
 namespace {
@@ -231,25 +238,62 @@ KnownNumber Engine::resultNumber() const
     return {};
 }
 
+// Writes vResult when a step left it to be the left value.
+void Engine::writeResult(FlatState &f)
+{
+    if (f.resultIsLeft) {
+        f.resultIsLeft = false;
+        m_st.vResult = vb::Variant(*f.left.text);
+    }
+}
+
+// Before code may run: the result written, the left value's text its own.
+void Engine::settle(FlatState &f)
+{
+    writeResult(f);
+    if (f.left.text != &f.left.own)
+        f.left.setOwn(*f.left.text);
+}
+
+namespace {
+
+bool runsCode(FlatToken::Kind kind)
+{
+    return kind == FlatToken::Kind::Call || kind == FlatToken::Kind::Full;
+}
+
+} // namespace
+
 bool Engine::evaluateTokens(const QList<FlatToken> &tokens, std::span<const QString> slotValues)
 {
     const QString none;
     FlatState f(none);
     FlatOperand value;
-    for (const FlatToken &t : tokens) {
-        if (m_st.bStop)
-            break;
-        if (t.andOr) {
-            f.pendingOp = &t.operand;
-            continue;
+    {
+        // Writes the result however the evaluation ends.
+        struct ResultWriter {
+            Engine &engine;
+            FlatState &f;
+            ~ResultWriter() { engine.writeResult(f); }
+        } writer{*this, f};
+        for (const FlatToken &t : tokens) {
+            if (m_st.bStop)
+                break;
+            if (t.andOr) {
+                f.pendingOp = &t.operand;
+                continue;
+            }
+            if (runsCode(t.kind))
+                settle(f);
+            operandValue(t, slotValues, value);
+            if ((t.comparison || t.last) && f.pendingOp->isEmpty())
+                comparisonStep(f, value, t.op);
+            else
+                operationStep(f, value, t.opWord);
         }
-        operandValue(t, slotValues, value);
-        if ((t.comparison || t.last) && f.pendingOp->isEmpty())
-            comparisonStep(f, value, t.op);
-        else
-            operationStep(f, value, t.opWord);
     }
-    m_lastValue = std::move(f.left);
+    m_lastValue.text = *f.left.text;
+    m_lastValue.number = f.left.number;
     return f.outcome;
 }
 
@@ -258,6 +302,7 @@ void Engine::applyNot(FlatState &f)
     if (!m_st.bNot)
         return;
     f.outcome = !f.outcome;
+    f.resultIsLeft = false;
     m_st.vResult = vb::Variant(f.outcome);
     m_st.bNot = false;
 }
@@ -265,28 +310,29 @@ void Engine::applyNot(FlatState &f)
 // Texts of different length compare as numbers, of equal length as texts.
 void Engine::comparisonStep(FlatState &f, FlatOperand &value, const QString &op)
 {
-    if (f.left.text.isEmpty() && f.pendingCompare->isEmpty()) {
+    if (f.left.text->isEmpty() && f.pendingCompare->isEmpty()) {
         takeLeft(f, value);
         f.pendingCompare = &op;
         applyNot(f);
         return;
     }
     const QString &cmp = *f.pendingCompare;
+    const QString &l = *f.left.text;
     std::optional<bool> r;
     if (isOp(cmp, u'=')) {
-        r = f.left.text == *value.text;
+        r = l == *value.text;
     } else if (isOp(cmp, u'<', u'>')) {
-        r = f.left.text != *value.text;
+        r = l != *value.text;
     } else if (const Order want = orderOf(cmp); want != Order::None) {
         int order = 0;
         bool known = true;
-        if (f.left.text.size() != value.text->size()) {
+        if (l.size() != value.text->size()) {
             const auto a = numberOf(f.left), b = numberOf(value);
             known = a && b;
             if (known)
                 order = *a < *b ? -1 : (*a > *b ? 1 : 0);
         } else {
-            order = f.left.text.compare(*value.text);
+            order = l.compare(*value.text);
         }
         if (known) {
             r = want == Order::Less      ? order < 0
@@ -297,6 +343,7 @@ void Engine::comparisonStep(FlatState &f, FlatOperand &value, const QString &op)
     }
     if (r) {
         f.outcome = *r;
+        f.resultIsLeft = false;
         m_st.vResult = vb::Variant(*r);
     }
     applyNot(f);
@@ -305,11 +352,14 @@ void Engine::comparisonStep(FlatState &f, FlatOperand &value, const QString &op)
 // The value becomes the left one, and the result.
 void Engine::takeLeft(FlatState &f, FlatOperand &value)
 {
-    f.left.text = *value.text;
+    if (value.text == &value.own)
+        f.left.setOwn(std::move(value.own));
+    else
+        f.left.text = value.text; // a token's or a variable's text: it stays while no code runs
     f.left.number = value.number;
     f.left.slot = value.slot;
-    f.outcome = truthOf(f.left.text, f.left.number, f.left.slot).value_or(f.outcome);
-    m_st.vResult = vb::Variant(f.left.text);
+    f.outcome = truthOf(*f.left.text, f.left.number, f.left.slot).value_or(f.outcome);
+    f.resultIsLeft = true;
 }
 
 void Engine::operationStep(FlatState &f, FlatOperand &value, const QString &opWord)
@@ -326,43 +376,53 @@ void Engine::operationStep(FlatState &f, FlatOperand &value, const QString &opWo
         f.pendingOp = f.none;
     }
 }
+
+// The left value becomes `text`, and so does the result.
+void Engine::leftAndResult(FlatState &f, QString text, KnownNumber number)
+{
+    f.left.setOwn(std::move(text));
+    f.left.number = number;
+    f.left.slot = 0;
+    f.resultIsLeft = true;
+}
+
 // Applies the pending operation; a step that cannot be computed changes nothing.
 void Engine::applyOperation(FlatState &f, FlatOperand &r)
 {
     const QString &op = *f.pendingOp;
-    FlatValue &l = f.left;
+    const QString &l = *f.left.text;
     // Text that doubles in a loop would take all memory.
-    if (l.text.size() + r.text->size() > kMaxTextLength)
+    if (l.size() + r.text->size() > kMaxTextLength)
         vb::raiseError(14);
-    const auto setText = [&](QString result, QString left, KnownNumber number = {}) {
-        m_st.vResult = vb::Variant(result);
-        l.text = std::move(left);
-        l.number = number;
-        l.slot = 0;
+    // The result so far followed by the right value (the left one may differ).
+    const auto joinToResult = [&] {
+        writeResult(f);
+        QString left = l + *r.text;
+        m_st.vResult = vb::Variant(resultText() + *r.text);
+        f.left.setOwn(std::move(left));
+        f.left.number = KnownNumber();
+        f.left.slot = 0;
     };
     if (isOp(op, u'+')) {
-        const auto a = numberOf(l), b = numberOf(r);
+        const auto a = numberOf(f.left), b = numberOf(r);
         if (a && b && !f.stringMode) {
             const double sum = *a + *b;
-            QString text = numberText(sum);
-            setText(text, text, KnownNumber::ofWritten(sum));
+            leftAndResult(f, numberText(sum), KnownNumber::ofWritten(sum));
         } else {
-            setText(resultText() + *r.text, l.text + *r.text);
+            joinToResult();
             f.stringMode = true;
         }
     } else if (isOp(op, u'&')) {
-        setText(resultText() + *r.text, l.text + *r.text);
+        joinToResult();
     } else if (isOp(op, u',')) {
-        QString joined = l.text + kValueSep + *r.text;
-        setText(joined, joined);
+        leftAndResult(f, l + kValueSep + *r.text);
     } else if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-        const auto a = truthOf(l.text, l.number, l.slot), b = truthOf(*r.text, r.number, r.slot);
+        const auto a = truthOf(l, f.left.number, f.left.slot), b = truthOf(*r.text, r.number, r.slot);
         if (!a || !b)
             return;
         const bool v = op == QLatin1String("AND") ? (*a && *b) : (*a || *b);
         f.outcome = v;
-        const QString t = v ? QStringLiteral("True") : QStringLiteral("False");
-        setText(t, t);
+        leftAndResult(f, v ? QStringLiteral("True") : QStringLiteral("False"));
     } else {
         arithmetic(f, r);
     }
@@ -394,8 +454,9 @@ void Engine::arithmetic(FlatState &f, FlatOperand &r)
     }
     if (!std::isfinite(v))
         return;
+    f.resultIsLeft = false;
     m_st.vResult = vb::Variant(v);
-    f.left.text = numberText(v);
+    f.left.setOwn(numberText(v));
     f.left.number = KnownNumber::ofWritten(v);
     f.left.slot = 0;
 }

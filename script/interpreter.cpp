@@ -164,10 +164,25 @@ RecordInfo *Engine::readRecord(const CodeCursor &code)
         return info;
     }
     if (ownWhere)
-        m_st.sWhere = info->where;
+        setWhere(info->where);
     else
         code.peekInto(m_st.sWhere, kWhereLength);
     return info;
+}
+
+// Copied into sWhere's own buffer: sharing the record's text would cost two
+// atomic counts on every record.
+void Engine::setWhere(const QString &where)
+{
+    QString &to = m_st.sWhere;
+    const qsizetype n = where.size();
+    if (!to.isDetached() || to.capacity() < n) {
+        QString own;
+        own.reserve(qMax<qsizetype>(n, 64));
+        to = std::move(own);
+    }
+    to.resize(n);
+    std::copy_n(where.constData(), n, to.data());
 }
 
 void Engine::labelMarker(Run &run, const RecordInfo *marker)

@@ -45,6 +45,20 @@ std::optional<QString> specialName(const QString &name, bool &notFlag)
     return std::nullopt;
 }
 
+// What simpleOperand gives for a literal (a quoted text or a plain number),
+// which needs nothing but the text; nothing for any other text.
+std::optional<QString> literalValue(const QString &text)
+{
+    QString t = text;
+    if (t.size() > 1 && t.endsWith(u')'))
+        t.chop(1);
+    if (t.startsWith(u'"') || t.startsWith(kValueQuote))
+        return t.mid(1, t.size() - 2);
+    if (isScriptNumber(t) && !t.startsWith(u'&'))
+        return t;
+    return std::nullopt;
+}
+
 QString negated(const QString &text)
 {
     try {
@@ -118,6 +132,7 @@ void Engine::classifyOperand(FlatToken &token)
         token.known = upperCased(text.left(bracket + 1));
         token.args = text.mid(bracket + 1);
         token.inner = token.args.left(token.args.lastIndexOf(u')'));
+        token.innerConstant = literalValue(token.inner);
         return;
     }
     QString t = text;
@@ -161,9 +176,10 @@ void Engine::operandValue(const FlatToken &token, std::span<const QString> slotV
         out.number = token.number;
         return;
     case FlatToken::Kind::Call: {
-        const auto it = m_builtins.constFind(token.known);
-        out.setOwn(it != m_builtins.cend() ? builtinOperand(*it, token.known, token.args, &token.inner)
-                                           : callOperand(token.known, token.args, false));
+        const Builtin *b = builtinOf(token);
+        out.setOwn(b ? builtinOperand(*b, token.known, token.args, &token.inner,
+                                      token.innerConstant ? &*token.innerConstant : nullptr)
+                     : callOperand(token.known, token.args, false));
         return;
     }
     case FlatToken::Kind::Variable:
@@ -192,6 +208,17 @@ void Engine::operandValue(const FlatToken &token, std::span<const QString> slotV
         break;
     }
     out.setOwn(evaluateOperandText(token.operand));
+}
+
+// The built-in a call token names, looked up once while no built-in is added.
+const Engine::Builtin *Engine::builtinOf(const FlatToken &token)
+{
+    if (token.builtinsVersion != m_builtinsVersion) {
+        const auto it = m_builtins.constFind(token.known);
+        token.builtin = it != m_builtins.cend() ? &*it : nullptr;
+        token.builtinsVersion = m_builtinsVersion;
+    }
+    return token.builtin;
 }
 
 std::optional<QString> Engine::simpleOperand(const QString &text)
@@ -341,7 +368,8 @@ QString Engine::callOperand(const QString &name, const QString &args, bool negat
     }
 }
 
-QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args, const QString *inner)
+QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args, const QString *inner,
+                               const QString *innerValue)
 {
     // The text between the brackets (given when it was read before).
     const auto between = [&] { return inner ? *inner : args.left(args.lastIndexOf(u')')); };
@@ -357,6 +385,10 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
         values << QString();
         break;
     case ArgForm::One: {
+        if (innerValue) {
+            values << *innerValue;
+            break;
+        }
         const auto v = simpleOperand(between());
         if (!v)
             return {};

@@ -30,6 +30,7 @@ struct AssignParts {
     QString statement; // a compound assignment written out in full
     qsizetype eq = 0;  // position of "=" in it
     QString name;      // the target, upper-cased
+    bool plainName = false; // a variable's name as it stands (no VAR(, ".", RESULT)
     QString valueText; // the text after "="
     VarLookup target;  // the target's last look-up
     std::shared_ptr<const ExprPlan> plan; // the value's

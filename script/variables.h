@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace script {
 
@@ -84,10 +85,15 @@ private:
     void appendEntry(const QString &name, const QString &rest);
 
     QString m_index;
-    QList<vb::Variant> m_values{vb::Variant()}; // slot 0 unused
-    mutable QList<QString> m_texts{QString()};  // CStr of each value once asked for
-    mutable QList<bool> m_textKnown{false};
-    mutable QList<KnownNumber> m_numbers{KnownNumber()}; // of each kept text
+    struct Kept {
+        QString text;       // CStr of the value once asked for
+        bool known = false; // text holds it
+        KnownNumber number; // what text reads as
+    };
+    bool has(int slot) const { return slot > 0 && size_t(slot) < m_values.size(); }
+
+    std::vector<vb::Variant> m_values{vb::Variant()}; // slot 0 unused
+    mutable std::vector<Kept> m_kept{Kept()};
     int m_count = 0;
     QHash<QString, QList<qsizetype>> m_byName; // name -> indexes in m_entries, ascending
     QList<Stored> m_entries;                   // every entry, in index order
