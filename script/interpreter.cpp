@@ -181,7 +181,8 @@ void Engine::setWhere(const QString &where)
         own.reserve(qMax<qsizetype>(n, 64));
         to = std::move(own);
     }
-    to.resize(n);
+    if (to.size() != n)
+        to.resize(n);
     std::copy_n(where.constData(), n, to.data());
 }
 
@@ -502,7 +503,7 @@ void Engine::ifRecord(Run &run, const Record &r)
         return;
     }
     m_st.bLastCond = evaluateWithPlan(r.info->ifParts->plan, parts.condition);
-    if (!parts.tail.startsWith(u':')) {
+    if (parts.tail.isEmpty() || parts.tail.front() != u':') {
         if (m_st.bLastCond)
             run.code.prepend(parts.tail);
         m_st.bLastCond = false;
