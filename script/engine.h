@@ -60,6 +60,8 @@ struct FlatToken {
     QString args;  // Call: the text after "("
     QString inner; // Call: args up to its last ")"
     std::optional<QString> innerConstant; // Call: the value of an inner text that is a literal
+    QString innerName;                    // Call: the inner text as a variable's name, upper-cased
+    mutable VarLookup innerLookup;        // Call: the last look-up of innerName
     int slot = 0;  // Slot: its number
     KnownNumber number;       // Constant: what its text reads as
     mutable VarLookup lookup; // Variable: the last look-up of the name

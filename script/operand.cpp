@@ -59,6 +59,23 @@ std::optional<QString> literalValue(const QString &text)
     return std::nullopt;
 }
 
+// The upper-cased name simpleOperand looks up among the variables before
+// anything else for `text`; empty for a text it reads otherwise.
+QString variableName(const QString &text)
+{
+    QString t = text;
+    if (t.size() > 1 && t.endsWith(u')'))
+        t.chop(1);
+    if (t.isEmpty() || t.startsWith(u'"') || t.startsWith(kValueQuote) || t.contains(u'.') || isScriptNumber(t))
+        return {};
+    const QString name = upperCased(t);
+    bool notFlag = false;
+    if (specialName(name, notFlag) || notFlag || name == QStringView(u"$APPNAME") || name == QStringView(u"$APPPATH")
+        || name == QStringView(u"RESULT"))
+        return {};
+    return name;
+}
+
 QString negated(const QString &text)
 {
     try {
@@ -133,6 +150,8 @@ void Engine::classifyOperand(FlatToken &token)
         token.args = text.mid(bracket + 1);
         token.inner = token.args.left(token.args.lastIndexOf(u')'));
         token.innerConstant = literalValue(token.inner);
+        if (!token.innerConstant)
+            token.innerName = variableName(token.inner);
         return;
     }
     QString t = text;
@@ -177,9 +196,20 @@ void Engine::operandValue(const FlatToken &token, std::span<const QString> slotV
         return;
     case FlatToken::Kind::Call: {
         const Builtin *b = builtinOf(token);
-        out.setOwn(b ? builtinOperand(*b, token.known, token.args, &token.inner,
-                                      token.innerConstant ? &*token.innerConstant : nullptr)
-                     : callOperand(token.known, token.args, false));
+        if (!b) {
+            out.setOwn(callOperand(token.known, token.args, false));
+            return;
+        }
+        QString variable; // the inner name's value when it names a variable
+        const QString *innerValue = token.innerConstant ? &*token.innerConstant : nullptr;
+        if (!innerValue && b->form == ArgForm::One && !token.innerName.isEmpty()) {
+            const auto &e = lookUp(token.innerLookup, [&] { return findVariable(token.innerName); });
+            if (e) {
+                variable = e->declared ? m_st.vars.text(e->slot) : e->inlineValue;
+                innerValue = &variable;
+            }
+        }
+        out.setOwn(builtinOperand(*b, token.known, token.args, &token.inner, innerValue));
         return;
     }
     case FlatToken::Kind::Variable:
