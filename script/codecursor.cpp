@@ -139,13 +139,19 @@ qsizetype CodeCursor::firstInBottom(const QString &needle) const
     if (text.constData() != m_indexedText.constData() || text.size() != m_indexedText.size()) {
         m_indexedText = text;
         m_firstAt.clear();
+        m_lastNeedle.clear();
     }
+    // A loop jumps back to the same label: the same shared needle is the same text.
+    if (needle.constData() == m_lastNeedle.constData() && needle.size() == m_lastNeedle.size() && !needle.isEmpty())
+        return m_lastAt;
     auto it = m_firstAt.constFind(needle);
     if (it == m_firstAt.cend()) {
         if (m_firstAt.size() > 4096)
             m_firstAt.clear();
         it = m_firstAt.insert(needle, text.indexOf(needle));
     }
+    m_lastNeedle = needle;
+    m_lastAt = *it;
     return *it;
 }
 

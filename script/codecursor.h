@@ -65,6 +65,8 @@ private:
     std::vector<Segment> m_stack; // the front of the code is the last segment
     mutable QString m_indexedText; // the bottom text m_firstAt belongs to
     mutable QHash<QString, qsizetype> m_firstAt;
+    mutable QString m_lastNeedle; // the needle found last, and where
+    mutable qsizetype m_lastAt = -1;
 };
 
 } // namespace script

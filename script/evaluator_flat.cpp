@@ -230,8 +230,10 @@ std::optional<bool> Engine::truthOf(const QString &text, KnownNumber &number, in
 
 KnownNumber Engine::resultNumber() const
 {
-    // A shared text (or two empty ones) is the same text.
     const vb::Variant &v = m_st.vResult;
+    if (const auto whole = KnownNumber::ofWholeValue(v))
+        return *whole;
+    // A shared text (or two empty ones) is the same text.
     if (v.isString() && v.stringValue().constData() == m_lastValue.text.constData()
         && v.stringValue().size() == m_lastValue.text.size())
         return m_lastValue.number;
@@ -371,7 +373,8 @@ void Engine::operationStep(FlatState &f, FlatOperand &value, const QString &opWo
         takeLeft(f, value);
     }
     f.pendingOp = &opWord;
-    if (opWord.startsWith(u'=') || opWord.startsWith(u'>') || opWord.startsWith(u'<')) {
+    const char16_t first = opWord.isEmpty() ? 0 : opWord.front().unicode();
+    if (first == u'=' || first == u'>' || first == u'<') {
         f.pendingCompare = &opWord;
         f.pendingOp = f.none;
     }

@@ -3,6 +3,8 @@
 // of a Double), with a quick path for the plain decimals that scripts pass
 // around most.
 
+#include <runtime/variant.h>
+
 #include <QString>
 
 #include <optional>
@@ -55,6 +57,16 @@ public:
             k.m_value = value + 0.0; // -0 becomes 0
         }
         return k;
+    }
+    // What CStr of a Long, Integer or Double reads as, when it is known
+    // without reading the text (a whole number that keeps all its digits).
+    static std::optional<KnownNumber> ofWholeValue(const vb::Variant &v)
+    {
+        const auto t = v.type();
+        if (t != vb::VarType::Double && t != vb::VarType::Long && t != vb::VarType::Integer)
+            return std::nullopt;
+        const KnownNumber k = ofWritten(v.numberValue());
+        return k.isRead() ? std::optional<KnownNumber>(k) : std::nullopt;
     }
     bool isRead() const { return m_state != State::Unread; }
     // The number of `text`, which must be the text this was read (or is to be read) for.

@@ -132,6 +132,8 @@ const QString *VariableStore::keptText(int slot) const
             return nullptr;
         kept.text = vb::CStr(v);
         kept.known = true;
+        if (const auto whole = KnownNumber::ofWholeValue(v); whole && !kept.number.isRead())
+            kept.number = *whole;
     }
     return &kept.text;
 }
