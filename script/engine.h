@@ -70,14 +70,6 @@ struct FlatToken {
     mutable quint64 builtinsVersion = 0;
 };
 
-// A value in a flat evaluation: its text, what the text reads as once read,
-// and the variable slot it was read from (0: none).
-struct FlatValue {
-    QString text;
-    KnownNumber number;
-    int slot = 0;
-};
-
 // An operand as read, its text left where it lies (a token's, a variable's
 // kept text or its own) until the step that takes it is done.
 struct FlatOperand {
@@ -338,9 +330,6 @@ private:
     CodeCursor *m_code = nullptr;
     bool m_plansOn = true;
     std::deque<QStringList> m_argLists; // built-in arguments, by nesting level
-    // The last flat evaluation's value: what vResult's text reads as while
-    // vResult holds that same text.
-    FlatValue m_lastValue;
     KnownNumber resultNumber() const;
     int m_argDepth = 0;
 };

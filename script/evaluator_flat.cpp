@@ -228,16 +228,10 @@ std::optional<bool> Engine::truthOf(const QString &text, KnownNumber &number, in
     return std::nullopt;
 }
 
+// What vResult's text reads as, when its value tells without reading it.
 KnownNumber Engine::resultNumber() const
 {
-    const vb::Variant &v = m_st.vResult;
-    if (const auto whole = KnownNumber::ofWholeValue(v))
-        return *whole;
-    // A shared text (or two empty ones) is the same text.
-    if (v.isString() && v.stringValue().constData() == m_lastValue.text.constData()
-        && v.stringValue().size() == m_lastValue.text.size())
-        return m_lastValue.number;
-    return {};
+    return KnownNumber::ofWholeValue(m_st.vResult).value_or(KnownNumber());
 }
 
 // Writes vResult when a step left it to be the left value.
@@ -294,8 +288,6 @@ bool Engine::evaluateTokens(const QList<FlatToken> &tokens, std::span<const QStr
                 operationStep(f, value, t.opWord);
         }
     }
-    m_lastValue.text = *f.left.text;
-    m_lastValue.number = f.left.number;
     return f.outcome;
 }
 
