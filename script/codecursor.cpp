@@ -25,16 +25,8 @@ void CodeCursor::popExhausted()
         m_stack.pop_back();
 }
 
-void CodeCursor::skipSeparators()
+void CodeCursor::skipSeparatorsAcross()
 {
-    if (!m_stack.empty()) { // mostly nothing to skip in the front segment
-        const Segment &s = m_stack.back();
-        if (s.pos < s.text.size()) {
-            const QChar c = s.text.at(s.pos);
-            if (c != u':' && c != u' ')
-                return;
-        }
-    }
     for (;;) {
         popExhausted();
         if (m_stack.empty())
@@ -56,30 +48,8 @@ qsizetype CodeCursor::remaining() const
     return n;
 }
 
-bool CodeCursor::hasAtLeast(qsizetype n) const
+void CodeCursor::advanceAcross(qsizetype n)
 {
-    if (!m_stack.empty() && m_stack.back().text.size() - m_stack.back().pos >= n)
-        return true;
-    return remaining() >= n;
-}
-
-QStringView CodeCursor::front() const
-{
-    if (m_stack.empty())
-        return {};
-    const Segment &s = m_stack.back();
-    return QStringView(s.text).mid(s.pos);
-}
-
-void CodeCursor::advance(qsizetype n)
-{
-    if (!m_stack.empty()) { // mostly within the front segment
-        Segment &s = m_stack.back();
-        if (n >= 0 && s.text.size() - s.pos > n) {
-            s.pos += n;
-            return;
-        }
-    }
     while (n > 0 && !m_stack.empty()) {
         Segment &s = m_stack.back();
         const qsizetype take = qMin(n, s.text.size() - s.pos);

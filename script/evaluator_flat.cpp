@@ -208,7 +208,7 @@ bool Engine::evaluateFlat(const QString &text)
 }
 
 // The number a value's text reads as, read once (and kept with its variable).
-std::optional<double> Engine::numberOf(const QString &text, KnownNumber &number, int slot) const
+inline std::optional<double> Engine::numberOf(const QString &text, KnownNumber &number, int slot) const
 {
     if (number.isRead())
         return number.get(text);
@@ -219,7 +219,7 @@ std::optional<double> Engine::numberOf(const QString &text, KnownNumber &number,
 }
 
 // The truth of a text: "True"/"False" or a number; otherwise nothing.
-std::optional<bool> Engine::truthOf(const QString &text, KnownNumber &number, int slot) const
+inline std::optional<bool> Engine::truthOf(const QString &text, KnownNumber &number, int slot) const
 {
     if (const auto word = truthWord(text))
         return word;
@@ -235,7 +235,7 @@ KnownNumber Engine::resultNumber() const
 }
 
 // Writes vResult when a step left it to be the left value.
-void Engine::writeResult(FlatState &f)
+inline void Engine::writeResult(FlatState &f)
 {
     if (f.resultIsLeft) {
         f.resultIsLeft = false;
@@ -344,7 +344,7 @@ void Engine::comparisonStep(FlatState &f, FlatOperand &value, const QString &op)
 }
 
 // The value becomes the left one, and the result.
-void Engine::takeLeft(FlatState &f, FlatOperand &value)
+inline void Engine::takeLeft(FlatState &f, FlatOperand &value)
 {
     if (value.text == &value.own)
         f.left.setOwn(std::move(value.own));

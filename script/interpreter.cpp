@@ -145,7 +145,7 @@ bool Engine::pass(Run &run)
 // The record (or label marker) in front of the code, read once per place in
 // the code; sWhere gets the listing text from it on. Nothing for a marker
 // without its ":".
-RecordInfo *Engine::readRecord(const CodeCursor &code)
+inline RecordInfo *Engine::readRecord(const CodeCursor &code)
 {
     constexpr qsizetype kWhereLength = 60;
     const QString &text = code.frontText();
@@ -172,7 +172,7 @@ RecordInfo *Engine::readRecord(const CodeCursor &code)
 
 // Copied into sWhere's own buffer: sharing the record's text would cost two
 // atomic counts on every record.
-void Engine::setWhere(const QString &where)
+inline void Engine::setWhere(const QString &where)
 {
     QString &to = m_st.sWhere;
     const qsizetype n = where.size();

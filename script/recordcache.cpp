@@ -13,12 +13,10 @@ constexpr qsizetype kMaxTextChars = qsizetype(1) << 22;
 constexpr qsizetype kMaxRecords = 1 << 16;
 }
 
-RecordInfo *RecordCache::find(const QString &text, qsizetype pos) const
+RecordInfo *RecordCache::findInTable(const QString &text, qsizetype pos) const
 {
     const quintptr key = quintptr(text.constData() + pos);
     Recent &recent = m_recent[recentSlot(key)];
-    if (recent.key == key && recent.entry.base == text.constData() && recent.entry.size == text.size())
-        return recent.entry.info.get();
     const auto it = m_records.constFind(key);
     if (it == m_records.cend() || it->base != text.constData() || it->size != text.size())
         return nullptr;

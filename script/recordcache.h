@@ -75,7 +75,14 @@ IfParts readIfParts(const QString &statement);
 // being run may be dropped by the code it runs.
 class RecordCache {
 public:
-    RecordInfo *find(const QString &text, qsizetype pos) const;
+    RecordInfo *find(const QString &text, qsizetype pos) const
+    {
+        const quintptr key = quintptr(text.constData() + pos);
+        const Recent &recent = m_recent[recentSlot(key)];
+        if (recent.key == key && recent.entry.base == text.constData() && recent.entry.size == text.size())
+            return recent.entry.info.get();
+        return findInTable(text, pos);
+    }
     void insert(const QString &text, qsizetype pos, std::shared_ptr<RecordInfo> info);
     void clear();
     // Frees the records dropped since the last call (none may be running).
@@ -97,6 +104,7 @@ private:
     static size_t recentSlot(quintptr key) { return ((key >> 1) ^ (key >> 9)) & (kRecentSize - 1); }
     mutable std::array<Recent, kRecentSize> m_recent;
     void retireRecords();
+    RecordInfo *findInTable(const QString &text, qsizetype pos) const;
     QHash<quintptr, Entry> m_records; // by the address of the record's first character
     std::vector<QHash<quintptr, Entry>> m_retired;
     QHash<quintptr, QString> m_texts; // the texts those addresses lie in, kept alive

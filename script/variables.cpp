@@ -121,7 +121,7 @@ QString VariableStore::text(int slot) const
     return t;
 }
 
-const QString *VariableStore::keptText(int slot) const
+const QString *VariableStore::keepText(int slot) const
 {
     if (!has(slot))
         return nullptr;
@@ -136,11 +136,6 @@ const QString *VariableStore::keptText(int slot) const
             kept.number = *whole;
     }
     return &kept.text;
-}
-
-KnownNumber VariableStore::knownNumber(int slot) const
-{
-    return has(slot) && m_kept[size_t(slot)].known ? m_kept[size_t(slot)].number : KnownNumber();
 }
 
 void VariableStore::rememberNumber(int slot, const QString &text, KnownNumber number) const

@@ -64,9 +64,17 @@ public:
     QString text(int slot) const;
     // text(slot) as kept (valid until the slot changes or a slot is added);
     // nothing for a value whose text is not kept (an object's).
-    const QString *keptText(int slot) const;
+    const QString *keptText(int slot) const
+    {
+        if (has(slot) && m_kept[size_t(slot)].known)
+            return &m_kept[size_t(slot)].text;
+        return keepText(slot);
+    }
     // What text(slot) reads as, when it has been read since the slot changed.
-    KnownNumber knownNumber(int slot) const;
+    KnownNumber knownNumber(int slot) const
+    {
+        return has(slot) && m_kept[size_t(slot)].known ? m_kept[size_t(slot)].number : KnownNumber();
+    }
     // Keeps the number read from `text` while the slot still holds that text.
     void rememberNumber(int slot, const QString &text, KnownNumber number) const;
     // `number`: what the value's text reads as, when the caller knows it.
@@ -82,6 +90,7 @@ private:
         VarEntry entry; // as read from the index text
     };
     VarEntry entryAt(qsizetype offset, qsizetype nameLength, qsizetype end) const;
+    const QString *keepText(int slot) const;
     void appendEntry(const QString &name, const QString &rest);
 
     QString m_index;
