@@ -207,6 +207,72 @@ bool Engine::evaluateFlat(const QString &text)
     return evaluateTokens(tokens);
 }
 
+// evaluateOperandText(token.operand), with what the operand alone decides read once.
+inline void Engine::operandValue(const FlatToken &token, std::span<const QString> slotValues, FlatOperand &out)
+{
+    out.number = KnownNumber();
+    out.slot = 0;
+    if (m_st.bStop) {
+        out.setOwn({});
+        return;
+    }
+    switch (token.kind) {
+    case FlatToken::Kind::Slot:
+        if (size_t(token.slot) < slotValues.size())
+            out.text = &slotValues[size_t(token.slot)];
+        else
+            out.setOwn({});
+        return;
+    case FlatToken::Kind::Constant:
+        out.text = &token.known;
+        out.number = token.number;
+        return;
+    case FlatToken::Kind::Call: {
+        const Builtin *b = builtinOf(token);
+        if (!b) {
+            out.setOwn(callOperand(token.known, token.args, false));
+            return;
+        }
+        QString variable; // the inner name's value when it names a variable
+        const QString *innerValue = token.innerConstant ? &*token.innerConstant : nullptr;
+        if (!innerValue && b->form == ArgForm::One && !token.innerName.isEmpty()) {
+            const auto &e = lookUp(token.innerLookup, [&] { return findVariable(token.innerName); });
+            if (e) {
+                variable = e->declared ? m_st.vars.text(e->slot) : e->inlineValue;
+                innerValue = &variable;
+            }
+        }
+        out.setOwn(builtinOperand(*b, token.known, token.args, &token.inner, innerValue));
+        return;
+    }
+    case FlatToken::Kind::Variable:
+        try {
+            const auto &e = lookUp(token.lookup, [&] { return findVariable(token.known); });
+            if (e && e->declared) {
+                if (const QString *kept = m_st.vars.keptText(e->slot)) {
+                    out.text = kept;
+                    out.number = m_st.vars.knownNumber(e->slot);
+                    out.slot = e->slot;
+                } else {
+                    out.setOwn(m_st.vars.text(e->slot));
+                }
+                return;
+            }
+            if (e) {
+                out.setOwn(e->inlineValue);
+                return;
+            }
+        } catch (const std::exception &) {
+            out.setOwn({});
+            return;
+        }
+        break;
+    case FlatToken::Kind::Full:
+        break;
+    }
+    out.setOwn(evaluateOperandText(token.operand));
+}
+
 // The number a value's text reads as, read once (and kept with its variable).
 inline std::optional<double> Engine::numberOf(const QString &text, KnownNumber &number, int slot) const
 {
