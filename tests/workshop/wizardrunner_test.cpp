@@ -43,6 +43,40 @@ TEST(WizardRunner, CodeBlockTemplateLines)
     }
 }
 
+// Where a fragment begins and ends, whatever its lines hold.
+TEST(WizardRunner, FragmentBounds)
+{
+    struct Case { const char *what; QStringList script; QString output; QStringList errors; };
+    const Case cases[] = {
+        {"close at a line start", {"CODE{", "<% Dim x", "x = 1", "%>after", "}"}, "after\r\n", {}},
+        {"close at a line end", {"CODE{", "<% Dim x", "x = 2 %>", "a", "}"}, "a\r\n", {}},
+        {"open at a line end", {"CODE{", "x = 1 <%", "Dim y", "%>", "z", "}"}, "x = 1 z\r\n", {}},
+        {"blanks, comments and continuations",
+         {"CODE{", "<% Dim s", "s = \"a  b\" & _", "    \"c ' d\"   ' note", "' whole line", "REM gone", "",
+          "=s %>", "}"},
+         "a  bc ' d", {}},
+        {"a close mark outside a fragment is text", {"CODE{", "a<%=\"x\"%>b%>c", "}"}, "axb%>c\r\n", {}},
+        {"a spread fragment after a one-line one", {"CODE{", "a<%=\"1\"%>b<% Dim y", "y = \"2\"", "=y %>  c  ", "}"},
+         "a1b2c\r\n", {}},
+        {"a close mark inside a string ends the fragment",
+         {"CODE{", "<% Dim s", "s = \"%>\"", "=s %>", "}"}, "\"\r\n=s %>\r\n", {}},
+        {"a close mark inside a text block ends the fragment",
+         {"CODE{", "<% Dim t", "t =[[", "a %> b", "]]", "}"}, "b\r\n]]\r\n",
+         {"There are not ']]' symbols.", "There are not ]] brackets"}},
+        {"a fragment never closed", {"CODE{", "a", "<% Dim x", "x = 1"}, "a\r\n", {}},
+        {"a Sub in a fragment", {"CODE{", "<% Dim n", "Sub Twice()", "n = n + 2", "End Sub %>",
+                                 "<% Call Twice() %><%=n%>", "}"}, "2\r\n", {}},
+        {"a long fragment", {"CODE{", "<% Dim n", "n = 1", "n = n + 1", "n = n + 1", "n = n + 1", "n = n + 1",
+                             "%><%=n%>", "}"}, "5\r\n", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFixture f;
+        EXPECT_EQ(f.run(c.script), c.output);
+        EXPECT_EQ(f.box.messages, c.errors);
+    }
+}
+
 TEST(WizardRunner, MenuScriptsAreNotRun)
 {
     for (const QString &head : {QString("MENU{"), QString("menu{")}) {
