@@ -6,6 +6,7 @@
 
 #include <script/engine.h>
 #include <script/records.h>
+#include <script/scripttext.h>
 
 namespace workshop {
 
@@ -16,7 +17,7 @@ const QString FragmentClose = QStringLiteral("%>");
 
 bool isRemLine(const QString &line)
 {
-    const QString upper = trimBlanks(line).toUpper();
+    const QString upper = script::upperCased(trimBlanks(line));
     return upper == QLatin1String("REM") || upper.startsWith(QLatin1String("REM "));
 }
 
@@ -123,7 +124,8 @@ bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &frag
     const script::EngineState &st = m_engine.state();
     QString joined = first;
     bool inLiteral = opensLiteral(first);
-    while (!joined.contains(FragmentClose)) {
+    bool closed = first.contains(FragmentClose); // only each new line is searched
+    while (!closed) {
         const qsizetype end = pass.rest.indexOf(lineEnd());
         if (end < 0) {
             if (!jumpAtEnd(pass))
@@ -149,6 +151,7 @@ bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &frag
                 pass.restartText = pass.rest;
         }
         joined += QLatin1Char('\t') + line;
+        closed = line.contains(FragmentClose);
     }
     const qsizetype close = joined.indexOf(FragmentClose);
     fragment.code = joined.left(close) + QLatin1Char(':');

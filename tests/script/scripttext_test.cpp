@@ -73,6 +73,7 @@ TEST(NormalizeScriptText, TrickyLines)
         {"OR keeps the blank before a bracket", "If a OR (b) Then", "If a OR (b) Then:"},
         {"or in lower case too", "a or (b)", "a or (b):"},
         {"AND after a run of blanks", "a AND  (b)", "a AND (b):"},
+        {"OR as the fourth character loses it", " OR (b)", " OR(b):"},
         {"XOR loses it", "x = y XOR (z)", "x=y XOR(z):"},
         {"a run of blanks before a bracket", "MsgBox  (x)", "MsgBox(x):"},
         {"comment on each line", "a=1 ' one" + TAB + "b=2 ' two" + TAB + "c=3", "a=1 " + TAB + "b=2 " + TAB + "c=3:"},
@@ -164,17 +165,18 @@ QString referenceEquals(QString text)
     }
 }
 
-// Random texts of the characters that matter to the preparation.
+// Random texts of the pieces that matter to the preparation.
 QStringList trickyTexts(int count)
 {
-    const QString alphabet = QStringLiteral("  \t\"'=[]()ORANDx+&_:%>,");
+    const QStringList pieces = {" ", " ", "  ", "\t", "\"", "'", "=", "[[", "]]", "]", "(", ")", "OR", "and",
+                                "x", "+", "&", "_", ":", "%>", ",", "Then", " _\t", "|"};
     std::mt19937 generator(14);
     QStringList texts;
     for (int n = 0; n < count; ++n) {
         QString t;
-        const int length = int(generator() % 40);
+        const int length = int(generator() % 16);
         for (int i = 0; i < length; ++i)
-            t += alphabet[qsizetype(generator() % alphabet.size())];
+            t += pieces[qsizetype(generator() % pieces.size())];
         texts << t;
     }
     return texts;
@@ -217,6 +219,15 @@ TEST(NormalizeEquals, RemovesEveryBlankNextToEquals)
     for (const auto &[in, want] : cases) {
         QString t = in;
         EXPECT_EQ(normalizeEquals(t), want) << in.toStdString();
+    }
+}
+
+TEST(OperatorChars, AgreeWithTheirLists)
+{
+    for (char32_t code = 0; code <= 0xFFFF; ++code) {
+        const QChar c{char16_t(code)};
+        ASSERT_EQ(isOperatorChar(c), kOperatorChars.contains(c)) << int(code);
+        ASSERT_EQ(isEvalOperator(c), QStringView(u"+-<>*/\\=&, ").contains(c)) << int(code);
     }
 }
 
