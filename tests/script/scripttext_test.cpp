@@ -44,23 +44,7 @@ TEST(NormalizeScriptText, Cases)
         {"text block kept", "x=[[ a = b ]]", "x=[[ a = b ]]:"},
         {"text block with apostrophe", "x=[[ it's ]]", "x=[[ it's ]]:"},
         {"unclosed text block", "x=[[ a = b", "x=[[ a = b:", true},
-    };
-    for (const NormCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        QString code = c.in;
-        const NormalizeResult r = normalizeScriptText(code);
-        EXPECT_EQ(r.text, c.want);
-        EXPECT_EQ(r.unclosedBlock, c.unclosed);
-        if (c.in.size() >= 3) {
-            EXPECT_EQ(code + ":", r.text); // the argument holds the text without ":"
-        }
-    }
-}
-
-// The exact prepared text of tricky lines (TAB joins the lines of a fragment).
-TEST(NormalizeScriptText, TrickyLines)
-{
-    const NormCase cases[] = {
+        // the lines of a fragment, joined with TAB
         {"several blanks between words", "Dim   a", "Dim a:"},
         {"a blank first stays", " x = 1", " x=1:"},
         {"a run of blanks at the end leaves one", "x=1  ", "x=1 :"},
@@ -103,7 +87,9 @@ TEST(NormalizeScriptText, TrickyLines)
         const NormalizeResult r = normalizeScriptText(code);
         EXPECT_EQ(r.text, c.want);
         EXPECT_EQ(r.unclosedBlock, c.unclosed);
-        EXPECT_EQ(code + ":", r.text);
+        if (c.in.size() >= 3) {
+            EXPECT_EQ(code + ":", r.text); // the argument holds the text without ":"
+        }
     }
 }
 
