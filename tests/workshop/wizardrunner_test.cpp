@@ -201,10 +201,22 @@ TEST(WizardRunner, JumpsAcrossFragments)
          {"CODE{", "<% Dim n", "again: %>", "<%", "n = n + 1", "If n < 3 Then GoTo again", "%>", "<%=n%>", "}"},
          "3\r\n", {}},
         {"GOTO to nowhere", {"CODE{", "<% GoTo nowhere %>", "x", "}"}, "", {"Label NOWHERE: not found"}},
+        {"after a Sub the re-scan starts below its End Sub",
+         {"CODE{", "<% Dim n", "Sub S()", "n = n + 1", "End Sub %>", "<% again: %>", "t", "<% Call S()",
+          "If n < 3 Then GoTo again", "%><%=n%>", "}"},
+         "\r\nt\r\n\r\nt\r\n\r\nt\r\n3\r\n", {}},
+        {"a label above the End Sub line is not found again",
+         {"CODE{", "<% Dim n", "again:", "Sub S()", "n = n + 1", "End Sub", "%>", "t", "<% Call S()",
+          "If n < 3 Then GoTo again", "%><%=n%>", "}"},
+         "t\r\n", {"Label AGAIN: not found"}},
+        {"a re-scan inside an included file", {"FILE:inc.txt", "CODE{", "never", "}"},
+         "\r\n1\r\n\r\n2\r\n\r\n", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RunnerFixture f;
+        f.writeFile("WorkShop/inc.txt", "CODE{\r\n<% Dim n\r\nSub S()\r\nEnd Sub %>\r\n<% again: %>\r\n"
+                                        "<% n = n + 1 %><%=n%>\r\n<% If n < 2 Then GoTo again %>\r\n}\r\n");
         EXPECT_EQ(f.run(c.script), c.output);
         EXPECT_EQ(f.box.messages, c.errors);
     }
