@@ -53,7 +53,7 @@ bool droppedFromFragment(const QString &line)
 void WizardRunner::codeLine(Pass &pass, QString line)
 {
     script::EngineState &st = m_engine.state();
-    if (line.startsWith(QLatin1Char('}')) && !pass.rest.contains(QLatin1String("]]"))) {
+    if (line.startsWith(QLatin1Char('}')) && !pass.rest.view().contains(u"]]")) {
         if (!jumpAtEnd(pass))
             pass.ended = true;
         return;
@@ -125,15 +125,13 @@ bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &frag
     QString joined = first;
     bool inLiteral = opensLiteral(first);
     bool closed = first.contains(FragmentClose); // only each new line is searched
+    QString line;
     while (!closed) {
-        const qsizetype end = pass.rest.indexOf(lineEnd());
-        if (end < 0) {
+        if (!pass.rest.takeLine(line)) {
             if (!jumpAtEnd(pass))
                 pass.ended = true;
             return false;
         }
-        QString line = pass.rest.left(end);
-        pass.rest.remove(0, end + 2);
         if (inLiteral) {
             inLiteral = !line.contains(QLatin1String("]]"));
         } else {

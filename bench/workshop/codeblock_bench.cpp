@@ -1,8 +1,8 @@
 // A real-shaped CODE{ block through the runner (target: 20,000 lines under
-// 100 ms): a long set-up fragment, then one unit per generated property with
-// a fragment of script code and template lines holding "<%=...%>" values.
-// Lines carry blanks, comments, quoted strings with blanks and quotes inside,
-// continuation lines, a Sub and its calls.
+// 100 ms): a long set-up fragment with helper Subs, then one unit per
+// generated property with a fragment of script code and template lines
+// holding "<%=...%>" values. Lines carry blanks, comments, quoted strings with
+// blanks and quotes inside, continuation lines, Subs and their calls.
 #include <goal.h>
 
 #include <script/engine.h>
@@ -21,7 +21,7 @@ public:
     bool confirm(const QString &) override { return false; }
 };
 
-// The set-up fragment's body: a Sub, then statements up to `count` lines.
+// The set-up fragment's body: Subs and statements, up to `count` lines.
 QStringList setupLines(int count)
 {
     QStringList lines = {
@@ -32,9 +32,12 @@ QStringList setupLines(int count)
         "End Sub",
         "I = 0 : TOTAL = 0",
     };
-    for (int i = 0; lines.size() + 6 <= count; ++i) {
+    for (int i = 0; lines.size() + 9 <= count; ++i) {
         const QString n = QString::number(i);
-        lines << "K = \"Setting \"\"" + n + "\"\", with blanks\"   ' quoted, commented"
+        lines << "Sub Note" + n + "(text)   ' a helper per setting"
+              << "    NOTE = text & \" \" & " + n
+              << "End Sub"
+              << "K = \"Setting \"\"" + n + "\"\", with blanks\"   ' quoted, commented"
               << "If LEN(K) > 3 And (K <> \"\") Then"
               << "    NOTE = \"first part of \" & _"
               << "           \"a continued line \" & " + n
