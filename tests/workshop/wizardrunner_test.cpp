@@ -77,6 +77,13 @@ TEST(WizardRunner, FragmentBounds)
     }
 }
 
+TEST(WizardRunner, AnyLineEndsBecomeCrLf)
+{
+    RunnerFixture f;
+    f.runner.RunScript("CODE{\na\rb\nc\r\r\nd\n\re\r\n\n}");
+    EXPECT_EQ(f.engine.state().sOutput, "a\r\nb\r\nc\r\n\r\nd\r\n\r\ne\r\n\r\n");
+}
+
 TEST(WizardRunner, MenuScriptsAreNotRun)
 {
     for (const QString &head : {QString("MENU{"), QString("menu{")}) {
