@@ -38,11 +38,22 @@ private:
 };
 
 // Script files may end their lines in CR LF, LF or CR; the runner sees CR LF.
-QString withCrLf(QString text)
+QString withCrLf(const QString &text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.replace(QLatin1Char('\n'), lineEnd());
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const QChar *c = text.constData(), *end = c + text.size();
+    while (c < end) {
+        const QChar *stop = c;
+        while (stop < end && *stop != u'\r' && *stop != u'\n')
+            ++stop;
+        out.append(c, stop - c);
+        if (stop == end)
+            break;
+        out += lineEnd();
+        c = (*stop == u'\r' && stop + 1 < end && stop[1] == u'\n') ? stop + 2 : stop + 1;
+    }
+    return out;
 }
 
 
