@@ -289,7 +289,8 @@ void Translator::classify(Call &call, QString statement, Scan &scan)
 }
 
 // Rules for ElseIf/Select/Case/Exit/Function/Else/End If/If/loops, in order.
-// True when the statement is used up.
+// True when the statement is used up. The later rules get the statement in
+// upper case (`u`) as it stands when they begin.
 bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
 {
     const QString d = QString::number(m_state.ifDepth);
@@ -315,7 +316,7 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
         call.chunk += kEndSubRecord;
         return true;
     }
-    if (classifyFunctions(call, statement))
+    if (classifyFunctions(call, statement, u))
         return true;
     if (u.startsWith(QLatin1String("ELSE:"))) {
         if (m_state.ifDepth < 1) {
@@ -336,9 +337,9 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
         return true;
     }
     if ((u.startsWith(QLatin1String("IF ")) || u.startsWith(QLatin1String("IF(")))
-        && classifyIf(call, statement, scan))
+        && classifyIf(call, statement, scan, u))
         return true;
-    return classifyLoops(call, statement);
+    return classifyLoops(call, statement, u);
 }
 
 bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
@@ -392,9 +393,8 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
     return false;
 }
 
-bool Translator::classifyFunctions(Call &call, QString &statement)
+bool Translator::classifyFunctions(Call &call, QString &statement, const QString &u)
 {
-    const QString u = upperCased(statement);
     if (u.startsWith(QLatin1String("EXIT FUNCTION"))) {
         if (!call.funcOpen)
             plainError(QStringLiteral("There is no Function for Exit Function operator."));
@@ -423,9 +423,8 @@ bool Translator::classifyFunctions(Call &call, QString &statement)
 }
 
 // Block If, one-line If and "If ... Then Exit Function". False: no If after all.
-bool Translator::classifyIf(Call &call, QString &statement, Scan &scan)
+bool Translator::classifyIf(Call &call, QString &statement, Scan &scan, const QString &u)
 {
-    const QString u = upperCased(statement);
     qsizetype p = u.indexOf(QLatin1String(")THEN"));
     if (p < 0)
         p = u.indexOf(QLatin1String(" THEN"));
@@ -452,9 +451,8 @@ bool Translator::classifyIf(Call &call, QString &statement, Scan &scan)
     return true;
 }
 
-bool Translator::classifyLoops(Call &call, QString &statement)
+bool Translator::classifyLoops(Call &call, QString &statement, const QString &u)
 {
-    const QString u = upperCased(statement);
     if (u.startsWith(QLatin1String("CONTINUE:"))) {
         if (m_state.loopDepth >= 1)
             call.pushBack(QStringLiteral("GOTB ") + loopLabel(0) + u':');
