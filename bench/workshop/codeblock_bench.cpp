@@ -88,7 +88,7 @@ QString codeBlock(int count)
 
 void BM_RealShapedCodeBlock(benchmark::State &state)
 {
-    bench::showGoal(state, "under 100 ms at 20000");
+    bench::showGoal(state, "linear: under 100 ms at 20000");
     QTemporaryDir dir; // an add-in folder without a library
     const QString script = codeBlock(int(state.range(0)));
     workshop::WizardLibrary library(dir.path());
