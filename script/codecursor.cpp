@@ -4,6 +4,11 @@ namespace script {
 
 void CodeCursor::reset(const QString &text)
 {
+    if (m_stack.size() == 1 && m_stack.back().text.constData() == text.constData()
+        && m_stack.back().text.size() == text.size()) { // the same shared text: back to its start
+        m_stack.back().pos = 0;
+        return;
+    }
     m_stack.clear();
     m_stack.push_back({text, 0});
 }
@@ -20,7 +25,7 @@ void CodeCursor::popExhausted()
         m_stack.pop_back();
 }
 
-void CodeCursor::skipSeparators()
+void CodeCursor::skipSeparatorsAcross()
 {
     for (;;) {
         popExhausted();
@@ -43,22 +48,7 @@ qsizetype CodeCursor::remaining() const
     return n;
 }
 
-bool CodeCursor::hasAtLeast(qsizetype n) const
-{
-    if (!m_stack.empty() && m_stack.back().text.size() - m_stack.back().pos >= n)
-        return true;
-    return remaining() >= n;
-}
-
-QStringView CodeCursor::front() const
-{
-    if (m_stack.empty())
-        return {};
-    const Segment &s = m_stack.back();
-    return QStringView(s.text).mid(s.pos);
-}
-
-void CodeCursor::advance(qsizetype n)
+void CodeCursor::advanceAcross(qsizetype n)
 {
     while (n > 0 && !m_stack.empty()) {
         Segment &s = m_stack.back();
@@ -119,13 +109,19 @@ qsizetype CodeCursor::firstInBottom(const QString &needle) const
     if (text.constData() != m_indexedText.constData() || text.size() != m_indexedText.size()) {
         m_indexedText = text;
         m_firstAt.clear();
+        m_lastNeedle.clear();
     }
+    // A loop jumps back to the same label: the same shared needle is the same text.
+    if (needle.constData() == m_lastNeedle.constData() && needle.size() == m_lastNeedle.size() && !needle.isEmpty())
+        return m_lastAt;
     auto it = m_firstAt.constFind(needle);
     if (it == m_firstAt.cend()) {
         if (m_firstAt.size() > 4096)
             m_firstAt.clear();
         it = m_firstAt.insert(needle, text.indexOf(needle));
     }
+    m_lastNeedle = needle;
+    m_lastAt = *it;
     return *it;
 }
 

@@ -18,18 +18,47 @@ public:
     void prepend(const QString &text);
 
     // Drops ":" and blanks at the front (across segments).
-    void skipSeparators();
+    void skipSeparators()
+    {
+        if (!m_stack.empty()) { // mostly nothing to skip in the front segment
+            const Segment &s = m_stack.back();
+            if (s.pos < s.text.size() && s.text.at(s.pos) != u':' && s.text.at(s.pos) != u' ')
+                return;
+        }
+        skipSeparatorsAcross();
+    }
     qsizetype remaining() const;
     // remaining() >= n, mostly without counting every segment.
-    bool hasAtLeast(qsizetype n) const;
+    bool hasAtLeast(qsizetype n) const
+    {
+        if (!m_stack.empty() && m_stack.back().text.size() - m_stack.back().pos >= n)
+            return true;
+        return remaining() >= n;
+    }
     bool atEnd() const { return remaining() == 0; }
     // The front of the current segment.
-    QStringView front() const;
+    QStringView front() const
+    {
+        if (m_stack.empty())
+            return {};
+        const Segment &s = m_stack.back();
+        return QStringView(s.text).mid(s.pos);
+    }
     // The current segment's whole text and the position in it (code not at its end).
     const QString &frontText() const { return m_stack.back().text; }
     qsizetype frontPos() const { return m_stack.back().pos; }
     qsizetype segmentCount() const { return qsizetype(m_stack.size()); }
-    void advance(qsizetype n);
+    void advance(qsizetype n)
+    {
+        if (!m_stack.empty()) { // mostly within the front segment
+            Segment &s = m_stack.back();
+            if (n >= 0 && s.text.size() - s.pos > n) {
+                s.pos += n;
+                return;
+            }
+        }
+        advanceAcross(n);
+    }
     // The first n characters of the code.
     QString peek(qsizetype n) const;
     // peek(n) written into out, reusing its buffer.
@@ -57,6 +86,8 @@ private:
         qsizetype at = -1;
     };
     Hit find(const QString &needle, bool topOnly = false) const;
+    void skipSeparatorsAcross();
+    void advanceAcross(qsizetype n);
     // The first occurrence in the whole text of the bottom segment, kept per
     // needle while that text stays the same (jumps back restart from it).
     qsizetype firstInBottom(const QString &needle) const;
@@ -65,6 +96,8 @@ private:
     std::vector<Segment> m_stack; // the front of the code is the last segment
     mutable QString m_indexedText; // the bottom text m_firstAt belongs to
     mutable QHash<QString, qsizetype> m_firstAt;
+    mutable QString m_lastNeedle; // the needle found last, and where
+    mutable qsizetype m_lastAt = -1;
 };
 
 } // namespace script

@@ -159,6 +159,7 @@ void Engine::registerBuiltin(const QString &name, ArgForm form, BuiltinFunction 
     if (!key.endsWith(u'('))
         key += u'(';
     m_builtins.insert(key, {form, std::move(function)});
+    ++m_builtinsVersion;
 }
 
 bool Engine::hasBuiltin(const QString &name) const

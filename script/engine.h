@@ -39,6 +39,9 @@ class CodeCursor;
 class ScriptEditor;
 class RecordCache;
 struct RecordInfo;
+struct AssignParts;
+
+struct BuiltinEntry;
 
 // One operand and the operator after it in a flat expression.
 struct FlatToken {
@@ -56,8 +59,29 @@ struct FlatToken {
     QString known; // Constant: the value; Variable: the name upper-cased; Call: NAME(
     QString args;  // Call: the text after "("
     QString inner; // Call: args up to its last ")"
+    std::optional<QString> innerConstant; // Call: the value of an inner text that is a literal
+    QString innerName;                    // Call: the inner text as a variable's name, upper-cased
+    mutable VarLookup innerLookup;        // Call: the last look-up of innerName
     int slot = 0;  // Slot: its number
+    KnownNumber number;       // Constant: what its text reads as
     mutable VarLookup lookup; // Variable: the last look-up of the name
+    // Call: the built-in of that name (none: a script's), while the table is as it was.
+    mutable const BuiltinEntry *builtin = nullptr;
+    mutable quint64 builtinsVersion = 0;
+};
+
+// An operand as read, its text left where it lies (a token's, a variable's
+// kept text or its own) until the step that takes it is done.
+struct FlatOperand {
+    const QString *text = nullptr;
+    QString own;
+    KnownNumber number;
+    int slot = 0;
+    void setOwn(QString t)
+    {
+        own = std::move(t);
+        text = &own;
+    }
 };
 
 // How an expression text is evaluated, read once per text: flat at once (no
@@ -76,6 +100,11 @@ enum class ArgForm { None, One, List, ArrayName };
 // A built-in function. One/None forms get one value; the List form gets two or
 // three. Nothing returned: no form for that many arguments ("Bad parameters").
 using BuiltinFunction = std::function<std::optional<QString>(Engine &, const QStringList &args)>;
+
+struct BuiltinEntry {
+    ArgForm form;
+    BuiltinFunction function;
+};
 
 struct StatementCall {
     QString name;      // upper-cased name before "("
@@ -174,10 +203,7 @@ public:
 private:
     struct Run;
     struct Record;
-    struct Builtin {
-        ArgForm form;
-        BuiltinFunction function;
-    };
+    using Builtin = BuiltinEntry;
     struct Statement {
         StatementHandler handler;
         StatementArgs args;
@@ -188,7 +214,8 @@ private:
     void runChunk(Run &run);
     void endRunOutOfMemory();
     bool pass(Run &run);
-    std::shared_ptr<RecordInfo> readRecord(const CodeCursor &code);
+    RecordInfo *readRecord(const CodeCursor &code);
+    void setWhere(const QString &where);
     void labelMarker(Run &run, const RecordInfo *marker);
     void dispatch(Run &run, const Record &r);
     void beginSub(Run &run, const Record &r);
@@ -212,6 +239,7 @@ private:
     void twoPartStatement(const QString &name, const QString &statement);
     bool keywordRecord(const QString &upper);
     void assignment(const Record &r);
+    void assignVariable(const Record &r, const AssignParts &parts);
     bool assignedValue(const QString &statement, const QString &valueText,
                        std::shared_ptr<const ExprPlan> *plan = nullptr);
     void otherRecord(Run &run, const QString &statement);
@@ -238,21 +266,29 @@ private:
     void writeBack(QString &text, bool stringMode, bool &booleanResult);
     static bool isNumberText(const QString &text);
     struct FlatState;
-    void comparisonStep(FlatState &f, const QString &value, const QString &op);
-    void operationStep(FlatState &f, const QString &value, const QString &opWord);
-    void applyOperation(FlatState &f, const QString &value);
-    void arithmetic(FlatState &f, const QString &value);
+    void comparisonStep(FlatState &f, FlatOperand &value, const QString &op);
+    void operationStep(FlatState &f, FlatOperand &value, const QString &opWord);
+    void applyOperation(FlatState &f, FlatOperand &value);
+    void arithmetic(FlatState &f, FlatOperand &value);
     void applyNot(FlatState &f);
+    void takeLeft(FlatState &f, FlatOperand &value);
+    void leftAndResult(FlatState &f, QString text, KnownNumber number = {});
+    void writeResult(FlatState &f);
+    void settle(FlatState &f);
+    std::optional<double> numberOf(const QString &text, KnownNumber &number, int slot) const;
+    std::optional<double> numberOf(FlatOperand &v) const { return numberOf(*v.text, v.number, v.slot); }
+    std::optional<bool> truthOf(const QString &text, KnownNumber &number, int slot) const;
     // operand.cpp
     QString evaluateOperandText(QString text);
-    QString operandValue(const FlatToken &token, std::span<const QString> slotValues);
+    void operandValue(const FlatToken &token, std::span<const QString> slotValues, FlatOperand &out);
     static void classifyOperand(FlatToken &token);
     std::optional<QString> simpleOperand(const QString &text);
+    const Builtin *builtinOf(const FlatToken &token);
     std::optional<QString> namedValue(const QString &name, const QString &text);
     std::optional<QString> dialogValue(const QString &name);
     QString callOperand(const QString &name, const QString &args, bool negate);
     QString builtinOperand(const Builtin &b, const QString &name, const QString &args,
-                           const QString *inner = nullptr);
+                           const QString *inner = nullptr, const QString *innerValue = nullptr);
     QString listFormOperand(const Builtin &b, const QString &args);
     std::optional<int> arraySlot(const QString &arrayName) const;
     void registerCoreBuiltins();
@@ -278,6 +314,7 @@ private:
     QString m_ownWizardParams;
     QList<std::pair<QString, QString>> m_common; // {COMMON} constants
     QHash<QString, Builtin> m_builtins;
+    quint64 m_builtinsVersion = 1; // changes with every built-in registered
     QHash<QString, Statement> m_statements;
     QHash<QString, int> m_subPositions; // NAME -> first body position
     QHash<int, QString> m_bodies;       // body position -> the body's records
@@ -289,9 +326,11 @@ private:
     QHash<QString, Extraction> m_extractCache; // text -> its next reduction
     QHash<QString, std::shared_ptr<const ExprPlan>> m_plans; // expression -> how it is evaluated
     std::unique_ptr<RecordCache> m_records;         // records read once
+    int m_passDepth = 0; // records being run (the outer ones of nested runs)
     CodeCursor *m_code = nullptr;
     bool m_plansOn = true;
     std::deque<QStringList> m_argLists; // built-in arguments, by nesting level
+    KnownNumber resultNumber() const;
     int m_argDepth = 0;
 };
 

@@ -335,8 +335,8 @@ bool Engine::evaluateWithPlan(std::shared_ptr<const ExprPlan> &plan, const QStri
         return reduceExpression(text);
     if (!plan)
         plan = planFor(text);
-    const auto held = plan; // kept while a nested run may read the same record
-    return evaluatePlanned(*held, text);
+    // The record holding the plan stays alive while it runs, and its plan once set stays.
+    return evaluatePlanned(*plan, text);
 }
 
 bool Engine::reduceExpression(const QString &text)

@@ -31,24 +31,16 @@ bool isOp(const QString &op, char16_t a, char16_t b)
     return op.size() == 2 && op.front() == a && op.back() == b;
 }
 
-// The truth of a text: "True"/"False" or a number; otherwise nothing.
-std::optional<bool> truthOf(const QString &text)
+// Only a letter that folds to "t" or "f" can start either word.
+std::optional<bool> truthWord(const QString &text)
 {
-    // Only a letter that folds to "t" or "f" can start either word.
     const char16_t first = text.isEmpty() ? 0 : text.front().unicode();
     const bool word = first >= 0x80 || first == u't' || first == u'T' || first == u'f' || first == u'F';
     if (word && text.size() == 4 && text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (word && text.size() == 5 && text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    if (const auto n = scriptNumber(text))
-        return *n != 0;
     return std::nullopt;
-}
-
-std::optional<double> numberOf(const QString &text)
-{
-    return scriptNumber(text);
 }
 
 QString numberText(double v)
@@ -56,31 +48,20 @@ QString numberText(double v)
     return scriptNumberText(v);
 }
 
-// Texts of different length compare as numbers, of equal length as texts.
-std::optional<bool> compareTexts(const QString &op, const QString &l, const QString &r)
+// The order the comparison asks for; nothing for an operator that compares nothing.
+enum class Order : unsigned char { None, Less, Greater, LessOrEqual, GreaterOrEqual };
+
+Order orderOf(const QString &op)
 {
-    if (isOp(op, u'='))
-        return l == r;
-    if (isOp(op, u'<', u'>'))
-        return l != r;
-    int order = 0;
-    if (l.size() != r.size()) {
-        const auto a = numberOf(l), b = numberOf(r);
-        if (!a || !b)
-            return std::nullopt;
-        order = *a < *b ? -1 : (*a > *b ? 1 : 0);
-    } else {
-        order = l.compare(r);
-    }
     if (isOp(op, u'<'))
-        return order < 0;
+        return Order::Less;
     if (isOp(op, u'>'))
-        return order > 0;
+        return Order::Greater;
     if (isOp(op, u'<', u'='))
-        return order <= 0;
+        return Order::LessOrEqual;
     if (isOp(op, u'>', u'='))
-        return order >= 0;
-    return std::nullopt;
+        return Order::GreaterOrEqual;
+    return Order::None;
 }
 
 // Reads the operand text as the evaluator hands it to the operand evaluator.
@@ -117,12 +98,21 @@ const QString &operatorText(QChar c, QChar next)
 
 } // namespace
 
+// The left value is kept where it lies (FlatOperand) until code may run.
+// vResult is written when it may be read: before an operand that runs code,
+// when a step reads it, and at the end (also when an error ends the step).
 struct Engine::FlatState {
     bool outcome = true;
-    QString left;           // the left value
-    QString pendingCompare; // the comparison waiting for its right value
-    QString pendingOp;      // the operation waiting for its right value
-    bool stringMode = false; // a "+" has joined texts in this evaluation
+    FlatOperand left;                 // the left value
+    const QString *pendingCompare;    // the comparison waiting for its right value
+    const QString *pendingOp;         // the operation waiting for its right value
+    bool stringMode = false;          // a "+" has joined texts in this evaluation
+    bool resultIsLeft = false;        // vResult is to be the left value's text
+    const QString *none;              // an empty operator
+    explicit FlatState(const QString &empty) : pendingCompare(&empty), pendingOp(&empty), none(&empty)
+    {
+        left.text = &empty;
+    }
 };
 
 namespace {
@@ -217,21 +207,152 @@ bool Engine::evaluateFlat(const QString &text)
     return evaluateTokens(tokens);
 }
 
+// evaluateOperandText(token.operand), with what the operand alone decides read once.
+inline void Engine::operandValue(const FlatToken &token, std::span<const QString> slotValues, FlatOperand &out)
+{
+    out.number = KnownNumber();
+    out.slot = 0;
+    if (m_st.bStop) {
+        out.setOwn({});
+        return;
+    }
+    switch (token.kind) {
+    case FlatToken::Kind::Slot:
+        if (size_t(token.slot) < slotValues.size())
+            out.text = &slotValues[size_t(token.slot)];
+        else
+            out.setOwn({});
+        return;
+    case FlatToken::Kind::Constant:
+        out.text = &token.known;
+        out.number = token.number;
+        return;
+    case FlatToken::Kind::Call: {
+        const Builtin *b = builtinOf(token);
+        if (!b) {
+            out.setOwn(callOperand(token.known, token.args, false));
+            return;
+        }
+        QString variable; // the inner name's value when it names a variable
+        const QString *innerValue = token.innerConstant ? &*token.innerConstant : nullptr;
+        if (!innerValue && b->form == ArgForm::One && !token.innerName.isEmpty()) {
+            const auto &e = lookUp(token.innerLookup, [&] { return findVariable(token.innerName); });
+            if (e) {
+                variable = e->declared ? m_st.vars.text(e->slot) : e->inlineValue;
+                innerValue = &variable;
+            }
+        }
+        out.setOwn(builtinOperand(*b, token.known, token.args, &token.inner, innerValue));
+        return;
+    }
+    case FlatToken::Kind::Variable:
+        try {
+            const auto &e = lookUp(token.lookup, [&] { return findVariable(token.known); });
+            if (e && e->declared) {
+                if (const QString *kept = m_st.vars.keptText(e->slot)) {
+                    out.text = kept;
+                    out.number = m_st.vars.knownNumber(e->slot);
+                    out.slot = e->slot;
+                } else {
+                    out.setOwn(m_st.vars.text(e->slot));
+                }
+                return;
+            }
+            if (e) {
+                out.setOwn(e->inlineValue);
+                return;
+            }
+        } catch (const std::exception &) {
+            out.setOwn({});
+            return;
+        }
+        break;
+    case FlatToken::Kind::Full:
+        break;
+    }
+    out.setOwn(evaluateOperandText(token.operand));
+}
+
+// The number a value's text reads as, read once (and kept with its variable).
+inline std::optional<double> Engine::numberOf(const QString &text, KnownNumber &number, int slot) const
+{
+    if (number.isRead())
+        return number.get(text);
+    const auto n = number.get(text);
+    if (slot > 0)
+        m_st.vars.rememberNumber(slot, text, number);
+    return n;
+}
+
+// The truth of a text: "True"/"False" or a number; otherwise nothing.
+inline std::optional<bool> Engine::truthOf(const QString &text, KnownNumber &number, int slot) const
+{
+    if (const auto word = truthWord(text))
+        return word;
+    if (const auto n = numberOf(text, number, slot))
+        return *n != 0;
+    return std::nullopt;
+}
+
+// What vResult's text reads as, when its value tells without reading it.
+KnownNumber Engine::resultNumber() const
+{
+    return KnownNumber::ofWholeValue(m_st.vResult).value_or(KnownNumber());
+}
+
+// Writes vResult when a step left it to be the left value.
+inline void Engine::writeResult(FlatState &f)
+{
+    if (f.resultIsLeft) {
+        f.resultIsLeft = false;
+        m_st.vResult = vb::Variant(*f.left.text);
+    }
+}
+
+// Before code may run: the result written, the left value's text its own.
+void Engine::settle(FlatState &f)
+{
+    writeResult(f);
+    if (f.left.text != &f.left.own)
+        f.left.setOwn(*f.left.text);
+}
+
+namespace {
+
+bool runsCode(FlatToken::Kind kind)
+{
+    return kind == FlatToken::Kind::Call || kind == FlatToken::Kind::Full;
+}
+
+} // namespace
+
 bool Engine::evaluateTokens(const QList<FlatToken> &tokens, std::span<const QString> slotValues)
 {
-    FlatState f;
-    for (const FlatToken &t : tokens) {
-        if (m_st.bStop)
-            break;
-        if (t.andOr) {
-            f.pendingOp = t.operand;
-            continue;
+    const QString none;
+    FlatState f(none);
+    FlatOperand value;
+    {
+        // Writes the result however the evaluation ends.
+        struct ResultWriter {
+            Engine &engine;
+            FlatState &f;
+            ~ResultWriter() { engine.writeResult(f); }
+        } writer{*this, f};
+        for (const FlatToken &t : tokens) {
+            if (m_st.bStop)
+                break;
+            if (t.andOr) {
+                f.pendingOp = &t.operand;
+                continue;
+            }
+            if (runsCode(t.kind))
+                settle(f);
+            operandValue(t, slotValues, value);
+            if ((t.comparison || t.last) && f.pendingOp->isEmpty())
+                comparisonStep(f, value, t.op);
+            else
+                operationStep(f, value, t.opWord);
         }
-        const QString value = operandValue(t, slotValues);
-        if ((t.comparison || t.last) && f.pendingOp.isEmpty())
-            comparisonStep(f, value, t.op);
-        else
-            operationStep(f, value, t.opWord);
     }
     return f.outcome;
 }
@@ -241,86 +362,140 @@ void Engine::applyNot(FlatState &f)
     if (!m_st.bNot)
         return;
     f.outcome = !f.outcome;
+    f.resultIsLeft = false;
     m_st.vResult = vb::Variant(f.outcome);
     m_st.bNot = false;
 }
 
-void Engine::comparisonStep(FlatState &f, const QString &value, const QString &op)
+// Texts of different length compare as numbers, of equal length as texts.
+void Engine::comparisonStep(FlatState &f, FlatOperand &value, const QString &op)
 {
-    if (f.left.isEmpty() && f.pendingCompare.isEmpty()) {
-        f.left = value;
-        f.pendingCompare = op;
-        f.outcome = truthOf(value).value_or(f.outcome);
-        m_st.vResult = vb::Variant(value);
-    } else if (const auto r = compareTexts(f.pendingCompare, f.left, value)) {
+    if (f.left.text->isEmpty() && f.pendingCompare->isEmpty()) {
+        takeLeft(f, value);
+        f.pendingCompare = &op;
+        applyNot(f);
+        return;
+    }
+    const QString &cmp = *f.pendingCompare;
+    const QString &l = *f.left.text;
+    std::optional<bool> r;
+    if (isOp(cmp, u'=')) {
+        r = l == *value.text;
+    } else if (isOp(cmp, u'<', u'>')) {
+        r = l != *value.text;
+    } else if (const Order want = orderOf(cmp); want != Order::None) {
+        int order = 0;
+        bool known = true;
+        if (l.size() != value.text->size()) {
+            const auto a = numberOf(f.left), b = numberOf(value);
+            known = a && b;
+            if (known)
+                order = *a < *b ? -1 : (*a > *b ? 1 : 0);
+        } else {
+            order = l.compare(*value.text);
+        }
+        if (known) {
+            r = want == Order::Less      ? order < 0
+                : want == Order::Greater ? order > 0
+                : want == Order::LessOrEqual ? order <= 0
+                                             : order >= 0;
+        }
+    }
+    if (r) {
         f.outcome = *r;
+        f.resultIsLeft = false;
         m_st.vResult = vb::Variant(*r);
     }
     applyNot(f);
 }
 
-void Engine::operationStep(FlatState &f, const QString &value, const QString &opWord)
+// The value becomes the left one, and the result.
+inline void Engine::takeLeft(FlatState &f, FlatOperand &value)
 {
-    if (!f.pendingOp.isEmpty()) {
+    if (value.text == &value.own)
+        f.left.setOwn(std::move(value.own));
+    else
+        f.left.text = value.text; // a token's or a variable's text: it stays while no code runs
+    f.left.number = value.number;
+    f.left.slot = value.slot;
+    f.outcome = truthOf(*f.left.text, f.left.number, f.left.slot).value_or(f.outcome);
+    f.resultIsLeft = true;
+}
+
+void Engine::operationStep(FlatState &f, FlatOperand &value, const QString &opWord)
+{
+    if (!f.pendingOp->isEmpty()) {
         applyOperation(f, value);
         applyNot(f);
     } else {
-        f.left = value;
-        f.outcome = truthOf(value).value_or(f.outcome);
-        m_st.vResult = vb::Variant(value);
+        takeLeft(f, value);
     }
-    f.pendingOp = opWord;
-    if (f.pendingOp.startsWith(u'=') || f.pendingOp.startsWith(u'>') || f.pendingOp.startsWith(u'<')) {
-        f.pendingCompare = f.pendingOp;
-        f.pendingOp.clear();
+    f.pendingOp = &opWord;
+    const char16_t first = opWord.isEmpty() ? 0 : opWord.front().unicode();
+    if (first == u'=' || first == u'>' || first == u'<') {
+        f.pendingCompare = &opWord;
+        f.pendingOp = f.none;
     }
 }
 
-// Applies the pending operation; a step that cannot be computed changes nothing.
-void Engine::applyOperation(FlatState &f, const QString &r)
+// The left value becomes `text`, and so does the result.
+void Engine::leftAndResult(FlatState &f, QString text, KnownNumber number)
 {
-    const QString &op = f.pendingOp;
-    const QString l = f.left;
+    f.left.setOwn(std::move(text));
+    f.left.number = number;
+    f.left.slot = 0;
+    f.resultIsLeft = true;
+}
+
+// Applies the pending operation; a step that cannot be computed changes nothing.
+void Engine::applyOperation(FlatState &f, FlatOperand &r)
+{
+    const QString &op = *f.pendingOp;
+    const QString &l = *f.left.text;
     // Text that doubles in a loop would take all memory.
-    if (l.size() + r.size() > kMaxTextLength)
+    if (l.size() + r.text->size() > kMaxTextLength)
         vb::raiseError(14);
-    const auto setText = [&](const QString &result, const QString &left) {
-        m_st.vResult = vb::Variant(result);
-        f.left = left;
+    // The result so far followed by the right value (the left one may differ).
+    const auto joinToResult = [&] {
+        writeResult(f);
+        QString left = l + *r.text;
+        m_st.vResult = vb::Variant(resultText() + *r.text);
+        f.left.setOwn(std::move(left));
+        f.left.number = KnownNumber();
+        f.left.slot = 0;
     };
     if (isOp(op, u'+')) {
-        const auto a = numberOf(l), b = numberOf(r);
+        const auto a = numberOf(f.left), b = numberOf(r);
         if (a && b && !f.stringMode) {
-            const QString sum = numberText(*a + *b);
-            setText(sum, sum);
+            const double sum = *a + *b;
+            leftAndResult(f, numberText(sum), KnownNumber::ofWritten(sum));
         } else {
-            setText(resultText() + r, l + r);
+            joinToResult();
             f.stringMode = true;
         }
     } else if (isOp(op, u'&')) {
-        setText(resultText() + r, l + r);
+        joinToResult();
     } else if (isOp(op, u',')) {
-        setText(l + kValueSep + r, l + kValueSep + r);
+        leftAndResult(f, l + kValueSep + *r.text);
     } else if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-        const auto a = truthOf(l), b = truthOf(r);
+        const auto a = truthOf(l, f.left.number, f.left.slot), b = truthOf(*r.text, r.number, r.slot);
         if (!a || !b)
             return;
         const bool v = op == QLatin1String("AND") ? (*a && *b) : (*a || *b);
         f.outcome = v;
-        const QString t = v ? QStringLiteral("True") : QStringLiteral("False");
-        setText(t, t);
+        leftAndResult(f, v ? QStringLiteral("True") : QStringLiteral("False"));
     } else {
         arithmetic(f, r);
     }
 }
 
 // "-", "*", "/" give Doubles; "\" divides whole numbers (rounded half to even).
-void Engine::arithmetic(FlatState &f, const QString &r)
+void Engine::arithmetic(FlatState &f, FlatOperand &r)
 {
     const auto a = numberOf(f.left), b = numberOf(r);
     if (!a || !b)
         return;
-    const QString &op = f.pendingOp;
+    const QString &op = *f.pendingOp;
     double v = 0;
     if (isOp(op, u'-')) {
         v = *a - *b;
@@ -340,8 +515,11 @@ void Engine::arithmetic(FlatState &f, const QString &r)
     }
     if (!std::isfinite(v))
         return;
+    f.resultIsLeft = false;
     m_st.vResult = vb::Variant(v);
-    f.left = numberText(v);
+    f.left.setOwn(numberText(v));
+    f.left.number = KnownNumber::ofWritten(v);
+    f.left.slot = 0;
 }
 
 } // namespace script

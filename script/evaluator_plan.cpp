@@ -153,8 +153,7 @@ std::shared_ptr<const ReducePlan> Engine::readReducePlan(const QString &text)
 
 bool Engine::followReducePlan(const ReducePlan &plan)
 {
-    QVarLengthArray<QString, 8> values;  // each written value's text, by slot
-    QVarLengthArray<QString, 8> written; // as written into the text
+    QVarLengthArray<QString, 8> values; // each written value's text, by slot
     bool outcome = true;
     bool booleanResult = false;
     for (const ReduceStep &step : plan.steps) {
@@ -162,12 +161,16 @@ bool Engine::followReducePlan(const ReducePlan &plan)
         outcome = evaluateTokens(step.tokens, std::span<const QString>(values.data(), size_t(values.size())));
         if (!step.writes)
             continue;
-        const QString value = resultText();
-        written.append(writtenValue(value, plan.stringMode, booleanResult));
-        values.append(value);
+        values.append(resultText());
         // A value that would not reduce as planned, or a stop before the next
         // round: the reduction goes on step by step from here.
-        if (!isPlainValue(written.last()) || (!step.intoPiece && m_st.bStop)) {
+        if (!isPlainValue(writtenValue(values.last(), plan.stringMode, booleanResult))
+            || (!step.intoPiece && m_st.bStop)) {
+            QVarLengthArray<QString, 8> written; // as written into the text
+            for (const QString &value : values) {
+                bool seen = false; // booleanResult has taken each value already
+                written.append(writtenValue(value, plan.stringMode, seen));
+            }
             Reduction r;
             r.s = withValues(step.s, written);
             r.piece = withValues(step.piece, written);

@@ -117,13 +117,16 @@ bool Engine::pass(Run &run)
             ShowScriptError(QStringLiteral("End Sub not found."));
         return false;
     }
-    const std::shared_ptr<RecordInfo> info = readRecord(run.code);
+    if (m_passDepth == 0)
+        m_records->releaseRetired();
+    RecordInfo *const info = readRecord(run.code); // alive while a pass is on the stack
     if (!info || info->label) {
-        labelMarker(run, info.get());
+        labelMarker(run, info);
         return !m_st.bStop;
     }
+    NestingGuard passing(m_passDepth);
     run.code.advance(qMin<qsizetype>(info->span, run.code.front().size()));
-    Record r{info->ee, info->pp, info->statement, info.get()};
+    Record r{info->ee, info->pp, info->statement, info};
     if (m_st.bShowPlan) {
         m_st.sOutput += r.statement + kCrLf;
         return true;
@@ -142,28 +145,45 @@ bool Engine::pass(Run &run)
 // The record (or label marker) in front of the code, read once per place in
 // the code; sWhere gets the listing text from it on. Nothing for a marker
 // without its ":".
-std::shared_ptr<RecordInfo> Engine::readRecord(const CodeCursor &code)
+inline RecordInfo *Engine::readRecord(const CodeCursor &code)
 {
     constexpr qsizetype kWhereLength = 60;
     const QString &text = code.frontText();
     const qsizetype pos = code.frontPos();
     // Only the front text shows in the listing: the listing is the record's own.
     const bool ownWhere = text.size() - pos >= kWhereLength || code.segmentCount() == 1;
-    std::shared_ptr<RecordInfo> info = m_records->find(text, pos);
+    RecordInfo *info = m_records->find(text, pos);
     if (!info) {
         code.peekInto(m_st.sWhere, kWhereLength);
-        info = readRecordText(code.front());
-        if (info) {
-            info->where = text.mid(pos, kWhereLength);
-            m_records->insert(text, pos, info);
-        }
+        std::shared_ptr<RecordInfo> read = readRecordText(code.front());
+        if (!read)
+            return nullptr;
+        read->where = text.mid(pos, kWhereLength);
+        info = read.get();
+        m_records->insert(text, pos, std::move(read));
         return info;
     }
     if (ownWhere)
-        m_st.sWhere = info->where;
+        setWhere(info->where);
     else
         code.peekInto(m_st.sWhere, kWhereLength);
     return info;
+}
+
+// Copied into sWhere's own buffer: sharing the record's text would cost two
+// atomic counts on every record.
+inline void Engine::setWhere(const QString &where)
+{
+    QString &to = m_st.sWhere;
+    const qsizetype n = where.size();
+    if (!to.isDetached() || to.capacity() < n) {
+        QString own;
+        own.reserve(qMax<qsizetype>(n, 64));
+        to = std::move(own);
+    }
+    if (to.size() != n)
+        to.resize(n);
+    std::copy_n(where.constData(), n, to.data());
 }
 
 void Engine::labelMarker(Run &run, const RecordInfo *marker)
@@ -483,7 +503,7 @@ void Engine::ifRecord(Run &run, const Record &r)
         return;
     }
     m_st.bLastCond = evaluateWithPlan(r.info->ifParts->plan, parts.condition);
-    if (!parts.tail.startsWith(u':')) {
+    if (parts.tail.isEmpty() || parts.tail.front() != u':') {
         if (m_st.bLastCond)
             run.code.prepend(parts.tail);
         m_st.bLastCond = false;

@@ -54,21 +54,7 @@ std::optional<double> scriptNumberSlow(QStringView text)
 
 QString scriptNumberText(double value)
 {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        // Whole numbers written directly (QString::number's general path is slow).
-        const qint64 n = qint64(value);
-        quint64 rest = n < 0 ? quint64(-n) : quint64(n);
-        char16_t digits[20];
-        int at = 20;
-        do {
-            digits[--at] = char16_t(u'0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (n < 0)
-            digits[--at] = u'-';
-        return QString(reinterpret_cast<const QChar *>(digits + at), 20 - at);
-    }
-    return vb::CStr(vb::Variant(value));
+    return vb::numberText(value, 15); // CStr of a Double
 }
 
 } // namespace script

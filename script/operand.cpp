@@ -45,6 +45,37 @@ std::optional<QString> specialName(const QString &name, bool &notFlag)
     return std::nullopt;
 }
 
+// What simpleOperand gives for a literal (a quoted text or a plain number),
+// which needs nothing but the text; nothing for any other text.
+std::optional<QString> literalValue(const QString &text)
+{
+    QString t = text;
+    if (t.size() > 1 && t.endsWith(u')'))
+        t.chop(1);
+    if (t.startsWith(u'"') || t.startsWith(kValueQuote))
+        return t.mid(1, t.size() - 2);
+    if (isScriptNumber(t) && !t.startsWith(u'&'))
+        return t;
+    return std::nullopt;
+}
+
+// The upper-cased name simpleOperand looks up among the variables before
+// anything else for `text`; empty for a text it reads otherwise.
+QString variableName(const QString &text)
+{
+    QString t = text;
+    if (t.size() > 1 && t.endsWith(u')'))
+        t.chop(1);
+    if (t.isEmpty() || t.startsWith(u'"') || t.startsWith(kValueQuote) || t.contains(u'.') || isScriptNumber(t))
+        return {};
+    const QString name = upperCased(t);
+    bool notFlag = false;
+    if (specialName(name, notFlag) || notFlag || name == QStringView(u"$APPNAME") || name == QStringView(u"$APPPATH")
+        || name == QStringView(u"RESULT"))
+        return {};
+    return name;
+}
+
 QString negated(const QString &text)
 {
     try {
@@ -108,6 +139,7 @@ void Engine::classifyOperand(FlatToken &token)
     if (first == u'"' || first == kValueQuote) {
         token.kind = FlatToken::Kind::Constant;
         token.known = text.mid(1, text.size() - 2);
+        token.number = KnownNumber::of(token.known);
         return;
     }
     if (text.contains(kValueQuote))
@@ -117,6 +149,9 @@ void Engine::classifyOperand(FlatToken &token)
         token.known = upperCased(text.left(bracket + 1));
         token.args = text.mid(bracket + 1);
         token.inner = token.args.left(token.args.lastIndexOf(u')'));
+        token.innerConstant = literalValue(token.inner);
+        if (!token.innerConstant)
+            token.innerName = variableName(token.inner);
         return;
     }
     QString t = text;
@@ -126,6 +161,7 @@ void Engine::classifyOperand(FlatToken &token)
         if (!t.startsWith(u'&')) {
             token.kind = FlatToken::Kind::Constant;
             token.known = t;
+            token.number = KnownNumber::of(t);
         }
         return;
     }
@@ -138,31 +174,15 @@ void Engine::classifyOperand(FlatToken &token)
     token.known = name;
 }
 
-// evaluateOperandText(token.operand), with what the operand alone decides read once.
-QString Engine::operandValue(const FlatToken &token, std::span<const QString> slotValues)
+// The built-in a call token names, looked up once while no built-in is added.
+const Engine::Builtin *Engine::builtinOf(const FlatToken &token)
 {
-    if (m_st.bStop)
-        return {};
-    if (token.kind == FlatToken::Kind::Slot)
-        return size_t(token.slot) < slotValues.size() ? slotValues[size_t(token.slot)] : QString();
-    if (token.kind == FlatToken::Kind::Constant)
-        return token.known;
-    if (token.kind == FlatToken::Kind::Call) {
+    if (token.builtinsVersion != m_builtinsVersion) {
         const auto it = m_builtins.constFind(token.known);
-        if (it != m_builtins.cend())
-            return builtinOperand(*it, token.known, token.args, &token.inner);
-        return callOperand(token.known, token.args, false);
+        token.builtin = it != m_builtins.cend() ? &*it : nullptr;
+        token.builtinsVersion = m_builtinsVersion;
     }
-    if (token.kind == FlatToken::Kind::Variable) {
-        try {
-            const auto &e = lookUp(token.lookup, [&] { return findVariable(token.known); });
-            if (e)
-                return e->declared ? m_st.vars.text(e->slot) : e->inlineValue;
-        } catch (const std::exception &) {
-            return {};
-        }
-    }
-    return evaluateOperandText(token.operand);
+    return token.builtin;
 }
 
 std::optional<QString> Engine::simpleOperand(const QString &text)
@@ -312,7 +332,8 @@ QString Engine::callOperand(const QString &name, const QString &args, bool negat
     }
 }
 
-QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args, const QString *inner)
+QString Engine::builtinOperand(const Builtin &b, const QString &name, const QString &args, const QString *inner,
+                               const QString *innerValue)
 {
     // The text between the brackets (given when it was read before).
     const auto between = [&] { return inner ? *inner : args.left(args.lastIndexOf(u')')); };
@@ -328,6 +349,10 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
         values << QString();
         break;
     case ArgForm::One: {
+        if (innerValue) {
+            values << *innerValue;
+            break;
+        }
         const auto v = simpleOperand(between());
         if (!v)
             return {};

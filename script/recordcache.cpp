@@ -13,12 +13,15 @@ constexpr qsizetype kMaxTextChars = qsizetype(1) << 22;
 constexpr qsizetype kMaxRecords = 1 << 16;
 }
 
-std::shared_ptr<RecordInfo> RecordCache::find(const QString &text, qsizetype pos) const
+RecordInfo *RecordCache::findInTable(const QString &text, qsizetype pos) const
 {
-    const auto it = m_records.constFind(quintptr(text.constData() + pos));
+    const quintptr key = quintptr(text.constData() + pos);
+    Recent &recent = m_recent[recentSlot(key)];
+    const auto it = m_records.constFind(key);
     if (it == m_records.cend() || it->base != text.constData() || it->size != text.size())
         return nullptr;
-    return it->info;
+    recent = {key, *it};
+    return it->info.get();
 }
 
 void RecordCache::insert(const QString &text, qsizetype pos, std::shared_ptr<RecordInfo> info)
@@ -30,15 +33,22 @@ void RecordCache::insert(const QString &text, qsizetype pos, std::shared_ptr<Rec
         m_texts.insert(base, text);
         m_textChars += text.size();
     }
-    if (m_records.size() >= kMaxRecords) {
-        m_records.clear(); // the texts stay: their addresses stay theirs
-    }
+    if (m_records.size() >= kMaxRecords)
+        retireRecords(); // the texts stay: their addresses stay theirs
     m_records.insert(quintptr(text.constData() + pos), {text.constData(), text.size(), std::move(info)});
+}
+
+// Every record the table in front holds is one of m_records'.
+void RecordCache::retireRecords()
+{
+    m_recent.fill({});
+    m_retired.push_back(std::move(m_records));
+    m_records = {};
 }
 
 void RecordCache::clear()
 {
-    m_records.clear();
+    retireRecords();
     m_texts.clear();
     m_textChars = 0;
 }

@@ -10,8 +10,10 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace script {
 
@@ -28,6 +30,7 @@ struct AssignParts {
     QString statement; // a compound assignment written out in full
     qsizetype eq = 0;  // position of "=" in it
     QString name;      // the target, upper-cased
+    bool plainName = false; // a variable's name as it stands (no VAR(, ".", RESULT)
     QString valueText; // the text after "="
     VarLookup target;  // the target's last look-up
     std::shared_ptr<const ExprPlan> plan; // the value's
@@ -68,11 +71,22 @@ PlainKind plainKind(const QString &upper);
 JumpParts readJump(const QString &statement);
 IfParts readIfParts(const QString &statement);
 
+// Records dropped from the cache stay alive until releaseRetired(): a record
+// being run may be dropped by the code it runs.
 class RecordCache {
 public:
-    std::shared_ptr<RecordInfo> find(const QString &text, qsizetype pos) const;
+    RecordInfo *find(const QString &text, qsizetype pos) const
+    {
+        const quintptr key = quintptr(text.constData() + pos);
+        const Recent &recent = m_recent[recentSlot(key)];
+        if (recent.key == key && recent.entry.base == text.constData() && recent.entry.size == text.size())
+            return recent.entry.info.get();
+        return findInTable(text, pos);
+    }
     void insert(const QString &text, qsizetype pos, std::shared_ptr<RecordInfo> info);
     void clear();
+    // Frees the records dropped since the last call (none may be running).
+    void releaseRetired() { m_retired.clear(); }
 
 private:
     struct Entry {
@@ -80,7 +94,19 @@ private:
         qsizetype size = 0;
         std::shared_ptr<RecordInfo> info;
     };
+    // The records of the places a loop passes, found without hashing: a
+    // small table in front of m_records, by the record's address.
+    struct Recent {
+        quintptr key = 0;
+        Entry entry;
+    };
+    static constexpr size_t kRecentSize = 256;
+    static size_t recentSlot(quintptr key) { return ((key >> 1) ^ (key >> 9)) & (kRecentSize - 1); }
+    mutable std::array<Recent, kRecentSize> m_recent;
+    void retireRecords();
+    RecordInfo *findInTable(const QString &text, qsizetype pos) const;
     QHash<quintptr, Entry> m_records; // by the address of the record's first character
+    std::vector<QHash<quintptr, Entry>> m_retired;
     QHash<quintptr, QString> m_texts; // the texts those addresses lie in, kept alive
     qsizetype m_textChars = 0;
 };

@@ -4,7 +4,13 @@ namespace script {
 
 bool isOperatorChar(QChar c)
 {
-    return kOperatorChars.contains(c);
+    switch (c.unicode()) {
+    case '+': case '-': case '<': case '>': case '*': case '/': case '\\': case '(': case ')': case '|': case ':':
+    case '&': case ' ': case '=':
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString trimBlanks(QStringView s)
@@ -65,24 +71,27 @@ QString upperCased(const QString &s)
 
 namespace {
 
-// Keeps the blank before "(" after AND / OR (" OR AND" holds both words).
-bool keepsBlankBeforeBracket(const QString &t, qsizetype i)
+// Keeps the blank before "(" after AND / OR (" OR AND" holds both words):
+// `done` is the prepared text before the blank.
+bool keepsBlankBeforeBracket(QStringView done)
 {
-    if (i < 4) // 0-based: position i+1 must be at least 5
+    if (done.size() < 4) // the blank must be at least the fifth character
         return false;
-    const QString three = t.mid(i - 3, 3).toUpper();
-    return QStringLiteral(" OR AND").contains(three);
+    return QStringView(u" OR AND").contains(upperCased(done.last(3)));
 }
 
-// Removes a comment starting at i; the end of the text counts as a line end.
-void removeComment(QString &t, qsizetype i)
+// Whether the blank between `done` (prepared so far) and `next` goes.
+bool dropsBlank(QStringView done, QChar next)
 {
-    const qsizetype tab = t.indexOf(u'\t', i);
-    t.remove(i, (tab < 0 ? t.size() : tab) - i);
+    const QChar prev = done.back();
+    const bool dropAfterOp = isOperatorChar(prev) && prev != u')';
+    return dropAfterOp || (isOperatorChar(next) && !(next == u'(' && keepsBlankBeforeBracket(done)));
 }
 
 } // namespace
 
+// One pass into a new text. The first and the last character are
+// never examined; a comment runs to the next TAB (kept) or to the end.
 NormalizeResult normalizeScriptText(QString &code)
 {
     NormalizeResult r;
@@ -90,51 +99,65 @@ NormalizeResult normalizeScriptText(QString &code)
         r.text = trimBlanks(code);
         return r;
     }
-    QString t = code;
+    const QStringView in(code);
+    QString t;
+    t.reserve(in.size() + 1);
+    t += in[0];
     bool inQuote = false, inBlock = false;
-    for (qsizetype i = 1; i < t.size() - 1;) {
-        const QChar c = t[i];
+    qsizetype i = 1;
+    while (i < in.size() - 1) {
+        const QChar c = in[i];
         if (inBlock) {
-            if (c == u']' && t[i + 1] == u']')
+            if (c == u']' && in[i + 1] == u']')
                 inBlock = false;
         } else if (c == u'"') {
             inQuote = !inQuote;
         } else if (!inQuote) {
             if (c == u'\'') {
-                removeComment(t, i);
+                const qsizetype tab = in.indexOf(u'\t', i);
+                i = tab < 0 ? in.size() : tab;
                 continue;
             }
-            if (c == u'=' && QStringView(t).mid(i + 1, 2) == u"[[") {
+            if (c == u'=' && in.mid(i + 1, 2) == u"[[") {
                 inBlock = true;
-            } else if (c == u' ') {
-                const QChar prev = t[i - 1], next = t[i + 1];
-                const bool dropAfterOp = isOperatorChar(prev) && prev != u')';
-                const bool dropBeforeOp = isOperatorChar(next)
-                    && !(next == u'(' && keepsBlankBeforeBracket(t, i));
-                if (dropAfterOp || dropBeforeOp) {
-                    t.remove(i, 1);
-                    continue;
-                }
+            } else if (c == u' ' && dropsBlank(t, in[i + 1])) {
+                ++i;
+                continue;
             }
         }
+        t += c;
         ++i;
     }
+    t += in.mid(i); // the last character, unless a comment took it
     code = t;
     r.text = t + u':';
     r.unclosedBlock = inBlock;
     return r;
 }
 
+// Every run of blanks next to "=" goes (the same as removing " =" and "= "
+// one at a time until none is left).
 QString normalizeEquals(QString &text)
 {
-    for (;;) {
-        qsizetype p = text.indexOf(QStringLiteral(" ="));
-        if (p < 0)
-            p = text.indexOf(QStringLiteral("= "));
-        if (p < 0)
-            break;
-        text.replace(p, 2, QStringLiteral("="));
+    if (!text.contains(u'='))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const QStringView in(text);
+    for (qsizetype i = 0; i < in.size();) {
+        if (in[i] != u' ') {
+            out += in[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < in.size() && in[end] == u' ')
+            ++end;
+        const bool nextToEquals = (i > 0 && in[i - 1] == u'=') || (end < in.size() && in[end] == u'=');
+        if (!nextToEquals)
+            out += in.mid(i, end - i);
+        i = end;
     }
+    text = out;
     return text;
 }
 

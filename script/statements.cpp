@@ -231,6 +231,8 @@ AssignParts readAssignment(const QString &statement, int ee)
     }
     // The target's name, upper-cased, without the "=".
     a.name = upperCased(QStringView(s).left(eq));
+    a.plainName = !a.name.startsWith(QLatin1String("VAR(")) && !a.name.contains(u'.')
+        && a.name != QLatin1String("RESULT");
     a.valueText = s.mid(eq + 1);
     a.statement = s;
     a.eq = eq;
@@ -244,6 +246,8 @@ void Engine::assignment(const Record &r)
     if (!r.info->assign)
         r.info->assign = readAssignment(r.statement, r.ee);
     const AssignParts &parts = *r.info->assign; // set once: a nested run leaves it as it is
+    if (parts.plainName)
+        return assignVariable(r, parts);
     const QString &s = parts.statement;
     const qsizetype eq = parts.eq;
     QString name = parts.name;
@@ -284,8 +288,23 @@ void Engine::assignment(const Record &r)
     } else if (!entry) {
         m_st.sOutput = resultText();
     } else if (entry->slot > 0) {
-        m_st.vars.setValue(entry->slot, m_st.vResult);
+        m_st.vars.setValue(entry->slot, m_st.vResult, resultNumber());
     }
+}
+
+// NAME=value for a name that is a variable's as it stands.
+void Engine::assignVariable(const Record &r, const AssignParts &parts)
+{
+    const auto &entry = lookUp(r.info->assign->target, [&] { return findTarget(parts.name); });
+    if (!entry) {
+        ShowScriptError(r.statement + QStringLiteral(" Unknown Variable"));
+        return;
+    }
+    const int slot = entry->slot; // the look-up may be made anew while the value is evaluated
+    if (!assignedValue(r.statement, parts.valueText, &r.info->assign->plan))
+        return;
+    if (slot > 0)
+        m_st.vars.setValue(slot, m_st.vResult, resultNumber());
 }
 
 // The value of an assignment into vResult: a text block or an expression.
@@ -296,7 +315,7 @@ bool Engine::assignedValue(const QString &statement, const QString &valueText,
         ShowScriptError(statement + QStringLiteral(" Error operation"));
         return false;
     }
-    if (valueText.startsWith(QLatin1String("[["))) {
+    if (valueText[0] == u'[' && valueText[1] == u'[') {
         const qsizetype end = valueText.indexOf(QStringLiteral("]]"));
         if (end < 0) {
             ShowScriptError(QStringLiteral("There are not ]] brackets"));

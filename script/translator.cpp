@@ -3,12 +3,13 @@
 #include "records.h"
 #include "scripttext.h"
 
+#include <algorithm>
+
 namespace script {
 
 namespace {
 
 const QString kKeywordText = QStringLiteral("STOPEX:STOP:END CODE:EXIT:EXIT FOR:EXIT WHILE:DEBUG:STEP:");
-constexpr QStringView kScanOperators = u"+-<>*/\\=&, ";
 constexpr QStringView kCompoundOps = u"+-*/&";
 
 QString marker(const QString &name)
@@ -38,6 +39,28 @@ void separateSignedHead(QString &statement)
             return;
         }
     }
+}
+
+// Removes `count` characters at `pos` of the statement being scanned at the
+// front of `code`: the part before them moves, not the rest of the code.
+void removeInStatement(QString &code, qsizetype pos, qsizetype count)
+{
+    QChar *text = code.data();
+    std::move_backward(text, text + pos, text + pos + count);
+    code.remove(0, count);
+}
+
+// Drops the first `skip` characters and the blanks at both ends, without a
+// copy of what stays.
+void trimInPlace(QString &code, qsizetype skip)
+{
+    qsizetype begin = skip, end = code.size();
+    while (begin < end && code[begin] == u' ')
+        ++begin;
+    while (end > begin && code[end - 1] == u' ')
+        --end;
+    code.truncate(end);
+    code.remove(0, begin);
 }
 
 QString dropFinalColon(QString s)
@@ -79,22 +102,22 @@ QString Translator::translate(QString &code)
     Call call{code, {}, {}, false, false, false};
     for (;;) {
         if ((m_hooks.stopped && m_hooks.stopped()) || code.isEmpty())
-            return call.chunk + QStringLiteral("::");
+            return std::move(call.chunk += QStringLiteral("::")); // no copy of the chunk
         qsizetype b = 0;
         while (b < code.size() && (code[b] == u' ' || code[b] == u':' || code[b] == u'\t'))
             ++b;
         code.remove(0, b);
         if (code.isEmpty())
-            return call.chunk + QStringLiteral("::");
+            return std::move(call.chunk += QStringLiteral("::"));
         Scan scan;
         QString statement;
         const bool got = scanStatement(call, statement, scan);
         if (call.cancelled)
-            return call.chunk;
+            return std::move(call.chunk);
         if (got)
             classify(call, statement, scan);
         if (call.cancelled)
-            return call.chunk;
+            return std::move(call.chunk);
     }
 }
 
@@ -142,7 +165,7 @@ bool Translator::scanStatement(Call &call, QString &statement, Scan &scan)
             i = scanComment(code, call, i);
             continue;
         }
-        if (kScanOperators.contains(c))
+        if (isEvalOperator(c))
             scan.hasOp = true;
         if (c != u':' && c != u'\t') {
             i = scanOrdinary(code, scan, i);
@@ -169,7 +192,7 @@ qsizetype Translator::scanComment(QString &code, Call &call, qsizetype i)
     call.comment = false;
     code.remove(0, i + 2);
     if (!code.isEmpty() && (code[0] == u':' || code[0] == u'\t'))
-        code = trimBlanks(QStringView(code).mid(1));
+        trimInPlace(code, 1);
     return 1;
 }
 
@@ -180,7 +203,7 @@ qsizetype Translator::scanOrdinary(QString &code, Scan &scan, qsizetype i)
     const QChar c = code[i];
     if (c == u'(') {
         // VAR(...) at the start: the inside is not examined.
-        if (i == 3 && code.left(3).toUpper() == QLatin1String("VAR")) {
+        if (i == 3 && upperCased(QStringView(code).left(3)) == QLatin1String("VAR")) {
             const qsizetype close = code.indexOf(u')', i);
             if (close >= 0)
                 return close + 1;
@@ -189,10 +212,10 @@ qsizetype Translator::scanOrdinary(QString &code, Scan &scan, qsizetype i)
     } else if (c == u')') {
         ++scan.close;
     } else if ((c == u'+' || c == u'&') && QStringView(code).mid(i + 1, 2) == u"_\t") {
-        code.remove(i + 1, 2);
+        removeInStatement(code, i + 1, 2);
         return i;
     } else if (c == u' ' && QStringView(code).mid(i + 1, 2) == u"_\t") {
-        code.remove(i, 3);
+        removeInStatement(code, i, 3);
         return i;
     }
     if (scan.assignPos != 0)
@@ -266,12 +289,13 @@ void Translator::classify(Call &call, QString statement, Scan &scan)
 }
 
 // Rules for ElseIf/Select/Case/Exit/Function/Else/End If/If/loops, in order.
-// True when the statement is used up.
+// True when the statement is used up. The later rules get the statement in
+// upper case (`u`) as it stands when they begin.
 bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
 {
     const QString d = QString::number(m_state.ifDepth);
     separateSignedHead(statement);
-    if (statement.toUpper().startsWith(QLatin1String("ELSEIF"))) {
+    if (upperCased(statement).startsWith(QLatin1String("ELSEIF"))) {
         if (m_state.ifDepth < 1) {
             scanError(call, QStringLiteral("ElseIf without If"), {});
             return true;
@@ -282,7 +306,7 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
     }
     if (classifySelect(call, statement, scan))
         return true;
-    const QString u = statement.toUpper();
+    const QString u = upperCased(statement);
     if (u.startsWith(QLatin1String("EXIT FOR:")) || u.startsWith(QLatin1String("EXIT WHILE:"))) {
         if (m_state.loopDepth >= 1)
             call.chunk += nested(QStringLiteral("GOTF ") + loopLabel(-1) + u':');
@@ -292,7 +316,7 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
         call.chunk += kEndSubRecord;
         return true;
     }
-    if (classifyFunctions(call, statement))
+    if (classifyFunctions(call, statement, u))
         return true;
     if (u.startsWith(QLatin1String("ELSE:"))) {
         if (m_state.ifDepth < 1) {
@@ -313,14 +337,14 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
         return true;
     }
     if ((u.startsWith(QLatin1String("IF ")) || u.startsWith(QLatin1String("IF(")))
-        && classifyIf(call, statement, scan))
+        && classifyIf(call, statement, scan, u))
         return true;
-    return classifyLoops(call, statement);
+    return classifyLoops(call, statement, u);
 }
 
 bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
 {
-    const QString u = statement.toUpper();
+    const QString u = upperCased(statement);
     int &s = m_state.selectDepth;
     const QString sa = QString::number(qAbs(s));
     if (u.startsWith(QLatin1String("SELECT CASE"))) {
@@ -369,9 +393,8 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
     return false;
 }
 
-bool Translator::classifyFunctions(Call &call, QString &statement)
+bool Translator::classifyFunctions(Call &call, QString &statement, const QString &u)
 {
-    const QString u = statement.toUpper();
     if (u.startsWith(QLatin1String("EXIT FUNCTION"))) {
         if (!call.funcOpen)
             plainError(QStringLiteral("There is no Function for Exit Function operator."));
@@ -400,16 +423,15 @@ bool Translator::classifyFunctions(Call &call, QString &statement)
 }
 
 // Block If, one-line If and "If ... Then Exit Function". False: no If after all.
-bool Translator::classifyIf(Call &call, QString &statement, Scan &scan)
+bool Translator::classifyIf(Call &call, QString &statement, Scan &scan, const QString &u)
 {
-    const QString u = statement.toUpper();
     qsizetype p = u.indexOf(QLatin1String(")THEN"));
     if (p < 0)
         p = u.indexOf(QLatin1String(" THEN"));
     if (p < 4)
         return false;
     QString tail = statement.mid(p + 5);
-    if (tail.toUpper().startsWith(QLatin1String(" EXIT FUNCTION"))) {
+    if (upperCased(tail).startsWith(QLatin1String(" EXIT FUNCTION"))) {
         call.pushBack(tail + QStringLiteral(":End If:"));
         statement = statement.left(p + 5) + u':';
         tail = QStringLiteral(":");
@@ -429,9 +451,8 @@ bool Translator::classifyIf(Call &call, QString &statement, Scan &scan)
     return true;
 }
 
-bool Translator::classifyLoops(Call &call, QString &statement)
+bool Translator::classifyLoops(Call &call, QString &statement, const QString &u)
 {
-    const QString u = statement.toUpper();
     if (u.startsWith(QLatin1String("CONTINUE:"))) {
         if (m_state.loopDepth >= 1)
             call.pushBack(QStringLiteral("GOTB ") + loopLabel(0) + u':');
@@ -468,7 +489,7 @@ bool Translator::classifyFor(Call &call, const QString &statement)
 {
     const QString syntax = QStringLiteral("Syntax Error Use:For i=1 to 12 [step=-1]");
     const QString rest = trimBlanks(QStringView(statement).mid(4));
-    const qsizetype to = rest.toUpper().indexOf(QLatin1String(" TO "));
+    const qsizetype to = upperCased(rest).indexOf(QLatin1String(" TO "));
     if (to < 1) {
         plainError(syntax);
         return true;
@@ -476,7 +497,7 @@ bool Translator::classifyFor(Call &call, const QString &statement)
     const QString start = trimBlanks(QStringView(rest).left(to));
     QString limit = trimBlanks(QStringView(rest).mid(to + 4));
     QString step = QStringLiteral("1");
-    const qsizetype st = limit.toUpper().indexOf(QLatin1String(" STEP"));
+    const qsizetype st = upperCased(limit).indexOf(QLatin1String(" STEP"));
     if (st >= 1) {
         step = dropFinalColon(trimBlanks(QStringView(limit).mid(st + 5)));
         limit = trimBlanks(QStringView(limit).left(st));
@@ -505,7 +526,7 @@ void Translator::classifyPlain(Call &call, const QString &statement, const Scan 
         call.chunk += statement;
         return;
     }
-    const QString u = statement.toUpper();
+    const QString u = upperCased(statement);
     if ((scan.assignPos == 0 || scan.assignPos == -1) && scan.bracketPos == 0 && !scan.hasOp
         && !kKeywordText.contains(u)) {
         call.chunk += kLabelMark + u;

@@ -48,9 +48,9 @@ private:
     void classify(Call &call, QString statement, Scan &scan);
     bool classifyBlocks(Call &call, QString &statement, Scan &scan);
     bool classifySelect(Call &call, QString &statement, Scan &scan);
-    bool classifyLoops(Call &call, QString &statement);
-    bool classifyFunctions(Call &call, QString &statement);
-    bool classifyIf(Call &call, QString &statement, Scan &scan);
+    bool classifyLoops(Call &call, QString &statement, const QString &u);
+    bool classifyFunctions(Call &call, QString &statement, const QString &u);
+    bool classifyIf(Call &call, QString &statement, Scan &scan, const QString &u);
     void classifyPlain(Call &call, const QString &statement, const Scan &scan);
     bool classifyFor(Call &call, const QString &statement);
     QString nested(const QString &text);

@@ -28,8 +28,7 @@ VariableStore &VariableStore::operator=(VariableStore &&other) noexcept
     const quint64 next = std::max(m_version, other.m_version) + 1;
     m_index = std::move(other.m_index);
     m_values = std::move(other.m_values);
-    m_texts = std::move(other.m_texts);
-    m_textKnown = std::move(other.m_textKnown);
+    m_kept = std::move(other.m_kept);
     m_count = other.m_count;
     m_byName = std::move(other.m_byName);
     m_entries = std::move(other.m_entries);
@@ -103,35 +102,64 @@ void VariableStore::addConstant(const QString &name, const QString &value)
 
 vb::Variant VariableStore::value(int slot) const
 {
-    return slot > 0 && slot < m_values.size() ? m_values[slot] : vb::Variant();
+    return has(slot) ? m_values[size_t(slot)] : vb::Variant();
 }
 
 QString VariableStore::text(int slot) const
 {
-    if (slot <= 0 || slot >= m_values.size())
+    if (!has(slot))
         return vb::CStr(vb::Variant());
-    if (m_textKnown[slot])
-        return m_texts[slot];
-    const vb::Variant &v = m_values[slot];
+    Kept &kept = m_kept[size_t(slot)];
+    if (kept.known)
+        return kept.text;
+    const vb::Variant &v = m_values[size_t(slot)];
     QString t = vb::CStr(v);
     if (!v.isObject()) { // an object's text is its default member's: asked anew
-        m_texts[slot] = t;
-        m_textKnown[slot] = true;
+        kept.text = t;
+        kept.known = true;
     }
     return t;
 }
 
-void VariableStore::setValue(int slot, const vb::Variant &value)
+const QString *VariableStore::keepText(int slot) const
+{
+    if (!has(slot))
+        return nullptr;
+    Kept &kept = m_kept[size_t(slot)];
+    if (!kept.known) {
+        const vb::Variant &v = m_values[size_t(slot)];
+        if (v.isObject()) // asked anew each time: the caller asks once
+            return nullptr;
+        kept.text = vb::CStr(v);
+        kept.known = true;
+        if (const auto whole = KnownNumber::ofWholeValue(v); whole && !kept.number.isRead())
+            kept.number = *whole;
+    }
+    return &kept.text;
+}
+
+void VariableStore::rememberNumber(int slot, const QString &text, KnownNumber number) const
+{
+    if (!has(slot))
+        return;
+    // The same shared text (or both empty) is the same text.
+    Kept &kept = m_kept[size_t(slot)];
+    if (kept.known && kept.text.constData() == text.constData() && kept.text.size() == text.size())
+        kept.number = number;
+}
+
+void VariableStore::setValue(int slot, const vb::Variant &value, KnownNumber number)
 {
     if (slot <= 0)
         return;
-    if (m_values.size() <= slot) {
-        m_values.resize(slot + 1);
-        m_texts.resize(slot + 1);
-        m_textKnown.resize(slot + 1);
+    if (m_values.size() <= size_t(slot)) {
+        m_values.resize(size_t(slot) + 1);
+        m_kept.resize(size_t(slot) + 1);
     }
-    m_values[slot] = value;
-    m_textKnown[slot] = false;
+    m_values[size_t(slot)] = value;
+    Kept &kept = m_kept[size_t(slot)];
+    kept.known = false;
+    kept.number = number;
 }
 
 void VariableStore::truncate(qsizetype indexLength, int slotCount)

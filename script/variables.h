@@ -5,6 +5,8 @@
 // when they were added and a hash from name to entries, so that look-ups do
 // not search the text, and each value's text (CStr) until the value changes.
 
+#include "numbers.h"
+
 #include <runtime/variant.h>
 
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace script {
 
@@ -59,7 +62,23 @@ public:
     vb::Variant value(int slot) const;
     // CStr of the slot's value, kept until the slot changes.
     QString text(int slot) const;
-    void setValue(int slot, const vb::Variant &value);
+    // text(slot) as kept (valid until the slot changes or a slot is added);
+    // nothing for a value whose text is not kept (an object's).
+    const QString *keptText(int slot) const
+    {
+        if (has(slot) && m_kept[size_t(slot)].known)
+            return &m_kept[size_t(slot)].text;
+        return keepText(slot);
+    }
+    // What text(slot) reads as, when it has been read since the slot changed.
+    KnownNumber knownNumber(int slot) const
+    {
+        return has(slot) && m_kept[size_t(slot)].known ? m_kept[size_t(slot)].number : KnownNumber();
+    }
+    // Keeps the number read from `text` while the slot still holds that text.
+    void rememberNumber(int slot, const QString &text, KnownNumber number) const;
+    // `number`: what the value's text reads as, when the caller knows it.
+    void setValue(int slot, const vb::Variant &value, KnownNumber number = {});
 
     // Return from a call: index cut back, slot count restored (values above stay).
     void truncate(qsizetype indexLength, int slotCount);
@@ -71,12 +90,19 @@ private:
         VarEntry entry; // as read from the index text
     };
     VarEntry entryAt(qsizetype offset, qsizetype nameLength, qsizetype end) const;
+    const QString *keepText(int slot) const;
     void appendEntry(const QString &name, const QString &rest);
 
     QString m_index;
-    QList<vb::Variant> m_values{vb::Variant()}; // slot 0 unused
-    mutable QList<QString> m_texts{QString()};  // CStr of each value once asked for
-    mutable QList<bool> m_textKnown{false};
+    struct Kept {
+        QString text;       // CStr of the value once asked for
+        bool known = false; // text holds it
+        KnownNumber number; // what text reads as
+    };
+    bool has(int slot) const { return slot > 0 && size_t(slot) < m_values.size(); }
+
+    std::vector<vb::Variant> m_values{vb::Variant()}; // slot 0 unused
+    mutable std::vector<Kept> m_kept{Kept()};
     int m_count = 0;
     QHash<QString, QList<qsizetype>> m_byName; // name -> indexes in m_entries, ascending
     QList<Stored> m_entries;                   // every entry, in index order

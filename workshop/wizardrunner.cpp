@@ -38,11 +38,22 @@ private:
 };
 
 // Script files may end their lines in CR LF, LF or CR; the runner sees CR LF.
-QString withCrLf(QString text)
+QString withCrLf(const QString &text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.replace(QLatin1Char('\n'), lineEnd());
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const QChar *c = text.constData(), *end = c + text.size();
+    while (c < end) {
+        const QChar *stop = c;
+        while (stop < end && *stop != u'\r' && *stop != u'\n')
+            ++stop;
+        out.append(c, stop - c);
+        if (stop == end)
+            break;
+        out += lineEnd();
+        c = (*stop == u'\r' && stop + 1 < end && stop[1] == u'\n') ? stop + 2 : stop + 1;
+    }
+    return out;
 }
 
 
@@ -146,12 +157,13 @@ bool WizardRunner::runOnce(const QString &script)
     vb::Screen::setMousePointer(vb::vbDefault);
     resetEngine();
     Pass pass;
-    pass.rest = withCrLf(script) + lineEnd();
-    pass.wholeScript = pass.rest;
-    if (pass.rest.left(5).toUpper() == QLatin1String("MENU{")) {
-        m_menuText = trimBlanks(pass.rest);
+    const QString text = withCrLf(script) + lineEnd();
+    if (text.left(5).toUpper() == QLatin1String("MENU{")) {
+        m_menuText = trimBlanks(text);
         return false;
     }
+    pass.rest = text;
+    pass.wholeScript = text;
     try {
         lineLoop(pass);
     } catch (const std::exception &error) {
@@ -183,15 +195,13 @@ bool WizardRunner::endOfRun(const Pass &pass)
 
 void WizardRunner::lineLoop(Pass &pass)
 {
+    QString line;
     while (!pass.ended) {
-        const qsizetype end = pass.rest.indexOf(lineEnd());
-        if (end < 0) {
+        if (!pass.rest.takeLine(line)) {
             if (!jumpAtEnd(pass))
                 return;
             continue;
         }
-        const QString line = pass.rest.left(end);
-        pass.rest.remove(0, end + 2);
         if (pass.inCode)
             codeLine(pass, line);
         else if (pass.inNamedForm)
@@ -224,13 +234,9 @@ void WizardRunner::topLine(Pass &pass, const QString &line)
 void WizardRunner::formLine(Pass &pass, const QString &line)
 {
     QString joined = trimBlanks(line);
-    while (joined.endsWith(QLatin1String(" _"))) {
-        const qsizetype end = pass.rest.indexOf(lineEnd());
-        if (end < 0)
-            break;
-        joined = joined.chopped(2) + trimBlanks(pass.rest.left(end));
-        pass.rest.remove(0, end + 2);
-    }
+    QString next;
+    while (joined.endsWith(QLatin1String(" _")) && pass.rest.takeLine(next))
+        joined = joined.chopped(2) + trimBlanks(next);
     const qsizetype brace = joined.indexOf(QLatin1Char('}'));
     if (brace >= 0 && brace < 9)
         endPage(pass, joined);
@@ -277,7 +283,9 @@ void WizardRunner::include(Pass &pass, const QString &line)
         pass.ended = true;
         return;
     }
-    pass.rest = withCrLf(text) + lineEnd() + pass.rest;
+    QString joined = withCrLf(text) + lineEnd();
+    joined += pass.rest.view();
+    pass.rest = std::move(joined);
 }
 
 } // namespace workshop

@@ -6,6 +6,7 @@
 
 #include <script/engine.h>
 #include <script/records.h>
+#include <script/scripttext.h>
 
 namespace workshop {
 
@@ -16,7 +17,7 @@ const QString FragmentClose = QStringLiteral("%>");
 
 bool isRemLine(const QString &line)
 {
-    const QString upper = trimBlanks(line).toUpper();
+    const QString upper = script::upperCased(trimBlanks(line));
     return upper == QLatin1String("REM") || upper.startsWith(QLatin1String("REM "));
 }
 
@@ -52,7 +53,7 @@ bool droppedFromFragment(const QString &line)
 void WizardRunner::codeLine(Pass &pass, QString line)
 {
     script::EngineState &st = m_engine.state();
-    if (line.startsWith(QLatin1Char('}')) && !pass.rest.contains(QLatin1String("]]"))) {
+    if (line.startsWith(QLatin1Char('}')) && !pass.rest.view().contains(u"]]")) {
         if (!jumpAtEnd(pass))
             pass.ended = true;
         return;
@@ -123,15 +124,14 @@ bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &frag
     const script::EngineState &st = m_engine.state();
     QString joined = first;
     bool inLiteral = opensLiteral(first);
-    while (!joined.contains(FragmentClose)) {
-        const qsizetype end = pass.rest.indexOf(lineEnd());
-        if (end < 0) {
+    bool closed = first.contains(FragmentClose); // only each new line is searched
+    QString line;
+    while (!closed) {
+        if (!pass.rest.takeLine(line)) {
             if (!jumpAtEnd(pass))
                 pass.ended = true;
             return false;
         }
-        QString line = pass.rest.left(end);
-        pass.rest.remove(0, end + 2);
         if (inLiteral) {
             inLiteral = !line.contains(QLatin1String("]]"));
         } else {
@@ -149,6 +149,7 @@ bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &frag
                 pass.restartText = pass.rest;
         }
         joined += QLatin1Char('\t') + line;
+        closed = line.contains(FragmentClose);
     }
     const qsizetype close = joined.indexOf(FragmentClose);
     fragment.code = joined.left(close) + QLatin1Char(':');

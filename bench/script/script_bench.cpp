@@ -4,9 +4,13 @@
 #include <script/scripttext.h>
 #include <script/translator.h>
 
+#include <goal.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
+
+#include <string>
 
 namespace {
 
@@ -15,9 +19,8 @@ public:
     bool confirm(const QString &) override { return false; }
 };
 
-void loopOfIterations(benchmark::State &state)
+void runLoop(benchmark::State &state, const QString &script)
 {
-    const QString script = QStringLiteral("Dim i, x\nFor i=1 To %1\nx=i\nNext").arg(state.range(0));
     for (auto _ : state) {
         SilentBox box;
         script::Engine engine(&box);
@@ -26,7 +29,31 @@ void loopOfIterations(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(loopOfIterations)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The goal of a loop of state.range(0) iterations at `nanoseconds` each.
+void showLoopGoal(benchmark::State &state, double nanoseconds)
+{
+    const double ms = double(state.range(0)) * nanoseconds / 1e6;
+    bench::showGoal(state, ms >= 100 ? "under " + std::to_string(int(ms / 100) / 10.0).substr(0, 3) + " s"
+                                     : "under " + std::to_string(int(ms)) + " ms");
+}
+
+void loopOfIterations(benchmark::State &state)
+{
+    runLoop(state, QStringLiteral("Dim i, x\nFor i=1 To %1\nx=i\nNext").arg(state.range(0)));
+    showLoopGoal(state, 400);
+}
+BENCHMARK(loopOfIterations)->Arg(2500)->Arg(10000)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A body doing real work: arithmetic, a comparison in an If, joining texts
+// and a built-in.
+void loopOfWork(benchmark::State &state)
+{
+    runLoop(state, QStringLiteral("Dim i, x, n, s\nFor i=1 To %1\nx=i*3+1\nIf x>50 Then n=n+1\n"
+                                  "s=\"item \" & i\nn=n+LEN(s)\nNext").arg(state.range(0)));
+    showLoopGoal(state, 2000);
+}
+BENCHMARK(loopOfWork)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same loop followed by a long stretch of code it never runs: the cost
 // per iteration must not grow with the code's length.

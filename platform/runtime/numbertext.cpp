@@ -142,10 +142,34 @@ double Val(const QString &text)
     return std::isfinite(value) ? value : 0;
 }
 
+namespace {
+
+// A whole number that fits the significant digits: its digits as they are.
+QString wholeNumberText(double value)
+{
+    const qint64 n = qint64(value);
+    quint64 rest = n < 0 ? quint64(-n) : quint64(n);
+    char16_t digits[20];
+    int at = 20;
+    do {
+        digits[--at] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (n < 0)
+        digits[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(digits + at), 20 - at);
+}
+
+} // namespace
+
 QString numberText(double value, int significantDigits)
 {
     if (value == 0 || !std::isfinite(value))
         return QStringLiteral("0");
+    constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (significantDigits >= 1 && significantDigits <= 15 && value == std::trunc(value)
+        && std::fabs(value) < kPowersOfTen[significantDigits])
+        return wholeNumberText(value);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, value);
     // buffer: [-]d.ddddde[+-]xx

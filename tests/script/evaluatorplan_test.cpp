@@ -2,6 +2,9 @@
 // reduction plans, variable texts) must give what reading everything anew gives.
 
 #include "enginefixture.h"
+#include "valuegrid.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,9 @@ TEST(ReductionPlan, AgreesWithStepByStepReduction)
     const QList<std::pair<QString, QString>> values = {
         {"1", "2"}, {"3", "3"}, {"-5", "2"}, {"x y", "z"}, {"1E+20", "1"}, {"True", "False"},
         {"a+b", "(c)"}, {QString(VQ) + "q", "1"}, {"", "0"}, {"2", "-1"}, {"10", "9"},
+        // texts that read as numbers in unusual ways (their numbers are kept once read)
+        {"1.0", "-0"}, {"1E3", " 5"}, {"&H10", "007"}, {"123456789012345678901234567890", "9999999999999999"},
+        {"0.1", "2.5"}, {"5 ", "1,5"},
     };
     EngineFixture planned, anew;
     anew.engine.setExpressionPlans(false);
@@ -180,4 +186,33 @@ TEST(VariableLookup, FollowsDimsCallsAndReturns)
     f.engine.EvaluateExpression("zz");
     EXPECT_EQ(f.engine.resultText(), "0");
     EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+// Value texts that read as numbers in unusual ways, or almost do ("1.0",
+// "-0", "1E3", " 5", "&H10", "", long digit runs, "1,5"), through every flat
+// operator, an assignment and a later use of the variable, give the results
+// pinned in the grid file (one line per case, in the order of the loops).
+TEST(ValueGrid, ResultsStayAsPinned)
+{
+    QFile file(QStringLiteral(TOLVAN_SOURCE_DIR "/tests/script/fixtures/valuegrid.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EngineFixture f;
+    f.engine.runPieces({"Dim a, b, x, y"});
+    qsizetype line = 0;
+    int failures = 0;
+    for (const QString &e : scripttest::gridExpressions()) {
+        for (const QString &a : scripttest::gridValues()) {
+            for (const QString &b : scripttest::gridValues()) {
+                ASSERT_LT(line, expected.size());
+                const QString got = scripttest::gridCase(f.engine, f.box.texts, e, a, b);
+                if (got != expected[line] && ++failures <= 20)
+                    ADD_FAILURE() << QString(e + "  a=[" + a + "] b=[" + b + "]: " + got + " instead of " + expected[line])
+                                         .toStdString();
+                ++line;
+            }
+        }
+    }
+    EXPECT_EQ(line, expected.size());
+    EXPECT_EQ(failures, 0);
 }

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <random>
+#include <utility>
+
 using namespace script;
 
 namespace {
@@ -41,6 +44,42 @@ TEST(NormalizeScriptText, Cases)
         {"text block kept", "x=[[ a = b ]]", "x=[[ a = b ]]:"},
         {"text block with apostrophe", "x=[[ it's ]]", "x=[[ it's ]]:"},
         {"unclosed text block", "x=[[ a = b", "x=[[ a = b:", true},
+        // the lines of a fragment, joined with TAB
+        {"several blanks between words", "Dim   a", "Dim a:"},
+        {"a blank first stays", " x = 1", " x=1:"},
+        {"a run of blanks at the end leaves one", "x=1  ", "x=1 :"},
+        {"blanks around a TAB", "x = 1 " + TAB + "  y = 2", "x=1 " + TAB + " y=2:"},
+        {"empty lines", "a=1" + TAB + TAB + TAB + "b=2", "a=1" + TAB + TAB + TAB + "b=2:"},
+        {"brackets, commas and operators", "f ( a , b ) + 1", "f(a , b)+1:"},
+        {"blank after a closing bracket kept", "(a) b", "(a) b:"},
+        {"comparisons and colons", "If a >= b Then : c = 1", "If a>=b Then:c=1:"},
+        {"bar and backslash are operators", "a | b \\ c", "a|b\\c:"},
+        {"OR keeps the blank before a bracket", "If a OR (b) Then", "If a OR (b) Then:"},
+        {"or in lower case too", "a or (b)", "a or (b):"},
+        {"AND after a run of blanks", "a AND  (b)", "a AND (b):"},
+        {"OR as the fourth character loses it", " OR (b)", " OR(b):"},
+        {"XOR loses it", "x = y XOR (z)", "x=y XOR(z):"},
+        {"a run of blanks before a bracket", "MsgBox  (x)", "MsgBox(x):"},
+        {"comment on each line", "a=1 ' one" + TAB + "b=2 ' two" + TAB + "c=3", "a=1 " + TAB + "b=2 " + TAB + "c=3:"},
+        {"a whole-line comment", "x=1" + TAB + "' whole line" + TAB + "y=2", "x=1" + TAB + TAB + "y=2:"},
+        {"a comment first is kept", "'note", "'note:"},
+        {"a comment up to a final TAB", "x=1 'c" + TAB, "x=1 " + TAB + ":"},
+        {"doubled quotes", "s = " + Q + "a " + Q + Q + " b" + Q, "s=" + Q + "a " + Q + Q + " b" + Q + ":"},
+        {"comment after doubled quotes", "s = " + Q + "it" + Q + Q + "s" + Q + " ' c",
+         "s=" + Q + "it" + Q + Q + "s" + Q + " :"},
+        {"an open quote runs over the line end", "s = " + Q + "a" + TAB + "' b = 1", "s=" + Q + "a" + TAB + "' b = 1:"},
+        {"a final open quote", "s = " + Q + "a b", "s=" + Q + "a b:"},
+        {"fragment marks in a string", "=" + Q + "a %> b" + Q + " ", "=" + Q + "a %> b" + Q + " :"},
+        {"fragment marks outside a string", "x = a %> b", "x=a %>b:"},
+        {"continuation with &", "s = " + Q + "a" + Q + " & _" + TAB + "    " + Q + "b" + Q,
+         "s=" + Q + "a" + Q + "&_" + TAB + " " + Q + "b" + Q + ":"},
+        {"continuation with +", "n = 1 + _" + TAB + "2", "n=1+_" + TAB + "2:"},
+        {"continuation after a comma", "Call f(a, _" + TAB + "b)", "Call f(a, _" + TAB + "b):"},
+        {"a text block over lines", "t =[[" + TAB + "a = b ' c" + TAB + "]] & x",
+         "t=[[" + TAB + "a = b ' c" + TAB + "]]&x:"},
+        {"quote and comment inside a text block", "t =[[ a " + Q + " b" + TAB + "' c ]] & x",
+         "t=[[ a " + Q + " b" + TAB + "' c ]]&x:"},
+        {"a text block first is not seen", "=[[a = b]]", "=[[a=b]]:"},
     };
     for (const NormCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,6 +93,104 @@ TEST(NormalizeScriptText, Cases)
     }
 }
 
+namespace {
+
+// The preparation as first written, removing one character at a time: the
+// reference that the one-pass version must match on any text.
+NormalizeResult referenceNormalize(QString &code)
+{
+    NormalizeResult r;
+    if (code.size() < 3) {
+        r.text = trimBlanks(code);
+        return r;
+    }
+    QString t = code;
+    bool inQuote = false, inBlock = false;
+    for (qsizetype i = 1; i < t.size() - 1;) {
+        const QChar c = t[i];
+        if (inBlock) {
+            if (c == u']' && t[i + 1] == u']')
+                inBlock = false;
+        } else if (c == u'"') {
+            inQuote = !inQuote;
+        } else if (!inQuote) {
+            if (c == u'\'') {
+                const qsizetype tab = t.indexOf(u'\t', i);
+                t.remove(i, (tab < 0 ? t.size() : tab) - i);
+                continue;
+            }
+            if (c == u'=' && QStringView(t).mid(i + 1, 2) == u"[[") {
+                inBlock = true;
+            } else if (c == u' ') {
+                const QChar prev = t[i - 1], next = t[i + 1];
+                const bool keepBeforeBracket =
+                    next == u'(' && i >= 4 && QStringLiteral(" OR AND").contains(t.mid(i - 3, 3).toUpper());
+                if ((isOperatorChar(prev) && prev != u')') || (isOperatorChar(next) && !keepBeforeBracket)) {
+                    t.remove(i, 1);
+                    continue;
+                }
+            }
+        }
+        ++i;
+    }
+    code = t;
+    r.text = t + u':';
+    r.unclosedBlock = inBlock;
+    return r;
+}
+
+QString referenceEquals(QString text)
+{
+    for (;;) {
+        qsizetype p = text.indexOf(QStringLiteral(" ="));
+        if (p < 0)
+            p = text.indexOf(QStringLiteral("= "));
+        if (p < 0)
+            return text;
+        text.replace(p, 2, QStringLiteral("="));
+    }
+}
+
+// Random texts of the pieces that matter to the preparation.
+QStringList trickyTexts(int count)
+{
+    const QStringList pieces = {" ", " ", "  ", "\t", "\"", "'", "=", "[[", "]]", "]", "(", ")", "OR", "and",
+                                "x", "+", "&", "_", ":", "%>", ",", "Then", " _\t", "|"};
+    std::mt19937 generator(14);
+    QStringList texts;
+    for (int n = 0; n < count; ++n) {
+        QString t;
+        const int length = int(generator() % 16);
+        for (int i = 0; i < length; ++i)
+            t += pieces[qsizetype(generator() % pieces.size())];
+        texts << t;
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(NormalizeScriptText, MatchesTheStepByStepRemovalOnAnyText)
+{
+    for (const QString &text : trickyTexts(20000)) {
+        QString code = text, expectedCode = text;
+        const NormalizeResult got = normalizeScriptText(code);
+        const NormalizeResult want = referenceNormalize(expectedCode);
+        ASSERT_EQ(got.text, want.text) << text.toStdString();
+        ASSERT_EQ(got.unclosedBlock, want.unclosedBlock) << text.toStdString();
+        ASSERT_EQ(code, expectedCode) << text.toStdString();
+    }
+}
+
+TEST(NormalizeEquals, MatchesTheStepByStepRemovalOnAnyText)
+{
+    for (const QString &text : trickyTexts(5000)) {
+        QString t = text;
+        ASSERT_EQ(normalizeEquals(t), referenceEquals(text)) << text.toStdString();
+        ASSERT_EQ(t, referenceEquals(text));
+    }
+}
+
 TEST(NormalizeEquals, RemovesEveryBlankNextToEquals)
 {
     QString t = QStringLiteral("NAME = \"a = b\"");
@@ -61,6 +198,23 @@ TEST(NormalizeEquals, RemovesEveryBlankNextToEquals)
     EXPECT_EQ(t, QStringLiteral("NAME=\"a=b\""));
     QString many = QStringLiteral("X   =   5");
     EXPECT_EQ(normalizeEquals(many), QStringLiteral("X=5"));
+    const std::pair<QString, QString> cases[] = {
+        {" = ", "="}, {"a = b = c", "a=b=c"}, {"x =", "x="}, {"= x", "=x"}, {"a b  c", "a b  c"},
+        {"a =\t= b", "a=\t=b"}, {"a= =b", "a==b"}, {"", ""}, {"  ", "  "},
+    };
+    for (const auto &[in, want] : cases) {
+        QString t = in;
+        EXPECT_EQ(normalizeEquals(t), want) << in.toStdString();
+    }
+}
+
+TEST(OperatorChars, AgreeWithTheirLists)
+{
+    for (char32_t code = 0; code <= 0xFFFF; ++code) {
+        const QChar c{char16_t(code)};
+        ASSERT_EQ(isOperatorChar(c), kOperatorChars.contains(c)) << int(code);
+        ASSERT_EQ(isEvalOperator(c), QStringView(u"+-<>*/\\=&, ").contains(c)) << int(code);
+    }
 }
 
 TEST(SplitStatementArgs, Cases)

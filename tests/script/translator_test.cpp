@@ -83,6 +83,7 @@ TEST(Translator, RecordsAndLabels)
          "-100009SUB F(a):-100006DIM F:0200006F=a*2:-105008CStr(F):::0000008END SUB:::"},
         {"line continuation", "s=\"a\" &_\t\"b\"", "0200010s=\"a\"&\"b\":::"},
         {"block comment", "x=1 /* note */\ty=2", "0200004y=2:::"},
+        // records do not depend on where in longer code a statement stands
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

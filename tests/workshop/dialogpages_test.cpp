@@ -64,6 +64,25 @@ TEST(DialogPages, NextAndPreviousKeepTheValues)
     EXPECT_EQ(f.shownOutputs.size(), 1);
 }
 
+TEST(DialogPages, ContinuationLinesJoinOnAPage)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    QString nextCaption, label;
+    pages.then([&](frmDlg &d) {
+        nextCaption = d.cmdNext.Caption();
+        label = ctl(d, "B").getProperty("Caption").toString();
+        PageDriver::type(ctl(d, "A"), "x");
+        PageDriver::click(d.cmdNext);
+    });
+    EXPECT_EQ(f.run({"FORM{", "FORM ?=One", "TEXT NAME=A, _", "   ?=First", "CHEC NAME=B, _", "  ?=Two _",
+                     "  words", "}", "CODE{", "<%=A & B%>", "}"}),
+              "xFalse\r\n");
+    EXPECT_EQ(pages.captions, QStringList{"One"});
+    EXPECT_EQ(nextCaption, "Finish");
+    EXPECT_EQ(label, "Twowords");
+}
+
 TEST(DialogPages, PreviousOnPageTwoReShowsPageOneWithItsValues)
 {
     RunnerFixture f;

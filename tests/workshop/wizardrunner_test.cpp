@@ -43,6 +43,47 @@ TEST(WizardRunner, CodeBlockTemplateLines)
     }
 }
 
+// Where a fragment begins and ends, whatever its lines hold.
+TEST(WizardRunner, FragmentBounds)
+{
+    struct Case { const char *what; QStringList script; QString output; QStringList errors; };
+    const Case cases[] = {
+        {"close at a line start", {"CODE{", "<% Dim x", "x = 1", "%>after", "}"}, "after\r\n", {}},
+        {"close at a line end", {"CODE{", "<% Dim x", "x = 2 %>", "a", "}"}, "a\r\n", {}},
+        {"open at a line end", {"CODE{", "x = 1 <%", "Dim y", "%>", "z", "}"}, "x = 1 z\r\n", {}},
+        {"blanks, comments and continuations",
+         {"CODE{", "<% Dim s", "s = \"a  b\" & _", "    \"c ' d\"   ' note", "' whole line", "REM gone", "",
+          "=s %>", "}"},
+         "a  bc ' d", {}},
+        {"a close mark outside a fragment is text", {"CODE{", "a<%=\"x\"%>b%>c", "}"}, "axb%>c\r\n", {}},
+        {"a spread fragment after a one-line one", {"CODE{", "a<%=\"1\"%>b<% Dim y", "y = \"2\"", "=y %>  c  ", "}"},
+         "a1b2c\r\n", {}},
+        {"a close mark inside a string ends the fragment",
+         {"CODE{", "<% Dim s", "s = \"%>\"", "=s %>", "}"}, "\"\r\n=s %>\r\n", {}},
+        {"a close mark inside a text block ends the fragment",
+         {"CODE{", "<% Dim t", "t =[[", "a %> b", "]]", "}"}, "b\r\n]]\r\n",
+         {"There are not ']]' symbols.", "There are not ]] brackets"}},
+        {"a fragment never closed", {"CODE{", "a", "<% Dim x", "x = 1"}, "a\r\n", {}},
+        {"a Sub in a fragment", {"CODE{", "<% Dim n", "Sub Twice()", "n = n + 2", "End Sub %>",
+                                 "<% Call Twice() %><%=n%>", "}"}, "2\r\n", {}},
+        {"a long fragment", {"CODE{", "<% Dim n", "n = 1", "n = n + 1", "n = n + 1", "n = n + 1", "n = n + 1",
+                             "%><%=n%>", "}"}, "5\r\n", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFixture f;
+        EXPECT_EQ(f.run(c.script), c.output);
+        EXPECT_EQ(f.box.messages, c.errors);
+    }
+}
+
+TEST(WizardRunner, AnyLineEndsBecomeCrLf)
+{
+    RunnerFixture f;
+    f.runner.RunScript("CODE{\na\rb\nc\r\r\nd\n\re\r\n\n}");
+    EXPECT_EQ(f.engine.state().sOutput, "a\r\nb\r\nc\r\n\r\nd\r\n\r\ne\r\n\r\n");
+}
+
 TEST(WizardRunner, MenuScriptsAreNotRun)
 {
     for (const QString &head : {QString("MENU{"), QString("menu{")}) {
@@ -167,10 +208,34 @@ TEST(WizardRunner, JumpsAcrossFragments)
          {"CODE{", "<% Dim n", "again: %>", "<%", "n = n + 1", "If n < 3 Then GoTo again", "%>", "<%=n%>", "}"},
          "3\r\n", {}},
         {"GOTO to nowhere", {"CODE{", "<% GoTo nowhere %>", "x", "}"}, "", {"Label NOWHERE: not found"}},
+        {"after a Sub the re-scan starts below its End Sub",
+         {"CODE{", "<% Dim n", "Sub S()", "n = n + 1", "End Sub %>", "<% again: %>", "t", "<% Call S()",
+          "If n < 3 Then GoTo again", "%><%=n%>", "}"},
+         "\r\nt\r\n\r\nt\r\n\r\nt\r\n3\r\n", {}},
+        {"a label above the End Sub line is not found again",
+         {"CODE{", "<% Dim n", "again:", "Sub S()", "n = n + 1", "End Sub", "%>", "t", "<% Call S()",
+          "If n < 3 Then GoTo again", "%><%=n%>", "}"},
+         "t\r\n", {"Label AGAIN: not found"}},
+        {"a jump back below a Sub within one fragment",
+         {"CODE{", "<% Dim n", "Sub S()", "n = n + 1", "End Sub", "again:", "Call S()", "If n < 3 Then GoTo again",
+          "=n %>", "}"},
+         "3", {}},
+        {"a jump back above a Sub within one fragment",
+         {"CODE{", "<% Dim n", "again:", "Sub S()", "n = n + 1", "End Sub", "Call S()", "If n < 3 Then GoTo again",
+          "=n %>", "}"},
+         "", {"Label AGAIN: not found"}},
+        {"a jump back between two Subs within one fragment",
+         {"CODE{", "<% Dim n", "Sub S()", "n = n + 1", "End Sub", "again:", "Sub T()", "End Sub", "Call S()",
+          "If n < 3 Then GoTo again", "=n %>", "}"},
+         "", {"Label AGAIN: not found"}},
+        {"a re-scan inside an included file", {"FILE:inc.txt", "CODE{", "never", "}"},
+         "\r\n1\r\n\r\n2\r\n\r\n", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RunnerFixture f;
+        f.writeFile("WorkShop/inc.txt", "CODE{\r\n<% Dim n\r\nSub S()\r\nEnd Sub %>\r\n<% again: %>\r\n"
+                                        "<% n = n + 1 %><%=n%>\r\n<% If n < 2 Then GoTo again %>\r\n}\r\n");
         EXPECT_EQ(f.run(c.script), c.output);
         EXPECT_EQ(f.box.messages, c.errors);
     }
