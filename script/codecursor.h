@@ -65,6 +65,19 @@ public:
     void peekInto(QString &out, qsizetype n) const;
     QString toString() const;
 
+    // The code from here on, kept cheaply (shared texts and positions); its
+    // text is built only when asked for.
+    class Mark {
+    public:
+        bool isSet() const { return !m_stack.empty(); }
+        QString text() const;
+
+    private:
+        friend class CodeCursor;
+        std::vector<std::pair<QString, qsizetype>> m_stack;
+    };
+    Mark mark() const;
+
     // Moves just past the first occurrence of needle; false (unchanged) if none.
     // topOnly: search the front segment alone.
     bool skipPast(const QString &needle, bool topOnly = false);

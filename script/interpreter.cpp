@@ -10,6 +10,8 @@
 
 #include <runtime/vberror.h>
 
+#include <utility>
+
 namespace script {
 
 namespace {
@@ -291,7 +293,7 @@ void Engine::storeDefinition(Run &run, const Record &r)
         ShowScriptError(QStringLiteral("End If operator is not found."));
     if (m_st.translator.loopDepth != 0)
         ShowScriptError(QStringLiteral("Next or Wend operators are not found."));
-    run.restart = run.code.toString();
+    run.restartMark = run.code.mark(); // the text is built at the first jump back
 }
 
 void Engine::callSub(Run &run, const QString &statement)
@@ -469,6 +471,8 @@ void Engine::forwardSearch(Run &run)
 void Engine::backwardJump(Run &run, int topState)
 {
     if (m_st.iDepth < 1) {
+        if (run.restartMark.isSet())
+            run.restart = std::exchange(run.restartMark, {}).text();
         run.code.reset(run.restart);
         m_st.iJumpState = topState;
         forwardSearch(run);

@@ -110,6 +110,26 @@ TEST(Interpreter, JumpsBackFollowChangedCode)
     EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
 }
 
+// Each End Sub moves the restart point of jumps back to the code after it;
+// its text is built only at the next jump back, from the latest End Sub.
+TEST(Interpreter, JumpsBackPastSeveralSubDefinitions)
+{
+    runCases({
+        {"a loop after each Sub",
+         "Dim i\nSub A()\n=\"a\"\nEnd Sub\nFor i=1 To 2\nCall A()\nNext\nSub B()\n=\"b\"\nEnd Sub\n"
+         "For i=1 To 2\nCall B()\nCall A()\nNext\nSub C()\n=\"c\"\nEnd Sub\nFor i=1 To 2\nCall C()\nNext\n=i",
+         "aababacc3"},
+        {"several Subs, then one loop",
+         "Dim i\nSub A()\n=\"a\"\nEnd Sub\nSub B()\n=\"b\"\nEnd Sub\nSub C()\n=\"c\"\nEnd Sub\n"
+         "For i=1 To 3\nCall A()\nCall C()\nNext", "acacac"},
+        {"GoTo back between Subs",
+         "Dim n\nSub A()\nn=n+1\nEnd Sub\nagain:\nCall A()\n=n\nSub B()\n=\"b\"\nEnd Sub\nIf n<3 Then GoTo again\n=\"end\"",
+         "123end"},
+        {"a jump back inside a Sub defined after others",
+         "Sub A()\n=\"a\"\nEnd Sub\nSub L()\nDim k\nFor k=1 To 3\n=k\nNext\nEnd Sub\nCall L()\nCall A()\nCall L()", "123a123"},
+    });
+}
+
 TEST(Interpreter, GoToAcrossPieces)
 {
     EngineFixture f;
