@@ -240,6 +240,7 @@ private:
     bool keywordRecord(const QString &upper);
     void assignment(const Record &r);
     void assignVariable(const Record &r, const AssignParts &parts);
+    bool addStep(AssignParts &parts, int slot);
     bool assignedValue(const QString &statement, const QString &valueText,
                        std::shared_ptr<const ExprPlan> *plan = nullptr);
     void otherRecord(Run &run, const QString &statement);

@@ -34,6 +34,9 @@ struct AssignParts {
     QString valueText; // the text after "="
     VarLookup target;  // the target's last look-up
     std::shared_ptr<const ExprPlan> plan; // the value's
+    // NAME=NAME+STEP(n) of a For loop, n a whole number written plainly: n.
+    std::optional<double> stepBy;
+    VarLookup source; // the name's last look-up as an operand (stepBy only)
 };
 
 enum class JumpKind { None, Forward, Case, Back, ForwardEndIf, Conditional, GoTo };
