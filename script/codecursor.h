@@ -14,6 +14,13 @@ class CodeCursor {
 public:
     // The code becomes `text` alone.
     void reset(const QString &text);
+    // The code becomes `text` from `pos` on.
+    void resetTo(const QString &text, qsizetype pos)
+    {
+        reset(text);
+        m_stack.back().pos = pos;
+        popExhausted();
+    }
     // Puts `text` in front of the code.
     void prepend(const QString &text);
 

@@ -326,6 +326,8 @@ void Engine::assignVariable(const Record &r, const AssignParts &parts)
     const int slot = entry->slot; // the look-up may be made anew while the value is evaluated
     if (parts.stepBy && addStep(*r.info->assign, slot))
         return;
+    if (parts.valueText.size() >= 2 && parts.valueText[0] != u'[' && copyVariable(*r.info->assign, slot))
+        return;
     if (!assignedValue(r.statement, parts.valueText, &r.info->assign->plan))
         return;
     if (slot > 0)
@@ -356,6 +358,35 @@ bool Engine::addStep(AssignParts &parts, int slot)
     m_st.bNot = false;
     m_st.vResult = vb::Variant(scriptNumberText(sum));
     m_st.vars.setValue(slot, m_st.vResult, KnownNumber::ofWritten(sum));
+    return true;
+}
+
+// NAME=OTHER for a declared variable OTHER whose text is kept: that text, as
+// the evaluation of the one operand gives it. False (nothing done) otherwise.
+bool Engine::copyVariable(AssignParts &parts, int slot)
+{
+    if (m_st.bStop || slot <= 0)
+        return false;
+    if (!parts.plan)
+        parts.plan = planFor(parts.valueText);
+    const ExprPlan &plan = *parts.plan; // the record holding it stays alive meanwhile
+    if (!plan.flat || plan.tooDeep || plan.tokens.size() != 1)
+        return false;
+    const FlatToken &t = plan.tokens.front();
+    if (t.kind != FlatToken::Kind::Variable || t.andOr || !t.last)
+        return false;
+    try {
+        const auto &e = lookUp(t.lookup, [&] { return findVariable(t.known); });
+        const QString *text = e && e->declared ? m_st.vars.keptText(e->slot) : nullptr;
+        if (!text)
+            return false;
+        const KnownNumber number = m_st.vars.knownNumber(e->slot);
+        m_st.bNot = false;
+        m_st.vResult = vb::Variant(*text);
+        m_st.vars.setValue(slot, m_st.vResult, number);
+    } catch (const std::exception &) {
+        return false;
+    }
     return true;
 }
 
