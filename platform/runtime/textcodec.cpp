@@ -49,6 +49,16 @@ QString decode1252(QByteArrayView bytes)
     return text;
 }
 
+void decode1252(QByteArrayView bytes, QString &text)
+{
+    const qsizetype n = bytes.size();
+    text.resize(n);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = kDecode[in[i]];
+}
+
 QByteArray encode1252(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);

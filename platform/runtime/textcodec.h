@@ -11,6 +11,8 @@
 namespace vb {
 
 QString decode1252(QByteArrayView bytes);
+// The same into out, whose storage is reused when it has room.
+void decode1252(QByteArrayView bytes, QString &out);
 QByteArray encode1252(QStringView text);
 // True when every character of the text has a 1252 byte.
 bool fits1252(QStringView text);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,10 +19,11 @@ namespace vb {
 
 namespace {
 
-// Reads what is left of an open file, at most limit bytes; the OS's error
-// number, 0 when the end was reached.
-int readAll(int fd, QByteArray &bytes, qint64 limit)
+// Reads what is left of an open file of about expected bytes, at most limit bytes;
+// the OS's error number, 0 when the end was reached.
+int readAll(int fd, QByteArray &bytes, qint64 expected, qint64 limit)
 {
+    bytes.reserve(qsizetype(std::min(expected, limit))); // no room to spare for a file kept whole
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -74,7 +76,7 @@ FileRead readRegularFile(const QString &path)
         result = {{}, 75, QStringLiteral("it is not a regular file")};
     } else if (info.st_size > kMaxReadSize) {
         result = {{}, 75, tooLarge()};
-    } else if (const int error = readAll(fd, result.bytes, kMaxReadSize); error != 0) {
+    } else if (const int error = readAll(fd, result.bytes, info.st_size, kMaxReadSize); error != 0) {
         result = {{}, 75, error == EFBIG ? tooLarge() : QString::fromLocal8Bit(std::strerror(error))};
     }
     return result;

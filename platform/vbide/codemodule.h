@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 namespace vbide {
@@ -18,17 +19,58 @@ namespace vbide {
 class CodePane;
 class VBComponent;
 
-// One line of a file with its own line end ("\r\n", "\n", "\r" or "" at the end of file).
+// How a line of a file ends: CR LF, LF, a lone CR, or not at all (the file's last line).
+enum class LineEnd : quint8 { None, CrLf, Lf, Cr };
+
+// The characters of a line end ("" for None).
+QLatin1StringView lineEndText(LineEnd eol);
+// eol, or fallback for a line that has none.
+inline LineEnd lineEndOr(LineEnd eol, LineEnd fallback)
+{
+    return eol == LineEnd::None ? fallback : eol;
+}
+
+// One line of a file with its own line end.
 struct RawLine {
     QString text;
-    QString eol;
+    LineEnd eol = LineEnd::None;
     friend bool operator==(const RawLine &, const RawLine &) = default;
 };
 
 struct CodeLine {
     QString text;
-    QString eol;
+    LineEnd eol = LineEnd::None;
     std::vector<RawLine> hidden; // attribute lines that follow this line in the file
+};
+
+class CodeModule;
+
+// The lines of a module as CodeLine values, made on access (a loaded line's text shares
+// the module's storage).
+class CodeLines {
+public:
+    class iterator {
+    public:
+        iterator(const CodeModule *module, size_t index) : m_module(module), m_index(index) {}
+        CodeLine operator*() const;
+        iterator &operator++() { ++m_index; return *this; }
+        friend bool operator==(const iterator &, const iterator &) = default;
+
+    private:
+        const CodeModule *m_module;
+        size_t m_index;
+    };
+
+    explicit CodeLines(const CodeModule &module) : m_module(&module) {}
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    CodeLine operator[](size_t index) const;
+    iterator begin() const { return {m_module, 0}; }
+    iterator end() const { return {m_module, size()}; }
+    operator std::vector<CodeLine>() const;
+
+private:
+    const CodeModule *m_module;
 };
 
 class CodeModule : public QObject {
@@ -69,9 +111,36 @@ public:
 
     // Loading and saving.
     void setCodeLines(std::vector<CodeLine> lines);
-    const std::vector<CodeLine> &codeLines() const { return m_lines; }
+    CodeLines codeLines() const { return CodeLines(*this); }
+    // Line index (from 0) as stored: text, line end, hidden attribute lines after it.
+    QString stringAt(size_t index) const;
+    // The text of line index into out, reusing out's storage (for walks over many lines).
+    void textInto(size_t index, QString &out) const;
+    LineEnd eolAt(size_t index) const { return m_lines[index].eol; }
+    std::span<const RawLine> hiddenAt(size_t index) const;
+
+    // How the reader hands over a file's code: each line's text lies in the file's
+    // Windows-1252 bytes, and hidden, from 1, picks its group of attribute lines.
+    struct StoredLine {
+        quint32 start = 0;      // in the loaded bytes, or in the edited texts
+        quint32 length = 0;     // loaded lines only
+        quint32 hidden : 29 = 0; // 0: none
+        LineEnd eol : 2 = LineEnd::None;
+        bool edited : 1 = false;
+
+        static StoredLine of(quint32 start, quint32 length, LineEnd eol, bool edited)
+        {
+            StoredLine line;
+            line.start = start;
+            line.length = length;
+            line.eol = eol;
+            line.edited = edited;
+            return line;
+        }
+    };
+    void setLoadedLines(QByteArray bytes, std::vector<StoredLine> lines, std::vector<std::vector<RawLine>> hidden);
     // Line end used for new lines (the file's own).
-    void setDefaultEol(const QString &eol) { m_defaultEol = eol; }
+    void setDefaultEol(LineEnd eol) { m_defaultEol = eol; }
     bool isDirty() const { return m_dirty; }
     void setDirty(bool dirty) { m_dirty = dirty; }
 
@@ -82,12 +151,20 @@ Q_SIGNALS:
 private:
     const ProcEntry &procEntry(const QString &name, ProcKind kind) const;
     void checkLine(int line, int last) const;
-    std::vector<CodeLine> splitText(const QString &text) const;
+    std::vector<StoredLine> splitText(const QString &text);
+    StoredLine storeEdited(QString text, LineEnd eol);
+    void compactEdited();
     void edited(int first);
 
     VBComponent *m_parent = nullptr;
-    std::vector<CodeLine> m_lines;
-    QString m_defaultEol = QStringLiteral("\r\n");
+    // Loaded lines stay in their file's bytes (one byte a character); lines added or
+    // changed since have texts of their own.
+    QByteArray m_bytes;
+    std::vector<StoredLine> m_lines;
+    std::vector<QString> m_edited;
+    size_t m_compactAt = 64;
+    std::vector<std::vector<RawLine>> m_hidden;
+    LineEnd m_defaultEol = LineEnd::CrLf;
     mutable ProcTable m_procs;
     mutable bool m_procsValid = false;
     bool m_dirty = false;

@@ -110,8 +110,9 @@ bool CodeModule::Find(const QString &target, int &startLine, int &startCol, int 
     const int first = std::max(1, startLine);
     const int last = (endLine < 0 || endLine > count) ? count : endLine;
     const Matcher matcher(target, wholeWord, matchCase, patternSearch);
+    QString text;
     for (int line = first; line <= last; ++line) {
-        const QString &text = m_lines[line - 1].text;
+        textInto(size_t(line - 1), text);
         const qsizetype from = line == first ? std::max(0, startCol - 1) : 0;
         const qsizetype to = (line == last && endCol >= 0) ? std::min<qsizetype>(text.size(), std::max(0, endCol - 1))
                                                            : text.size();

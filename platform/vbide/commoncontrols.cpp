@@ -64,7 +64,7 @@ QString quoted(const QString &text)
     return u'"' + QString(text).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-std::vector<RawLine> buttonLines(const QString &indent, int number, const ToolbarButton &b, const QString &eol)
+std::vector<RawLine> buttonLines(const QString &indent, int number, const ToolbarButton &b, LineEnd eol)
 {
     const QString inner = indent + QLatin1String("   ");
     std::vector<RawLine> out{{indent + QLatin1String("BeginProperty Button") + QString::number(number) + u' ' + kButtonId + u' ', eol}};
@@ -85,7 +85,7 @@ std::vector<RawLine> buttonLines(const QString &indent, int number, const Toolba
 // Creates an empty Buttons block before the control's contained controls.
 DesignerItem &createButtonsBlock(VBControl &toolbar)
 {
-    const QString eol = toolbar.beginLine.eol.isEmpty() ? QStringLiteral("\r\n") : toolbar.beginLine.eol;
+    const LineEnd eol = lineEndOr(toolbar.beginLine.eol, LineEnd::CrLf);
     const QString indent = toolbar.indent + QLatin1String("   ");
     DesignerItem item;
     item.kind = DesignerItem::Kind::Block;
@@ -150,7 +150,7 @@ void addToolbarButton(VBControl &toolbar, int index, const ToolbarButton &button
     if (!item)
         item = &createButtonsBlock(toolbar);
     std::vector<RawLine> &lines = item->blockLines;
-    const QString eol = item->raw.eol;
+    const LineEnd eol = item->raw.eol;
     const QString indent = item->raw.text.left(item->raw.text.indexOf(u'B')) + QLatin1String("   ");
     // Renumber the buttons from the index on and find where the new one goes.
     size_t insertAt = lines.size() - 1; // before the block's EndProperty

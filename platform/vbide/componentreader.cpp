@@ -1,4 +1,5 @@
 // Reading component files: header, designer block, attributes and code lines.
+#include "filelines.h"
 #include "projectfiles.h"
 
 #include <runtime/textcodec.h>
@@ -7,27 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <unordered_set>
+
 namespace vbide {
 namespace {
-
-std::vector<RawLine> splitRawLines(const QString &text)
-{
-    std::vector<RawLine> lines;
-    qsizetype begin = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        const qsizetype eolLength = (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-        lines.push_back({text.mid(begin, i - begin), text.mid(i, eolLength)});
-        i += eolLength - 1;
-        begin = i + 1;
-    }
-    if (begin < n)
-        lines.push_back({text.mid(begin), QString()});
-    return lines;
-}
 
 bool startsWithWord(QStringView line, QLatin1StringView word)
 {
@@ -68,11 +52,35 @@ bool isAttributeLine(QStringView line)
     return t.mid(n).trimmed().startsWith(u'=');
 }
 
+// Property names repeat on every control ("Height", "Left", ...): each is kept once.
+class NamePool {
+public:
+    QString get(QStringView name)
+    {
+        const auto it = m_names.find(name);
+        if (it != m_names.end())
+            return *it;
+        return *m_names.insert(name.toString()).first;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const { return qHash(s); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_set<QString, Hash, Equal> m_names;
+};
+
 struct FileParser {
-    const std::vector<RawLine> &lines;
+    const FileLines &lines;
     const QString &file;
     QList<LoadMessage> &messages;
     size_t pos = 0;
+    NamePool names;
 
     bool fail(size_t lineIndex, const QString &text)
     {
@@ -81,29 +89,33 @@ struct FileParser {
     }
 
     bool atEnd() const { return pos >= lines.size(); }
-    QStringView current() const { return QStringView(lines[pos].text).trimmed(); }
+    QStringView current() const { return lines.view(pos).trimmed(); }
+
+    // The name and value of a "name = value" line inside the designer block.
+    std::pair<QString, QString> nameAndValue(QStringView t)
+    {
+        const qsizetype eq = t.indexOf(u'=');
+        return {names.get(t.left(eq).trimmed()), t.mid(eq + 1).trimmed().toString()};
+    }
 
     bool parseBlock(DesignerItem &item)
     {
         const size_t begin = pos;
         int depth = 1;
         item.kind = DesignerItem::Kind::Block;
-        item.raw = lines[pos];
+        item.raw = lines.raw(pos);
         const QStringList words = current().toString().split(u' ', Qt::SkipEmptyParts);
         item.name = words.value(1);
         item.value = words.value(2);
         while (++pos < lines.size()) {
-            item.blockLines.push_back(lines[pos]);
+            item.blockLines.push_back(lines.raw(pos));
             const QStringView t = current();
             if (startsWithWord(t, QLatin1StringView("BeginProperty")))
                 ++depth;
             else if (startsWithWord(t, QLatin1StringView("EndProperty")) && --depth == 0)
                 return true;
-            else if (depth == 1 && t.contains(u'=')) {
-                const qsizetype eq = t.indexOf(u'=');
-                item.blockValues.emplace_back(t.left(eq).trimmed().toString(),
-                                              t.mid(eq + 1).trimmed().toString());
-            }
+            else if (depth == 1 && t.contains(u'='))
+                item.blockValues.push_back(nameAndValue(t));
         }
         return fail(begin, QStringLiteral("BeginProperty without EndProperty"));
     }
@@ -116,19 +128,19 @@ struct FileParser {
 
     bool openControl(Designer *designer, std::vector<OpenControl> &open)
     {
-        const RawLine &line = lines[pos];
+        const QStringView line = lines.view(pos);
         if (open.size() >= size_t(kMaxControlNesting))
             return fail(pos, QStringLiteral("Controls are nested more than %1 levels deep").arg(kMaxControlNesting));
-        const QStringList words = line.text.trimmed().split(u' ', Qt::SkipEmptyParts);
+        const QList<QStringView> words = line.trimmed().split(u' ', Qt::SkipEmptyParts);
         if (words.size() < 3)
             return fail(pos, QStringLiteral("Begin line without a class and a name"));
         VBControl *container = open.empty() ? nullptr : open.back().control.get();
-        auto control = std::make_unique<VBControl>(designer, container, words[1], words[2]);
-        control->beginLine = line;
+        auto control = std::make_unique<VBControl>(designer, container, names.get(words[1]), words[2].toString());
+        control->beginLine = lines.raw(pos);
         qsizetype blanks = 0;
-        while (blanks < line.text.size() && line.text[blanks].isSpace())
+        while (blanks < line.size() && line[blanks].isSpace())
             ++blanks;
-        control->indent = line.text.left(blanks);
+        control->indent = names.get(line.left(blanks));
         open.push_back({std::move(control), pos});
         return true;
     }
@@ -145,12 +157,10 @@ struct FileParser {
             return fail(pos, QStringLiteral("EndProperty without BeginProperty"));
         } else if (t.contains(u'=')) {
             item.kind = DesignerItem::Kind::Property;
-            item.raw = lines[pos];
-            const qsizetype eq = t.indexOf(u'=');
-            item.name = t.left(eq).trimmed().toString();
-            item.value = t.mid(eq + 1).trimmed().toString();
+            item.raw = lines.raw(pos);
+            std::tie(item.name, item.value) = nameAndValue(t);
         } else {
-            item.raw = lines[pos];
+            item.raw = lines.raw(pos);
         }
         control.items.push_back(std::move(item));
         return true;
@@ -167,7 +177,7 @@ struct FileParser {
             const QStringView t = current();
             if (t.compare(QLatin1StringView("End"), Qt::CaseInsensitive) == 0) {
                 std::unique_ptr<VBControl> done = std::move(open.back().control);
-                done->endLine = lines[pos];
+                done->endLine = lines.raw(pos);
                 open.pop_back();
                 if (open.empty())
                     return done;
@@ -219,7 +229,7 @@ QString nameFromAttribute(QStringView line)
 
 } // namespace
 
-QString companionFileOf(const QString &fileName)
+QString companionFileOf(const QString &fileName, FolderIndex &folders)
 {
     static constexpr std::pair<const char *, const char *> companions[] = {
         {"frm", "frx"}, {"ctl", "ctx"}, {"pag", "pgx"}, {"dob", "dox"}, {"dsr", "dca"}};
@@ -227,23 +237,36 @@ QString companionFileOf(const QString &fileName)
     for (const auto &[ext, companion] : companions) {
         if (info.suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) != 0)
             continue;
-        const QDir dir = info.absoluteDir();
         const QString wanted = info.completeBaseName() + u'.' + QLatin1String(companion);
-        for (const QString &entry : dir.entryList(QDir::Files)) {
-            if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-                return dir.filePath(entry);
-        }
+        if (const QString found = folders.find(info.absolutePath(), wanted); !found.isEmpty())
+            return found;
     }
     return {};
 }
 
+QString companionFileOf(const QString &fileName)
+{
+    FolderIndex folders;
+    return companionFileOf(fileName, folders);
+}
 
-std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
+
+namespace {
+
+// The component of a file's text; bytes, when not null, are the file's bytes that the text
+// was decoded from.
+std::unique_ptr<VBComponent> componentFromFile(VBComponents &components, QString text, QByteArray bytes,
                                                ComponentType typeHint, QList<LoadMessage> &messages,
                                                const QString &fileName)
 {
-    const std::vector<RawLine> lines = splitRawLines(text);
-    FileParser parser{lines, fileName, messages};
+    // The code lines stay in bytes that give their text back exactly.
+    if (bytes.isNull()) {
+        bytes = vb::encode1252(text);
+        if (vb::decode1252(bytes) != text)
+            bytes = QByteArray();
+    }
+    const FileLines lines(std::move(text));
+    FileParser parser{lines, fileName, messages, 0, {}};
     std::vector<RawLine> prefix;
     std::vector<RawLine> suffix;
     std::unique_ptr<VBControl> root;
@@ -255,16 +278,16 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
         const QStringView t = parser.current();
         std::vector<RawLine> &header = root ? suffix : prefix;
         if (startsWithWord(t, QLatin1StringView("VERSION")) || startsWithWord(t, QLatin1StringView("Object"))) {
-            header.push_back(lines[parser.pos++]);
+            header.push_back(lines.raw(parser.pos++));
         } else if (t == QLatin1StringView("BEGIN")) {
             const size_t begin = parser.pos;
             while (!parser.atEnd() && parser.current() != QLatin1StringView("END"))
-                header.push_back(lines[parser.pos++]);
+                header.push_back(lines.raw(parser.pos++));
             if (parser.atEnd()) {
                 parser.fail(begin, QStringLiteral("BEGIN without END"));
                 return {};
             }
-            header.push_back(lines[parser.pos++]);
+            header.push_back(lines.raw(parser.pos++));
         } else if (startsWithWord(t, QLatin1StringView("Begin")) && !root) {
             root = parser.parseControl(designer.get());
             if (!root)
@@ -286,18 +309,22 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
         const QStringView t = parser.current();
         if (t.mid(9).trimmed().startsWith(QLatin1StringView("VB_Name"), Qt::CaseInsensitive))
             name = nameFromAttribute(t);
-        suffix.push_back(lines[parser.pos++]);
+        suffix.push_back(lines.raw(parser.pos++));
     }
-    std::vector<CodeLine> code;
+    std::vector<CodeModule::StoredLine> code;
+    std::vector<std::vector<RawLine>> hidden;
+    code.reserve(lines.size() - std::min(parser.pos, lines.size()));
     for (; !parser.atEnd(); ++parser.pos) {
-        const RawLine &line = lines[parser.pos];
-        if (isAttributeLine(line.text)) {
-            if (code.empty())
-                suffix.push_back(line);
-            else
-                code.back().hidden.push_back(line);
+        if (!isAttributeLine(lines.view(parser.pos))) {
+            code.push_back(lines.stored(parser.pos));
+        } else if (code.empty()) {
+            suffix.push_back(lines.raw(parser.pos));
         } else {
-            code.push_back({line.text, line.eol, {}});
+            if (code.back().hidden == 0) {
+                hidden.emplace_back();
+                code.back().hidden = quint32(hidden.size());
+            }
+            hidden.back().push_back(lines.raw(parser.pos));
         }
     }
     if (name.isEmpty() && typeHint != ComponentType::StdModule) {
@@ -308,18 +335,34 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const Q
         name = QFileInfo(fileName).completeBaseName();
     auto result = std::make_unique<VBComponent>(&components,
                                                 root ? typeFromDesigner(root->ProgId(), typeHint) : typeHint, name);
-    if (!lines.empty() && !lines.front().eol.isEmpty())
-        result->eol = lines.front().eol;
+    if (!lines.empty() && lines.eol(0) != LineEnd::None)
+        result->eol = lines.eol(0);
     result->prefix = std::move(prefix);
     result->suffix = std::move(suffix);
     result->fileName = fileName;
     result->CodeModule()->setDefaultEol(result->eol);
-    result->CodeModule()->setCodeLines(std::move(code));
+    if (!bytes.isNull()) {
+        result->CodeModule()->setLoadedLines(std::move(bytes), std::move(code), std::move(hidden));
+    } else {
+        std::vector<CodeLine> texts;
+        for (const CodeModule::StoredLine &line : code)
+            texts.push_back({lines.textOf(line), line.eol, line.hidden ? std::move(hidden[line.hidden - 1]) : std::vector<RawLine>()});
+        result->CodeModule()->setCodeLines(std::move(texts));
+    }
     if (root) {
         designer->setRoot(std::move(root));
         result->setDesigner(std::move(designer));
     }
     return result;
+}
+
+} // namespace
+
+std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString text,
+                                               ComponentType typeHint, QList<LoadMessage> &messages,
+                                               const QString &fileName)
+{
+    return componentFromFile(components, std::move(text), QByteArray(), typeHint, messages, fileName);
 }
 
 std::optional<QByteArray> readNamedFile(const QString &path, const QString &shown, const QString &file,
@@ -340,6 +383,14 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
                                                 const QByteArray &bytes, ComponentType typeHint,
                                                 QList<LoadMessage> &messages)
 {
+    FolderIndex folders;
+    return componentFromBytes(components, path, bytes, typeHint, messages, folders);
+}
+
+std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const QString &path,
+                                                const QByteArray &bytes, ComponentType typeHint,
+                                                QList<LoadMessage> &messages, FolderIndex &folders)
+{
     if (typeHint == ComponentType::ResFile || typeHint == ComponentType::RelatedDocument) {
         auto c = std::make_unique<VBComponent>(&components, typeHint, QFileInfo(path).fileName());
         c->fileName = path;
@@ -352,9 +403,10 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
                          QStringLiteral("The file holds binary data, not Visual Basic source")});
         return {};
     }
-    auto c = componentFromText(components, vb::decode1252(bytes), typeHint, messages, path);
+    QByteArray source = bytes.isNull() ? QByteArray("") : bytes;
+    auto c = componentFromFile(components, vb::decode1252(bytes), std::move(source), typeHint, messages, path);
     if (c)
-        c->companionFile = companionFileOf(path);
+        c->companionFile = companionFileOf(path, folders);
     return c;
 }
 

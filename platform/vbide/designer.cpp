@@ -152,7 +152,7 @@ void VBControl::setPropertyValue(const QString &name, const vb::Variant &value)
         added.name = name;
         added.value = fileTextFromValue(value);
         added.changed = true;
-        added.raw.eol = beginLine.eol.isEmpty() ? QStringLiteral("\r\n") : beginLine.eol;
+        added.raw.eol = lineEndOr(beginLine.eol, LineEnd::CrLf);
         // Properties stand in name order before the contained controls.
         auto at = std::find_if(items.begin(), items.end(), [&](const DesignerItem &i) {
             return i.kind == DesignerItem::Kind::Control
@@ -289,7 +289,7 @@ VBControl *VBControls::Add(const QString &progIdOrClass, VBControl *container, i
         vb::raiseError(91);
     auto control = std::make_unique<VBControl>(m_designer, container, progId, QString());
     VBControl *added = control.get();
-    const QString eol = container->beginLine.eol.isEmpty() ? QStringLiteral("\r\n") : container->beginLine.eol;
+    const LineEnd eol = lineEndOr(container->beginLine.eol, LineEnd::CrLf);
     added->indent = container->indent + QLatin1String("   ");
     const QString name = freeName(*m_designer, added->ClassName());
     added->beginLine = {added->indent + QLatin1String("Begin ") + progId + u' ' + name + u' ', eol};

@@ -109,7 +109,7 @@ ProcTable scanProcedures(int count, const LineAt &lineAt)
     int previousEnd = -1; // End line of the previous procedure; -1 before the first
     bool inProc = false;
     for (int i = 1; i <= count; ++i) {
-        const QString &line = lineAt(i);
+        const QString line = lineAt(i);
         int last = i;
         QString logical;
         if (continues(line)) {
@@ -117,12 +117,13 @@ ProcTable scanProcedures(int count, const LineAt &lineAt)
             logical = line.trimmed().chopped(1);
             while (last < count) {
                 ++last;
-                const QString &next = lineAt(last);
+                const QString next = lineAt(last);
+                logical += u' ';
                 if (!continues(next)) {
-                    logical += u' ' + next;
+                    logical += next;
                     break;
                 }
-                logical += u' ' + next.trimmed().chopped(1);
+                logical += next.trimmed().chopped(1);
             }
         }
         const QStringView text = logical.isEmpty() ? QStringView(line) : QStringView(logical);

@@ -44,7 +44,7 @@ struct ProcTable {
 };
 
 // Line i (1-based) of a module with `count` lines.
-using LineAt = std::function<const QString &(int)>;
+using LineAt = std::function<QString(int)>;
 
 ProcTable scanProcedures(int count, const LineAt &lineAt);
 

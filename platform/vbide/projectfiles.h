@@ -7,6 +7,7 @@
 // component is left out and the rest of the project loads; its project-file line is kept.
 // Saving writes only changed files, each whole (temporary file, then rename), and keeps
 // every line it did not change.
+#include <vbide/folderindex.h>
 #include <vbide/vbe.h>
 
 #include <QString>
@@ -25,6 +26,8 @@ inline constexpr int kMaxControlNesting = 1000;
 bool loadProjectOrGroup(VBE &vbe, const QString &path);
 // Loads one project file; nullptr when it cannot be read at all.
 VBProject *loadProject(VBE &vbe, const QString &path);
+// The same within a load of several projects (a group) that lists each folder once.
+VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders);
 // Reads one component file into a new component of `components` (not appended).
 std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QString &path,
                                            ComponentType typeHint, QList<LoadMessage> &messages);
@@ -38,8 +41,12 @@ std::optional<QByteArray> readNamedFile(const QString &path, const QString &show
 std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const QString &path,
                                                 const QByteArray &bytes, ComponentType typeHint,
                                                 QList<LoadMessage> &messages);
+// The same within a load that lists each folder once.
+std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const QString &path,
+                                                const QByteArray &bytes, ComponentType typeHint,
+                                                QList<LoadMessage> &messages, FolderIndex &folders);
 // Parses component file text (as read, decoded) into a new component.
-std::unique_ptr<VBComponent> componentFromText(VBComponents &components, const QString &text,
+std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString text,
                                                ComponentType typeHint, QList<LoadMessage> &messages,
                                                const QString &fileName = {});
 // The project-file key of a component kind ("Module", "Form", ...).
@@ -58,6 +65,7 @@ QString namedFilePath(const QString &folder, const QString &relative);
 QByteArray fileBytesOf(const QString &path);
 // The binary companion of a designer file (.frx for .frm, ...); "" when it has none.
 QString companionFileOf(const QString &fileName);
+QString companionFileOf(const QString &fileName, FolderIndex &folders);
 
 // The bytes of a component's file / a project's file as the model now has them; edit may
 // change the text of each line of the project file.

@@ -1,4 +1,5 @@
 // Reading project files (.vbp) and project groups (.vbg).
+#include "filelines.h"
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
@@ -44,24 +45,6 @@ QString unquoted(QString value)
     return value;
 }
 
-std::vector<RawLine> readRawLines(const QByteArray &bytes)
-{
-    const QString text = vb::decode1252(bytes);
-    std::vector<RawLine> lines;
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        const qsizetype len = (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-        lines.push_back({text.mid(begin, i - begin), text.mid(i, len)});
-        i += len - 1;
-        begin = i + 1;
-    }
-    if (begin < text.size())
-        lines.push_back({text.mid(begin), QString()});
-    return lines;
-}
-
 // The file a project line names, resolved against the project's folder.
 QString componentPath(const QString &folder, const QString &relative)
 {
@@ -82,7 +65,7 @@ QString pathOfValue(const ComponentKey &key, const QString &value)
 }
 
 void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const ComponentKey &key,
-                       const QString &value, int lineNumber)
+                       const QString &value, int lineNumber, FolderIndex &folders)
 {
     const QString folder = vb::folderPart(project.FileName());
     const QString file = pathOfValue(key, value);
@@ -90,7 +73,7 @@ void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const Co
     const std::optional<QByteArray> bytes = readNamedFile(path, file, project.FileName(), lineNumber, vbe.loadMessages);
     if (!bytes)
         return;
-    auto component = componentFromBytes(project.VBComponents(), path, *bytes, key.type, vbe.loadMessages);
+    auto component = componentFromBytes(project.VBComponents(), path, *bytes, key.type, vbe.loadMessages, folders);
     if (!component)
         return;
     if (project.VBComponents().find(component->Name())) {
@@ -128,6 +111,12 @@ QString namedFilePath(const QString &folder, const QString &relative)
 
 VBProject *loadProject(VBE &vbe, const QString &path)
 {
+    FolderIndex folders;
+    return loadProject(vbe, path, folders);
+}
+
+VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
+{
     const std::optional<QByteArray> read = readNamedFile(path, path, path, 0, vbe.loadMessages);
     if (!read)
         return nullptr;
@@ -138,15 +127,15 @@ VBProject *loadProject(VBE &vbe, const QString &path)
     }
     auto project = std::make_unique<VBProject>(&vbe);
     project->setFileName(QFileInfo(path).absoluteFilePath());
-    std::vector<RawLine> raw = readRawLines(bytes);
-    if (!raw.empty() && !raw.front().eol.isEmpty())
-        project->eol = raw.front().eol;
+    const FileLines raw(vb::decode1252(bytes));
+    if (!raw.empty() && raw.eol(0) != LineEnd::None)
+        project->eol = raw.eol(0);
     bool inSection = false;
     bool sawType = false;
     project->lines.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         ProjectLine line;
-        line.raw = raw[i];
+        line.raw = raw.raw(i);
         const QString text = line.raw.text;
         const qsizetype eq = text.indexOf(u'=');
         if (text.startsWith(u'['))
@@ -161,7 +150,7 @@ VBProject *loadProject(VBE &vbe, const QString &path)
         else if (added.key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 && project->Name().isEmpty())
             project->setName(unquoted(value)); // the first Name line holds; later ones stay as they are
         else if (const ComponentKey *key = componentKey(added.key))
-            loadComponentLine(vbe, *project, added, *key, value, int(i) + 1);
+            loadComponentLine(vbe, *project, added, *key, value, int(i) + 1, folders);
     }
     if (!sawType) {
         vbe.loadMessages.append({path, 0, QStringLiteral("The file is not a project file (no Type= line)")});
@@ -187,16 +176,17 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
     const std::optional<QByteArray> read = readNamedFile(resolved, resolved, resolved, 0, vbe.loadMessages);
     if (!read)
         return false;
-    const std::vector<RawLine> lines = readRawLines(*read);
-    if (lines.empty() || !lines.front().text.startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
+    const FileLines lines(vb::decode1252(*read));
+    if (lines.empty() || !lines.view(0).startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
         vbe.loadMessages.append({resolved, 1, QStringLiteral("The file is not a project group (no VBGROUP line)")});
         return false;
     }
     vbe.VBProjects().groupFileName = QFileInfo(resolved).absoluteFilePath();
     const qsizetype messagesBefore = vbe.loadMessages.size();
     bool any = false;
+    FolderIndex folders;
     for (size_t i = 1; i < lines.size(); ++i) {
-        const QString &text = lines[i].text;
+        const QString text = lines.text(i);
         const QString named = groupLinePath(text);
         if (named.isEmpty())
             continue;
@@ -205,7 +195,7 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
             vbe.loadMessages.append({resolved, int(i) + 1, QStringLiteral("File not found: '%1'").arg(named)});
             continue;
         }
-        any = loadProject(vbe, projectPath) != nullptr || any;
+        any = loadProject(vbe, projectPath, folders) != nullptr || any;
     }
     if (!any && vbe.loadMessages.size() == messagesBefore)
         vbe.loadMessages.append({resolved, 0, QStringLiteral("The project group names no project")});

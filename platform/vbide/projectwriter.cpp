@@ -15,20 +15,20 @@ namespace {
 // Collects lines; a line read without an end gets one when more lines follow it.
 class LineWriter {
 public:
-    explicit LineWriter(QString eol) : m_eol(std::move(eol)) {}
-    void add(const QString &text, const QString &eol)
+    explicit LineWriter(LineEnd eol) : m_eol(eol) {}
+    void add(QStringView text, LineEnd eol)
     {
         if (m_pendingEol)
-            m_text += m_eol;
+            m_text += lineEndText(m_eol);
         m_text += text;
-        m_text += eol;
-        m_pendingEol = eol.isEmpty();
+        m_text += lineEndText(eol);
+        m_pendingEol = eol == LineEnd::None;
     }
     void add(const RawLine &line) { add(line.text, line.eol); }
-    QString text() const { return m_text; }
+    const QString &text() const { return m_text; }
 
 private:
-    QString m_eol;
+    LineEnd m_eol;
     QString m_text;
     bool m_pendingEol = false;
 };
@@ -110,9 +110,12 @@ QByteArray componentFileBytes(const VBComponent &component)
         writeControl(*d->root(), out);
     for (const RawLine &line : component.suffix)
         out.add(line);
-    for (const CodeLine &line : self.CodeModule()->codeLines()) {
-        out.add(line.text, line.eol);
-        for (const RawLine &hidden : line.hidden)
+    const vbide::CodeModule &code = *self.CodeModule();
+    QString text;
+    for (size_t i = 0; i < size_t(code.CountOfLines()); ++i) {
+        code.textInto(i, text);
+        out.add(text, code.eolAt(i));
+        for (const RawLine &hidden : code.hiddenAt(i))
             out.add(hidden);
     }
     return vb::encode1252(out.text());

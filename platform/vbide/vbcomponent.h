@@ -59,7 +59,7 @@ public:
     QString companionFile;        // full path of the .frx/.ctx/..., "" when none
     std::vector<RawLine> prefix;  // header lines before the designer block
     std::vector<RawLine> suffix;  // header lines after the designer block (attributes)
-    QString eol = QStringLiteral("\r\n");
+    LineEnd eol = LineEnd::CrLf;  // the file's own, for lines written anew
     bool endsWithEol = true;
     QByteArray rawBytes;          // related documents and resource files: kept as read
 

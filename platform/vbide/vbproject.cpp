@@ -154,7 +154,7 @@ void addProjectLine(VBProject &project, VBComponent *component)
     }
     if (at == project.lines.end() && !project.lines.empty() && !project.endsWithEol) {
         project.lines.back().raw.eol = project.eol;
-        line.raw.eol.clear();
+        line.raw.eol = LineEnd::None;
     }
     project.lines.insert(at, std::move(line));
 }

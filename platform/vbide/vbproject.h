@@ -77,7 +77,7 @@ public:
 
     // Project file model.
     std::vector<ProjectLine> lines;
-    QString eol = QStringLiteral("\r\n");
+    LineEnd eol = LineEnd::CrLf;
     bool endsWithEol = true;
 
 private:

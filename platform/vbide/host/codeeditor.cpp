@@ -80,16 +80,15 @@ void CodeEditor::applyEditToModule()
     FlagGuard guard(m_syncing);
     CodeModule *m = m_pane->CodeModule();
     const QStringList now = documentLines(document());
-    const auto &old = m->codeLines();
-    const int oldCount = int(old.size());
+    const int oldCount = m->CountOfLines();
     const int newCount = int(now.size());
     // The changed middle between the common head and tail.
     int head = 0;
-    while (head < oldCount && head < newCount && old[head].text == now[head])
+    while (head < oldCount && head < newCount && m->stringAt(size_t(head)) == now[head])
         ++head;
     int tail = 0;
     while (tail < oldCount - head && tail < newCount - head
-           && old[oldCount - 1 - tail].text == now[newCount - 1 - tail])
+           && m->stringAt(size_t(oldCount - 1 - tail)) == now[newCount - 1 - tail])
         ++tail;
     const int oldMiddle = oldCount - head - tail;
     const int newMiddle = newCount - head - tail;
