@@ -1,7 +1,7 @@
 // Speed of one script fragment that defines many Subs: each End Sub keeps a
 // restart point for jumps back, which must not copy the rest of the fragment.
 
-#include <script/engine.h>
+#include "scriptrun.h"
 
 #include <goal.h>
 
@@ -10,11 +10,6 @@
 #include <QStringList>
 
 namespace {
-
-class SilentBox : public script::ErrorBox {
-public:
-    bool confirm(const QString &) override { return false; }
-};
 
 // `count` Subs of a few lines each, then a short loop that calls some.
 QString manySubs(int count)
@@ -34,12 +29,8 @@ QString manySubs(int count)
 void manySubsInOneFragment(benchmark::State &state)
 {
     const QString script = manySubs(int(state.range(0)));
-    for (auto _ : state) {
-        SilentBox box;
-        script::Engine engine(&box);
-        engine.runPieces({script});
-        benchmark::DoNotOptimize(engine.state().vars.slotCount());
-    }
+    for (auto _ : state)
+        benchscript::runScriptOnce(script);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     bench::showGoal(state, state.range(0) <= 600 ? "under 15 ms, linear" : "under 60 ms, linear");
 }
