@@ -89,6 +89,25 @@ QString CodeCursor::toString() const
     return peek(remaining());
 }
 
+CodeCursor::Mark CodeCursor::mark() const
+{
+    Mark m;
+    m.m_stack.reserve(m_stack.size());
+    for (const Segment &s : m_stack)
+        m.m_stack.emplace_back(s.text, s.pos);
+    return m;
+}
+
+QString CodeCursor::Mark::text() const
+{
+    if (m_stack.size() == 1 && m_stack.front().second == 0)
+        return m_stack.front().first; // shared as it stands
+    QString out;
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+        out += QStringView(it->first).mid(it->second);
+    return out;
+}
+
 CodeCursor::Hit CodeCursor::find(const QString &needle, bool topOnly) const
 {
     for (qsizetype i = qsizetype(m_stack.size()) - 1; i >= 0; --i) {

@@ -14,6 +14,13 @@ class CodeCursor {
 public:
     // The code becomes `text` alone.
     void reset(const QString &text);
+    // The code becomes `text` from `pos` on.
+    void resetTo(const QString &text, qsizetype pos)
+    {
+        reset(text);
+        m_stack.back().pos = pos;
+        popExhausted();
+    }
     // Puts `text` in front of the code.
     void prepend(const QString &text);
 
@@ -64,6 +71,19 @@ public:
     // peek(n) written into out, reusing its buffer.
     void peekInto(QString &out, qsizetype n) const;
     QString toString() const;
+
+    // The code from here on, kept cheaply (shared texts and positions); its
+    // text is built only when asked for.
+    class Mark {
+    public:
+        bool isSet() const { return !m_stack.empty(); }
+        QString text() const;
+
+    private:
+        friend class CodeCursor;
+        std::vector<std::pair<QString, qsizetype>> m_stack;
+    };
+    Mark mark() const;
 
     // Moves just past the first occurrence of needle; false (unchanged) if none.
     // topOnly: search the front segment alone.

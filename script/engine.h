@@ -40,6 +40,7 @@ class ScriptEditor;
 class RecordCache;
 struct RecordInfo;
 struct AssignParts;
+struct JumpParts;
 
 struct BuiltinEntry;
 
@@ -240,6 +241,10 @@ private:
     bool keywordRecord(const QString &upper);
     void assignment(const Record &r);
     void assignVariable(const Record &r, const AssignParts &parts);
+    bool addStep(AssignParts &parts, int slot);
+    bool copyVariable(AssignParts &parts, int slot);
+    bool backToKnownLabel(Run &run, JumpParts &j);
+    void keepLabelPlace(Run &run, JumpParts &j);
     bool assignedValue(const QString &statement, const QString &valueText,
                        std::shared_ptr<const ExprPlan> *plan = nullptr);
     void otherRecord(Run &run, const QString &statement);

@@ -10,6 +10,8 @@
 
 #include <runtime/vberror.h>
 
+#include <utility>
+
 namespace script {
 
 namespace {
@@ -291,7 +293,7 @@ void Engine::storeDefinition(Run &run, const Record &r)
         ShowScriptError(QStringLiteral("End If operator is not found."));
     if (m_st.translator.loopDepth != 0)
         ShowScriptError(QStringLiteral("Next or Wend operators are not found."));
-    run.restart = run.code.toString();
+    run.restartMark = run.code.mark(); // the text is built at the first jump back
 }
 
 void Engine::callSub(Run &run, const QString &statement)
@@ -399,7 +401,7 @@ bool Engine::jumpRecord(Run &run, const Record &r)
 {
     if (!r.info->jump)
         r.info->jump = readJump(r.statement);
-    const JumpParts &j = *r.info->jump; // set once: a nested run leaves it as it is
+    JumpParts &j = *r.info->jump; // set once: a nested run leaves it as it is
     const auto setUp = [&](const QString &label) {
         m_st.sJumpLabel = label;
         run.skipping = true;
@@ -418,9 +420,12 @@ bool Engine::jumpRecord(Run &run, const Record &r)
         caseRecord(r.statement);
         break;
     case JumpKind::Back:
+        if (backToKnownLabel(run, j))
+            break;
         m_st.sJumpLabel = j.label;
         run.skipping = true;
         backwardJump(run, 2);
+        keepLabelPlace(run, j);
         break;
     case JumpKind::Conditional:
         if (m_st.bLastCond)
@@ -433,6 +438,31 @@ bool Engine::jumpRecord(Run &run, const Record &r)
         break;
     }
     return true;
+}
+
+// A loop's jump back at the top level goes where it went last time while the
+// restart text is the same: the label's first place in it is where it was.
+bool Engine::backToKnownLabel(Run &run, JumpParts &j)
+{
+    if (m_st.iDepth >= 1 || run.restartMark.isSet() || j.foundAfter < 0
+        || j.foundIn.constData() != run.restart.constData() || j.foundIn.size() != run.restart.size())
+        return false;
+    run.code.resetTo(run.restart, j.foundAfter);
+    m_st.sJumpLabel.clear();
+    run.skipping = false;
+    m_st.iJumpState = 0;
+    return true;
+}
+
+// After a jump back at the top level that found its label in the restart text.
+void Engine::keepLabelPlace(Run &run, JumpParts &j)
+{
+    if (m_st.iDepth >= 1 || run.skipping || m_st.iJumpState != 0 || run.code.segmentCount() != 1
+        || run.code.frontText().constData() != run.restart.constData()
+        || run.code.frontText().size() != run.restart.size())
+        return;
+    j.foundIn = run.restart;
+    j.foundAfter = run.code.frontPos();
 }
 
 void Engine::goTo(Run &run, const QString &label)
@@ -469,6 +499,8 @@ void Engine::forwardSearch(Run &run)
 void Engine::backwardJump(Run &run, int topState)
 {
     if (m_st.iDepth < 1) {
+        if (run.restartMark.isSet())
+            run.restart = std::exchange(run.restartMark, {}).text();
         run.code.reset(run.restart);
         m_st.iJumpState = topState;
         forwardSearch(run);

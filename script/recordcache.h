@@ -34,6 +34,9 @@ struct AssignParts {
     QString valueText; // the text after "="
     VarLookup target;  // the target's last look-up
     std::shared_ptr<const ExprPlan> plan; // the value's
+    // NAME=NAME+STEP(n) of a For loop, n a whole number written plainly: n.
+    std::optional<double> stepBy;
+    VarLookup source; // the name's last look-up as an operand (stepBy only)
 };
 
 enum class JumpKind { None, Forward, Case, Back, ForwardEndIf, Conditional, GoTo };
@@ -41,6 +44,10 @@ enum class JumpKind { None, Forward, Case, Back, ForwardEndIf, Conditional, GoTo
 struct JumpParts {
     JumpKind kind = JumpKind::None;
     QString label; // the marker searched for (GoTo: as written)
+    // Back at the top level: the restart text the label was last found in
+    // (kept alive here) and the place just past the label in it.
+    QString foundIn;
+    qsizetype foundAfter = -1;
 };
 
 // What a record without "=" or "(" and with no leading keyword of its own is.

@@ -12,6 +12,7 @@ namespace script {
 struct Engine::Run {
     CodeCursor code;
     QString restart;       // chunk restart text for top-level backward jumps
+    CodeCursor::Mark restartMark; // a newer restart point, its text not yet built
     bool defining = false; // storing a Sub definition
     bool skipping = false; // passing records over until a label is found
     int passes = 0;        // records since the last event pump

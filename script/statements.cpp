@@ -215,6 +215,28 @@ bool Engine::keywordRecord(const QString &upper)
 
 namespace {
 
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// n of "NAME=NAME+STEP(n):", n one to nine digits without a leading zero.
+std::optional<double> stepOf(const AssignParts &a)
+{
+    const QString &name = a.name;
+    if (!a.plainName || name.isEmpty() || !std::all_of(name.cbegin(), name.cend(), isNameChar))
+        return std::nullopt;
+    const QString head = name + QStringLiteral("+STEP(");
+    const QStringView value(a.valueText);
+    if (!value.startsWith(head, Qt::CaseInsensitive) || !value.endsWith(u"):"))
+        return std::nullopt;
+    const QStringView digits = value.mid(head.size()).chopped(2);
+    if (digits.isEmpty() || digits.size() > 9 || digits.front() == u'0'
+        || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return double(digits.toInt());
+}
+
 AssignParts readAssignment(const QString &statement, int ee)
 {
     AssignParts a;
@@ -236,6 +258,7 @@ AssignParts readAssignment(const QString &statement, int ee)
     a.valueText = s.mid(eq + 1);
     a.statement = s;
     a.eq = eq;
+    a.stepBy = stepOf(a);
     return a;
 }
 
@@ -301,10 +324,70 @@ void Engine::assignVariable(const Record &r, const AssignParts &parts)
         return;
     }
     const int slot = entry->slot; // the look-up may be made anew while the value is evaluated
+    if (parts.stepBy && addStep(*r.info->assign, slot))
+        return;
+    if (parts.valueText.size() >= 2 && parts.valueText[0] != u'[' && copyVariable(*r.info->assign, slot))
+        return;
     if (!assignedValue(r.statement, parts.valueText, &r.info->assign->plan))
         return;
     if (slot > 0)
         m_st.vars.setValue(slot, m_st.vResult, resultNumber());
+}
+
+// A For loop's step: the evaluation of NAME+STEP(n) adds n to the number
+// NAME's text reads as, giving the sum's text; done here without evaluating.
+// False (nothing done) when the evaluation could go otherwise.
+bool Engine::addStep(AssignParts &parts, int slot)
+{
+    if (m_st.bStop || !m_plansOn || slot <= 0)
+        return false;
+    const auto &source = lookUp(parts.source, [&] { return findVariable(parts.name); });
+    if (!source || !source->declared || source->slot != slot)
+        return false;
+    const QString *text = m_st.vars.keptText(slot);
+    if (!text)
+        return false;
+    KnownNumber number = m_st.vars.knownNumber(slot);
+    const bool wasRead = number.isRead();
+    const auto value = number.get(*text);
+    if (!wasRead)
+        m_st.vars.rememberNumber(slot, *text, number);
+    if (!value)
+        return false;
+    const double sum = *value + *parts.stepBy;
+    m_st.bNot = false;
+    m_st.vResult = vb::Variant(scriptNumberText(sum));
+    m_st.vars.setValue(slot, m_st.vResult, KnownNumber::ofWritten(sum));
+    return true;
+}
+
+// NAME=OTHER for a declared variable OTHER whose text is kept: that text, as
+// the evaluation of the one operand gives it. False (nothing done) otherwise.
+bool Engine::copyVariable(AssignParts &parts, int slot)
+{
+    if (m_st.bStop || slot <= 0)
+        return false;
+    if (!parts.plan)
+        parts.plan = planFor(parts.valueText);
+    const ExprPlan &plan = *parts.plan; // the record holding it stays alive meanwhile
+    if (!plan.flat || plan.tooDeep || plan.tokens.size() != 1)
+        return false;
+    const FlatToken &t = plan.tokens.front();
+    if (t.kind != FlatToken::Kind::Variable || t.andOr || !t.last)
+        return false;
+    try {
+        const auto &e = lookUp(t.lookup, [&] { return findVariable(t.known); });
+        const QString *text = e && e->declared ? m_st.vars.keptText(e->slot) : nullptr;
+        if (!text)
+            return false;
+        const KnownNumber number = m_st.vars.knownNumber(e->slot);
+        m_st.bNot = false;
+        m_st.vResult = vb::Variant(*text);
+        m_st.vars.setValue(slot, m_st.vResult, number);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
 }
 
 // The value of an assignment into vResult: a text block or an expression.

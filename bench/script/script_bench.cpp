@@ -4,6 +4,8 @@
 #include <script/scripttext.h>
 #include <script/translator.h>
 
+#include "scriptrun.h"
+
 #include <goal.h>
 
 #include <benchmark/benchmark.h>
@@ -21,12 +23,8 @@ public:
 
 void runLoop(benchmark::State &state, const QString &script)
 {
-    for (auto _ : state) {
-        SilentBox box;
-        script::Engine engine(&box);
-        engine.runPieces({script});
-        benchmark::DoNotOptimize(engine.state().vars.slotCount());
-    }
+    for (auto _ : state)
+        benchscript::runScriptOnce(script);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

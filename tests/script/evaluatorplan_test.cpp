@@ -216,3 +216,40 @@ TEST(ValueGrid, ResultsStayAsPinned)
     EXPECT_EQ(line, expected.size());
     EXPECT_EQ(failures, 0);
 }
+
+// A For loop's step is added without evaluating NAME+STEP(n) when the loop
+// variable holds a number: every loop gives what the step-by-step reduction
+// gives, whatever the body puts into the variable.
+TEST(ForLoopStep, AgreesWithStepByStepReduction)
+{
+    QStringList scripts = {
+        "Dim i\nFor i=1 To 5\n=i & \",\"\nNext\n=i",
+        "Dim i\nFor i=3 To 1\n=i\nNext\n=i",
+        "Dim i\nFor i=1 To 12 Step 3\n=i & \",\"\nNext\n=i",
+        "Dim i\nFor i=5 To 1 Step -2\n=i & \",\"\nNext\n=i",
+        "Dim i\nFor i=0 To 2 Step 0.5\n=i & \",\"\nNext\n=i",
+        // Past 1E+15 the sum's text reads as 1E+15 again: the loop would not end.
+        "Dim i, n\nFor i=999999999999998 To 1000000000000002\nn=n+1\n=i & \",\"\nIf n>3 Then Exit For\nNext\n=i",
+        "Dim i, j\nFor i=1 To 2\nFor j=i To 3\n=i & j & \" \"\nNext\nNext\n=i & j",
+        "Dim i\nFor i=1 To 9\nIf i=4 Then Exit For\nNext\n=i",
+        "Dim i\ni=100\nSub S()\nDim i\nFor i=1 To 2\n=i\nNext\nEnd Sub\nCall S()\n=i",
+        "Dim i\nFor i=1 To 3\nGoTo inside\nNext\ninside:\n=i",
+    };
+    // The body puts another value into the loop variable on the second pass.
+    for (const QString value : {"\" 5\"", "\"1E3\"", "\"1.5\"", "\"-0\"", "\"&H10\"", "\"True\"", "\"\"",
+                                "\"x\"", "\"1e20\"", "\"007\"", "2.5", "-3", "\"9\""}) {
+        scripts << "Dim i, n\nFor i=1 To 4\nn=n+1\nIf n=2 Then i=" + value
+                       + "\n=\"[\" & i & \"]\"\nIf n>6 Then Exit For\nNext\n=i";
+    }
+    for (const QString &script : scripts) {
+        EngineFixture planned, stepwise;
+        stepwise.engine.setExpressionPlans(false);
+        const QString expected = stepwise.run(script);
+        EXPECT_EQ(planned.run(script), expected) << script.toStdString();
+        EXPECT_EQ(planned.value("I"), stepwise.value("I")) << script.toStdString();
+        EXPECT_EQ(planned.box.messages(), stepwise.box.messages()) << script.toStdString();
+    }
+    EngineFixture f;
+    EXPECT_EQ(f.run(scripts[0]), "1,2,3,4,5,6");
+    EXPECT_EQ(f.run(scripts[3]), "5,3,1,-1");
+}

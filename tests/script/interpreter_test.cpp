@@ -110,6 +110,56 @@ TEST(Interpreter, JumpsBackFollowChangedCode)
     EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
 }
 
+// Each End Sub moves the restart point of jumps back to the code after it;
+// its text is built only at the next jump back, from the latest End Sub.
+TEST(Interpreter, JumpsBackPastSeveralSubDefinitions)
+{
+    runCases({
+        {"a loop after each Sub",
+         "Dim i\nSub A()\n=\"a\"\nEnd Sub\nFor i=1 To 2\nCall A()\nNext\nSub B()\n=\"b\"\nEnd Sub\n"
+         "For i=1 To 2\nCall B()\nCall A()\nNext\nSub C()\n=\"c\"\nEnd Sub\nFor i=1 To 2\nCall C()\nNext\n=i",
+         "aababacc3"},
+        {"several Subs, then one loop",
+         "Dim i\nSub A()\n=\"a\"\nEnd Sub\nSub B()\n=\"b\"\nEnd Sub\nSub C()\n=\"c\"\nEnd Sub\n"
+         "For i=1 To 3\nCall A()\nCall C()\nNext", "acacac"},
+        {"GoTo back between Subs",
+         "Dim n\nSub A()\nn=n+1\nEnd Sub\nagain:\nCall A()\n=n\nSub B()\n=\"b\"\nEnd Sub\nIf n<3 Then GoTo again\n=\"end\"",
+         "123end"},
+        {"a jump back inside a Sub defined after others",
+         "Sub A()\n=\"a\"\nEnd Sub\nSub L()\nDim k\nFor k=1 To 3\n=k\nNext\nEnd Sub\nCall L()\nCall A()\nCall L()", "123a123"},
+    });
+}
+
+// A loop's jump back goes to where its label was found last time only while
+// the code it restarts from stays the same.
+TEST(Interpreter, LoopsJumpBackToTheirLabelAsTheCodeStands)
+{
+    runCases({
+        {"nested loops", "Dim i, j\nFor i=1 To 3\nFor j=1 To i\n=j\nNext\n=\"|\"\nNext\n=i & j", "1|12|123|44"},
+        {"two loops one after the other",
+         "Dim i\nFor i=1 To 2\n=i\nNext\nFor i=5 To 6\n=i\nNext\nFor i=1 To 2\n=i\nNext", "125612"},
+        {"GoTo out of a loop and into the next", "Dim i\nFor i=1 To 5\nIf i=3 Then GoTo out\n=i\nNext\nout:\n=\"o\" & i",
+         "12o3"},
+        {"a While loop", "Dim n\nWhile n<4\nn=n+1\n=n\nWend\n=\"w\"", "1234w"},
+        {"a Sub defined inside a loop", "Dim i\nFor i=1 To 3\n=i\nSub S()\n=\"s\"\nEnd Sub\nNext\nCall S()\n=\"e\" & i",
+         "123se4"},
+    });
+}
+
+// NAME=OTHER takes OTHER's text whatever it holds, a local before a global.
+TEST(Interpreter, AssignmentOfOneVariable)
+{
+    runCases({
+        {"a fresh variable", "Dim a, b\nb=a\n=\"[\" & b & \"]\"", "[0]"},
+        {"a text with a blank", "Dim a, b\na=\" 5\"\nb=a\n=\"[\" & b & \"]\" & (b+1)", "[ 5]6"},
+        {"a truth value", "Dim a, b\na=1<2\nb=a\n=b", "True"},
+        {"itself", "Dim a\na=\"7\"\na=a\n=a+1", "71"},
+        {"an unknown name", "Dim b\nb=nosuch\n=\"[\" & b & \"]\"", "[]", {"Variable NOSUCH is not found"}},
+        {"a local", "Dim a, b\na=1\nSub S()\nDim a\na=2\nb=a\nEnd Sub\nCall S()\n=b & a", "21"},
+        {"a number kept", "Dim a, b\na=\"1E3\"\nb=a\n=(b<999) & (b+1)", "True1001"},
+    });
+}
+
 TEST(Interpreter, GoToAcrossPieces)
 {
     EngineFixture f;
