@@ -2,6 +2,8 @@
 
 #include "scripttext.h"
 
+#include <runtime/conversions.h>
+
 #include <QList>
 
 namespace script {
@@ -20,20 +22,7 @@ std::optional<int> readInt(QStringView s)
         return std::nullopt;
     if (s.front().isSpace() || s.back().isSpace())
         s = s.trimmed();
-    if (s.isEmpty())
-        return std::nullopt;
-    const bool negative = s[0] == u'-';
-    if (negative)
-        s = s.mid(1);
-    if (s.isEmpty() || s.size() > 9)
-        return std::nullopt;
-    int v = 0;
-    for (QChar c : s) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return negative ? -v : v;
+    return vb::shortWholeNumber(s);
 }
 
 // The common header: seven ASCII digits.

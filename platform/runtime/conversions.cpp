@@ -153,6 +153,21 @@ double CDateSerial(const Variant &value)
 
 QDateTime CDate(const Variant &value) { return fromOleDate(CDateSerial(value)); }
 
+std::optional<int> shortWholeNumber(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.mid(1) : text;
+    if (digits.isEmpty() || digits.size() > 9)
+        return std::nullopt;
+    int n = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -n : n;
+}
+
 bool IsNumeric(const Variant &value)
 {
     switch (value.type()) {

@@ -26,6 +26,10 @@ bool CBool(const Variant &value);
 QDateTime CDate(const Variant &value);  // raises 13 for a text that is no date
 double CDateSerial(const Variant &value);   // CDate as VB's serial number
 
+// A whole number of at most nine digits with an optional leading "-" and
+// nothing else (no blanks): read without the locale machinery; nullopt otherwise.
+std::optional<int> shortWholeNumber(QStringView text);
+
 // The leading number of a text; blanks, tabs and line feeds anywhere are
 // skipped; "" or no number gives 0. "&H"/"&O" read hexadecimal/octal.
 double Val(const QString &text);

@@ -89,23 +89,6 @@ QStringView stripComment(QStringView text, QStringView *comment = nullptr)
     return text.trimmed();
 }
 
-// A number of at most nine digits, with or without a minus sign: most stored
-// values, read without the locale machinery.
-std::optional<int> shortWholeNumber(QStringView text)
-{
-    const bool negative = text.startsWith(u'-');
-    const QStringView digits = negative ? text.mid(1) : text;
-    if (digits.isEmpty() || digits.size() > 9)
-        return std::nullopt;
-    int n = 0;
-    for (QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        n = n * 10 + (c.unicode() - u'0');
-    }
-    return negative ? -n : n;
-}
-
 } // namespace
 
 vb::Variant valueFromFileText(const QString &text)
@@ -120,7 +103,7 @@ vb::Variant valueFromFileText(const QString &text)
     }
     if (comment == QLatin1String("True") || comment == QLatin1String("False"))
         return vb::Variant(value != QLatin1String("0"));
-    if (const std::optional<int> n = shortWholeNumber(value))
+    if (const std::optional<int> n = vb::shortWholeNumber(value))
         return vb::Variant(*n);
     bool ok = false;
     const qlonglong n = value.toLongLong(&ok);
