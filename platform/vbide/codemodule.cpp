@@ -71,7 +71,11 @@ void CodeModule::checkLine(int line, int last) const
 
 int CodeModule::CountOfDeclarationLines() const
 {
-    return procedures().declarationLines;
+    if (m_procsValid)
+        return m_procs.declarationLines;
+    // The lines up to the first procedure tell it; the full table waits until asked for.
+    return scanProcedures(CountOfLines(), [this](int i) { return stringAt(size_t(i - 1)); },
+                          ScanExtent::Declarations).declarationLines;
 }
 
 QString CodeModule::stringAt(size_t index) const

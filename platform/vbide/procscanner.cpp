@@ -27,9 +27,22 @@ private:
     qsizetype m_pos = 0;
 };
 
-bool is(QStringView word, const char16_t *keyword)
+// word equals the all-letter keyword, ignoring case. ASCII is compared
+// directly; anything else goes through Qt's case folding.
+template <qsizetype N>
+bool is(QStringView word, const char16_t (&keyword)[N])
 {
-    return word.compare(QStringView(keyword), Qt::CaseInsensitive) == 0;
+    constexpr qsizetype length = N - 1;
+    if (word.size() != length)
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 128)
+            return word.compare(QStringView(keyword, length), Qt::CaseInsensitive) == 0;
+        if ((c | 0x20) != (keyword[i] | 0x20))
+            return false;
+    }
+    return true;
 }
 
 struct Header {
@@ -102,7 +115,7 @@ bool isBlankOrComment(QStringView line)
     return t.size() >= 3 && is(t.left(3), u"Rem") && (t.size() == 3 || t[3].isSpace());
 }
 
-ProcTable scanProcedures(int count, const LineAt &lineAt)
+ProcTable scanProcedures(int count, const LineAt &lineAt, ScanExtent extent)
 {
     ProcTable table;
     int lastCode = 0;     // last non-blank, non-comment line outside procedures
@@ -128,6 +141,10 @@ ProcTable scanProcedures(int count, const LineAt &lineAt)
         }
         const QStringView text = logical.isEmpty() ? QStringView(line) : QStringView(logical);
         const Header h = startsWithLetter(text) ? parseHeader(text) : Header{};
+        if (h.isProc && extent == ScanExtent::Declarations) {
+            table.declarationLines = lastCode;
+            return table;
+        }
         if (h.isProc) {
             if (inProc)
                 table.procs.back().lastLine = i - 1; // header without an End

@@ -46,7 +46,11 @@ struct ProcTable {
 // Line i (1-based) of a module with `count` lines.
 using LineAt = std::function<QString(int)>;
 
-ProcTable scanProcedures(int count, const LineAt &lineAt);
+// How far a scan goes: every procedure, or only up to the first one (then the
+// table holds just declarationLines).
+enum class ScanExtent { Procedures, Declarations };
+
+ProcTable scanProcedures(int count, const LineAt &lineAt, ScanExtent extent = ScanExtent::Procedures);
 
 // True for a line that is blank or only a comment (' or Rem).
 bool isBlankOrComment(QStringView line);

@@ -131,6 +131,10 @@ TEST(CodeModuleProcedures, HeadersThatAreAndAreNotProcedures)
         {"conditional compilation", {"#Const Debugging = 1", "Sub A()", "End Sub"}, 1, {"A"}},
         {"string continuation mentioning Sub",
          {"Const s = \"a\" & _", "\"Sub X\"", "Sub A()", "End Sub"}, 2, {"A"}},
+        {"keywords in any case", {"dim a", "PUBLIC sTaTiC sub Main()", "END sub"}, 1, {"Main"}},
+        {"words that only look like keywords",
+         {"Subs = 1", "\u0405ub X()", "Sub\u00e9 Y()", "Sub Z()", "End Sub"}, 3, {"Z"}},
+        {"no procedure at all", {"Dim a", "' tail", "Dim b", ""}, 3, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +145,7 @@ TEST(CodeModuleProcedures, HeadersThatAreAndAreNotProcedures)
         for (const auto &p : m.procedures().procs)
             names << p.name;
         EXPECT_EQ(names, c.names);
+        EXPECT_EQ(m.CountOfDeclarationLines(), c.declarations); // from the full table now
         if (!m.procedures().procs.empty()) {
             EXPECT_EQ(m.procedures().procs.front().startLine, c.declarations + 1);
         }
