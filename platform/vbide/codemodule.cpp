@@ -74,8 +74,10 @@ int CodeModule::CountOfDeclarationLines() const
     if (m_procsValid)
         return m_procs.declarationLines;
     // The lines up to the first procedure tell it; the full table waits until asked for.
-    return scanProcedures(CountOfLines(), [this](int i) { return stringAt(size_t(i - 1)); },
-                          ScanExtent::Declarations).declarationLines;
+    if (m_declarationLines < 0)
+        m_declarationLines = scanProcedures(CountOfLines(), [this](int i) { return stringAt(size_t(i - 1)); },
+                                            ScanExtent::Declarations).declarationLines;
+    return m_declarationLines;
 }
 
 QString CodeModule::stringAt(size_t index) const
@@ -213,6 +215,7 @@ void CodeModule::edited(int first)
     if (m_edited.size() > m_compactAt)
         compactEdited();
     m_procsValid = false;
+    m_declarationLines = -1;
     m_dirty = true;
     Q_EMIT linesChanged(first);
 }
@@ -278,6 +281,7 @@ void CodeModule::setCodeLines(std::vector<CodeLine> lines)
     }
     m_compactAt = std::max<size_t>(64, 2 * m_edited.size());
     m_procsValid = false;
+    m_declarationLines = -1;
     m_dirty = false;
     Q_EMIT linesChanged(1);
 }
@@ -290,6 +294,7 @@ void CodeModule::setLoadedLines(QByteArray bytes, std::vector<StoredLine> lines,
     m_edited.clear();
     m_compactAt = 64;
     m_procsValid = false;
+    m_declarationLines = -1;
     m_dirty = false;
     Q_EMIT linesChanged(1);
 }

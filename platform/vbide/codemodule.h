@@ -167,6 +167,7 @@ private:
     LineEnd m_defaultEol = LineEnd::CrLf;
     mutable ProcTable m_procs;
     mutable bool m_procsValid = false;
+    mutable int m_declarationLines = -1; // known before the full table; -1 when not
     bool m_dirty = false;
     vbide::CodePane *m_pane = nullptr;
 };

@@ -232,3 +232,17 @@ TEST(CodeModuleEdits, LinesOutsideTheModuleRaise)
     EXPECT_EQ(errorOf([&] { m.DeleteLines(0, 1); }), 9);
     EXPECT_EQ(m.Lines(1, 2), QStringLiteral("a\r\nb"));
 }
+
+TEST(CodeModuleEdits, DeclarationCountFollowsEditsBeforeTheTableIsBuilt)
+{
+    CodeModule m;
+    fill(m, {"Dim a", "Dim b", "Sub A()", "End Sub"});
+    EXPECT_EQ(m.CountOfDeclarationLines(), 2);
+    m.InsertLines(1, QStringLiteral("Option Explicit"));
+    EXPECT_EQ(m.CountOfDeclarationLines(), 3);
+    m.ReplaceLine(2, QStringLiteral("Sub First()"));
+    EXPECT_EQ(m.CountOfDeclarationLines(), 1);
+    m.DeleteLines(1, 3);
+    EXPECT_EQ(m.CountOfDeclarationLines(), 0);
+    EXPECT_EQ(m.procedures().declarationLines, 0);
+}
