@@ -4,10 +4,6 @@
 
 #include <runtime/vberror.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-
 namespace vbide {
 
 CommandBarControl::CommandBarControl(CommandBarControls *parent, ControlType type, QString caption)
@@ -62,20 +58,6 @@ void CommandBarControl::setToolTipText(const QString &text)
 void CommandBarControl::setBeginGroup(bool begin)
 {
     m_beginGroup = begin;
-    Q_EMIT changed();
-}
-
-void CommandBarControl::PasteFace()
-{
-    const QImage image = QGuiApplication::clipboard()->image();
-    if (image.isNull())
-        vb::raiseError(5, QStringLiteral("The clipboard holds no picture"));
-    setFace(image);
-}
-
-void CommandBarControl::setFace(const QImage &face)
-{
-    m_face = face;
     Q_EMIT changed();
 }
 

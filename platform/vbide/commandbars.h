@@ -1,12 +1,13 @@
 #pragma once
 // Office command bars as the IDE offers them: "Menu Bar", "Standard" and the "Add-Ins"
 // menu's bar. The host window draws them and calls execute() on a click.
-#include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QImage;
 
 namespace vbide {
 
@@ -44,10 +45,12 @@ public:
     void setTag(const QString &tag) { m_tag = tag; }
     bool BeginGroup() const { return m_beginGroup; }
     void setBeginGroup(bool begin);
+    // The face is a picture, so these three live with the host window's code
+    // (commandbarface.cpp); the object model itself needs only Qt Core.
     // Takes the face from the clipboard's picture; raises 5 when it holds none.
     void PasteFace();
     void setFace(const QImage &face);
-    QImage face() const { return m_face; }
+    QImage face() const;
     // Removes the control from its bar (the object is deleted later).
     void Delete();
     CommandBar *Parent() const;
@@ -74,7 +77,7 @@ private:
     bool m_beginGroup = false;
     ButtonState m_state = ButtonState::Up;
     ButtonStyle m_style = ButtonStyle::Automatic;
-    QImage m_face;
+    std::shared_ptr<const QImage> m_face;
     std::unique_ptr<CommandBarControls> m_controls;
 };
 
