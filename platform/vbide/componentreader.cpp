@@ -35,8 +35,14 @@ qsizetype nameLength(QStringView text)
 // line that merely begins with the word (a Type member "Attribute As String") is code.
 bool isAttributeLine(QStringView line)
 {
+    // Nearly every line is code: look at its first character before trimming it.
+    qsizetype first = 0;
+    while (first < line.size() && line[first].isSpace())
+        ++first;
+    if (first == line.size() || (line[first] != u'A' && line[first] != u'a'))
+        return false;
     const QLatin1StringView word("Attribute");
-    QStringView t = line.trimmed();
+    QStringView t = line.mid(first).trimmed();
     if (!startsWithWord(t, word))
         return false;
     t = t.mid(word.size()).trimmed();

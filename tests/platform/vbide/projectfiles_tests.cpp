@@ -249,6 +249,11 @@ TEST(ProjectFiles, OnlyAttributeStatementsAreHidden)
         {"a member attribute", "Attribute Name.VB_UserMemId = 0", true},
         {"a member attribute without blanks", "Attribute Name.VB_UserMemId=0", true},
         {"a module attribute", "Attribute VB_Description = \"x\"", true},
+        {"an indented attribute", "    Attribute Name.VB_UserMemId = 0", true},
+        {"an attribute after a tab and a no-break space", "\t\xa0" "Attribute Name.VB_UserMemId = 0", true},
+        {"an attribute in lower case", "attribute Name.VB_UserMemId = 0", true},
+        {"another word beginning with A", "    Attributes Name.VB_UserMemId = 0", false},
+        {"a line of blanks", "    ", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,8 +267,9 @@ TEST(ProjectFiles, OnlyAttributeStatementsAreHidden)
         CodeModule *m = vbe.ActiveVBProject()->VBComponents().Item(1)->CodeModule();
         EXPECT_EQ(m->CountOfLines(), c.hidden ? 2 : 3);
         EXPECT_EQ(m->Lines(m->CountOfLines(), 1), QStringLiteral("End Type")) << "later lines keep their place";
-        if (!c.hidden)
+        if (!c.hidden) {
             EXPECT_EQ(m->Lines(2, 1), QLatin1String(c.line));
+        }
         EXPECT_EQ(componentFileBytes(*vbe.ActiveVBProject()->VBComponents().Item(1)), bytes);
     }
 }
