@@ -2,11 +2,15 @@
 // Prints a project's components (and procedures) tab-separated; optionally writes its files
 // to another folder. Exit 0 when the project loaded, 1 when it could not be loaded, 2 for
 // bad arguments.
+#include "heap.h"
+
 #include <vbide/projectfiles.h>
 
 #include <runtime/vberror.h>
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -49,6 +53,18 @@ bool parse(const QStringList &args, Options &o)
     return o.help || (!o.project.isEmpty() && (!o.rewrite || !o.saveTo.isEmpty()));
 }
 
+// The bytes of the files beside the project file: how much the load is likely to hold.
+qint64 bytesInFolderOf(const QString &projectFile)
+{
+    qint64 total = 0;
+    QDirIterator files(QFileInfo(projectFile).absolutePath(), QDir::Files);
+    while (files.hasNext()) {
+        files.next();
+        total += files.fileInfo().size();
+    }
+    return total;
+}
+
 void out(const QStringList &fields)
 {
     std::fputs(fields.join(u'\t').toUtf8().constData(), stdout);
@@ -84,6 +100,9 @@ int main(int argc, char **argv)
         std::fputs(Help, stdout);
         return 0;
     }
+    // A large project is held in 2 MB pages; a small one would only pay their rounding.
+    if (bytesInFolderOf(o.project) >= (qint64(3) << 20))
+        projecttool::growHeapInHugePages(std::size_t(256) << 20);
     vbide::VBE vbe;
     const bool loaded = vbide::loadProjectOrGroup(vbe, o.project);
     for (const vbide::LoadMessage &m : vbe.loadMessages)

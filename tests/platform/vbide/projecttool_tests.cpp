@@ -97,3 +97,48 @@ TEST(Inspect, SaveToWithRewriteIsByteIdentical)
     }
     EXPECT_EQ(compared, 9);
 }
+
+// A project of several megabytes is held differently from a small one (in 2 MB pages);
+// what the tool prints and writes must not change with it.
+TEST(Inspect, AProjectOfSeveralMegabytesIsListedAndRewrittenWhole)
+{
+    testsupport::TempDir dir;
+    QByteArray project = "Type=Exe\r\n";
+    const int modules = 40;
+    const int subs = 800;
+    for (int m = 1; m <= modules; ++m) {
+        const QByteArray name = "Mod" + QByteArray::number(m);
+        project += "Module=" + name + "; " + name + ".bas\r\n";
+        QByteArray code = "Attribute VB_Name = \"" + name + "\"\r\nOption Explicit\r\n";
+        for (int s = 1; s <= subs; ++s) {
+            const QByteArray sub = "S" + QByteArray::number(s);
+            code += "Public Sub " + sub + "(ByVal n As Long)\r\n"
+                    "    ' caf\xe9: a comment long enough to make the file large\r\n"
+                    "    Debug.Print \"" + sub + "\"; n * 2\r\n"
+                    "End Sub\r\n";
+        }
+        dir.write(QString::fromLatin1(name + ".bas"), code);
+    }
+    project += "Name=\"Large\"\r\n";
+    dir.write("Large.vbp", project);
+    qint64 bytes = 0;
+    for (const QFileInfo &f : QDir(dir.path()).entryInfoList(QDir::Files))
+        bytes += f.size();
+    ASSERT_GT(bytes, qint64(4) << 20) << "the project must be large enough";
+
+    testsupport::TempDir out;
+    const ToolRun r = inspect({dir.file("Large.vbp"), QStringLiteral("--procs"), QStringLiteral("--save-to"),
+                               out.path(), QStringLiteral("--rewrite")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^component\t"))).size(), modules);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^proc\t"))).size(), modules * subs);
+    EXPECT_TRUE(lines.contains(QStringLiteral("component\t1\tMod40\t%1\t1\t0").arg(1 + 4 * subs)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("proc\tS800\t0\t%1\t%1\t4").arg(2 + 4 * (subs - 1))));
+    for (int m = 1; m <= modules; ++m) {
+        const QString name = QStringLiteral("Mod%1.bas").arg(m);
+        EXPECT_EQ(out.read(name), dir.read(name)) << name.toStdString();
+    }
+    EXPECT_EQ(out.read(QStringLiteral("Large.vbp")), project);
+}
