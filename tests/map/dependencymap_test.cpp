@@ -151,9 +151,11 @@ TEST_F(DependencyMapTest, UsedInWithinCodeIsNoPlacement)
                                                      + QStringList{"Sub S()", "    Form1.Go: Debug.Print \"Used in \"", "End Sub"}));
     load({"Type=Exe", "Form=Form1.frm", "Class=C; C.cls", "Name=\"U\""});
     const map::DependencyMap m = map::buildDependencyMap(components(), QString());
-    for (const map::TreeLine &line : m.lines)
-        if (line.text.contains(QStringLiteral("Debug.Print")))
+    for (const map::TreeLine &line : m.lines) {
+        if (line.text.contains(QStringLiteral("Debug.Print"))) {
             EXPECT_EQ(line.level, 36) << line.text.toStdString();
+        }
+    }
 }
 
 TEST_F(DependencyMapTest, StoppingTheBuildLeavesNoMap)
