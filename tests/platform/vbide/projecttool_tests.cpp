@@ -44,6 +44,18 @@ TEST(Inspect, PrintsProjectComponentsAndProcedures)
     EXPECT_TRUE(plain.out.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("proc\t")).isEmpty());
 }
 
+TEST(Inspect, ArgumentsInAnyScriptReachTheProject)
+{
+    testsupport::TempDir dir;
+    const QString folder = QStringLiteral("caf\u00e9 \u65e5\u672c");
+    dir.write(folder + QStringLiteral("/P.vbp"), "Type=Exe\r\nModule=M; M.bas\r\nName=\"P\"\r\n");
+    dir.write(folder + QStringLiteral("/M.bas"), "Attribute VB_Name = \"M\"\r\nSub S()\r\nEnd Sub\r\n");
+    const QString project = dir.file(folder + QStringLiteral("/P.vbp"));
+    const ToolRun r = inspect({project});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("project\tP\t%1\ncomponent\t1\tM\t2\t0\t0\n").arg(project));
+}
+
 TEST(Inspect, ExitCodes)
 {
     testsupport::TempDir dir;
