@@ -157,6 +157,62 @@ TEST(LineEnds, FileLinesSplit)
     EXPECT_TRUE(FileLines(QString()).empty());
 }
 
+// Every text over a small alphabet of line-end characters splits as a plain
+// character-by-character reading does: CR LF is one end, a lone CR or LF another.
+TEST(LineEnds, FileLinesSplitLikeAReadingCharacterByCharacter)
+{
+    struct Line {
+        QString text;
+        LineEnd eol;
+        bool operator==(const Line &) const = default;
+    };
+    const auto reference = [](const QString &t) {
+        std::vector<Line> lines;
+        QString current;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t[i] != u'\r' && t[i] != u'\n') {
+                current += t[i];
+                continue;
+            }
+            const bool crlf = t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n';
+            lines.push_back({current, crlf ? LineEnd::CrLf : t[i] == u'\r' ? LineEnd::Cr : LineEnd::Lf});
+            current.clear();
+            i += crlf ? 1 : 0;
+        }
+        if (!current.isEmpty())
+            lines.push_back({current, LineEnd::None});
+        return lines;
+    };
+    const auto split = [](const QString &t) {
+        const FileLines fileLines(t);
+        std::vector<Line> lines;
+        for (size_t i = 0; i < fileLines.size(); ++i)
+            lines.push_back({fileLines.text(i), fileLines.eol(i)});
+        return lines;
+    };
+    QStringList texts = {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\n\r"),
+                         QStringLiteral("a\r"), QStringLiteral("\r\r\n"), QStringLiteral("a\n\r"), QStringLiteral("\ra"),
+                         QString(40, u'x') + QStringLiteral("\r") + QString(40, u'y') + QStringLiteral("\n\r")};
+    // Random texts, long runs included, so that scans cross many characters.
+    quint32 seed = 12345;
+    const auto random = [&seed](quint32 below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    const QString alphabet = QStringLiteral("ab\r\n\u00e9\u2028");
+    for (int n = 0; n < 2000; ++n) {
+        QString t;
+        const quint32 length = random(n % 10 == 0 ? 300 : 12);
+        for (quint32 i = 0; i < length; ++i)
+            t += random(4) == 0 ? QString(int(random(30)), u'z') : QString(alphabet[random(alphabet.size())]);
+        texts.append(t);
+    }
+    for (const QString &t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_TRUE(split(t) == reference(t));
+    }
+}
+
 TEST(LineEnds, TextBeyondWindows1252KeepsItsCode)
 {
     // Text handed in (not read from a file) may hold characters no byte stands for.
