@@ -8,6 +8,7 @@
 #include <script/dialogvalues.h>
 #include <script/engine.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace workshop {
@@ -31,6 +32,19 @@ Token readToken(const QString &entry)
             t.name.truncate(amp);
     }
     return t;
+}
+
+// The registry's tokens up to the first "|" that stands too early to close one.
+QList<Token> registryTokens(const QString &registry)
+{
+    QList<Token> tokens;
+    qsizetype from = 0;
+    qsizetype bar;
+    while ((bar = registry.indexOf(u'|', from)) - from >= 5) {
+        tokens.append(readToken(registry.mid(from, bar - from)));
+        from = bar + 1;
+    }
+    return tokens;
 }
 
 forms::Control &namedControl(frmDlg &dlg, const QString &name)
@@ -123,8 +137,72 @@ std::optional<QString> recordValue(DialogSession &s, const Token &t)
     return std::nullopt;
 }
 
-void restoreRecord(DialogSession &s, const QString &kind, const QString &name, const QString &value)
+// A saved list index: the number after Chr(11); nothing without one.
+std::optional<long> savedListIndex(const QString &value)
 {
+    const qsizetype mark = value.indexOf(QChar(11));
+    if (mark < 0)
+        return std::nullopt;
+    return long(std::clamp(vb::Val(value.mid(mark + 1)), -1e9, 1e9));
+}
+
+bool savedOn(const QString &value)
+{
+    const QString first = value.left(1).toUpper();
+    return first == QLatin1String("T") || first == QLatin1String("1");
+}
+
+void restoreListIndex(forms::Control &box, const QString &value)
+{
+    const std::optional<long> index = savedListIndex(value);
+    if (!index)
+        return;
+    try {
+        box.setProperty(QStringLiteral("ListIndex"), vb::Variant(int(*index > 0 ? *index : 0)));
+    } catch (const std::exception &) {
+    }
+}
+
+// A code view list: its current line again, when the line at the saved index still
+// reads as it did.
+void restoreCodeListLine(controls::ucListBox &list, const QString &value)
+{
+    const qsizetype mark = value.indexOf(QChar(11));
+    const qsizetype lineMark = value.indexOf(QChar(10), mark + 1);
+    if (mark < 0 || lineMark < 0)
+        return;
+    const double index = vb::Val(value.mid(mark + 1, lineMark - mark - 1));
+    if (index < 0 || index >= list.ListCount())
+        return;
+    const int line = int(index) + 1;
+    if (list.List(line) == value.mid(lineMark + 1))
+        list.SetStrPos(line);
+}
+
+// An element of the page's control arrays, found through the registry: the record
+// names the script's control, which no control of the form carries.
+void restoreElement(frmDlg &dlg, const Token &t, const QString &value)
+{
+    if (t.kind == QLatin1String("RADI") || t.kind == QLatin1String("OPTI"))
+        dlg.arbtn(t.index).setValue(savedOn(value));
+    else if (t.kind == QLatin1String("CHEC"))
+        dlg.achk(t.index).setValue(savedOn(value) ? 1 : 0);
+    else if (t.kind == QLatin1String("COMB"))
+        restoreListIndex(dlg.arCmb(t.index), value);
+    else if (t.kind == QLatin1String("MLIS"))
+        restoreCodeListLine(dlg.m_lst(t.index), value);
+}
+
+void restoreRecord(DialogSession &s, const QList<Token> &tokens, const QString &kind, const QString &name,
+                   const QString &value)
+{
+    const auto element = std::find_if(tokens.begin(), tokens.end(), [&](const Token &t) {
+        return t.index >= 0 && t.kind == kind && t.name == name;
+    });
+    if (element != tokens.end()) {
+        restoreElement(s.dlg, *element, value);
+        return;
+    }
     forms::Control &control = namedControl(s.dlg, name);
     if (kind == QLatin1String("TEXT")) {
         control.setProperty(QStringLiteral("Text"), vb::Variant(value));
@@ -132,18 +210,9 @@ void restoreRecord(DialogSession &s, const QString &kind, const QString &name, c
         if (forms::TextBox *editor = textEditor(s, name))
             editor->setText(value);
     } else if (kind == QLatin1String("COMB")) {
-        const qsizetype mark = value.indexOf(QChar(11));
-        if (mark < 0)
-            return;
-        const long index = long(vb::Val(value.mid(mark + 1)));
-        try {
-            control.setProperty(QStringLiteral("ListIndex"), vb::Variant(int(index > 0 ? index : 0)));
-        } catch (const std::exception &) {
-        }
+        restoreListIndex(control, value);
     } else if (kind == QLatin1String("RADI") || kind == QLatin1String("OPTI") || kind == QLatin1String("CHEC")) {
-        const QString first = value.left(1).toUpper();
-        const bool on = first == QLatin1String("T") || first == QLatin1String("1");
-        control.setProperty(QStringLiteral("Value"), vb::Variant(on ? 1 : 0));
+        control.setProperty(QStringLiteral("Value"), vb::Variant(savedOn(value) ? 1 : 0));
     }
 }
 
@@ -153,13 +222,9 @@ void CollectDialogValues(script::Engine &engine, DialogSession &session, const Q
 {
     if (registry.size() < 3)
         return;
-    QString rest = registry;
     QString collected;
     try {
-        qsizetype bar;
-        while ((bar = rest.indexOf(u'|')) >= 5) {
-            const Token t = readToken(rest.left(bar));
-            rest.remove(0, bar + 1);
+        for (const Token &t : registryTokens(registry)) {
             if (const std::optional<QString> value = recordValue(session, t))
                 collected += t.kind + u'.' + t.name + u'=' + *value + QChar(6);
         }
@@ -186,6 +251,8 @@ void RestoreDialogValues(script::Engine &engine, DialogSession &session, int pag
     const qsizetype start = at + key.size();
     const qsizetype next = history.indexOf(QStringLiteral("<("), start);
     QString block = history.mid(start, next < 0 ? -1 : next - start);
+    // The page is built but not shown yet: its registry is still the builder's.
+    const QList<Token> tokens = registryTokens(session.page.registry);
     try {
         qsizetype end;
         while ((end = block.indexOf(QChar(6))) >= 0) {
@@ -195,7 +262,7 @@ void RestoreDialogValues(script::Engine &engine, DialogSession &session, int pag
             const qsizetype eq = rest.indexOf(u'=');
             if (eq < 1)
                 continue;
-            restoreRecord(session, piece.left(4), rest.left(eq), script::unescapeDialogValue(rest.mid(eq + 1)));
+            restoreRecord(session, tokens, piece.left(4), rest.left(eq), script::unescapeDialogValue(rest.mid(eq + 1)));
         }
     } catch (const std::exception &) {
         // the first control that cannot be set ends the restore

@@ -15,7 +15,8 @@ struct DialogSession;
 
 // Reads every value-bearing control of the registry ("KIND.NAME|" tokens).
 void CollectDialogValues(script::Engine &engine, DialogSession &session, const QString &registry, int page);
-// Writes a page's first saved block back into its named controls.
+// Writes a page's first saved block back into its controls (named ones, and the
+// elements of its control arrays through the page's registry).
 void RestoreDialogValues(script::Engine &engine, DialogSession &session, int page);
 // Removes the first block of a page from the value history.
 void removeHistoryBlock(QString &history, int page);

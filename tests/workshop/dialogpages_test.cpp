@@ -64,6 +64,58 @@ TEST(DialogPages, NextAndPreviousKeepTheValues)
     EXPECT_EQ(f.shownOutputs.size(), 1);
 }
 
+// Controls that report events are elements of the dialog's control arrays; Previous
+// gives them their values back, and the named controls after them keep theirs too.
+TEST(DialogPages, PreviousRestoresEventControlsAndCodeLists)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    // An element's index, as the page's registry gives it.
+    const auto at = [](frmDlg &d, const QString &token) {
+        const QString registry = d.txtInfo.Text();
+        const qsizetype start = registry.indexOf(token + u'&') + token.size() + 1;
+        return registry.mid(start, registry.indexOf(u')', start) - start).toInt();
+    };
+    const auto values = [&](frmDlg &d) {
+        return QStringList{QString::number(d.arbtn(at(d, "RADI.(R1")).Value()),
+                           QString::number(d.arbtn(at(d, "RADI.(R2")).Value()),
+                           QString::number(d.achk(at(d, "CHEC.(C")).Value()),
+                           QString::number(d.arCmb(at(d, "COMB.(K")).ListIndex()),
+                           QString::number(d.m_lst(at(d, "MLIS.(M")).ListIndex()), text(d, "T")};
+    };
+    QStringList entered, restored, registries;
+    pages.then([&](frmDlg &d) {
+             registries << d.txtInfo.Text();
+             PageDriver::click(d.arbtn(at(d, "RADI.(R2")));
+             PageDriver::click(d.achk(at(d, "CHEC.(C")));
+             d.arCmb(at(d, "COMB.(K")).setListIndex(2);
+             d.m_lst(at(d, "MLIS.(M")).SetStrPos(3);
+             PageDriver::type(ctl(d, "T"), "typed");
+             entered = values(d);
+             PageDriver::click(d.cmdNext);
+         })
+        .then(PageDriver::previous())
+        .then([&](frmDlg &d) {
+            registries << d.txtInfo.Text();
+            restored = values(d);
+            PageDriver::click(d.cmdNext);
+        })
+        .then(PageDriver::next());
+    const QString out = f.run({"FORM{", "FORM ?=One",
+                               "RADI NAME=R1, ?=First, WITHEVENTS=T, DEFAULT=T",
+                               "RADI NAME=R2, ?=Second, WITHEVENTS=T",
+                               "CHEC NAME=C, ?=Check, WITHEVENTS=T",
+                               "COMB NAME=K, LIST=x|y|z, WITHEVENTS=T",
+                               "MLIS NAME=M, LIST=one|two|three, HEIGHT=3",
+                               "TEXT NAME=T", "}",
+                               "FORM{", "FORM ?=Two", "TEXT NAME=U", "}",
+                               "CODE{", "<%=R1 & \",\" & R2 & \",\" & C & \",\" & K & \",\" & T%>", "}"});
+    EXPECT_EQ(entered, QStringList({"0", "1", "1", "2", "3", "typed"}));
+    EXPECT_EQ(restored, entered) << registries.join(" / ").toStdString();
+    EXPECT_EQ(pages.captions, QStringList({"One", "Two", "One", "Two"}));
+    EXPECT_EQ(out, "False,True,True,z,typed\r\n");
+}
+
 TEST(DialogPages, ContinuationLinesJoinOnAPage)
 {
     RunnerFixture f;
