@@ -76,6 +76,9 @@ ViewPosition positionAt(const LineStore &lines, ViewPosition pos, int page, int 
         ++row;
     if (lines.isHidden(top))
         top = nextVisible(lines, top);
+    // A page of fewer rows keeps the line current: it goes on the last row.
+    for (; row > page && page >= 1 && top < line; --row)
+        top = nextVisible(lines, top);
     pos = {top, line, std::max(1, std::min(row, page))};
     return repaintPosition(lines, pos, page);
 }

@@ -76,6 +76,34 @@ TEST(ViewLayout, SetStrPosPutsLineOnThirdRow)
     EXPECT_EQ(layout::positionAt(h, {}, 10, 3), (ViewPosition{1, 3, 2}));
 }
 
+// A page of one or two rows has no room for two lines above: the wanted line is
+// still the current one, on the last row.
+TEST(ViewLayout, SetStrPosOnAShortPageKeepsTheLineCurrent)
+{
+    const LineStore s = store(20, {8});
+    const LineStore h = store(5, {2});
+    struct Case {
+        const char *what;
+        const LineStore &lines;
+        int page;
+        int line;
+        ViewPosition want;
+    };
+    const Case cases[] = {
+        {"two rows", s, 2, 5, {4, 5, 2}},
+        {"one row", s, 1, 5, {5, 5, 1}},
+        {"two rows, first line", s, 2, 1, {1, 1, 1}},
+        {"two rows, second line", s, 2, 2, {1, 2, 2}},
+        {"two rows, last line", s, 2, 20, {19, 20, 2}},
+        {"one row, a hidden line above", h, 1, 3, {3, 3, 1}},
+        {"two rows, a hidden line above", h, 2, 3, {1, 3, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(layout::positionAt(c.lines, {}, c.page, c.line), c.want);
+    }
+}
+
 TEST(ViewLayout, OneLineScrollKeepsCurrentLine)
 {
     const LineStore s = store(100);
