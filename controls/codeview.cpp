@@ -262,6 +262,15 @@ QString CodeView::getValue() const
     return d->doc.value(d->pos.current);
 }
 
+void CodeView::setMarked(int line, bool marked)
+{
+    LineStore &lines = d->doc.lines();
+    if (!lines.contains(line) || lines.isMarked(line) == marked)
+        return;
+    lines.setAttribute(line, lines.attribute(line) ^ attr::Marked);
+    d->drawPage(true);
+}
+
 void CodeView::AllProcText(bool vNewValue)
 {
     d->allProc = vNewValue;

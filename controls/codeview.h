@@ -45,6 +45,8 @@ public:
     QString List(int ListIndex) const;  // "" outside 1..ListCount
     bool GetEndState() const;           // the last analysed line ended a procedure
     QString getValue() const;
+    // Marks or unmarks a line as a click in the gutter does (getValue reads the marks).
+    void setMarked(int line, bool marked);
     void AllProcText(bool vNewValue);   // lets one procedure end pass in the next load
     long BackColor() const;
     void HScroll(bool vNewValue);

@@ -235,6 +235,12 @@ QString ucListBox::getValue()
     return v ? v->getValue() : QString();
 }
 
+void ucListBox::setMarked(int line, bool marked)
+{
+    if (CodeView *v = view())
+        v->setMarked(line, marked);
+}
+
 void ucListBox::AllProcText(bool vNewValue)
 {
     if (CodeView *v = view())

@@ -42,6 +42,7 @@ public:
     QString List(int ListIndex);
     bool GetEndState();
     QString getValue();
+    void setMarked(int line, bool marked);
     void AllProcText(bool vNewValue);
     long BackColor() const override;
     void HScroll(bool vNewValue);

@@ -163,14 +163,26 @@ void restoreListIndex(forms::Control &box, const QString &value)
     }
 }
 
-// A code view list: its current line again, when the line at the saved index still
-// reads as it did.
-void restoreCodeListLine(controls::ucListBox &list, const QString &value)
+// A code view list: its marked lines and its current line again, each where the list
+// still reads as it did. The value starts with the marked lines, each ending in CR LF,
+// or with the current line alone.
+void restoreCodeList(controls::ucListBox &list, const QString &value)
 {
     const qsizetype mark = value.indexOf(QChar(11));
     const qsizetype lineMark = value.indexOf(QChar(10), mark + 1);
     if (mark < 0 || lineMark < 0)
         return;
+    const QString marked = value.left(mark);
+    if (marked.endsWith(crlf())) {
+        const QStringList texts = marked.chopped(2).split(crlf());
+        qsizetype next = 0;
+        for (int line = 1; line <= list.ListCount() && next < texts.size(); ++line) {
+            if (list.List(line) == texts[next]) {
+                list.setMarked(line, true);
+                ++next;
+            }
+        }
+    }
     const double index = vb::Val(value.mid(mark + 1, lineMark - mark - 1));
     if (index < 0 || index >= list.ListCount())
         return;
@@ -190,7 +202,7 @@ void restoreElement(frmDlg &dlg, const Token &t, const QString &value)
     else if (t.kind == QLatin1String("COMB"))
         restoreListIndex(dlg.arCmb(t.index), value);
     else if (t.kind == QLatin1String("MLIS"))
-        restoreCodeListLine(dlg.m_lst(t.index), value);
+        restoreCodeList(dlg.m_lst(t.index), value);
 }
 
 void restoreRecord(DialogSession &s, const QList<Token> &tokens, const QString &kind, const QString &name,

@@ -116,6 +116,40 @@ TEST(DialogPages, PreviousRestoresEventControlsAndCodeLists)
     EXPECT_EQ(out, "False,True,True,z,typed\r\n");
 }
 
+TEST(DialogPages, PreviousRestoresTheMarkedLinesOfACodeList)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    QString entered, restored;
+    int enteredLine = 0, current = 0;
+    pages.then([&](frmDlg &d) {
+             controls::ucListBox &list = d.m_lst(0);
+             list.setMarked(2, true);
+             list.setMarked(4, true);
+             list.SetStrPos(3);
+             entered = list.getValue();
+             enteredLine = list.ListIndex();
+             PageDriver::click(d.cmdNext);
+         })
+        .then(PageDriver::previous())
+        .then([&](frmDlg &d) {
+            const QString registry = d.txtInfo.Text();
+            const qsizetype amp = registry.indexOf(u'&') + 1;
+            const int index = registry.mid(amp, registry.indexOf(u')') - amp).toInt();
+            restored = d.m_lst(index).getValue();
+            current = d.m_lst(index).ListIndex();
+            PageDriver::click(d.cmdNext);
+        })
+        .then(PageDriver::next());
+    const QString out = f.run({"FORM{", "FORM ?=One", "MLIS NAME=M, LIST=one|two|one|two|three, HEIGHT=5", "}",
+                               "FORM{", "FORM ?=Two", "TEXT NAME=U", "}", "CODE{", "<%=M%>", "}"});
+    EXPECT_EQ(entered, "two\r\ntwo\r\n");
+    EXPECT_EQ(restored, entered);
+    EXPECT_EQ(enteredLine, 3);
+    EXPECT_EQ(current, 3) << "the third line, not the first one reading the same";
+    EXPECT_EQ(out, "two\r\ntwo\r\n\r\n");
+}
+
 TEST(DialogPages, ContinuationLinesJoinOnAPage)
 {
     RunnerFixture f;
