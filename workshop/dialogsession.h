@@ -16,7 +16,7 @@ struct PageBuild {
     double x = 100;            // current X
     double y = 100;            // current Y
     double rowTop = 100;       // top of the row of the last control
-    bool captionAbove = false; // survives page ends; reset at the run's start
+    bool captionAbove = false; // the last box has its caption above it; reset with each page
     long pageColor = 0;
     double contentBottom = 100;
     double pageWidth = 0;

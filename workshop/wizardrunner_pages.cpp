@@ -124,6 +124,9 @@ void WizardRunner::endPage(Pass &pass, const QString &closingLine)
         layoutPage();
     page.x = 100;
     page.y = 100;
+    // A caption above the last box lines up the controls of its row; the next page
+    // starts a row of its own.
+    page.captionAbove = false;
     page.nameCounter = 0;
     page.contentBottom = 100;
     page.highestPage = qMax(page.highestPage, ++page.pageCounter);

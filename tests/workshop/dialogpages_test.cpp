@@ -150,6 +150,30 @@ TEST(DialogPages, PreviousRestoresTheMarkedLinesOfACodeList)
     EXPECT_EQ(out, "two\r\ntwo\r\n\r\n");
 }
 
+// A page is laid out the same whatever page came before it: a caption above the last
+// box of one page does not move the first row of the next.
+TEST(DialogPages, APageLooksTheSameAfterAnyPage)
+{
+    const auto topOfC = [](const QStringList &script, int pagesBefore) {
+        RunnerFixture f;
+        PageDriver pages;
+        double top = -1;
+        for (int i = 0; i < pagesBefore; ++i)
+            pages.then(PageDriver::next());
+        pages.then([&](frmDlg &d) {
+            top = ctl(d, "C").Top();
+            PageDriver::click(d.cmdNext);
+        });
+        f.run(script);
+        return top;
+    };
+    const double alone = topOfC({"FORM{", "CHEC NAME=C, ?=Check", "}"}, 0);
+    EXPECT_GT(alone, 0);
+    EXPECT_EQ(topOfC({"FORM{", "TEXT NAME=T, ?=Caption", "}", "FORM{", "CHEC NAME=C, ?=Check", "}"}, 1), alone);
+    EXPECT_EQ(topOfC({"FORM{", "COMB NAME=K, ?=Caption, LIST=a|b", "}", "FORM{", "CHEC NAME=C, ?=Check", "}"}, 1),
+              alone);
+}
+
 TEST(DialogPages, ContinuationLinesJoinOnAPage)
 {
     RunnerFixture f;
