@@ -24,7 +24,18 @@ long asColor(const vb::Variant &value)
 
 ucListBox::ucListBox(forms::ControlHost *host, const QString &name) : UserControl(host, name) {}
 
-ucListBox::~ucListBox() = default;
+// A form's window can outlive its controls while it is torn down (a runtime element
+// goes first, and a handler of the view may still be running): the view keeps
+// nothing of this control, neither its variables nor its events.
+ucListBox::~ucListBox()
+{
+    if (!m_view)
+        return;
+    QObject::disconnect(m_view, nullptr, nullptr, nullptr);
+    QObject::disconnect(qApp, nullptr, m_view, nullptr);
+    m_view->setVariables(nullptr);
+    m_view->setHostHider({});
+}
 
 CodeView *ucListBox::view()
 {

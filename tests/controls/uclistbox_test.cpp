@@ -45,7 +45,42 @@ protected:
 
 const QString crLf = QStringLiteral("\r\n");
 
+class frmArray : public forms::Form {
+public:
+    frmArray() : Form(QStringLiteral("frmArray")) {}
+    forms::ControlArray<ucListBox> lst{this, QStringLiteral("lst")};
+    forms::TextBox txtOther{this, QStringLiteral("txtOther")};
+    int events = 0;
+};
+
 } // namespace
+
+// A runtime element goes before its form's window: the focused view it leaves behind
+// while the window is torn down reads nothing of it and raises nothing into it.
+TEST(ucListBox, AFocusedRuntimeElementGoesBeforeItsWindow)
+{
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused);
+        frmArray f;
+        f.Show();
+        f.lst.Load(1);
+        ucListBox &list = f.lst(1);
+        list.Move(120, 120, 3000, 1500);
+        list.setVisible(true);
+        list.setText(QStringLiteral("one\r\ntwo\r\nthree"));
+        list.onCodeLostFocus = [&f](int) { ++f.events; };
+        list.onClick = [&f] { ++f.events; };
+        if (focused) {
+            f.txtOther.SetFocus();
+            list.SetFocus();
+            QApplication::processEvents();
+        }
+        f.events = 0;
+        EXPECT_TRUE(f.Unload());
+        QApplication::processEvents();
+        EXPECT_EQ(f.events, 0);
+    }
+}
 
 TEST(ucListBox, MembersLoadTheFormAndEventsReachTheHost)
 {
