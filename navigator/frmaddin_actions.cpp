@@ -101,13 +101,13 @@ QString frmAddIn::mapComponentName(const QString &s) const
     const long number = GetPlbEntryNumber();
     if (number <= 0)
         return s;
-    vbide::VBComponent *c = VBInstance->ActiveVBProject()->VBComponents().Item(int(number));
+    vbide::VBComponent *c = VBInstance->activeProject().VBComponents().Item(int(number));
     return c->CodeModule() ? c->CodeModule()->Name() : c->Name();
 }
 
 vbide::VBComponent *frmAddIn::actionComponent(const QString &s, bool designersOnly) const
 {
-    vbide::VBComponents &components = VBInstance->ActiveVBProject()->VBComponents();
+    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
     for (int i = 1; i <= components.Count(); ++i) {
         vbide::VBComponent *c = components.Item(i);
         const vbide::ComponentType type = c->Type();
@@ -185,7 +185,7 @@ void frmAddIn::showMap(const QString &s)
         }
         if (!map)
             vb::raiseError(91);
-        map->Display(VBInstance->ActiveVBProject()->VBComponents(), s, lblSub.Caption());
+        map->Display(VBInstance->activeProject().VBComponents(), s, lblSub.Caption());
     }
     if (!addin::bMapHidden) {
         map->unloadWindow();

@@ -69,7 +69,7 @@ void frmAddIn::cloneComponent(vbide::VBComponent &c, const QString &s)
             refuseClone(QStringLiteral("Component's file is read only"));
             return;
         }
-        const QString projectFile = VBInstance->ActiveVBProject()->FileName();
+        const QString projectFile = VBInstance->activeProject().FileName();
         const QString target = GetPathDirectory(projectFile) + newName + u'.' + GetPathExtension(f);
         if (vb::fileExists(target)) {
             refuseClone(QStringLiteral("File \"") + target + QStringLiteral("\" already exists."));
@@ -107,7 +107,7 @@ void frmAddIn::cloneCommand()
     QString failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            vbide::VBComponent *added = VBInstance->ActiveVBProject()->VBComponents().AddFile(f);
+            vbide::VBComponent *added = VBInstance->activeProject().VBComponents().AddFile(f);
             added->SaveAs(f);
             FillComponentList();
             return;

@@ -163,7 +163,7 @@ void frmAddIn::txtCode_Validate()
         if (!t.contains(u':') || t.startsWith(u' ')) {
             ignoringErrors([&] {
                 const long n = plbEntryNumber(t);
-                vbide::VBComponent *c = VBInstance->ActiveVBProject()->VBComponents().Item(int(n));
+                vbide::VBComponent *c = VBInstance->activeProject().VBComponents().Item(int(n));
                 t = c->CodeModule()->Name() + PointSeparator + linePart + t;
             });
         }

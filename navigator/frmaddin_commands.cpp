@@ -333,7 +333,7 @@ void frmAddIn::CloseOtherWindows()
         return;
     }
     try {
-        vbide::VBComponents &components = VBInstance->ActiveVBProject()->VBComponents();
+        vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
         for (int i = 1; i <= components.Count(); ++i) {
             vbide::VBComponent *c = components.Item(i);
             if (c->Type() == vbide::ComponentType::RelatedDocument)

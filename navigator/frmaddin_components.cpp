@@ -285,10 +285,10 @@ void frmAddIn::lbxComp_Click()
             position = lbxComp->ItemData(lbxComp->ListIndex());
         }
         SavePlbState();
-        if (!VBInstance || !VBInstance->ActiveVBProject())
+        if (!VBInstance)
             throw vb::VbError(91);
         // A position outside the collection is reported; later steps read quietly.
-        VBInstance->ActiveVBProject()->VBComponents().Item(int(position));
+        VBInstance->activeProject().VBComponents().Item(int(position));
         showComponent(position);
     } catch (const std::exception &e) {
         lbxProc->setVisible(true);
@@ -302,7 +302,7 @@ void frmAddIn::showComponent(long position)
 {
     vbide::CodeModule *module = nullptr;
     try {
-        module = VBInstance->ActiveVBProject()->VBComponents().Item(int(position))->CodeModule();
+        module = VBInstance->activeProject().VBComponents().Item(int(position))->CodeModule();
     } catch (const std::exception &) {
     }
     try {

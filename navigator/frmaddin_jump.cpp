@@ -163,7 +163,7 @@ long frmAddIn::globalsModulePosition(int title)
     const qsizetype blank = name.indexOf(u' ');
     if (blank < 1)
         return 0;
-    vbide::VBComponents &components = VBInstance->ActiveVBProject()->VBComponents();
+    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
     for (int position = 1; position <= components.Count(); ++position) {
         vbide::VBComponent *c = components.Item(position);
         if (c->Type() == vbide::ComponentType::StdModule && c->CodeModule()
@@ -189,7 +189,7 @@ bool frmAddIn::globalsJumpTarget(int k, int &d, vbide::CodeModule *&module)
         iCompQuery = position;
         return false;
     }
-    module = VBInstance->ActiveVBProject()->VBComponents().Item(int(position))->CodeModule();
+    module = VBInstance->activeProject().VBComponents().Item(int(position))->CodeModule();
     return module != nullptr;
 }
 
@@ -260,7 +260,7 @@ void frmAddIn::showDesignerOf(const QString &name)
 {
     if (!VBInstance || !VBInstance->ActiveVBProject())
         return;
-    vbide::VBComponents &components = VBInstance->ActiveVBProject()->VBComponents();
+    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
     for (int position = 1; position <= components.Count(); ++position) {
         vbide::VBComponent *c = components.Item(position);
         if (c->Type() == vbide::ComponentType::RelatedDocument || !c->CodeModule()

@@ -227,9 +227,9 @@ QString frmAddIn::searchTarget(const QString &selected, bool takeSelected) const
 
 void frmAddIn::searchProjects(const QString &target)
 {
-    if (!VBInstance || !VBInstance->ActiveVBProject())
+    if (!VBInstance)
         vb::raiseError(91);
-    const QString active = VBInstance->ActiveVBProject()->Name();
+    const QString active = VBInstance->activeProject().Name();
     vbide::VBProjects &projects = VBInstance->VBProjects();
     for (int p = 1; p <= projects.Count(); ++p) {
         vbide::VBProject *project = projects.Item(p);

@@ -37,7 +37,7 @@ void frmAddIn::RefreshTemplateMenu()
     LoadTemplateMenu(vb::joinPath(vb::App::Path(), FavouritesFile));
     try {
         const QString folder = VBInstance && VBInstance->ActiveVBProject()
-                                   ? folderOf(VBInstance->ActiveVBProject()->FileName())
+                                   ? folderOf(VBInstance->activeProject().FileName())
                                    : QString();
         if (!folder.isEmpty())
             LoadTemplateMenu(folder + FavouritesFile);

@@ -76,7 +76,7 @@ bool frmAddIn::shownBlockAt(int viewLine, ShownBlock &block)
         block.position = title >= 1 ? globalsModulePosition(title) : 0;
         if (block.position < 1)
             return false;
-        block.module = VBInstance->ActiveVBProject()->VBComponents().Item(int(block.position))->CodeModule();
+        block.module = VBInstance->activeProject().VBComponents().Item(int(block.position))->CodeModule();
         block.shift = -title;
         block.first = title + 1;
         const int count = txtCode.ListCount();

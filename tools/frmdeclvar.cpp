@@ -138,8 +138,8 @@ void frmDeclVar::InitDeclareContext()
             listLines(cmActive, 1, d);
         }
         lstCode.setListIndex(0); // an empty list ends the set-up here
-        for (int i = 1; i <= mVBE->ActiveVBProject()->VBComponents().Count(); ++i)
-            if (mVBE->ActiveVBProject()->VBComponents().Item(i)->Type() == vbide::ComponentType::StdModule) {
+        for (int i = 1; i <= mVBE->activeProject().VBComponents().Count(); ++i)
+            if (mVBE->activeProject().VBComponents().Item(i)->Type() == vbide::ComponentType::StdModule) {
                 optProj.setEnabled(true);
                 nStdModule = i;
                 break;
@@ -170,7 +170,7 @@ vbide::CodeModule *frmDeclVar::standardModule() const
 {
     if (nStdModule < 1 || !mVBE || !mVBE->ActiveVBProject())
         return nullptr;
-    return mVBE->ActiveVBProject()->VBComponents().Item(int(nStdModule))->CodeModule();
+    return mVBE->activeProject().VBComponents().Item(int(nStdModule))->CodeModule();
 }
 
 void frmDeclVar::optMod_Click()

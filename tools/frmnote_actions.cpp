@@ -142,7 +142,7 @@ bool frmNote::goToReference()
         return false;
     const QString module = t.left(comma).trimmed();
     const QString r = t.mid(comma + 1).trimmed();
-    vbide::CodeModule *code = mVBE->ActiveVBProject()->VBComponents().Item(module)->CodeModule();
+    vbide::CodeModule *code = mVBE->activeProject().VBComponents().Item(module)->CodeModule();
     int target;
     if (r.indexOf(u' ') == 3) {
         const int offset = wholeNumber(r.left(3));

@@ -41,9 +41,9 @@ frmLib::frmLib() : Form(QStringLiteral("frmLib")),
         ShowDebugger(engine, statement, showDebugWindow);
     };
     m_library->setProjectFileName([this] {
-        if (!m_vbInst || !m_vbInst->ActiveVBProject())
+        if (!m_vbInst)
             vb::raiseError(91);
-        return m_vbInst->ActiveVBProject()->FileName();
+        return m_vbInst->activeProject().FileName();
     });
     RunnerHooks hooks;
     hooks.showOutput = [this](const QString &output, bool focus) { showOutput(output, focus); };

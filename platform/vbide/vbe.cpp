@@ -42,6 +42,14 @@ VBProject *VBE::ActiveVBProject() const
     return m_projects->Count() > 0 ? m_projects->Item(1) : nullptr;
 }
 
+VBProject &VBE::activeProject() const
+{
+    VBProject *project = ActiveVBProject();
+    if (!project)
+        vb::raiseError(91, QStringLiteral("No project is open"));
+    return *project;
+}
+
 void VBE::setActiveVBProject(VBProject *project)
 {
     m_activeProject = project;

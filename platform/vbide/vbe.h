@@ -38,6 +38,9 @@ public:
     // The project whose component is selected; the first project when none is chosen;
     // nullptr with no project open.
     VBProject *ActiveVBProject() const;
+    // The same project for a member call on it: raises 91 when no project is open, as a
+    // call on Nothing does.
+    VBProject &activeProject() const;
     void setActiveVBProject(VBProject *project);
     // nullptr when no code window is active.
     CodePane *ActiveCodePane() const { return m_codePanes.Current(); }

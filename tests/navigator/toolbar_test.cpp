@@ -149,6 +149,22 @@ TEST_F(ToolbarFixture, RefreshListsTheProjectAgain)
     EXPECT_EQ(f.lbxComp->List(f.lbxComp->ListCount() - 1), "modMany");
 }
 
+// The IDE can close its projects while the navigator still lists one: its commands then
+// find no project (error 91, as a call on Nothing) instead of reading freed objects.
+TEST_F(ToolbarFixture, CommandsAfterTheIdeClosedItsProjects)
+{
+    showAndActivate();
+    showModule(modMain);
+    f.lbxProc->setListIndex(2);
+    vbe.closeAll();
+    modMain = nullptr;
+    for (const int button : {8, 2, 4, 3, 5, 8}) {
+        SCOPED_TRACE(button);
+        press(button);
+    }
+    EXPECT_FALSE(f.bListing);
+}
+
 TEST_F(ToolbarFixture, FavouritesAndBookmarksMenus)
 {
     showAndActivate();
