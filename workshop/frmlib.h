@@ -160,6 +160,8 @@ private:
     std::unique_ptr<script::ScriptEditor> m_scriptEditor; // txtEdit as scripts reach it
     vbide::VBE *m_vbInst = nullptr;
 
+    // The edited library item: its 1-based start and length in the code part
+    // as the file holds it (WizardLibrary::codeSource); length -1 for a file.
     int nEditStart = 0;
     int nEditLen = 0;
     QString sFilePath;

@@ -48,10 +48,13 @@ void frmLib::showItem(const QString &key, bool executable)
     const auto found = findBody(m_library->txtCode(), key);
     if (!found)
         return;
-    QString body = withoutFindLine(found->text);
+    const int skip = findLineLength(found->text);
+    QString body = found->text.mid(skip);
     if (executable && runsAsScript(body)
         && vb::MsgBox(QStringLiteral("Execute template dialog"), vb::vbYesNo) == vb::vbYes) {
-        runScript(body);
+        // The script runs with its lines as the file holds them, as Execute runs it.
+        const auto source = m_library->sourceOf(found->start + skip, found->length - skip);
+        runScript(source ? source->text : body);
         return;
     }
     ucCode.Clear();

@@ -5,6 +5,7 @@
 #include <workshop/frmmwopt.h>
 #include <workshop/frmresult.h>
 #include <workshop/libraryedit.h>
+#include <workshop/libraryfile.h>
 #include <workshop/libraryitems.h>
 #include <workshop/wizardlibrary.h>
 
@@ -46,6 +47,22 @@ QStringList libraryLines(const QString &path)
     }
 }
 
+QString libraryText(const QString &path)
+{
+    try {
+        return vb::readTextFile(path);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// Two texts with the same lines, whatever ends them.
+bool sameLines(const QString &a, const QString &b)
+{
+    const auto endsLine = [](const QString &t) { return t.endsWith(u'\n') || t.endsWith(u'\r'); };
+    return endsLine(a) == endsLine(b) && vb::splitLines(a) == vb::splitLines(b);
+}
+
 void attention(const QString &text)
 {
     vb::MsgBox(text, vb::vbExclamation);
@@ -77,25 +94,26 @@ void frmLib::clearEditorTarget()
     txtEdit.setText(QString());
 }
 
+// The whole library as the file holds it: its index as it is now and the code
+// part of the last full load, every line as it stands.
 void frmLib::editWholeLibrary()
 {
     clearEditorTarget();
-    QString index;
-    for (const QString &line : libraryLines(m_library->libraryPath())) {
-        if (!line.contains(u'+'))
-            break;
-        index += line + CrLf;
-    }
-    QString text = index + m_library->txtCode();
+    const QString file = libraryText(m_library->libraryPath());
+    QString text = parseLibrary(file).indexText + m_library->codeSource();
     if (text.size() < 5)
         text = exampleLibrary();
     frmResult dialog;
     dialog.NewWidth(false);
     if (dialog.DisplayRes(text, QStringLiteral("Edit Dizud Adadav menu..."),
-                          QStringLiteral("Editing Dizud Adadav menu"), ucTit.ListIndex())
-        && m_library->SaveLibrary(dialog.txtRes.Text())) {
-        m_library->setLoaded(false);
-        loadTree();
+                          QStringLiteral("Editing Dizud Adadav menu"), ucTit.ListIndex())) {
+        // A text with the file's lines is not written again: the file keeps
+        // its bytes, line ends included.
+        const QString edited = dialog.txtRes.Text();
+        if (sameLines(edited, file) || m_library->SaveLibrary(edited)) {
+            m_library->setLoaded(false);
+            loadTree();
+        }
     }
     dialog.Unload();
 }
@@ -138,14 +156,18 @@ void frmLib::editItemText(bool raw)
         return;
     }
     const int skip = findLineLength(body->text);
-    const QString text = body->text.mid(skip);
-    nEditStart = body->start + skip;
-    nEditLen = int(text.size());
-    const auto file = raw ? std::nullopt : fileOfBody(text);
+    const auto source = m_library->sourceOf(body->start + skip, body->length - skip);
+    if (!source) {
+        finish();
+        return;
+    }
+    nEditStart = source->start;
+    nEditLen = source->length;
+    const auto file = raw ? std::nullopt : fileOfBody(body->text.mid(skip));
     if (file)
         openEditorFile(*file);
     else
-        txtEdit.setText(text);
+        txtEdit.setText(source->text);
     finish();
 }
 

@@ -188,12 +188,12 @@ bool frmLib::saveEdits()
     return sFilePath.isEmpty() || writeEditorFile();
 }
 
+// Writes the edited item's lines back into the library; the other items keep
+// every character the file holds.
 bool frmLib::saveLibraryItem()
 {
-    const QString code = spliceItem(m_library->txtCode(), nEditStart, nEditLen, txtEdit.Text());
-    if (!m_library->SaveLibrary(m_library->sIndexText() + code))
+    if (!m_library->saveSourceSpan(nEditStart, nEditLen, txtEdit.Text()))
         return false;
-    m_library->setTxtCode(code);
     nEditLen = int(txtEdit.Text().size());
     return true;
 }

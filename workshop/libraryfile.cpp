@@ -19,6 +19,65 @@ qsizetype keyLineClose(const QString &trimmed)
     return close >= 2 ? close : -1;
 }
 
+// One line of a text: its characters [start, end) and where the next begins.
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+// The lines of a text as vb::splitLines cuts them (CR LF, LF or CR; a final
+// line end gives no empty last line).
+QList<LineSpan> lineSpans(const QString &text)
+{
+    QList<LineSpan> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const qsizetype end = i;
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        lines.append({start, end, i + 1});
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append({start, n, n});
+    return lines;
+}
+
+QString lineText(const QString &text, const LineSpan &line)
+{
+    return text.mid(line.start, line.end - line.start);
+}
+
+// Which side of an empty line a position on it stands for.
+enum class Edge { Start, End };
+
+// The position in the source of a position of the normalised text that
+// stands at a line's start or end (lines correspond one to one).
+std::optional<qsizetype> sourcePosition(const QList<LineSpan> &code, const QList<LineSpan> &source,
+                                        qsizetype sourceSize, qsizetype pos, Edge edge)
+{
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const LineSpan &line = code[i];
+        if (pos < line.start || pos > line.end)
+            continue;
+        const bool atStart = pos == line.start;
+        const bool atEnd = pos == line.end;
+        if (atStart && (!atEnd || edge == Edge::Start))
+            return source[i].start;
+        if (atEnd)
+            return source[i].end;
+        return std::nullopt; // inside a line
+    }
+    if (code.isEmpty() ? pos == 0 : pos == code.last().next)
+        return sourceSize;
+    return std::nullopt; // between a line's end and the next line
+}
+
 } // namespace
 
 TitleEntry qbColorTitle()
@@ -45,21 +104,52 @@ QString normaliseCodeLine(const QString &line)
     return QLatin1Char('{') + trimBlanks(trimmed.mid(1, close - 1)).toUpper() + QLatin1Char('}');
 }
 
-LibraryLoad parseLibrary(const QStringList &lines)
+LibraryLoad parseLibrary(const QString &text)
 {
     LibraryLoad load;
     load.titles << qbColorTitle();
+    const QList<LineSpan> lines = lineSpans(text);
     qsizetype i = 0;
     // The full load counts any line holding a "+" as index, as the tree loader does.
-    for (; i < lines.size() && lines[i].contains(QLatin1Char('+')); ++i) {
-        load.indexText += lines[i] + crlf();
-        load.titles << titleEntryOf(lines[i]);
-    }
+    for (; i < lines.size() && lineText(text, lines[i]).contains(QLatin1Char('+')); ++i)
+        load.titles << titleEntryOf(lineText(text, lines[i]));
+    const qsizetype codeStart = i == 0 ? 0 : lines[i - 1].next;
+    load.indexText = text.left(codeStart);
     if (load.titles.size() == 1)
         return load; // no index: no code part either
-    for (; i < lines.size(); ++i)
-        load.codeText += normaliseCodeLine(lines[i]) + crlf();
+    load.codeSource = text.mid(codeStart);
+    load.codeText = normaliseCodePart(load.codeSource);
     return load;
+}
+
+LibraryLoad parseLibrary(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + crlf();
+    return parseLibrary(text);
+}
+
+QString normaliseCodePart(const QString &codeSource)
+{
+    QString code;
+    for (const LineSpan &line : lineSpans(codeSource))
+        code += normaliseCodeLine(lineText(codeSource, line)) + crlf();
+    return code;
+}
+
+std::optional<SourceSpan> sourceSpanOf(const QString &codeText, const QString &codeSource,
+                                       qsizetype start, qsizetype length)
+{
+    const QList<LineSpan> code = lineSpans(codeText);
+    const QList<LineSpan> source = lineSpans(codeSource);
+    if (code.size() != source.size() || start < 0 || length < 0 || start + length > codeText.size())
+        return std::nullopt;
+    const auto from = sourcePosition(code, source, codeSource.size(), start, Edge::Start);
+    const auto to = length == 0 ? from : sourcePosition(code, source, codeSource.size(), start + length, Edge::End);
+    if (!from || !to || *to < *from)
+        return std::nullopt;
+    return SourceSpan{*from, *to - *from};
 }
 
 QList<TitleEntry> parseIndex(const QStringList &lines)

@@ -29,13 +29,32 @@ TitleEntry titleEntryOf(const QString &indexLine);
 // or the trimmed line itself when it is no key line.
 QString normaliseCodeLine(const QString &line);
 
-// A full load of the file's lines.
+// A full load of the file's text.
 struct LibraryLoad {
     QList<TitleEntry> titles; // fixed first entry, then one per index line
-    QString indexText;        // index lines as read, each followed by CR LF
+    QString indexText;        // index lines exactly as the file holds them, line ends included
+    QString codeSource;       // the code part exactly as the file holds it
     QString codeText;         // normalised code part; "" when the file has no index
 };
-LibraryLoad parseLibrary(const QStringList &lines);
+LibraryLoad parseLibrary(const QString &text);
+LibraryLoad parseLibrary(const QStringList &lines); // lines ended by CR LF
+
+// The normalised code part of a code part as the file holds it: each line
+// normalised and ended by CR LF, so that line n of the one is line n of the
+// other.
+QString normaliseCodePart(const QString &codeSource);
+
+// Where a span of the normalised code part (0-based start, length) lies in
+// its source. The span must begin at a line's start (or end) and end at a
+// line's end (or the start of the next line), as item texts do; nothing
+// otherwise.
+struct SourceSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    friend bool operator==(const SourceSpan &, const SourceSpan &) = default;
+};
+std::optional<SourceSpan> sourceSpanOf(const QString &codeText, const QString &codeSource,
+                                       qsizetype start, qsizetype length);
 
 // A reload: tree entries of the leading index lines only (fixed entry first).
 QList<TitleEntry> parseIndex(const QStringList &lines);

@@ -80,6 +80,7 @@ QList<TitleEntry> WizardLibrary::LoadLibrary()
         return parseIndex(readLibraryLines());
     m_loaded = true;
     m_code.clear();
+    m_source.clear();
     m_indexText.clear();
     QString text;
     try {
@@ -88,11 +89,31 @@ QList<TitleEntry> WizardLibrary::LoadLibrary()
     }
     if (text.size() < 4)
         return {qbColorTitle()};
-    LibraryLoad load = parseLibrary(vb::splitLines(text));
+    LibraryLoad load = parseLibrary(text);
     m_indexText = load.indexText;
-    if (load.titles.size() > 1)
+    if (load.titles.size() > 1) {
         m_code = load.codeText;
+        m_source = load.codeSource;
+    }
     return load.titles;
+}
+
+std::optional<ItemBody> WizardLibrary::sourceOf(int start, int length) const
+{
+    const auto span = sourceSpanOf(m_code, m_source, start - 1, length);
+    if (!span)
+        return std::nullopt;
+    return ItemBody{int(span->start) + 1, int(span->length), m_source.mid(span->start, span->length)};
+}
+
+bool WizardLibrary::saveSourceSpan(int start, int length, const QString &text)
+{
+    const QString source = spliceItem(m_source, start, length, text);
+    if (!SaveLibrary(m_indexText + source))
+        return false;
+    m_source = source;
+    m_code = normaliseCodePart(source);
+    return true;
 }
 
 bool WizardLibrary::SaveLibrary(const QString &text)
@@ -138,7 +159,7 @@ QString WizardLibrary::Execute(const QString &st0In, ScriptRunner &runner)
     }
     if (item.found) {
         runner.setExitFlag(true);
-        m_code = item.codeText;
+        m_code = m_source = item.codeText;
     }
     return runFound(st0, item, runner);
 }
@@ -149,7 +170,7 @@ QString WizardLibrary::runFound(const QString &st0, const ItemLookup &item, Scri
         QString script = item.scriptText;
         if (st0.startsWith(WizardFileMark)) {
             script = QStringLiteral("FILE:") + st0.mid(1) + crlf() + QLatin1Char('}') + crlf();
-            m_code = item.codeText;
+            m_code = m_source = item.codeText;
         }
         runner.setParams(paramsFor(st0, addin::sWizardParams));
         addin::sWizardParams.clear();

@@ -3,6 +3,7 @@
 // saving it, resolving path expressions and running one item or wizard file.
 // The window (frmLib) owns one and fills its title tree from LoadLibrary.
 #include <workshop/libraryfile.h>
+#include <workshop/libraryitems.h>
 #include <workshop/pathexpr.h>
 #include <workshop/scriptrunner.h>
 
@@ -53,8 +54,19 @@ public:
     bool bLoaded() const { return m_loaded; }
     void setLoaded(bool loaded) { m_loaded = loaded; }
     QString sIndexText() const { return m_indexText; }
+    // The normalised code part (lines trimmed, key lines "{KEY}"): what keys
+    // are looked up and bodies shown from.
     QString txtCode() const { return m_code; }
-    void setTxtCode(const QString &code) { m_code = code; }
+    // The code part as the file holds it, line for line with txtCode: what
+    // is edited, run and written back, so no line loses its indentation.
+    QString codeSource() const { return m_source; }
+    // The lines of a span of txtCode (1-based start, length) as the file
+    // holds them: their 1-based start and length in codeSource and the text.
+    std::optional<ItemBody> sourceOf(int start, int length) const;
+    // Writes the library with a span of codeSource (1-based start, length)
+    // replaced by `text`; txtCode follows. False when the write failed (the
+    // error was shown) and nothing changed.
+    bool saveSourceSpan(int start, int length, const QString &text);
 
 private:
     QStringList readLibraryLines() const;
@@ -65,7 +77,8 @@ private:
     vbide::VBE *m_vbInst = nullptr;
     bool m_loaded = false;
     QString m_indexText;
-    QString m_code; // txtCode
+    QString m_code;   // txtCode
+    QString m_source; // the code part as the file holds it
 };
 
 } // namespace workshop

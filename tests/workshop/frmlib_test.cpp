@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -160,6 +163,95 @@ TEST_F(Workshop, EditedItemIsSplicedBackIntoTheLibrary)
     expected.removeAll("second");
     EXPECT_EQ(library(), crlf(expected)) << "the FIND: line stays";
     EXPECT_EQ(f->ucTit.ListCount(), 6);
+}
+
+namespace {
+
+// Items whose lines carry their own indentation, a key line written by hand
+// with blanks and lower case, and a blank-only line.
+const QStringList Indented = {
+    "+Props{PROPS}!", "+Plain{PLAIN}", "+Last{LAST}", "",
+    "{PROPS}", "CODE{", "Public Property Get Foo()", "    Foo = m_Foo", "End Property", "}",
+    "  { plain }  ", "Find:plain", "  first line", "\tsecond line", "   ", "third",
+    "{LAST}", "    only line"};
+
+// Accepts the modal text result dialog as it stands; its text is kept.
+void acceptResultDialog(QString &shown)
+{
+    QTimer::singleShot(0, [&shown] {
+        auto *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        for (auto *edit : modal->findChildren<QPlainTextEdit *>())
+            if (edit->isVisible())
+                shown = edit->toPlainText();
+        for (auto *button : modal->findChildren<QPushButton *>())
+            if (button->text() == "OK")
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+TEST_F(Workshop, UnchangedLibraryEditLeavesTheFileByteIdentical)
+{
+    struct Case { const char *what; QByteArray file; };
+    const Case cases[] = {
+        {"indented lines", crlf(Indented)},
+        {"no line end after the last line", crlf(Indented).chopped(2)},
+        {"lone LF line ends", crlf(Indented).replace("\r\n", "\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("LibCode.txt", c.file);
+        f->Unload();
+        f->Display(nullptr);
+        QString shown;
+        acceptResultDialog(shown);
+        f->ucTit_QuickReminder(0);
+        EXPECT_TRUE(shown.contains("\n    Foo = m_Foo\n")) << "the dialog shows the lines as they stand";
+        EXPECT_EQ(library(), c.file);
+        EXPECT_EQ(f->ucTit.ListCount(), 4);
+    }
+}
+
+TEST_F(Workshop, EditingOneItemLeavesTheOthersAlone)
+{
+    dir.write("LibCode.txt", crlf(Indented));
+    f->Unload();
+    f->Display(nullptr);
+    choose("Plain");
+    f->ucTit_QuickReminder(2);
+    ASSERT_TRUE(f->inEditMode());
+    EXPECT_EQ(f->txtEdit.Text(), "  first line\r\n\tsecond line\r\n   \r\nthird") << "the item's own indentation";
+    f->txtEdit.setText(f->txtEdit.Text() + "\r\n  added line");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
+    click(f->cmdCancel);
+    ASSERT_EQ(prompts.texts(), QStringList{"Save changes?"});
+    QStringList expected = Indented;
+    expected.insert(expected.indexOf("third") + 1, "  added line");
+    EXPECT_EQ(library(), crlf(expected));
+
+    // A second edit of another item starts from the saved text.
+    choose("Last");
+    f->ucTit_QuickReminder(2);
+    EXPECT_EQ(f->txtEdit.Text(), "    only line\r\n");
+    f->txtEdit.setText("    changed line\r\n");
+    prompts.answer(vb::vbYes);
+    click(f->cmdCancel);
+    expected.replace(expected.indexOf("    only line"), "    changed line");
+    EXPECT_EQ(library(), crlf(expected));
+}
+
+TEST_F(Workshop, ItemRunFromTheTreeKeepsItsIndentation)
+{
+    dir.write("LibCode.txt", crlf(Indented));
+    f->Unload();
+    f->Display(nullptr);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
+    doubleClickTree("Props");
+    EXPECT_TRUE(f->ucCode.Text().contains("\r\n    Foo = m_Foo\r\n")) << f->ucCode.Text().toStdString();
 }
 
 TEST_F(Workshop, UnchangedOrShortEditorSavesWithoutAQuestion)

@@ -57,6 +57,41 @@ TEST(LibraryFile, FullLoadKeepsIndexAndNormalisedCode)
     EXPECT_EQ(load.codeText, "\r\n{MET2}\r\nCODE{\r\n}\r\n");
 }
 
+TEST(LibraryFile, FullLoadKeepsTheCodePartAsTheFileHoldsIt)
+{
+    const QString file = "+A{K}\n++B\r\n\r\n  { k }  tail\r\n    indented\r\n   \rlast";
+    const workshop::LibraryLoad load = workshop::parseLibrary(file);
+    EXPECT_EQ(load.indexText, "+A{K}\n++B\r\n");
+    EXPECT_EQ(load.codeSource, "\r\n  { k }  tail\r\n    indented\r\n   \rlast");
+    EXPECT_EQ(load.codeText, "\r\n{K}\r\nindented\r\n\r\nlast\r\n");
+}
+
+TEST(LibraryFile, SpansOfTheNormalisedCodeMapToTheSource)
+{
+    const QString source = "\r\n  {k}\r\n    one\r\n   \r\n\ttwo\n{NEXT}\r\nx";
+    const QString code = workshop::normaliseCodePart(source);
+    ASSERT_EQ(code, "\r\n{K}\r\none\r\n\r\n\ttwo\r\n{NEXT}\r\nx\r\n") << "Trim takes blanks only";
+    using workshop::SourceSpan;
+    struct Case { const char *what; qsizetype start, length; std::optional<SourceSpan> want; };
+    const qsizetype body = code.indexOf("one");
+    const Case cases[] = {
+        {"a body up to the next key line", body, code.indexOf("\r\n{NEXT}") - body,
+         SourceSpan{source.indexOf("    one"), source.indexOf("\n{NEXT}") - source.indexOf("    one")}},
+        {"an empty span on a blank-only line stays empty", body + 5, 0, SourceSpan{source.indexOf("   \r\n"), 0}},
+        {"empty line as an end keeps its blanks", body, 5,
+         SourceSpan{source.indexOf("    one"), source.indexOf("\r\n\ttwo") - source.indexOf("    one")}},
+        {"the last body runs to the end", code.indexOf("x"), 3, SourceSpan{source.indexOf("x"), 1}},
+        {"empty span at the very end", code.size(), 0, SourceSpan{source.size(), 0}},
+        {"a start inside a line", body + 1, 2, std::nullopt},
+        {"an end inside a line ending", body, 4, std::nullopt},
+        {"past the end", body, code.size(), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(workshop::sourceSpanOf(code, source, c.start, c.length), c.want);
+    }
+}
+
 TEST(LibraryFile, FileWithoutIndexLoadsNoCode)
 {
     const workshop::LibraryLoad load = workshop::parseLibrary({"{A}", "text"});
