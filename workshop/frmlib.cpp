@@ -98,8 +98,11 @@ void frmLib::buildControls()
         b.button.setToolTipText(QString::fromLatin1(b.tip));
         b.button.setVisible(false);
     }
+    // The picture strip lies behind the edit buttons it frames, as a
+    // lightweight control lies behind windowed ones: clicks reach the buttons.
     Image1.Move(5535, 15, 3705, 360);
     Image1.setVisible(false);
+    Image1.ZOrder(1);
 }
 
 void frmLib::connectEvents()

@@ -254,6 +254,28 @@ TEST_F(Workshop, ItemRunFromTheTreeKeepsItsIndentation)
     EXPECT_TRUE(f->ucCode.Text().contains("\r\n    Foo = m_Foo\r\n")) << f->ucCode.Text().toStdString();
 }
 
+TEST_F(Workshop, EditButtonsTakeMouseClicks)
+{
+    f->ucTit_QuickReminder(1);
+    ASSERT_TRUE(f->inEditMode());
+    f->openEditor("CODE{\r\nclicked\r\n}", 1, -1, dir.file("WorkShop/clicked.txt"));
+    forms::CommandButton *buttons[] = {&f->cmdgRun, &f->cmdgSave, &f->cmdHelp, &f->cmdView, &f->cmdFont, &f->cmdFunc};
+    for (forms::CommandButton *b : buttons) {
+        SCOPED_TRACE(b->Name().toStdString());
+        QWidget *w = b->widget();
+        ASSERT_TRUE(w->isVisible());
+        const QPoint centre = w->rect().center();
+        QWidget *top = w->window();
+        EXPECT_EQ(top->childAt(w->mapTo(top, centre)), w) << "nothing lies over the button";
+        EXPECT_EQ(QApplication::widgetAt(w->mapToGlobal(centre)), w);
+    }
+    QTest::mouseClick(f->cmdgSave.widget(), Qt::LeftButton);
+    EXPECT_EQ(dir.read("WorkShop/clicked.txt"), "CODE{\r\nclicked\r\n}") << "Save wrote the file";
+    const double size = f->txtEdit.FontSize();
+    QTest::mouseClick(f->cmdFont.widget(), Qt::LeftButton);
+    EXPECT_NE(f->txtEdit.FontSize(), size);
+}
+
 TEST_F(Workshop, UnchangedOrShortEditorSavesWithoutAQuestion)
 {
     choose("Quoted");
