@@ -148,6 +148,7 @@ private:
     void editWholeLibrary();
     void developNewScript();
     void openEditorFile(const QString &name);
+    QString chosenEntry();
     int currentIndexLine(const QStringList &lines);
     void addLibraryItem();
     void deleteLibraryItem();

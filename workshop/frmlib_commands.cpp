@@ -137,12 +137,11 @@ void frmLib::editItemText(bool raw)
         txtEdit.SetFocus();
         bModified = false;
     };
-    const int line = ucTit.ListIndex();
-    if (line < 2) {
+    const QString title = chosenEntry();
+    if (title.isEmpty()) {
         finish();
         return;
     }
-    const QString title = ucTit.List(line);
     const qsizetype open = title.indexOf(u'{');
     const qsizetype close = open < 0 ? -1 : title.indexOf(u'}', open + 1);
     if (open < 4 || close < open + 2) {
@@ -188,14 +187,26 @@ void frmLib::openEditorFile(const QString &name)
     txtEdit.setText(vb::readTextFile(sFilePath));
 }
 
+// The text of the current tree entry; "" for none and for the fixed entry,
+// which heads the full tree only (a search leaves library entries alone, the
+// first of them on line 1).
+QString frmLib::chosenEntry()
+{
+    const int line = ucTit.ListIndex();
+    if (line < 1)
+        return {};
+    const QString text = ucTit.List(line);
+    return text == qbColorTitle().text ? QString() : text;
+}
+
 // The index line of the current tree entry: found by its text, so that a
 // narrowed tree acts on the entry shown; -1 for the fixed entry or none.
 int frmLib::currentIndexLine(const QStringList &lines)
 {
-    const int line = ucTit.ListIndex();
-    if (line < 2)
+    const QString entry = chosenEntry();
+    if (entry.isEmpty())
         return -1;
-    const int found = indexLineOfTitle(lines, ucTit.List(line));
+    const int found = indexLineOfTitle(lines, entry);
     if (found == -2)
         attention(QStringLiteral("This entry stands more than once in the library. Edit the library menu instead."));
     return found;
@@ -205,7 +216,7 @@ void frmLib::addLibraryItem()
 {
     const QStringList lines = libraryLines(m_library->libraryPath());
     const int entry = currentIndexLine(lines);
-    if (ucTit.ListIndex() < 2 || entry < 0) {
+    if (entry < 0) {
         attention(QStringLiteral("Choose the entry the new item goes over or under."));
         return;
     }

@@ -426,6 +426,36 @@ TEST_F(Workshop, BrowseSearchNarrowsTheTreeAndRefreshRestoresIt)
     EXPECT_EQ(f->ucTit.ListCount(), 6);
 }
 
+TEST_F(Workshop, ItemCommandsActOnTheEntryASearchLeft)
+{
+    const auto narrow = [&] {
+        f->txtSearch.setText("quote");
+        QTest::keyClick(f->txtSearch.widget(), Qt::Key_Return);
+        ASSERT_EQ(f->ucTit.ListCount(), 1);
+        ASSERT_EQ(f->ucTit.ListIndex(), 1);
+    };
+    testsupport::ScriptedPrompts prompts;
+    narrow();
+    f->ucTit_QuickReminder(2);
+    EXPECT_EQ(f->txtEdit.Text(), "see {NOTES} here\r\nsecond") << "Edit Script";
+    click(f->cmdCancel);
+
+    narrow();
+    prompts.answerInput("Quoted again");
+    f->ucTit_QuickReminder(6);
+    QStringList expected = Library;
+    expected.replace(expected.indexOf("+Quoted{QUOTE}"), "+Quoted again{QUOTE}");
+    EXPECT_EQ(library(), crlf(expected)) << "Rename";
+
+    narrow();
+    prompts.answer(vb::vbYes);
+    f->ucTit_QuickReminder(4);
+    for (const char *gone : {"+Quoted again{QUOTE}", "{QUOTE}", "Find:quote", "see {NOTES} here", "second"})
+        expected.removeOne(gone);
+    EXPECT_EQ(library(), crlf(expected)) << "Delete";
+    EXPECT_EQ(prompts.texts(), (QStringList{"Type SubString for Quick Search", "Do you realy want to delete the Item?"}));
+}
+
 TEST(WorkshopText, EditorSearchAndHelpWords)
 {
     using workshop::EditorHit;
