@@ -137,8 +137,10 @@ void frmResult::Form_Activate()
 {
     if (nSelStart <= 0)
         return;
-    txtRes.setSelStart(nSelStart);
-    txtRes.setSelLength(1);
+    // The caret stands after the line's last character, nothing selected:
+    // the line shows and typing adds to it instead of replacing a character.
+    txtRes.setSelStart(nSelStart + 1);
+    txtRes.setSelLength(0);
     nSelStart = 0;
     txtRes.SetFocus();
 }

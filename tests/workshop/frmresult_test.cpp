@@ -29,9 +29,11 @@ void click(forms::Control &button) { QTest::mouseClick(button.widget(), Qt::Left
 
 TEST(frmResult, StartLineSelection)
 {
-    struct Case { const char *what; QString text; int nStr; QString selected; double fontSize; };
+    // The caret goes to the end of line nStr - 1 with nothing selected, so
+    // typing cannot replace the line's last character.
+    struct Case { const char *what; QString text; int nStr; QString selected; double fontSize; int caret = -1; };
     const Case cases[] = {
-        {"line 3 selects the end of line 2", "ab\r\ncd\r\nef", 3, "d", 12},
+        {"line 3 puts the caret at the end of line 2", "ab\r\ncd\r\nef", 3, "", 12, 6},
         {"empty first line selects nothing", "\r\nxy", 2, "", 12},
         {"one-character first line selects nothing", "a\r\nxy", 2, "", 12},
         {"start line beyond the text", "ab\r\ncd", 5, "", 0},
@@ -43,12 +45,16 @@ TEST(frmResult, StartLineSelection)
         const double designSize = f.txtRes.FontSize();
         QString selected = "<unread>";
         double size = 0;
+        int caret = -1;
         displayWith(f, c.text, c.nStr, [&] {
             selected = f.txtRes.SelText();
+            if (c.caret >= 0)
+                caret = f.txtRes.SelStart();
             size = f.txtRes.FontSize();
             click(f.OKButton);
         });
         EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(caret, c.caret);
         EXPECT_EQ(size, c.fontSize > 0 ? c.fontSize : designSize);
         EXPECT_EQ(f.Caption(), "Caption");
         EXPECT_EQ(f.lblRes.Caption(), "Label");
