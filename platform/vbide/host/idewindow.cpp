@@ -500,6 +500,7 @@ bool IdeWindow::openProject(const QString &path)
     }
     d->rebuildExplorer();
     d->updateTitle();
+    Q_EMIT d->vbe.projectsChanged();
     return loaded;
 }
 
