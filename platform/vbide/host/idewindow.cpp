@@ -467,9 +467,10 @@ bool IdeWindow::openProjectAsked(const QString &path)
     if (!d->mayCloseProjects())
         return false;
     if (!openProject(path)) {
+        // The load messages name the file themselves.
         const QStringList &why = d->openProblems;
-        vb::MsgBox(QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path))
-                       + (why.isEmpty() ? QString() : QStringLiteral(":\n") + why.join(u'\n')),
+        vb::MsgBox(why.isEmpty() ? QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path))
+                                 : why.join(u'\n'),
                    vb::vbCritical);
         return false;
     }

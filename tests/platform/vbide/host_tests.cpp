@@ -280,9 +280,7 @@ TEST(HostWindow, OpenKeepsTheProjectForAFileThatDoesNotOpenAndAsksBeforeDropping
         prompts.answer(vb::vbOK);
         EXPECT_FALSE(h.window.openProjectAsked(notes));
         ASSERT_EQ(prompts.records().size(), 1);
-        EXPECT_TRUE(prompts.texts().value(0).startsWith(QStringLiteral("Cannot open ")));
-        EXPECT_TRUE(prompts.texts().value(0).contains(QStringLiteral("not a project file")))
-            << prompts.texts().value(0).toStdString();
+        EXPECT_EQ(prompts.texts().value(0), notes + QStringLiteral(": The file is not a project file (no Type= line)"));
     }
     ASSERT_EQ(h.vbe.VBProjects().Count(), 1);
     EXPECT_EQ(h.vbe.ActiveVBProject()->Name(), QStringLiteral("Sample"));
