@@ -47,15 +47,6 @@ QStringList libraryLines(const QString &path)
     }
 }
 
-QString libraryText(const QString &path)
-{
-    try {
-        return vb::readTextFile(path);
-    } catch (const std::exception &) {
-        return {};
-    }
-}
-
 // Two texts with the same lines, whatever ends them.
 bool sameLines(const QString &a, const QString &b)
 {
@@ -99,7 +90,7 @@ void frmLib::clearEditorTarget()
 void frmLib::editWholeLibrary()
 {
     clearEditorTarget();
-    const QString file = libraryText(m_library->libraryPath());
+    const QString file = m_library->fileText();
     QString text = parseLibrary(file).indexText + m_library->codeSource();
     if (text.size() < 5)
         text = exampleLibrary();

@@ -2,6 +2,8 @@
 
 #include "blanks.h"
 
+#include <runtime/textfile.h>
+
 namespace workshop {
 
 namespace {
@@ -19,34 +21,8 @@ qsizetype keyLineClose(const QString &trimmed)
     return close >= 2 ? close : -1;
 }
 
-// One line of a text: its characters [start, end) and where the next begins.
-struct LineSpan {
-    qsizetype start = 0;
-    qsizetype end = 0;
-    qsizetype next = 0;
-};
-
-// The lines of a text as vb::splitLines cuts them (CR LF, LF or CR; a final
-// line end gives no empty last line).
-QList<LineSpan> lineSpans(const QString &text)
-{
-    QList<LineSpan> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        const qsizetype end = i;
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        lines.append({start, end, i + 1});
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append({start, n, n});
-    return lines;
-}
+using vb::LineSpan;
+using vb::lineSpans;
 
 QString lineText(const QString &text, const LineSpan &line)
 {

@@ -74,6 +74,15 @@ QStringList WizardLibrary::readLibraryLines() const
     }
 }
 
+QString WizardLibrary::fileText() const
+{
+    try {
+        return vb::readTextFile(libraryPath());
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 QList<TitleEntry> WizardLibrary::LoadLibrary()
 {
     if (m_loaded)
@@ -82,11 +91,7 @@ QList<TitleEntry> WizardLibrary::LoadLibrary()
     m_code.clear();
     m_source.clear();
     m_indexText.clear();
-    QString text;
-    try {
-        text = vb::readTextFile(libraryPath());
-    } catch (const std::exception &) {
-    }
+    const QString text = fileText();
     if (text.size() < 4)
         return {qbColorTitle()};
     LibraryLoad load = parseLibrary(text);

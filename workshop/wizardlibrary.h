@@ -25,6 +25,8 @@ public:
 
     QString appPath() const { return m_appPath; }
     QString libraryPath() const; // appPath/LibCode.txt
+    // The library file's whole text; "" when it is missing or unreadable.
+    QString fileText() const;
 
     // The active project's file name (VBInst.ActiveVBProject.FileName); the
     // function may throw when there is no active project.

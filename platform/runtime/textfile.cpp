@@ -95,22 +95,31 @@ QByteArray readFileBytes(const QString &path)
 
 QString readTextFile(const QString &path) { return decode1252(readFileBytes(path)); }
 
-QStringList splitLines(const QString &text)
+QList<LineSpan> lineSpans(const QString &text)
 {
-    QStringList lines;
+    QList<LineSpan> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.mid(start, i - start));
+        const qsizetype end = i;
         if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
             ++i;
+        lines.append({start, end, i + 1});
         start = i + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
+        lines.append({start, n, n});
+    return lines;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    for (const LineSpan &line : lineSpans(text))
+        lines.append(text.mid(line.start, line.end - line.start));
     return lines;
 }
 

@@ -28,6 +28,14 @@ QByteArray readFileBytes(const QString &path);
 QString readTextFile(const QString &path);
 // Lines ended by CR LF, LF or CR; a final line end gives no empty last line.
 QStringList splitLines(const QString &text);
+// The same lines as places in the text: characters [start, end), and where
+// the next line begins (after the line end).
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+QList<LineSpan> lineSpans(const QString &text);
 QStringList readLines(const QString &path);
 // Lines each ended by CR LF, as this system writes text.
 QString joinLines(const QStringList &lines);
