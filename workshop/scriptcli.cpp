@@ -39,7 +39,8 @@ const QString Help = QStringLiteral(
     "  --answers FILE  one answer per prompt, in order: OK, Cancel, Yes, No, Abort, Retry,\n"
     "                  Ignore, Edit or TEXT:value; prompts left without one get Cancel;\n"
     "                  a dialog page takes SET:NAME=value lines, then PAGE:Next, PAGE:Previous,\n"
-    "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled\n"
+    "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled,\n"
+    "                  a page still up after its button takes the next ones\n"
     "  --log FILE      where each prompt is logged (default: stderr)\n"
     "  --save          save the changed project files afterwards\n"
     "  --pages-on-screen  show dialog pages to you instead of answering them\n"
@@ -85,20 +86,11 @@ public:
     {
     }
 
+    // A press that leaves the page up (a failed required-text check, a page
+    // button that only raises an event) hands the page the next answers.
     void pageShown(frmDlg &dialog) override
     {
-        while (!m_answers.empty() && m_answers.front().startsWith(SetAnswer)) {
-            const QString answer = next();
-            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
-            setPageValue(dialog, answer.mid(SetAnswer.size()));
-        }
-        if (!m_answers.empty() && m_answers.front().startsWith(PageAnswer)) {
-            const QString answer = next();
-            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
-            pressPageButton(dialog, answer.mid(PageAnswer.size()));
-        } else if (!m_pagesOnScreen) {
-            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), QStringLiteral("PAGE:Cancel"));
-            dialog.cmdCancel.setValue(true);
+        while (isWaiting(dialog) && answerPage(dialog)) {
         }
     }
 
@@ -142,6 +134,35 @@ private:
     {
         write(m_log, QStringList{kind, logField(title), logField(text), logField(answer)}.join(u'\t')
                          + QLatin1Char('\n'));
+    }
+
+    // Up, and not closing itself through CloseDlg's timer.
+    static bool isWaiting(frmDlg &dialog)
+    {
+        return dialog.isDisplayed() && dialog.Visible() && !dialog.tmr.Enabled();
+    }
+
+    // Applies the SET: lines that come next, then presses the PAGE: button;
+    // with none, cancels the page (or leaves it to the user on screen).
+    // True when a button was pressed from the answers.
+    bool answerPage(frmDlg &dialog)
+    {
+        while (!m_answers.empty() && m_answers.front().startsWith(SetAnswer)) {
+            const QString answer = next();
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
+            setPageValue(dialog, answer.mid(SetAnswer.size()));
+        }
+        if (!m_answers.empty() && m_answers.front().startsWith(PageAnswer)) {
+            const QString answer = next();
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
+            pressPageButton(dialog, answer.mid(PageAnswer.size()));
+            return true;
+        }
+        if (!m_pagesOnScreen) {
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), QStringLiteral("PAGE:Cancel"));
+            dialog.cmdCancel.setValue(true);
+        }
+        return false;
     }
 
     static void setPageValue(frmDlg &dialog, const QString &assignment)
