@@ -317,3 +317,52 @@ TEST_F(ScriptCli, AFailedRequiredTextCheckHandsThePageTheNextAnswers)
             EXPECT_TRUE(run.err.contains(line)) << run.err.toStdString();
     }
 }
+
+TEST_F(ScriptCli, CheckBoxesTakeTheValuesTheScriptReports)
+{
+    const QString wizard = AddIn + "/WorkShop/Wizards/ProcedureDialog.txt";
+    struct Case {
+        QString value;
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"False", false}, {"false", false}, {"FALSE", false}, {"0", false},
+        {"True", true},   {"true", true},   {"1", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const CliRun run = runCli({"--home", AddIn, "--answers",
+                                   answers("SET:ProcName=Work\nPAGE:Next\nSET:ErrHandler=" + c.value + "\nPAGE:Next\n"),
+                                   wizard});
+        EXPECT_EQ(run.exit, 0);
+        EXPECT_TRUE(run.out.startsWith("' \r\nPublic Sub Work()\r\n")) << run.out.toStdString();
+        EXPECT_EQ(run.out.contains("On Error GoTo Work_Error"), c.ticked) << run.out.toStdString();
+    }
+    // Option boxes: the scope is Public unless the Public box ends up unselected.
+    const QList<std::pair<QString, QString>> options = {
+        {"ScopePrivate=true", "Private"}, {"ScopePrivate=1", "Private"},
+        {"ScopePublic=False", "Private"}, {"ScopePublic=TRUE", "Public"},
+    };
+    for (const auto &[assignment, scope] : options) {
+        SCOPED_TRACE(assignment.toStdString());
+        const CliRun run = runCli({"--home", AddIn, "--answers",
+                                   answers("SET:ProcName=Work\nSET:" + assignment + "\nPAGE:Next\nPAGE:Next\n"),
+                                   wizard});
+        EXPECT_TRUE(run.out.startsWith("' \r\n" + scope + " Sub Work()\r\n")) << run.out.toStdString();
+    }
+}
+
+TEST_F(ScriptCli, AValueThePageCannotTakeIsReportedAndChangesNothing)
+{
+    const QString wizard = AddIn + "/WorkShop/Wizards/ProcedureDialog.txt";
+    const CliRun run = runCli({"--home", AddIn, "--answers",
+                               answers("SET:ProcName=Work\nSET:ProcNmae=Typo\nPAGE:Next\n"
+                                       "SET:ErrHandler=F\nPAGE:Next\n"),
+                               wizard});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.out.contains("On Error GoTo Work_Error")) << "the box keeps its tick";
+    EXPECT_TRUE(run.err.contains("SET:ProcNmae=Typo: no control ProcNmae on the page New procedure\n"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("SET:ErrHandler=F: a check box takes True, False, 1 or 0\n"))
+        << run.err.toStdString();
+}
