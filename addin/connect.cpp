@@ -108,6 +108,14 @@ void Connect::hookEvents()
     mStart = events.VBBuildEvents();
     connect(mStart, &vbide::VBBuildEvents::EnterRunMode, this, &Connect::mStart_EnterRunMode,
             Qt::UniqueConnection);
+    connect(VBInstance, &vbide::VBE::projectsChanged, this, &Connect::projectsReplaced, Qt::UniqueConnection);
+}
+
+// The IDE opened other projects: the navigator must not go on showing the old ones.
+void Connect::projectsReplaced()
+{
+    if (mNavWindow)
+        mNavWindow->projectsReplaced();
 }
 
 void Connect::AddinInstance_OnDisconnection(int)
@@ -136,6 +144,8 @@ void Connect::deleteControls()
         MenuHand->disconnect(this);
     if (mStart)
         mStart->disconnect(this);
+    if (VBInstance)
+        QObject::disconnect(VBInstance, &vbide::VBE::projectsChanged, this, &Connect::projectsReplaced);
     deleteControl(mBarButton);
     deleteControl(mMenuItem);
 }

@@ -69,6 +69,7 @@ private:
     void MenuHand_Click(vbide::CommandBarControl *control, bool &handled, bool &cancelDefault);
     void MenuHandler_Click(vbide::CommandBarControl *control, bool &handled, bool &cancelDefault);
     void mStart_EnterRunMode();
+    void projectsReplaced();
     void hookEvents();
     void deleteControls();
 

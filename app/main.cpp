@@ -93,28 +93,55 @@ void saveScreenshot(QWidget &main, const QString &file)
     }
 }
 
+// The options and their help text.
+struct CommandLine {
+    QCommandLineParser parser;
+    const QCommandLineOption shot{QStringLiteral("screenshot"),
+                                  QStringLiteral("Write a screenshot of the opened window to FILE and quit."),
+                                  QStringLiteral("FILE")};
+    const QCommandLineOption external{QStringLiteral("external"),
+                                      QStringLiteral("Connect the add-in as started from outside (connect mode 2).")};
+    const QCommandLineOption show{QStringLiteral("show"),
+                                  QStringLiteral("Before the screenshot, choose this procedure in the navigator."),
+                                  QStringLiteral("COMPONENT.PROCEDURE")};
+    CommandLine()
+    {
+        parser.addHelpOption();
+        parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project or group to open."));
+        parser.addOption(shot);
+        parser.addOption(show);
+        parser.addOption(external);
+    }
+};
+
+bool asksForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The help answers on any terminal, before the window system is reached.
+    if (asksForHelp(argc, argv)) {
+        QCoreApplication reading(argc, argv);
+        CommandLine().parser.process(reading);
+    }
     vb::GuiStartup startup;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project or group to open."));
-    const QCommandLineOption shot(QStringLiteral("screenshot"),
-                                  QStringLiteral("Write a screenshot of the opened window to FILE and quit."),
-                                  QStringLiteral("FILE"));
-    const QCommandLineOption external(QStringLiteral("external"),
-                                      QStringLiteral("Connect the add-in as started from outside (connect mode 2)."));
-    const QCommandLineOption show(QStringLiteral("show"),
-                                  QStringLiteral("Before the screenshot, choose this procedure in the navigator."),
-                                  QStringLiteral("COMPONENT.PROCEDURE"));
-    parser.addOption(shot);
-    parser.addOption(show);
-    parser.addOption(external);
+    CommandLine line;
+    QCommandLineParser &parser = line.parser;
+    const QCommandLineOption &shot = line.shot;
+    const QCommandLineOption &show = line.show;
+    const QCommandLineOption &external = line.external;
     parser.process(app);
 
     vbide::VBE vbe;

@@ -64,6 +64,9 @@ void frmAbout::cmdSysInfo_Click()
     Move(Left(), Top(), Width(), 7000);
     cmdSysInfo.setVisible(false);
     txtRead.Move(50, 2500, Width() - 550, 2000);
+    // The notice and OK go below the text, which covers their place.
+    lblDisclaimer.setTop(4650);
+    cmdOK.setTop(4770);
     QString text;
     try {
         const QString path = vb::joinPath(vb::App::Path(), QStringLiteral("readme.txt"));

@@ -125,6 +125,10 @@ public:
     void cmdColor_Click();
     void cmdMore_Click();
 
+    // The IDE opened other projects: a loaded navigator lists them, and its title names
+    // the new project file.
+    void projectsReplaced();
+
     // Calls into the navigator's other parts.
     void ResetSearch();
 

@@ -121,6 +121,17 @@ void frmAddIn::refreshCommand()
         optProj_Click();
 }
 
+void frmAddIn::projectsReplaced()
+{
+    if (!isLoaded())
+        return;
+    setCaption(QStringLiteral("Tolvan V 1.0"));
+    try {
+        refreshCommand();
+    } catch (const std::exception &) {
+    }
+}
+
 void frmAddIn::exitCommand()
 {
     if (Unload())

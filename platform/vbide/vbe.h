@@ -76,6 +76,7 @@ Q_SIGNALS:
     void activeWindowChanged(vbide::Window *window);
     void selectedComponentChanged(vbide::VBComponent *component);
     void runModeChanged(bool running);
+    // The host closed its projects and opened others.
     void projectsChanged();
 
 private:

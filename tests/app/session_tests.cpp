@@ -134,3 +134,25 @@ TEST(Session, ProjectsOpenAgainAndAgainWithWindowsAndTheNavigatorOpen)
         }
     }
 }
+
+// Opening another project while the navigator shows one: the navigator lists the new
+// project at once, and an entry it lists shows that project's code, not the old one's.
+TEST(Session, TheNavigatorFollowsTheProjectTheIdeOpens)
+{
+    testsupport::ScriptedPrompts prompts; // none expected
+    testsupport::TempDir dir;
+    const QString second = writeSecondProject(dir);
+    Session s;
+    s.open(kSampleVbp);
+    s.clickTolvan();
+    navigator::frmAddIn *nav = s.connect->navigatorWindow();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_TRUE(nav->Visible());
+    s.open(second);
+    QStringList components;
+    for (int i = 0; i < nav->lbxComp->ListCount(); ++i)
+        components << nav->lbxComp->List(i);
+    EXPECT_TRUE(components.contains(QStringLiteral("modTwo"))) << components.join(u',').toStdString();
+    EXPECT_FALSE(components.contains(QStringLiteral("modMain"))) << components.join(u',').toStdString();
+    EXPECT_TRUE(nav->Caption().endsWith(QStringLiteral("Second.vbp )"))) << nav->Caption().toStdString();
+}

@@ -73,11 +73,19 @@ protected:
     void TearDown() override { vb::App::setPath(oldPath); }
 
     // Opens the box, clicks ReadMe.txt and reports what it then shows.
+    // Whether the text covers OK or the notice.
+    bool covers = true;
+
     void readMe(QString &text, bool &buttonVisible, bool &boxVisible, double &height)
     {
         navigator::frmAbout about;
         whenShown([&] {
             QTest::mouseClick(about.cmdSysInfo.widget(), Qt::LeftButton);
+            const auto globalRect = [](forms::Control &c) {
+                return QRect(c.widget()->mapToGlobal(QPoint(0, 0)), c.widget()->size());
+            };
+            covers = globalRect(about.txtRead).intersects(globalRect(about.cmdOK))
+                     || globalRect(about.txtRead).intersects(globalRect(about.lblDisclaimer));
             text = about.txtRead.Text();
             buttonVisible = about.cmdSysInfo.Visible();
             boxVisible = about.txtRead.Visible();
@@ -100,6 +108,7 @@ TEST_F(AboutBox, ReadMeShowsTheFileOnce)
     EXPECT_FALSE(button) << "one use per showing";
     EXPECT_TRUE(box);
     EXPECT_NEAR(height, 7000, 15) << "twips round to pixels";
+    EXPECT_FALSE(covers) << "OK and the notice stay in view below the text";
 }
 
 TEST_F(AboutBox, MissingReadMeGivesAnEmptyBoxAndNoFile)

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -90,6 +91,9 @@ struct IdeWindow::Impl {
     void showAddInManager();
     void openFromDialog();
     void activateItem(QTreeWidgetItem *item);
+    bool anythingUnsaved() const;
+    bool mayCloseProjects();
+    QStringList openProblems; // the load messages of the last open
 };
 
 IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
@@ -431,19 +435,73 @@ void IdeWindow::Impl::openFromDialog()
 {
     const QString path = QFileDialog::getOpenFileName(q, QStringLiteral("Open Project"), QString(),
                                                       QStringLiteral("Projects (*.vbp *.vbg);;All files (*)"));
-    if (!path.isEmpty() && q->openProject(path))
-        q->showStartWindows();
+    if (!path.isEmpty())
+        q->openProjectAsked(path);
+}
+
+bool IdeWindow::Impl::anythingUnsaved() const
+{
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
+        VBProject *project = vbe.VBProjects().Item(i);
+        if (project->isDirty())
+            return true;
+        for (int j = 1; j <= project->VBComponents().Count(); ++j) {
+            if (project->VBComponents().Item(j)->isDirty())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the open projects may go: nothing is unsaved, or the user saved it or let it go.
+bool IdeWindow::Impl::mayCloseProjects()
+{
+    if (!anythingUnsaved())
+        return true;
+    const int answer = vb::MsgBox(QStringLiteral("Save changes to the project?"), vb::vbYesNoCancel | vb::vbExclamation);
+    return answer == vb::vbNo || (answer == vb::vbYes && q->saveAll());
+}
+
+bool IdeWindow::openProjectAsked(const QString &path)
+{
+    if (!d->mayCloseProjects())
+        return false;
+    if (!openProject(path)) {
+        // The load messages name the file themselves.
+        const QStringList &why = d->openProblems;
+        vb::MsgBox(why.isEmpty() ? QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path))
+                                 : why.join(u'\n'),
+                   vb::vbCritical);
+        return false;
+    }
+    showStartWindows();
+    return true;
 }
 
 bool IdeWindow::openProject(const QString &path)
 {
+    // Try the file on its own first, so that one that does not open costs nothing.
+    d->openProblems.clear();
+    if (d->vbe.VBProjects().Count() > 0) {
+        VBE trial;
+        if (!loadProjectOrGroup(trial, path)) {
+            for (const LoadMessage &m : trial.loadMessages) {
+                printImmediate(m.toString());
+                d->openProblems << m.toString();
+            }
+            return false;
+        }
+    }
     d->mdi->closeAllSubWindows();
     d->vbe.closeAll();
     const bool loaded = loadProjectOrGroup(d->vbe, path);
-    for (const LoadMessage &m : d->vbe.loadMessages)
+    for (const LoadMessage &m : d->vbe.loadMessages) {
         printImmediate(m.toString());
+        d->openProblems << m.toString();
+    }
     d->rebuildExplorer();
     d->updateTitle();
+    Q_EMIT d->vbe.projectsChanged();
     return loaded;
 }
 
@@ -498,23 +556,9 @@ QMenu *IdeWindow::addInsMenu() const { return d->addInsMenu; }
 
 void IdeWindow::closeEvent(QCloseEvent *event)
 {
-    bool dirty = false;
-    for (int i = 1; i <= d->vbe.VBProjects().Count(); ++i)
-        dirty = dirty || d->vbe.VBProjects().Item(i)->isDirty()
-                || [&] {
-                       VBComponents &items = d->vbe.VBProjects().Item(i)->VBComponents();
-                       for (int j = 1; j <= items.Count(); ++j) {
-                           if (items.Item(j)->isDirty())
-                               return true;
-                       }
-                       return false;
-                   }();
-    if (dirty) {
-        const int answer = vb::MsgBox(QStringLiteral("Save changes to the project?"), vb::vbYesNoCancel | vb::vbExclamation);
-        if (answer == vb::vbCancel || (answer == vb::vbYes && !saveAll())) {
-            event->ignore();
-            return;
-        }
+    if (!d->mayCloseProjects()) {
+        event->ignore();
+        return;
     }
     d->vbe.endRun();
     d->addIns.disconnectAll(DisconnectHostShutdown);

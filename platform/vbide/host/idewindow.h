@@ -23,8 +23,12 @@ public:
     ~IdeWindow() override;
 
     // Closes what is open, then opens a project or group; load problems are printed in
-    // the Immediate window. False when nothing could be opened.
+    // the Immediate window. False when nothing could be opened; a file that does not open
+    // leaves the projects that were open as they are.
     bool openProject(const QString &path);
+    // File > Open after its dialog: asks to save unsaved changes first (Cancel keeps
+    // everything), opens the file and says in a message box why it did not open.
+    bool openProjectAsked(const QString &path);
     // Saves every changed file of every project; false (after telling the user) on failure.
     bool saveAll();
     // Opens the windows a loaded project starts with: the first form's designer and the

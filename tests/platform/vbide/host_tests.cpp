@@ -6,6 +6,7 @@
 #include <vbide/host/idewindow.h>
 #include <vbide/projectfiles.h>
 
+#include <scriptedprompts.h>
 #include <tempdir.h>
 
 #include <QAction>
@@ -265,4 +266,42 @@ TEST(HostWindow, DesignerNamesStayInsideTheirControlAndUnderTheOnesOnTop)
     EXPECT_EQ(stacked.copy(page), single.copy(page));
     const QRect lowLabel(9, 121, 98, 11); // inside the outline of the 13-pixel label
     EXPECT_EQ(stacked.copy(lowLabel), single.copy(lowLabel));
+}
+
+// File > Open: a file that is not a project leaves the open project as it was, and the
+// user hears why; unsaved changes are offered for saving first, and Cancel keeps them.
+TEST(HostWindow, OpenKeepsTheProjectForAFileThatDoesNotOpenAndAsksBeforeDroppingChanges)
+{
+    testsupport::TempDir dir;
+    const QString notes = dir.write(QStringLiteral("notes.txt"), "just some notes\r\n");
+    Host h;
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        EXPECT_FALSE(h.window.openProjectAsked(notes));
+        ASSERT_EQ(prompts.records().size(), 1);
+        EXPECT_EQ(prompts.texts().value(0), notes + QStringLiteral(": The file is not a project file (no Type= line)"));
+    }
+    ASSERT_EQ(h.vbe.VBProjects().Count(), 1);
+    EXPECT_EQ(h.vbe.ActiveVBProject()->Name(), QStringLiteral("Sample"));
+    EXPECT_EQ(h.window.projectExplorer()->topLevelItemCount(), 1);
+    EXPECT_TRUE(h.window.immediateWindow()->toPlainText().contains(QStringLiteral("not a project file")));
+
+    CodeModule *code = h.vbe.ActiveCodePane()->CodeModule();
+    const int lines = code->CountOfLines();
+    code->InsertLines(1, QStringLiteral("' an unsaved change"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbCancel);
+        EXPECT_FALSE(h.window.openProjectAsked(kSampleVbp));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save changes to the project?")});
+        EXPECT_EQ(h.vbe.ActiveCodePane()->CodeModule()->CountOfLines(), lines + 1) << "Cancel keeps the change";
+    }
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbNo);
+        EXPECT_TRUE(h.window.openProjectAsked(kSampleVbp));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save changes to the project?")});
+        EXPECT_FALSE(anyDirty(h.vbe)) << "No lets the change go";
+    }
 }
