@@ -222,7 +222,8 @@ void frmLib::showOutput(const QString &output, bool focus)
 {
     ucCode.Clear();
     ucCode.setText(output);
-    if (focus && ucCode.Visible())
+    // A run started from the navigator has no window shown to focus.
+    if (focus && Visible() && ucCode.Visible())
         ucCode.SetFocus();
 }
 

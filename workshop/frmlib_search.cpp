@@ -127,7 +127,7 @@ void frmLib::ShowHelpFile(const QString &name)
         const QString path = vb::App::Path() + QStringLiteral("WorkShop/") + name;
         if (!QFileInfo::exists(path))
             vb::writeFileAtomic(path, {});
-        const QString text = vb::readTextFile(path);
+        const QString text = helpText(vb::readTextFile(path));
         ucCode.noColor = true;
         ucCode.setText(text);
         shrinkEditor();

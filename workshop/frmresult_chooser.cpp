@@ -77,6 +77,10 @@ void frmResult::layOutChooser()
     const double x = l + w / 2.15 + 60;
     lstTempl.Move(x, t, w - x + 100, hh);
     lstTempl.noColor = true;
+    // Plain text: an apostrophe in a title starts no comment, so the
+    // picture in front of the line is drawn.
+    lstRun.sGrid(QStringLiteral("TEXT"));
+    lstTempl.sGrid(QStringLiteral("TEXT"));
 }
 
 void frmResult::fillChooser()

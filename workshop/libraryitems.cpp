@@ -1,5 +1,9 @@
 #include <workshop/libraryitems.h>
 
+#include <runtime/textfile.h>
+
+#include <QRegularExpression>
+
 namespace workshop {
 
 namespace {
@@ -159,10 +163,24 @@ QString helpWordAt(const QString &text, int caret)
 
 int topicLine(const QString &helpText, const QString &topic)
 {
-    const qsizetype at = helpText.toUpper().indexOf(u'[' + topic.toUpper() + u']');
+    if (topic.isEmpty())
+        return 0;
+    // "[INPUTBOX(]" and "[FILE:]" mark topics too: one sign may follow the name.
+    const QRegularExpression marker(QStringLiteral("\\[%1[^A-Za-z0-9\\]]?\\]").arg(QRegularExpression::escape(topic)),
+                                    QRegularExpression::CaseInsensitiveOption);
+    const qsizetype at = helpText.indexOf(marker);
     if (at < 0)
         return 0;
-    return int(helpText.left(at).count(QLatin1String("\r\n"))) + 1;
+    const QStringView before = QStringView(helpText).left(at);
+    return int(before.count(u'\n') + before.count(u'\r') - before.count(u"\r\n")) + 1;
+}
+
+QString helpText(const QString &fileText)
+{
+    QStringList lines = vb::splitLines(fileText);
+    if (fileText.endsWith(u'\n') || fileText.endsWith(u'\r'))
+        lines << QString();
+    return lines.join(CrLf);
 }
 
 } // namespace workshop

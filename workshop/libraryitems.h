@@ -72,7 +72,12 @@ QList<EditorHit> searchEditor(const QString &text, const QString &word);
 // passing once over a "(" just before it ("MSGBOX(" gives "MSGBOX").
 QString helpWordAt(const QString &text, int caret);
 
-// The 1-based line of "[topic]" (any case) in a help text; 0 when missing.
+// The 1-based line of "[topic]" (any case) in a help text, the name perhaps
+// followed by one sign ("[MSGBOX(]"); 0 when missing. Lines end in CR LF,
+// LF or CR.
 int topicLine(const QString &helpText, const QString &topic);
+
+// A help file's text with every line ended by CR LF, as the code view splits it.
+QString helpText(const QString &fileText);
 
 } // namespace workshop

@@ -39,7 +39,8 @@ const QString Help = QStringLiteral(
     "  --answers FILE  one answer per prompt, in order: OK, Cancel, Yes, No, Abort, Retry,\n"
     "                  Ignore, Edit or TEXT:value; prompts left without one get Cancel;\n"
     "                  a dialog page takes SET:NAME=value lines, then PAGE:Next, PAGE:Previous,\n"
-    "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled\n"
+    "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled,\n"
+    "                  a page still up after its button takes the next ones\n"
     "  --log FILE      where each prompt is logged (default: stderr)\n"
     "  --save          save the changed project files afterwards\n"
     "  --pages-on-screen  show dialog pages to you instead of answering them\n"
@@ -80,25 +81,16 @@ void write(QIODevice &device, const QString &text) { device.write(text.toUtf8())
 // Answers every prompt of the run from a queue of answer lines and logs it.
 class ScriptedAnswers : public vb::PromptHandler, public ResultDialogHandler, public DialogPageHandler {
 public:
-    ScriptedAnswers(QStringList answers, QIODevice &log, bool pagesOnScreen)
-        : m_answers(answers.begin(), answers.end()), m_log(log), m_pagesOnScreen(pagesOnScreen)
+    ScriptedAnswers(QStringList answers, QIODevice &log, QIODevice &err, bool pagesOnScreen)
+        : m_answers(answers.begin(), answers.end()), m_log(log), m_err(err), m_pagesOnScreen(pagesOnScreen)
     {
     }
 
+    // A press that leaves the page up (a failed required-text check, a page
+    // button that only raises an event) hands the page the next answers.
     void pageShown(frmDlg &dialog) override
     {
-        while (!m_answers.empty() && m_answers.front().startsWith(SetAnswer)) {
-            const QString answer = next();
-            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
-            setPageValue(dialog, answer.mid(SetAnswer.size()));
-        }
-        if (!m_answers.empty() && m_answers.front().startsWith(PageAnswer)) {
-            const QString answer = next();
-            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
-            pressPageButton(dialog, answer.mid(PageAnswer.size()));
-        } else if (!m_pagesOnScreen) {
-            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), QStringLiteral("PAGE:Cancel"));
-            dialog.cmdCancel.setValue(true);
+        while (isWaiting(dialog) && answerPage(dialog)) {
         }
     }
 
@@ -144,25 +136,87 @@ private:
                          + QLatin1Char('\n'));
     }
 
-    static void setPageValue(frmDlg &dialog, const QString &assignment)
+    // Up, and not closing itself through CloseDlg's timer.
+    static bool isWaiting(frmDlg &dialog)
+    {
+        return dialog.isDisplayed() && dialog.Visible() && !dialog.tmr.Enabled();
+    }
+
+    // Applies the SET: lines that come next, then presses the PAGE: button;
+    // with none, cancels the page (or leaves it to the user on screen).
+    // True when a button was pressed from the answers.
+    bool answerPage(frmDlg &dialog)
+    {
+        while (!m_answers.empty() && m_answers.front().startsWith(SetAnswer)) {
+            const QString answer = next();
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
+            setPageValue(dialog, answer.mid(SetAnswer.size()));
+        }
+        if (!m_answers.empty() && m_answers.front().startsWith(PageAnswer)) {
+            const QString answer = next();
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), answer);
+            pressPageButton(dialog, answer.mid(PageAnswer.size()));
+            return true;
+        }
+        if (!m_pagesOnScreen) {
+            logPrompt(QStringLiteral("Page"), dialog.Caption(), QString(), QStringLiteral("PAGE:Cancel"));
+            dialog.cmdCancel.setValue(true);
+        }
+        return false;
+    }
+
+    void setPageValue(frmDlg &dialog, const QString &assignment)
     {
         const qsizetype eq = assignment.indexOf(u'=');
+        const QString name = assignment.left(eq);
         const QString value = assignment.mid(eq + 1);
-        forms::Control *control = dialog.findControl(assignment.left(eq));
-        try {
-            if (auto *list = dynamic_cast<forms::ListControl *>(control)) {
-                for (int i = 0; i < list->ListCount(); ++i)
-                    if (list->List(i) == value)
-                        list->setProperty(QStringLiteral("ListIndex"), vb::Variant(i));
-            } else if (dynamic_cast<forms::CheckBox *>(control) || dynamic_cast<forms::OptionButton *>(control)) {
-                control->setProperty(QStringLiteral("Value"), vb::Variant(value));
-            } else if (control) {
-                control->setProperty(QStringLiteral("Text"), vb::Variant(value));
-                if (forms::TextBox *editor = multiLineEditor(dialog, *control))
-                    editor->setText(value);
-            }
-        } catch (const std::exception &) {
+        forms::Control *control = dialog.findControl(name);
+        auto *check = dynamic_cast<forms::CheckBox *>(control);
+        auto *option = dynamic_cast<forms::OptionButton *>(control);
+        const std::optional<bool> on = switchValue(value);
+        if (!control)
+            refuse(assignment, QStringLiteral("no control %1 on the page %2").arg(name, dialog.Caption()));
+        else if ((check || option) && !on)
+            refuse(assignment, QStringLiteral("a %1 takes True, False, 1 or 0")
+                                   .arg(check ? QStringLiteral("check box") : QStringLiteral("option box")));
+        else
+            vb::ignoringErrors([&] {
+                if (check)
+                    check->setValue(*on ? forms::vbChecked : forms::vbUnchecked);
+                else if (option)
+                    option->setValue(*on);
+                else
+                    setPageText(dialog, *control, value);
+            });
+    }
+
+    // A check or option box value as the script reports it: True or False
+    // (any case), or 1 or 0.
+    static std::optional<bool> switchValue(const QString &value)
+    {
+        if (value == u'1' || value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (value == u'0' || value.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        return std::nullopt;
+    }
+
+    static void setPageText(frmDlg &dialog, forms::Control &control, const QString &value)
+    {
+        if (auto *list = dynamic_cast<forms::ListControl *>(&control)) {
+            for (int i = 0; i < list->ListCount(); ++i)
+                if (list->List(i) == value)
+                    list->setProperty(QStringLiteral("ListIndex"), vb::Variant(i));
+            return;
         }
+        control.setProperty(QStringLiteral("Text"), vb::Variant(value));
+        if (forms::TextBox *editor = multiLineEditor(dialog, control))
+            editor->setText(value);
+    }
+
+    void refuse(const QString &assignment, const QString &why)
+    {
+        write(m_err, SetAnswer + assignment + QStringLiteral(": ") + why + QLatin1Char('\n'));
     }
 
     // The visible editor that a multi-line text box's hidden value box lies under.
@@ -192,6 +246,7 @@ private:
 
     std::deque<QString> m_answers;
     QIODevice &m_log;
+    QIODevice &m_err; // values a page could not take
     bool m_pagesOnScreen = false;
 };
 
@@ -412,7 +467,7 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
         || (!options.project.isEmpty() && !loadProject(vbe, options.project, err))
         || (!options.select.isEmpty() && !selectComponent(vbe, options.select, err)))
         return ScriptCliUnreadable;
-    ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile, options.pagesOnScreen);
+    ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile, err, options.pagesOnScreen);
     vb::ScopedPromptHandler prompts(handler);
     ScopedResultDialogHandler results(handler);
     ScopedDialogPageHandler pages(handler);

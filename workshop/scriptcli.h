@@ -7,10 +7,12 @@
 // answered from the answers file, one line per prompt in order (OK, Cancel,
 // Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
 // A dialog page takes the SET: lines that come next (SET:NAME=value sets the
-// control NAME: a text, a check box 0/1, an option box True/False, the item
-// of a list or combo), then one PAGE: line that presses a button (PAGE:Next,
-// PAGE:Previous, PAGE:Cancel, or PAGE:NAME for a page button). A page with
-// no PAGE: line is cancelled, or, with --pages-on-screen, left to the user.
+// control NAME: a text, a check or option box True/False (any case) or 1/0,
+// the item of a list or combo; a value the page cannot take is reported), then one PAGE: line that presses a button (PAGE:Next,
+// PAGE:Previous, PAGE:Cancel, or PAGE:NAME for a page button). A page still
+// up after the press (Next refused by a required-text message) takes the
+// next SET: and PAGE: lines the same way. A page with no PAGE: line is
+// cancelled, or, with --pages-on-screen, left to the user.
 // stdout gets exactly the text the run put on the clipboard, or the menu
 // definition it returned; the log gets one line per prompt.
 #include <QIODevice>

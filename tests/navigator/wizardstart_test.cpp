@@ -5,6 +5,9 @@
 #include <navigator/wizardentry.h>
 
 #include <runtime/app.h>
+#include <runtime/clipboard.h>
+#include <vbide/projectfiles.h>
+#include <workshop/wizardchooser.h>
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
@@ -182,6 +185,48 @@ TEST_F(WizardStart, WorkshopItemOpensTheWorkshopWithoutParameters)
     EXPECT_EQ(menuTexts(14), QStringList({"Clone current Component", "Ruzuzi Didaze WorkShop"}));
     chooseItem(14, 2);
     EXPECT_EQ(calls.log, QStringList({"workshop params="}));
+}
+
+// The real workshop runs what the chooser gives, on a project the IDE loaded.
+class WizardRun : public navigatortest::NavigatorFixture {
+protected:
+    const QString examples = QStringLiteral(TOLVAN_SOURCE_DIR "/examples");
+    QString oldPath;
+    QString chooserAnswer;
+
+    void SetUp() override
+    {
+        oldPath = vb::App::Path();
+        vb::App::setPath(examples + "/addin");
+        ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, examples + "/Sample/Sample.vbp"));
+        f.VBInstance = &vbe;
+        f.handOffs.chooseWizard = [this] { return chooserAnswer; };
+        addin::sWizardParams.clear();
+        vb::Clipboard::SetText("before");
+    }
+    void TearDown() override
+    {
+        vb::App::setPath(oldPath);
+        NavigatorFixture::TearDown();
+    }
+    // The chooser's line for a wizard file, as the chooser builds it.
+    QString chooserLine(const QString &file)
+    {
+        const QString path = examples + "/addin/WorkShop/Wizards/" + file;
+        const workshop::ChooserLists lists = workshop::buildChooserLists(
+            {}, {{path, "ITEM: " + file}}, {}, [](const QString &) { return 0; }, [](const QString &) { return 0; });
+        return lists.items.value(0);
+    }
+};
+
+TEST_F(WizardRun, ChosenWizardFileRunsOnTheLoadedProject)
+{
+    testsupport::ScriptedPrompts prompts;
+    chooserAnswer = chooserLine("ProjectSummary.txt");
+    f.RunWizardEntry(QString());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join("|").toStdString();
+    EXPECT_TRUE(vb::Clipboard::GetText().startsWith("clsCustomer (ClassModule): 46 lines"))
+        << vb::Clipboard::GetText().toStdString();
 }
 
 } // namespace

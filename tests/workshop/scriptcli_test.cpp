@@ -40,6 +40,26 @@ CliRun runCli(const QStringList &args)
     return run;
 }
 
+// The built executable, stopped after 30 s so that a run that never ends fails.
+CliRun runExe(const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), args);
+    CliRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 struct ScriptCli : testing::Test {
     testsupport::TempDir dir;
 
@@ -268,4 +288,81 @@ TEST_F(ScriptCli, DialogPagesAreAnsweredThroughTheirControls)
     const CliRun unanswered = runCli({"--home", AddIn, wizard});
     EXPECT_EQ(unanswered.out, "") << "an unanswered page is cancelled";
     EXPECT_TRUE(unanswered.err.contains("Page\tNew procedure\t\tPAGE:Cancel\n"));
+}
+
+TEST_F(ScriptCli, AFailedRequiredTextCheckHandsThePageTheNextAnswers)
+{
+    const QString wizard = AddIn + "/WorkShop/Wizards/ProcedureDialog.txt";
+    const QString message = "MsgBox\tTolvan\tGive the procedure a name.\t";
+    struct Case {
+        const char *what;
+        QString answers;
+        QString out;
+        QStringList log;
+    };
+    const QList<Case> cases = {
+        {"answers run out: the page is cancelled", "SET:ProcName=\nPAGE:Next\n", "",
+         {message + "Cancel\n", "Page\tNew procedure\t\tPAGE:Cancel\n"}},
+        {"the box takes OK, then the corrected page goes on",
+         "SET:ProcName=\nPAGE:Next\nOK\nSET:ProcName=Fixed\nPAGE:Next\nSET:ErrHandler=0\nPAGE:Next\n",
+         "' \r\nPublic Sub Fixed()\r\nEnd Sub\r\n",
+         {message + "OK\n", "Page\tNew procedure\t\tSET:ProcName=Fixed\n"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runExe({"--home", AddIn, "--answers", answers(c.answers), wizard});
+        EXPECT_EQ(run.exit, 0) << "the run ended";
+        EXPECT_EQ(run.out, c.out);
+        for (const QString &line : c.log)
+            EXPECT_TRUE(run.err.contains(line)) << run.err.toStdString();
+    }
+}
+
+TEST_F(ScriptCli, CheckBoxesTakeTheValuesTheScriptReports)
+{
+    const QString wizard = AddIn + "/WorkShop/Wizards/ProcedureDialog.txt";
+    struct Case {
+        QString value;
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"False", false}, {"false", false}, {"FALSE", false}, {"0", false},
+        {"True", true},   {"true", true},   {"1", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const CliRun run = runCli({"--home", AddIn, "--answers",
+                                   answers("SET:ProcName=Work\nPAGE:Next\nSET:ErrHandler=" + c.value + "\nPAGE:Next\n"),
+                                   wizard});
+        EXPECT_EQ(run.exit, 0);
+        EXPECT_TRUE(run.out.startsWith("' \r\nPublic Sub Work()\r\n")) << run.out.toStdString();
+        EXPECT_EQ(run.out.contains("On Error GoTo Work_Error"), c.ticked) << run.out.toStdString();
+    }
+    // Option boxes: the scope is Public unless the Public box ends up unselected.
+    const QList<std::pair<QString, QString>> options = {
+        {"ScopePrivate=true", "Private"}, {"ScopePrivate=1", "Private"},
+        {"ScopePublic=False", "Private"}, {"ScopePublic=TRUE", "Public"},
+    };
+    for (const auto &[assignment, scope] : options) {
+        SCOPED_TRACE(assignment.toStdString());
+        const CliRun run = runCli({"--home", AddIn, "--answers",
+                                   answers("SET:ProcName=Work\nSET:" + assignment + "\nPAGE:Next\nPAGE:Next\n"),
+                                   wizard});
+        EXPECT_TRUE(run.out.startsWith("' \r\n" + scope + " Sub Work()\r\n")) << run.out.toStdString();
+    }
+}
+
+TEST_F(ScriptCli, AValueThePageCannotTakeIsReportedAndChangesNothing)
+{
+    const QString wizard = AddIn + "/WorkShop/Wizards/ProcedureDialog.txt";
+    const CliRun run = runCli({"--home", AddIn, "--answers",
+                               answers("SET:ProcName=Work\nSET:ProcNmae=Typo\nPAGE:Next\n"
+                                       "SET:ErrHandler=F\nPAGE:Next\n"),
+                               wizard});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.out.contains("On Error GoTo Work_Error")) << "the box keeps its tick";
+    EXPECT_TRUE(run.err.contains("SET:ProcNmae=Typo: no control ProcNmae on the page New procedure\n"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("SET:ErrHandler=F: a check box takes True, False, 1 or 0\n"))
+        << run.err.toStdString();
 }

@@ -162,3 +162,33 @@ TEST_F(ChooserWindows, MissingLibraryStillListsWizardFiles)
     EXPECT_EQ(items, 1);
     f.Unload();
 }
+
+namespace {
+
+// The chooser's items drawn, the window laid out; `title` is the one wizard file's.
+QImage chooserItems(testsupport::TempDir &dir, const QString &title)
+{
+    dir.write("WorkShop/Wizards/w.txt", ("ITEM: " + title + "\r\n").toLatin1());
+    frmResult f;
+    QImage image;
+    whenShown(f, [&] {
+        image = f.lstTempl.widget()->grab().toImage();
+        QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton);
+    });
+    f.StartTemplate("Choose", "Start Wizard", nullptr);
+    f.Unload();
+    return image;
+}
+
+} // namespace
+
+TEST_F(ChooserWindows, ATitleWithAnApostropheKeepsItsPicture)
+{
+    const QImage plain = chooserItems(dir, "Summary of the projects");
+    const QImage apostrophe = chooserItems(dir, "Summary of the project's");
+    ASSERT_EQ(plain.size(), apostrophe.size());
+    // The gutter, the picture and the first letters: drawn alike when both
+    // lines show the picture; the line read as a comment prints its markers.
+    const QRect head(0, 0, 40, plain.height());
+    EXPECT_EQ(plain.copy(head), apostrophe.copy(head));
+}

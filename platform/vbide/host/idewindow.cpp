@@ -148,9 +148,10 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
 
 IdeWindow::~IdeWindow()
 {
-    // The sub-windows go first: their handlers use this window's parts.
-    auto subWindows = std::move(d->subWindows);
-    for (auto &[window, sub] : subWindows) {
+    // The sub-windows go first: their handlers use this window's parts. Closed ones
+    // still waiting for their deletion count too.
+    d->subWindows.clear();
+    for (QMdiSubWindow *sub : d->mdi->findChildren<QMdiSubWindow *>()) {
         sub->disconnect(this);
         delete sub;
     }

@@ -1,0 +1,149 @@
+// The script help: its topics, its line ends, and F1 in the workshop editor
+// opening the shipped help text at the word under the caret.
+#include "examplewizards.h"
+
+#include <workshop/frmlib.h>
+#include <workshop/libraryitems.h>
+
+#include <runtime/app.h>
+#include <tempdir.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ShippedHelp = workshoptest::ExampleAddIn + QStringLiteral("/WorkShop/ruzavar.txt");
+
+QByteArray shippedHelpBytes()
+{
+    QFile file(ShippedHelp);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST(HelpText, TopicsAreFoundWithOrWithoutASignAfterTheName)
+{
+    struct Case {
+        const char *what;
+        QString text;
+        QString topic;
+        int line;
+    };
+    const Case cases[] = {
+        {"bare name, any case", "intro\r\n[msgbox] shows\r\n", "MSGBOX", 2},
+        {"a function's topic", "intro\r\n\r\n[INPUTBOX(]\r\nasks\r\n", "INPUTBOX", 3},
+        {"a block's topic", "[CODE{]\r\n[FILE:]\r\n", "FILE", 2},
+        {"LF line ends", "a\nb\n[VBSTR(]\n", "VBSTR", 3},
+        {"CR line ends", "a\rb\r[KILL]\r", "KILL", 3},
+        {"mixed line ends", "a\r\nb\nc\rd\r\n[KILL]", "KILL", 5},
+        {"the topic in mid-line", "a\nsee [KILL] here", "KILL", 2},
+        {"a longer name is another topic", "[VBSTRX]\r\n[VBSTR(]\r\n", "VBSTR", 2},
+        {"two signs are no topic", "[VBSTR((]\r\n", "VBSTR", 0},
+        {"a name that only starts the topic", "[INPUTBOX(]\r\n", "INPUT", 0},
+        {"missing", "intro", "X", 0},
+        {"no word", "[]\r\n[(]\r\n", "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(workshop::topicLine(c.text, c.topic), c.line);
+    }
+}
+
+TEST(HelpText, EveryLineEndsInCrLfForTheCodeView)
+{
+    struct Case {
+        const char *what;
+        QString file;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"CR LF stays", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"LF alone", "a\nb\n\nc", "a\r\nb\r\n\r\nc"},
+        {"CR alone", "a\rb\r", "a\r\nb\r\n"},
+        {"mixed", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd"},
+        {"empty", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(workshop::helpText(c.file), c.shown);
+    }
+}
+
+TEST(HelpText, ShippedHelpEndsEveryLineInCrLf)
+{
+    const QByteArray bytes = shippedHelpBytes();
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+}
+
+class WorkshopHelp : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::unique_ptr<workshop::frmLib> f;
+    QString previousPath;
+
+    void SetUp() override
+    {
+        previousPath = vb::App::Path();
+        vb::App::setPath(dir.path());
+        QDir().mkpath(dir.file("WorkShop"));
+        dir.write("LibCode.txt", "+Tools\r\n\r\n");
+        f = std::make_unique<workshop::frmLib>();
+        f->Display(nullptr);
+    }
+    // A fresh window, as each start of the workshop makes one.
+    void reopen()
+    {
+        f->Unload();
+        f = std::make_unique<workshop::frmLib>();
+        f->Display(nullptr);
+    }
+    void TearDown() override
+    {
+        if (f->isLoaded())
+            f->Unload();
+        f.reset();
+        vb::App::setPath(previousPath);
+    }
+    // F1 in the editor holding `text`, the caret at `caret`.
+    void pressF1(const QString &text, int caret)
+    {
+        f->openEditor(text, 1, -1, dir.file("x.txt"));
+        f->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+        f->txtEdit.SetFocus();
+        f->txtEdit.setSelStart(caret);
+        QTest::keyClick(f->txtEdit.widget(), Qt::Key_F1);
+    }
+};
+
+TEST_F(WorkshopHelp, F1OpensTheShippedHelpAtTheFunctionsTopic)
+{
+    QByteArray lfOnly = shippedHelpBytes();
+    lfOnly.replace("\r\n", "\n");
+    const int lines = int(shippedHelpBytes().count("\r\n"));
+    struct Case {
+        const char *what;
+        QByteArray help;
+    };
+    const Case cases[] = {{"as shipped", shippedHelpBytes()}, {"with LF line ends", lfOnly}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("WorkShop/ruzavar.txt", c.help);
+        reopen();
+        pressF1("x = INPUTBOX(\"Name\")\r\ny = VBSTR(x)", 13);
+        EXPECT_EQ(f->ucCode.ListCount(), lines) << "one line of the view a line of the file";
+        EXPECT_TRUE(f->ucCode.List(f->ucCode.ListIndex()).startsWith("[INPUTBOX(]"))
+            << f->ucCode.List(f->ucCode.ListIndex()).toStdString();
+        pressF1("x = INPUTBOX(\"Name\")\r\ny = VBSTR(x)", 32);
+        EXPECT_TRUE(f->ucCode.List(f->ucCode.ListIndex()).startsWith("[VBSTR(]"))
+            << f->ucCode.List(f->ucCode.ListIndex()).toStdString();
+    }
+}
+
+} // namespace
