@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -147,6 +148,10 @@ void Printer::finishDocument(bool keep)
     if (!keep)
         return;
     try {
+        // The user's documents folder is made when it is missing; a folder named by
+        // the caller must exist.
+        if (m_outputFile.isEmpty())
+            QDir().mkpath(QFileInfo(m_targetFile).absolutePath());
         vb::writeFileAtomic(m_targetFile, file->data());
     } catch (const vb::VbError &e) {
         vb::raiseError(482, QStringLiteral("Printer error: %1").arg(e.description()));

@@ -93,6 +93,31 @@ TEST(PrinterPdf, WithoutAPrinterWritesToDocumentsAndTellsThePath)
     QFile::remove(expected);
 }
 
+TEST(PrinterPdf, AMissingDocumentsFolderIsMade)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer exists here";
+    // A home of its own, where no documents folder exists yet.
+    testsupport::TempDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    qputenv("HOME", previousHome);
+    ASSERT_TRUE(documents.startsWith(QDir::cleanPath(home.path()))) << documents.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(documents));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    Printer printer;
+    printer.setDocumentName(QStringLiteral("Project Map"));
+    printer.Print(QStringLiteral("x"));
+    printer.EndDoc();
+    const QString expected = QDir(documents).filePath(QStringLiteral("Project Map.pdf"));
+    EXPECT_EQ(printer.outputFileName(), expected);
+    EXPECT_EQ(pdfPageCount(expected), 1);
+    qputenv("HOME", previousHome);
+}
+
 TEST(ScreenObject, SizeInTwipsAndOnePointerState)
 {
     EXPECT_GT(Screen::Width(), 0);
