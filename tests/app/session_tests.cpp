@@ -80,6 +80,13 @@ struct Session {
         vbe.CommandBars()(QStringLiteral("Standard"))->Controls().find(QStringLiteral("Tolvan"))->execute();
         settle();
     }
+    // Opens the project and the navigator over it; the navigator, null when it did not come.
+    navigator::frmAddIn *openWithNavigator(const QString &path)
+    {
+        open(path);
+        clickTolvan();
+        return connect ? connect->navigatorWindow() : nullptr;
+    }
 };
 
 } // namespace
@@ -90,10 +97,7 @@ TEST(Session, ProjectsOpenAgainAndAgainWithWindowsAndTheNavigatorOpen)
     testsupport::TempDir dir;
     const QString second = writeSecondProject(dir);
     Session s;
-    s.open(kSampleVbp);
-    s.clickTolvan();
-    ASSERT_NE(s.connect, nullptr);
-    navigator::frmAddIn *nav = s.connect->navigatorWindow();
+    navigator::frmAddIn *nav = s.openWithNavigator(kSampleVbp);
     ASSERT_NE(nav, nullptr);
     ASSERT_TRUE(nav->Visible());
 
@@ -136,16 +140,14 @@ TEST(Session, ProjectsOpenAgainAndAgainWithWindowsAndTheNavigatorOpen)
 }
 
 // Opening another project while the navigator shows one: the navigator lists the new
-// project at once, and an entry it lists shows that project's code, not the old one's.
+// project at once (not the old one's components) and names it in its title.
 TEST(Session, TheNavigatorFollowsTheProjectTheIdeOpens)
 {
     testsupport::ScriptedPrompts prompts; // none expected
     testsupport::TempDir dir;
     const QString second = writeSecondProject(dir);
     Session s;
-    s.open(kSampleVbp);
-    s.clickTolvan();
-    navigator::frmAddIn *nav = s.connect->navigatorWindow();
+    navigator::frmAddIn *nav = s.openWithNavigator(kSampleVbp);
     ASSERT_NE(nav, nullptr);
     ASSERT_TRUE(nav->Visible());
     s.open(second);

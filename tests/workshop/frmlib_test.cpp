@@ -1,3 +1,5 @@
+#include "workshopfixture.h"
+
 #include <workshop/frmlib.h>
 #include <script/engine.h>
 #include <workshop/frmmwopt.h>
@@ -38,28 +40,12 @@ const QStringList Library = {
     "{QUOTE}", "Find:quote", "see {NOTES} here", "second",
     "{OTHER}", "File:missing.txt"};
 
-class Workshop : public ::testing::Test {
+class Workshop : public workshoptest::WorkshopWindowTest {
 protected:
-    testsupport::TempDir dir;
-    std::unique_ptr<frmLib> f;
-    QString previousPath;
-
     void SetUp() override
     {
-        previousPath = vb::App::Path();
-        vb::App::setPath(dir.path());
-        QDir().mkpath(dir.file("WorkShop"));
-        dir.write("LibCode.txt", crlf(Library));
         dir.write("WorkShop/notes.txt", "note text\r\nline 2");
-        f = std::make_unique<frmLib>();
-        f->Display(nullptr);
-    }
-    void TearDown() override
-    {
-        if (f->isLoaded())
-            f->Unload();
-        f.reset();
-        vb::App::setPath(previousPath);
+        openLibrary(crlf(Library));
     }
     // Makes the tree line holding `caption` current; its line number.
     int choose(const QString &caption)

@@ -1,6 +1,7 @@
 // The script help: its topics, its line ends, and F1 in the workshop editor
 // opening the shipped help text at the word under the caret.
 #include "examplewizards.h"
+#include "workshopfixture.h"
 
 #include <workshop/frmlib.h>
 #include <workshop/libraryitems.h>
@@ -81,34 +82,15 @@ TEST(HelpText, ShippedHelpEndsEveryLineInCrLf)
     EXPECT_TRUE(bytes.endsWith("\r\n"));
 }
 
-class WorkshopHelp : public ::testing::Test {
+class WorkshopHelp : public workshoptest::WorkshopWindowTest {
 protected:
-    testsupport::TempDir dir;
-    std::unique_ptr<workshop::frmLib> f;
-    QString previousPath;
-
-    void SetUp() override
-    {
-        previousPath = vb::App::Path();
-        vb::App::setPath(dir.path());
-        QDir().mkpath(dir.file("WorkShop"));
-        dir.write("LibCode.txt", "+Tools\r\n\r\n");
-        f = std::make_unique<workshop::frmLib>();
-        f->Display(nullptr);
-    }
+    void SetUp() override { openLibrary("+Tools\r\n\r\n"); }
     // A fresh window, as each start of the workshop makes one.
     void reopen()
     {
         f->Unload();
         f = std::make_unique<workshop::frmLib>();
         f->Display(nullptr);
-    }
-    void TearDown() override
-    {
-        if (f->isLoaded())
-            f->Unload();
-        f.reset();
-        vb::App::setPath(previousPath);
     }
     // F1 in the editor holding `text`, the caret at `caret`.
     void pressF1(const QString &text, int caret)

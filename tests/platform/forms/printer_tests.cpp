@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -72,6 +73,34 @@ TEST(PrinterPdf, NothingPrintedWritesNothingAndKillDocKeepsTheOldFile)
     EXPECT_EQ(dir.read(QStringLiteral("old.pdf")), QByteArray("old"));
 }
 
+namespace {
+
+// Prints one line as the document `name`, with no printer to print on; the file written.
+QString printOneLine(const QString &name, testsupport::ScriptedPrompts &prompts)
+{
+    prompts.answer(vb::vbOK); // "Printed to ..."
+    Printer printer;
+    printer.setDocumentName(name);
+    printer.Print(QStringLiteral("x"));
+    printer.EndDoc();
+    return printer.outputFileName();
+}
+
+// HOME names another folder while this lives.
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString &folder) : m_previous(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(folder));
+    }
+    ~HomeFolder() { qputenv("HOME", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
+
+} // namespace
+
 TEST(PrinterPdf, WithoutAPrinterWritesToDocumentsAndTellsThePath)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
@@ -81,12 +110,7 @@ TEST(PrinterPdf, WithoutAPrinterWritesToDocumentsAndTellsThePath)
     const QString expected = QDir(documents).filePath(QStringLiteral("Map_ Project.pdf"));
     QFile::remove(expected);
     testsupport::ScriptedPrompts prompts;
-    prompts.answer(vb::vbOK);
-    Printer printer;
-    printer.setDocumentName(QStringLiteral("Map: Project"));
-    printer.Print(QStringLiteral("x"));
-    printer.EndDoc();
-    EXPECT_EQ(printer.outputFileName(), expected);
+    EXPECT_EQ(printOneLine(QStringLiteral("Map: Project"), prompts), expected);
     EXPECT_EQ(pdfPageCount(expected), 1);
     ASSERT_EQ(prompts.records().size(), 1);
     EXPECT_TRUE(prompts.records().first().text.contains(expected));
@@ -97,25 +121,15 @@ TEST(PrinterPdf, AMissingDocumentsFolderIsMade)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a default printer exists here";
-    // A home of its own, where no documents folder exists yet.
     testsupport::TempDir home;
-    const QByteArray previousHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
+    const HomeFolder homeForTheTest(home.path());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    qputenv("HOME", previousHome);
     ASSERT_TRUE(documents.startsWith(QDir::cleanPath(home.path()))) << documents.toStdString();
     ASSERT_FALSE(QFileInfo::exists(documents));
-    qputenv("HOME", QFile::encodeName(home.path()));
     testsupport::ScriptedPrompts prompts;
-    prompts.answer(vb::vbOK);
-    Printer printer;
-    printer.setDocumentName(QStringLiteral("Project Map"));
-    printer.Print(QStringLiteral("x"));
-    printer.EndDoc();
     const QString expected = QDir(documents).filePath(QStringLiteral("Project Map.pdf"));
-    EXPECT_EQ(printer.outputFileName(), expected);
+    EXPECT_EQ(printOneLine(QStringLiteral("Project Map"), prompts), expected);
     EXPECT_EQ(pdfPageCount(expected), 1);
-    qputenv("HOME", previousHome);
 }
 
 TEST(ScreenObject, SizeInTwipsAndOnePointerState)
