@@ -200,6 +200,9 @@ public:
     void registerBuiltin(const QString &name, ArgForm form, BuiltinFunction function);
     bool hasStatement(const QString &name) const { return m_statements.contains(name.toUpper()); }
     bool hasBuiltin(const QString &name) const;
+    // The names in the tables: built-ins as "NAME(", statements as "NAME".
+    QStringList builtinNames() const { return m_builtins.keys(); }
+    QStringList statementNames() const { return m_statements.keys(); }
 
 private:
     struct Run;
@@ -243,6 +246,7 @@ private:
     void assignVariable(const Record &r, const AssignParts &parts);
     bool addStep(AssignParts &parts, int slot);
     bool copyVariable(AssignParts &parts, int slot);
+    bool appendInPlace(AssignParts &parts, int slot);
     bool backToKnownLabel(Run &run, JumpParts &j);
     void keepLabelPlace(Run &run, JumpParts &j);
     bool assignedValue(const QString &statement, const QString &valueText,
@@ -263,6 +267,7 @@ private:
     bool evaluateFlat(const QString &text);
     static QList<FlatToken> flatTokens(const QString &text);
     bool evaluateTokens(const QList<FlatToken> &tokens, std::span<const QString> slotValues = {});
+    QString joinedOperands(const QList<FlatToken> &tokens, qsizetype from);
     bool reduceExpression(const QString &text);
     std::shared_ptr<const ExprPlan> planFor(const QString &text);
     bool evaluatePlanned(const ExprPlan &plan, const QString &text);
@@ -272,6 +277,7 @@ private:
     static bool isNumberText(const QString &text);
     struct FlatState;
     void comparisonStep(FlatState &f, FlatOperand &value, const QString &op);
+    int orderOfValues(FlatOperand &l, FlatOperand &r) const;
     void operationStep(FlatState &f, FlatOperand &value, const QString &opWord);
     void applyOperation(FlatState &f, FlatOperand &value);
     void arithmetic(FlatState &f, FlatOperand &value);
@@ -288,6 +294,7 @@ private:
     void operandValue(const FlatToken &token, std::span<const QString> slotValues, FlatOperand &out);
     static void classifyOperand(FlatToken &token);
     std::optional<QString> simpleOperand(const QString &text);
+    std::optional<QString> argumentValue(const QString &text);
     const Builtin *builtinOf(const FlatToken &token);
     std::optional<QString> namedValue(const QString &name, const QString &text);
     std::optional<QString> dialogValue(const QString &name);

@@ -8,6 +8,7 @@
 #include "numbers.h"
 #include "records.h"
 #include "scripttext.h"
+#include "valuequote.h"
 
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
@@ -261,7 +262,7 @@ QString Engine::writtenValue(const QString &value, bool stringMode, bool &boolea
         return value;
     }
     if (!isNumberText(value))
-        return kValueQuote + value + kValueQuote;
+        return valueQuoted(value);
     return value;
 }
 

@@ -6,6 +6,7 @@
 #include "numbers.h"
 #include "records.h"
 #include "scripttext.h"
+#include "valuequote.h"
 
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
@@ -68,12 +69,9 @@ Order orderOf(const QString &op)
 QString unquoteOperand(const QString &operand)
 {
     if (operand.size() >= 2 && operand.startsWith(kValueQuote) && operand.endsWith(kValueQuote))
-        return u'"' + operand.mid(1, operand.size() - 2) + u'"';
-    if (operand.size() >= 4 && operand.startsWith(u'"') && operand.endsWith(u'"')) {
-        QString inner = operand.mid(1, operand.size() - 2);
-        inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        return u'"' + inner + u'"';
-    }
+        return u'"' + valueOfQuoted(QStringView(operand).mid(1, operand.size() - 2)) + u'"';
+    if (operand.size() >= 4 && operand.startsWith(u'"') && operand.endsWith(u'"'))
+        return u'"' + literalText(QStringView(operand).mid(1, operand.size() - 2)) + u'"';
     return operand;
 }
 
@@ -273,6 +271,18 @@ inline void Engine::operandValue(const FlatToken &token, std::span<const QString
     out.setOwn(evaluateOperandText(token.operand));
 }
 
+// The texts of the operands from `from` on, joined (until a stop).
+QString Engine::joinedOperands(const QList<FlatToken> &tokens, qsizetype from)
+{
+    QString joined;
+    FlatOperand value;
+    for (qsizetype i = from; i < tokens.size() && !m_st.bStop; ++i) {
+        operandValue(tokens[i], {}, value);
+        joined += *value.text;
+    }
+    return joined;
+}
+
 // The number a value's text reads as, read once (and kept with its variable).
 inline std::optional<double> Engine::numberOf(const QString &text, KnownNumber &number, int slot) const
 {
@@ -367,7 +377,19 @@ void Engine::applyNot(FlatState &f)
     m_st.bNot = false;
 }
 
-// Texts of different length compare as numbers, of equal length as texts.
+// Texts of different length compare as numbers, of equal length as texts. A
+// text that is no number (say "abc" against 10) compares as a text too, so
+// that an ordering always gives True or False.
+int Engine::orderOfValues(FlatOperand &l, FlatOperand &r) const
+{
+    if (l.text->size() != r.text->size()) {
+        const auto a = numberOf(l), b = numberOf(r);
+        if (a && b)
+            return *a < *b ? -1 : (*a > *b ? 1 : 0);
+    }
+    return l.text->compare(*r.text);
+}
+
 void Engine::comparisonStep(FlatState &f, FlatOperand &value, const QString &op)
 {
     if (f.left.text->isEmpty() && f.pendingCompare->isEmpty()) {
@@ -384,22 +406,11 @@ void Engine::comparisonStep(FlatState &f, FlatOperand &value, const QString &op)
     } else if (isOp(cmp, u'<', u'>')) {
         r = l != *value.text;
     } else if (const Order want = orderOf(cmp); want != Order::None) {
-        int order = 0;
-        bool known = true;
-        if (l.size() != value.text->size()) {
-            const auto a = numberOf(f.left), b = numberOf(value);
-            known = a && b;
-            if (known)
-                order = *a < *b ? -1 : (*a > *b ? 1 : 0);
-        } else {
-            order = l.compare(*value.text);
-        }
-        if (known) {
-            r = want == Order::Less      ? order < 0
-                : want == Order::Greater ? order > 0
-                : want == Order::LessOrEqual ? order <= 0
-                                             : order >= 0;
-        }
+        const int order = orderOfValues(f.left, value);
+        r = want == Order::Less      ? order < 0
+            : want == Order::Greater ? order > 0
+            : want == Order::LessOrEqual ? order <= 0
+                                         : order >= 0;
     }
     if (r) {
         f.outcome = *r;

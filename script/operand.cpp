@@ -9,6 +9,7 @@
 #include "numbers.h"
 #include "records.h"
 #include "scripttext.h"
+#include "valuequote.h"
 
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
@@ -52,6 +53,8 @@ std::optional<QString> literalValue(const QString &text)
     QString t = text;
     if (t.size() > 1 && t.endsWith(u')'))
         t.chop(1);
+    if (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"'))
+        return literalText(QStringView(t).mid(1, t.size() - 2));
     if (t.startsWith(u'"') || t.startsWith(kValueQuote))
         return t.mid(1, t.size() - 2);
     if (isScriptNumber(t) && !t.startsWith(u'&'))
@@ -104,13 +107,15 @@ QString Engine::evaluateOperandText(QString text)
         text.remove(0, 1);
         negate = true;
     }
-    if (first == u'"' || first == kValueQuote)
+    if (first == u'"')
         return text.mid(1, text.size() - 2);
-    if (text.contains(kValueQuote))
-        text.replace(kValueQuote, u'"');
+    if (first == kValueQuote)
+        return valueOfQuoted(QStringView(text).mid(1, text.size() - 2));
+    // The arguments keep their value quotes: each call form reads them.
     const qsizetype bracket = text.indexOf(u'(');
     if (bracket >= 2) {
-        const QString name = upperCased(text.left(bracket + 1));
+        QString name = upperCased(text.left(bracket + 1));
+        name.replace(kValueQuote, u'"');
         const QString args = text.mid(bracket + 1);
         const auto it = m_builtins.constFind(name);
         if (it != m_builtins.cend())
@@ -118,7 +123,7 @@ QString Engine::evaluateOperandText(QString text)
         return callOperand(name, args, negate);
     }
     try {
-        const auto found = simpleOperand(text);
+        const auto found = argumentValue(text);
         if (!found)
             return {};
         return negate ? negated(*found) : *found;
@@ -167,8 +172,16 @@ void Engine::classifyOperand(FlatToken &token)
     }
     const QString name = upperCased(t);
     bool notFlag = false;
-    if (specialName(name, notFlag) || notFlag || name.contains(u'.') || name == QStringView(u"$APPNAME")
-        || name == QStringView(u"$APPPATH") || name == QStringView(u"RESULT"))
+    if (const auto special = specialName(name, notFlag)) {
+        if (!notFlag) { // a fixed text such as vbCrLf or True
+            token.kind = FlatToken::Kind::Constant;
+            token.known = *special;
+            token.number = KnownNumber::of(token.known);
+        }
+        return;
+    }
+    if (notFlag || name.contains(u'.') || name == QStringView(u"$APPNAME") || name == QStringView(u"$APPPATH")
+        || name == QStringView(u"RESULT"))
         return;
     token.kind = FlatToken::Kind::Variable;
     token.known = name;
@@ -183,6 +196,23 @@ const Engine::Builtin *Engine::builtinOf(const FlatToken &token)
         token.builtinsVersion = m_builtinsVersion;
     }
     return token.builtin;
+}
+
+// A simple operand that may be one literal or one written value (a call's
+// argument): the text it stands for; any other text as simpleOperand reads it.
+std::optional<QString> Engine::argumentValue(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n >= 2 && text.front() == kValueQuote && text.back() == kValueQuote
+        && text.indexOf(kValueQuote, 1) == n - 1)
+        return valueOfQuoted(QStringView(text).mid(1, n - 2));
+    if (n >= 2 && text.front() == u'"' && text.back() == u'"')
+        return literalText(QStringView(text).mid(1, n - 2));
+    if (!text.contains(kValueQuote))
+        return simpleOperand(text);
+    QString t = text;
+    t.replace(kValueQuote, u'"');
+    return simpleOperand(t);
 }
 
 std::optional<QString> Engine::simpleOperand(const QString &text)
@@ -308,20 +338,21 @@ QString Engine::callOperand(const QString &name, const QString &args, bool negat
     try {
         if (const auto slot = arraySlot(name)) {
             const long arrayNo = vb::CLng(m_st.vars.value(*slot));
-            const auto index = simpleOperand(args.left(args.lastIndexOf(u')')));
+            const auto index = argumentValue(args.left(args.lastIndexOf(u')')));
             return index ? AccessScriptArray(arrayNo, *index) : QString();
         }
         QString value;
+        const QString code = valueQuotesAsLiterals(args); // read again as an expression
         const qsizetype obj = m_st.sObjIndex.indexOf(QChar(1) + name);
         if (obj >= 0) {
             const int position = int(obj + 1 + name.size());
             if (m_hooks.callObjectFunction)
-                m_hooks.callObjectFunction(position, args);
+                m_hooks.callObjectFunction(position, code);
             else
-                CallObjectFunction(*this, position, args);
+                CallObjectFunction(*this, position, code);
             value = resultText();
         } else {
-            RunCode(QStringLiteral("Call ") + name + args + u':');
+            RunCode(QStringLiteral("Call ") + name + code + u':');
             value = resultText();
         }
         return negate ? negated(value) : value;
@@ -353,7 +384,7 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
             values << *innerValue;
             break;
         }
-        const auto v = simpleOperand(between());
+        const auto v = argumentValue(between());
         if (!v)
             return {};
         values << *v;
@@ -383,10 +414,12 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
 // "list" form: one argument comes back unchanged; two or three go to the function.
 QString Engine::listFormOperand(const Builtin &b, const QString &args)
 {
-    // A bare name between the brackets was never reduced: value it first.
-    if (!args.startsWith(u'"'))
-        return simpleOperand(args.left(args.lastIndexOf(u')'))).value_or(QString());
-    const QString joined = args.mid(1, args.size() - 3);
+    // One argument between the brackets (a name, a literal) was never
+    // reduced: it is valued here; a reduced list is one written value.
+    const QString inner = args.left(args.lastIndexOf(u')'));
+    if (!inner.startsWith(kValueQuote))
+        return argumentValue(inner).value_or(QString());
+    const QString joined = valueOfQuoted(QStringView(inner).mid(1, inner.size() - 2));
     QString list = joined + kValueSep;
     QStringList a;
     if (list.startsWith(kValueSep)) {

@@ -95,16 +95,18 @@ TEST(Bounds, TextThatDoublesInALoopStopsAtItsBound)
     }
 }
 
-TEST(Bounds, AnExpressionThatGrowsAsItIsReducedIsABadExpression)
+TEST(Bounds, AnExpressionThatGrewAsItWasReducedEnds)
 {
-    // Found by fuzzing: each reduction step wrote back more than it took out,
-    // and the steps went on until the memory ran out.
+    // Found by fuzzing: a value holding the value quote, written back, split
+    // into code that wrote back more than it took out, until the memory ran
+    // out. Such a value is now written back whole: the reduction ends.
     QFile file(QStringLiteral(TOLVAN_SOURCE_DIR "/tests/script/fixtures/growingexpression.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EngineFixture f;
     f.run(vb::decode1252(file.readAll()));
-    EXPECT_TRUE(f.box.messages().contains("Bad expression")) << f.box.messages().join(u'|').toStdString();
     EXPECT_FALSE(f.engine.isRunning());
+    EXPECT_LT(f.engine.state().sOutput.size(), 100) << "no text grown out of the expression";
+    EXPECT_FALSE(f.box.messages().contains("Out of memory"));
 }
 
 TEST(Bounds, ElseWithoutIfSaysSoInTheUsersWords)

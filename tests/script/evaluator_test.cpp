@@ -285,3 +285,92 @@ TEST(Operand, ListFormArguments)
     EXPECT_EQ(f.box.messages(), QStringList{"Bad parameters"});
     EXPECT_EQ(f.engine.resultText(), "a" + QString(SEP) + "b" + SEP + "c");
 }
+
+// A text against a number of another length compares as texts when either is
+// no number: an ordering always gives True or False (it gave back the text).
+TEST(Evaluator, OrderingATextAgainstANumberGivesTrueOrFalse)
+{
+    struct Case {
+        QString expression;
+        QString value;
+    };
+    const Case cases[] = {
+        {"\"abc\"<=10", "False"}, {"\"x\"<=10", "False"},   {"\"x2\"<=10", "False"},
+        {"\"True22\"<=10", "False"}, {"\"abc\">10", "True"}, {"\"abc\"<\"abcd\"", "True"},
+        {"\"\"<5", "True"},          {"9<10", "True"},       {"\"10\">\"9\"", "True"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        expectEvaluation(c.expression, c.value, c.value == "True");
+    }
+    EngineFixture f;
+    EXPECT_EQ(f.run("Dim A\nA = \"abc\" <= 10\n=A"), "False");
+}
+
+// A doubled double quote inside a literal is one, at the top level and as a
+// function's argument alike; a value (not a literal) keeps every quote.
+TEST(Evaluator, DoubledQuotesInLiteralsEverywhere)
+{
+    struct Case {
+        QString expression;
+        QString value;
+    };
+    const Case cases[] = {
+        {"\"a\"\"b\"", "a\"b"},
+        {"LEN(\"s+\"\"x\"\"\")", "5"},
+        {"LEN(\"\"\"\")", "1"},
+        {"LEN(\"\")", "0"},
+        {"UCASE(\"a\"\"b\")", "A\"B"},
+        {"LEFT(\"a\"\"b\",2)", "a\""},
+        {"LEFT(\"a\"\"b\")", "a\"b"},
+        {"MID(\"x\"\"y\",2,1)", "\""},
+        {"LEN(q)", "4"},
+        {"LEN(q&\"\")", "4"},
+        {"LEFT(q&\"\",3)", "a\"\""},
+        {"UCASE(q)&\"\"\"\"", "A\"\"B\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        EngineFixture f;
+        f.run("Dim q\nq = \"a\"\"\"\"b\"");
+        ASSERT_EQ(f.value("Q"), "a\"\"b");
+        f.engine.EvaluateExpression(c.expression);
+        EXPECT_EQ(f.engine.resultText(), c.value);
+        EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+    }
+}
+
+// Values holding the value quote (Chr(4)) or any other character are written
+// back into the expression whole, however they travel: joined, as arguments
+// of built-ins (one, list), of script Functions, in comparisons.
+TEST(Evaluator, ValuesHoldingTheValueQuoteStayWhole)
+{
+    const QString odd = "a" + QString(VQ) + "b" + QChar(5) + "q" + QChar(5) + "e\"c" + VQ + VQ + "(x+1),";
+    EngineFixture f;
+    f.run("Dim t, r\nFunction Same(v)\nSame = v\nEnd Function");
+    auto &vars = f.engine.state().vars;
+    vars.setValue(vars.find("T")->slot, vb::Variant(odd));
+    struct Case {
+        QString expression;
+        QString value;
+    };
+    const Case cases[] = {
+        {"t&\"\"", odd},
+        {"(t&\"!\")", odd + "!"},
+        {"LEN(t&\"\")", QString::number(odd.size())},
+        {"MID(t&\"\",1)", odd},
+        {"LEFT(t&\"\",3)", odd.left(3)},
+        {"UCASE(t&\"\")&\"|\"", odd.toUpper() + "|"},
+        {"Same(t&\"\")", odd},
+        {"Same(\"a\"\"b\")", "a\"b"},
+        {"(t&\"\")=t", "True"},
+        {"INSTR(t&\"\",\"c\")", QString::number(odd.indexOf('c') + 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression.toStdString());
+        f.box.texts.clear();
+        f.engine.EvaluateExpression(c.expression);
+        EXPECT_EQ(f.engine.resultText(), c.value);
+        EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+    }
+}
