@@ -3,12 +3,14 @@
 
 #include "engine.h"
 
+#include "numbers.h"
 #include "records.h"
 
 #include <runtime/app.h>
 #include <runtime/clipboard.h>
 #include <runtime/conversions.h>
 #include <runtime/prompts.h>
+#include <runtime/vberror.h>
 
 namespace script {
 
@@ -17,6 +19,23 @@ namespace {
 std::optional<QString> same(Engine &, const QStringList &args)
 {
     return args.value(0);
+}
+
+// FOR(counter, end, step), written by the translator at the head of a For
+// loop: a start, end or step that is no number ends the code piece with an
+// error, as the counter would otherwise grow as a text and never end.
+void checkForLoop(Engine &, const StatementCall &c)
+{
+    const QString counter = c.arguments.section(u',', 0, 0);
+    const QStringList values = c.value.split(kValueSep);
+    if (values.size() != 3)
+        vb::raiseError(13, QStringLiteral("For %1: the start, end and step must be numbers.").arg(counter));
+    static const char *const kParts[] = {"start", "end", "step"};
+    for (int i = 0; i < 3; ++i) {
+        if (!isScriptNumber(values[i]))
+            vb::raiseError(13, QStringLiteral("For %1: the %2 \"%3\" is not a number.")
+                                   .arg(counter, QLatin1String(kParts[i]), values[i]));
+    }
 }
 
 } // namespace
@@ -58,6 +77,7 @@ void Engine::registerCoreStatements()
         }
         e.state().sSelectors[depth] = c.value.mid(sep + 1);
     });
+    registerStatement(QStringLiteral("FOR"), checkForLoop);
     registerStatement(QStringLiteral("CSTR"), [](Engine &e, const StatementCall &c) {
         e.result() = vb::Variant(c.value);
     });

@@ -512,7 +512,10 @@ bool Translator::classifyFor(Call &call, const QString &statement)
     const QString v = start.left(eq);
     const QString op = step.startsWith(u'-') ? QStringLiteral(">=") : QStringLiteral("<=");
     const QString head = loopLabel(0), test = loopLabel(0, true);
-    call.pushBack(start + QStringLiteral(":GOTF ") + test + u':' + head + u':' + v + u'=' + v
+    // FOR(v,b,c) checks once that the loop runs over numbers (see FOR in
+    // the statements): a text counter would never reach its end.
+    call.pushBack(start + QStringLiteral(":FOR(") + v + u',' + limit + u',' + step + QStringLiteral("):GOTF ") + test
+                  + u':' + head + u':' + v + u'=' + v
                   + QStringLiteral("+STEP(") + step + QStringLiteral("):") + test
                   + QStringLiteral(":IF ") + v + op + limit + QStringLiteral(" THEN:"));
     return true;

@@ -75,7 +75,7 @@ TEST(Translator, RecordsAndLabels)
          "-105010PUSH(1,v):0000010CASE 1,-1:-100007GO _S1:::0200004y=1:-100009GOTN _S1:^_S1:::"
          "0005011CASE 1,(x):-100007GO _S1:::0200004y=2:0000007END IF:^_S1:::"},
         {"For with negative step", "For i=10 To 1 Step -1\tx=i\tNext",
-         "0200005i=10:-100012GOTF _F_1_1:^_F1_1:0200013i=i+STEP(-1):^_F_1_1:0000013IF i>=1 THEN:"
+         "0200005i=10:-104012FOR(i,1,-1):-100012GOTF _F_1_1:^_F1_1:0200013i=i+STEP(-1):^_F_1_1:0000013IF i>=1 THEN:"
          "-100007GO _I1:::0200004x=i:-100011GOTB _F1_1:0000007END IF:^_I1:^_F0_1:::"},
         {"While", "While a<3\ta=a+1\tWend",
          "^_F1_1:0000012IF a<3 THEN:-100007GO _I1:::0200006a=a+1:-100011GOTB _F1_1:0000007END IF:^_I1:^_F0_1:::"},
