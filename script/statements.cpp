@@ -13,6 +13,7 @@
 #include "scripttext.h"
 
 #include <runtime/conversions.h>
+#include <runtime/vberror.h>
 
 #include <algorithm>
 #include <utility>
@@ -237,6 +238,20 @@ std::optional<double> stepOf(const AssignParts &a)
     return double(digits.toInt());
 }
 
+// Operands joined by "&" alone (outside quotes): a&b&"c". NAME&(a&b) and
+// NAME&a&b give the same text.
+bool isAmpersandChain(QStringView value)
+{
+    bool inQuote = false;
+    for (QChar c : value) {
+        if (c == u'"')
+            inQuote = !inQuote;
+        else if (!inQuote && (c == u'(' || c == u')' || (isEvalOperator(c) && c != u'&')))
+            return false;
+    }
+    return !inQuote && !value.isEmpty();
+}
+
 AssignParts readAssignment(const QString &statement, int ee)
 {
     AssignParts a;
@@ -248,7 +263,10 @@ AssignParts readAssignment(const QString &statement, int ee)
         QString value = s.mid(eq + 1);
         if (value.endsWith(u':'))
             value.chop(1);
-        s = target + u'=' + target + s[eq - 1] + u'(' + value + QStringLiteral("):");
+        if (s[eq - 1] == u'&' && isAmpersandChain(value))
+            s = target + QStringLiteral("=") + target + u'&' + value + u':'; // the same without brackets
+        else
+            s = target + u'=' + target + s[eq - 1] + u'(' + value + QStringLiteral("):");
         eq -= 1;
     }
     // The target's name, upper-cased, without the "=".
@@ -328,6 +346,8 @@ void Engine::assignVariable(const Record &r, const AssignParts &parts)
         return;
     if (parts.valueText.size() >= 2 && parts.valueText[0] != u'[' && copyVariable(*r.info->assign, slot))
         return;
+    if (parts.valueText.size() >= 2 && parts.valueText[0] != u'[' && appendInPlace(*r.info->assign, slot))
+        return;
     if (!assignedValue(r.statement, parts.valueText, &r.info->assign->plan))
         return;
     if (slot > 0)
@@ -387,6 +407,54 @@ bool Engine::copyVariable(AssignParts &parts, int slot)
     } catch (const std::exception &) {
         return false;
     }
+    return true;
+}
+
+namespace {
+
+// NAME&a&b...: a variable followed by operands joined by "&" alone, none of
+// which runs script code or toggles the NOT flag.
+bool isAppendChain(const QList<FlatToken> &tokens)
+{
+    if (tokens.size() < 2 || tokens.front().kind != FlatToken::Kind::Variable)
+        return false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const FlatToken &t = tokens[i];
+        const bool last = i == tokens.size() - 1;
+        if (t.andOr || (last ? !t.last || !t.opWord.isEmpty() : t.opWord != QLatin1String("&")))
+            return false;
+        if (i > 0 && t.kind != FlatToken::Kind::Constant && t.kind != FlatToken::Kind::Variable)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// NAME=NAME&a&b...: the pieces appended to NAME's text where it lies, so that
+// a text built line by line costs what its lines cost (the evaluation would
+// copy the whole text each time). False (nothing done) when the evaluation
+// could go otherwise.
+bool Engine::appendInPlace(AssignParts &parts, int slot)
+{
+    if (m_st.bStop || !m_plansOn || slot <= 0)
+        return false;
+    if (!parts.plan)
+        parts.plan = planFor(parts.valueText);
+    const ExprPlan &plan = *parts.plan; // the record holding it stays alive meanwhile
+    if (!plan.flat || plan.tooDeep || !isAppendChain(plan.tokens))
+        return false;
+    const FlatToken &head = plan.tokens.front();
+    const auto &e = lookUp(head.lookup, [&] { return findVariable(head.known); });
+    if (!e || !e->declared || e->slot != slot || !m_st.vars.keptText(slot))
+        return false;
+    const QString tail = joinedOperands(plan.tokens, 1); // constants and variables: no code runs
+    const QString *text = m_st.vars.keptText(slot);
+    if (text && text->size() + tail.size() > kMaxTextLength)
+        vb::raiseError(14);
+    m_st.bNot = false;
+    m_st.vResult = vb::Variant(); // its share of the text goes before the append
+    m_st.vResult = vb::Variant(m_st.vars.appendText(slot, tail));
     return true;
 }
 

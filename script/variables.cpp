@@ -162,6 +162,22 @@ void VariableStore::setValue(int slot, const vb::Variant &value, KnownNumber num
     kept.number = number;
 }
 
+QString VariableStore::appendText(int slot, QStringView tail)
+{
+    if (!has(slot))
+        return {};
+    Kept &kept = m_kept[size_t(slot)];
+    vb::Variant &value = m_values[size_t(slot)];
+    QString text = kept.known ? std::move(kept.text) : vb::CStr(value);
+    kept = Kept();
+    value = vb::Variant(); // its share of the text goes: the append below need not copy
+    text.append(tail);
+    value = vb::Variant(text);
+    kept.text = text;
+    kept.known = true;
+    return text;
+}
+
 void VariableStore::truncate(qsizetype indexLength, int slotCount)
 {
     ++m_version;

@@ -79,6 +79,10 @@ public:
     void rememberNumber(int slot, const QString &text, KnownNumber number) const;
     // `number`: what the value's text reads as, when the caller knows it.
     void setValue(int slot, const vb::Variant &value, KnownNumber number = {});
+    // The slot's text followed by `tail`, as a String, appended in place when
+    // nothing else shares the text (so that a text built up piece by piece
+    // costs what its pieces cost). Gives the new text (shared).
+    QString appendText(int slot, QStringView tail);
 
     // Return from a call: index cut back, slot count restored (values above stay).
     void truncate(qsizetype indexLength, int slotCount);

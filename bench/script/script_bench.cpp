@@ -53,6 +53,16 @@ void loopOfWork(benchmark::State &state)
 }
 BENCHMARK(loopOfWork)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A text built line by line (T = T & line & vbCrLf): each line costs what
+// the line costs, not what the text built so far costs.
+void buildTextByLines(benchmark::State &state)
+{
+    runLoop(state, QStringLiteral("Dim i, t, line\nt = \"\"\nline = \"Private m_Field As String\"\n"
+                                  "For i=1 To %1\nt = t & line & i & vbCrLf\nNext").arg(state.range(0)));
+    showLoopGoal(state, 1000);
+}
+BENCHMARK(buildTextByLines)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The same loop followed by a long stretch of code it never runs: the cost
 // per iteration must not grow with the code's length.
 void loopBeforeLongCode(benchmark::State &state)

@@ -55,6 +55,45 @@ TEST(Interpreter, Loops)
     });
 }
 
+// A For loop over a text would count "True", "True1", "True11", ... for ever:
+// a start, end or step that is no number is an error that ends the piece.
+TEST(Interpreter, ForLoopOverNoNumberIsAnError)
+{
+    runCases({
+        {"start True", "Dim I\nFor I = True To 10\n=I\nNext\n=\"after\"", "",
+         {"For I: the start \"True\" is not a number."}},
+        {"start a text", "Dim I\nFor I = \"a\" To 3\n=I\nNext", "", {"For I: the start \"a\" is not a number."}},
+        {"start empty", "Dim I, E\nE = \"\"\nFor I = E To 3\n=I\nNext", "", {"For I: the start \"\" is not a number."}},
+        {"end a text", "Dim I\nFor I = 1 To \"abc\"\n=I\nNext", "", {"For I: the end \"abc\" is not a number."}},
+        {"step a text", "Dim I\nFor I = 1 To 3 Step \"x\"\n=I\nNext", "",
+         {"For I: the step \"x\" is not a number."}},
+        {"numbers in texts are numbers", "Dim I, N\nN = \"3\"\nFor I = \" 1\" To N Step \"1\"\n=I\nNext", " 123"},
+    });
+    EngineFixture f;
+    f.runPieces({"Dim I\nFor I = True To 10\nNext", "=\"next piece\""});
+    EXPECT_EQ(f.engine.state().sOutput, "next piece");
+    EXPECT_EQ(f.value("I"), "True");
+}
+
+// NAME = NAME & ... appends where the text lies: what it gives is what the
+// evaluation gives, also when the text is shared with another variable, read
+// twice, numeric, or the pieces are missing.
+TEST(Interpreter, AppendingToAText)
+{
+    runCases({
+        {"lines", "Dim T, I\nT = \"\"\nFor I = 1 To 3\nT = T & \"line\" & I & vbCrLf\nNext\n=T", "line1\r\nline2\r\nline3\r\n"},
+        {"compound", "Dim T, L\nL = \"ab\"\nT = \"\"\nT &= L & \"c\"\nT &= L\n=T", "abcab"},
+        {"shared text stays", "Dim T, U\nT = \"a\"\nU = T\nT = T & \"b\"\n=U & \"|\" & T", "a|ab"},
+        {"copied before", "Dim T, U\nT = \"a\"\nT = T & \"b\"\nU = T\nT = T & \"c\"\n=U & \"|\" & T", "ab|abc"},
+        {"itself twice", "Dim T\nT = \"ab\"\nT = T & T\n=T", "abab"},
+        {"a number", "Dim T, U\nT = 5\nT = T & 1\nU = T + 1\n=U", "52"},
+        {"a Boolean", "Dim T\nT = 1 < 2\nT = T & \"!\"\n=T", "True!"},
+        {"missing piece", "Dim T\nT = \"a\"\nT = T & Z & \"b\"\n=T", "ab", {"Variable Z is not found"}},
+        {"a call is evaluated", "Dim T\nT = \"a\"\nT = T & UCASE(\"b\")\n=T", "aB"},
+        {"a local", "Sub S()\nDim T\nT = \"x\"\nT = T & \"y\"\n=T\nEnd Sub\nCall S()", "xy"},
+    });
+}
+
 TEST(Interpreter, IfAndSelect)
 {
     runCases({
