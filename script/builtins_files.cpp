@@ -1,17 +1,24 @@
 // The file built-ins and statements: DIR(, READFILE(, WRITEFILE(, KILL, SHELL
 // and EXECUTE. Files are bytes: one character per byte in Windows-1252,
-// nothing added or changed.
+// nothing added or changed. A relative file name lies in the WorkShop folder,
+// for these as for every statement of a script that names a file.
 
 #include "engine.h"
 #include "library.h"
 #include "records.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <iterator>
 
 #include <runtime/app.h>
 #include <runtime/conversions.h>
 #include <runtime/filesystem.h>
 #include <runtime/paths.h>
+#include <runtime/prompts.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
@@ -22,6 +29,14 @@ namespace script {
 namespace {
 
 using Result = std::optional<QString>;
+
+// "http://...", "mailto:...": a scheme of two or more letters before ":"
+// (one letter is a drive).
+bool isAddress(const QString &text)
+{
+    static const QRegularExpression kScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return kScheme.match(text).hasMatch();
+}
 
 // DIR(: every plain file matching the pattern, each name followed by "|".
 QString ListFiles(const QString &pattern)
@@ -38,7 +53,7 @@ QString ListFiles(const QString &pattern)
 
 // READFILE(file[, count]): the first count bytes (all when count is no number
 // of 1 or more); "" when the file cannot be read. Nothing is created.
-QString ReadTextFile(const QString &args)
+QString ReadTextFile(Engine &e, const QString &args)
 {
     QString file = args;
     long count = 0;
@@ -51,7 +66,7 @@ QString ReadTextFile(const QString &args)
         }
     }
     try {
-        const QByteArray bytes = vb::readFileBytes(file);
+        const QByteArray bytes = vb::readFileBytes(scriptFilePath(e, file));
         return vb::decode1252(count >= 1 ? bytes.left(count) : bytes);
     } catch (const std::exception &) {
         return {};
@@ -68,37 +83,66 @@ int WriteTextFile(Engine &e, const QString &args)
         return 0;
     }
     try {
-        vb::writeFileAtomic(args.left(sep), vb::encode1252(args.mid(sep + 1)));
+        vb::writeFileAtomic(scriptFilePath(e, args.left(sep)), vb::encode1252(args.mid(sep + 1)));
         return 1;
     } catch (const std::exception &) {
         return 0;
     }
 }
 
-bool isBareWildcard(const QString &pattern)
+// A name part that every file name matches ("*", "*.*", "?*", or none).
+bool matchesEverything(const QString &namePattern)
 {
-    const QString name = vb::fileNamePart(vb::nativeSeparators(pattern));
-    return name == pattern && !name.isEmpty()
-           && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == u'*' || c == u'?' || c == u'.'; });
+    static const QString kProbes[] = {QStringLiteral("a"), QStringLiteral("Z9"), QStringLiteral("x.y"),
+                                      QStringLiteral(".hidden"), QStringLiteral("a.b.c"),
+                                      QStringLiteral("LibCode.txt")};
+    return namePattern.isEmpty()
+           || std::all_of(std::begin(kProbes), std::end(kProbes),
+                          [&](const QString &probe) { return vb::matchesWildcard(probe, namePattern); });
 }
 
-QString workshopFolder(Engine &e)
+// The folder itself, links and "." and ".." resolved, for comparing places.
+QString canonicalFolder(const QString &folder)
 {
-    return vb::joinPath(e.hooks().appPath ? e.hooks().appPath() : vb::App::Path(), QStringLiteral("WorkShop"));
+    const QString resolved = vb::resolvePath(folder);
+    const QString canonical = QFileInfo(resolved).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(resolved) : canonical;
+}
+
+bool insideFolder(const QString &folder, const QString &root)
+{
+    const QString f = canonicalFolder(folder), r = canonicalFolder(root);
+    return f == r || f.startsWith(r + u'/');
 }
 
 // KILL(pattern): deletes the matching files; a relative pattern lies in the
-// WorkShop folder; no match is no error.
+// WorkShop folder; no match is no error. The pattern is judged as resolved: a
+// name part that matches every file is refused wherever it points, and files
+// outside the WorkShop folder go only when the user says Yes.
 void killFiles(Engine &e, const QString &value)
 {
-    const QString pattern = value.trimmed();
-    if (pattern.isEmpty() || isBareWildcard(pattern)) {
+    const QString given = vb::nativeSeparators(value.trimmed());
+    const QString name = vb::fileNamePart(given);
+    const QString folder = QDir::cleanPath(scriptFilePath(e, vb::folderPart(given))); // "." and ".." gone
+    const QString pattern = vb::joinPath(folder, name);
+    if (given.isEmpty() || matchesEverything(name)) {
         e.ShowScriptError(QStringLiteral("Kill: give the files to delete (\"") + value
                           + QStringLiteral("\" would name every file of a folder)."));
         return;
     }
+    const QStringList names = vb::DirWalker(pattern).matches();
+    if (names.isEmpty())
+        return;
+    if (!insideFolder(folder, scriptFolder(e))) {
+        const QString question = QStringLiteral("Kill: %1 file(s) matching \"%2\" lie outside the WorkShop folder.")
+                                     .arg(names.size())
+                                     .arg(pattern)
+                                 + QStringLiteral("\r\nDelete them?");
+        if (vb::MsgBox(question, vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
+            return;
+    }
     try {
-        vb::Kill(vb::isFullPath(pattern) ? pattern : vb::joinPath(workshopFolder(e), pattern));
+        vb::Kill(pattern);
     } catch (const vb::VbError &error) {
         if (error.number() != 53)
             e.ShowScriptError(vb::errorDescription(error));
@@ -107,12 +151,27 @@ void killFiles(Engine &e, const QString &value)
 
 } // namespace
 
+QString scriptFolder(Engine &e)
+{
+    const QString app = e.hooks().appPath ? e.hooks().appPath() : vb::App::Path();
+    return vb::joinPath(app, QStringLiteral("WorkShop"));
+}
+
+QString scriptFilePath(Engine &e, const QString &name)
+{
+    if (vb::isFullPath(name))
+        return name;
+    const QString folder = scriptFolder(e);
+    return name.isEmpty() ? folder + u'/' : vb::joinPath(folder, name);
+}
+
 void registerFileBuiltins(Engine &e)
 {
-    e.registerBuiltin(QStringLiteral("DIR("), ArgForm::One,
-                      [](Engine &, const QStringList &a) { return Result(ListFiles(a.value(0))); });
+    e.registerBuiltin(QStringLiteral("DIR("), ArgForm::One, [](Engine &en, const QStringList &a) {
+        return Result(ListFiles(scriptFilePath(en, a.value(0))));
+    });
     e.registerBuiltin(QStringLiteral("READFILE("), ArgForm::One,
-                      [](Engine &, const QStringList &a) { return Result(ReadTextFile(a.value(0))); });
+                      [](Engine &en, const QStringList &a) { return Result(ReadTextFile(en, a.value(0))); });
     e.registerBuiltin(QStringLiteral("WRITEFILE("), ArgForm::One, [](Engine &en, const QStringList &a) {
         return Result(QString::number(WriteTextFile(en, a.value(0))));
     });
@@ -123,7 +182,10 @@ void registerFileBuiltins(Engine &e)
             vb::raiseError(53, vb::errorText(53) + QStringLiteral(": ") + c.value);
         en.result() = vb::Variant(1.0);
     });
-    e.registerStatement(QStringLiteral("EXECUTE"), [](Engine &, const StatementCall &c) { win::shellOpen(c.value); });
+    // EXECUTE(file or address): opened with the desktop's handler.
+    e.registerStatement(QStringLiteral("EXECUTE"), [](Engine &en, const StatementCall &c) {
+        win::shellOpen(isAddress(c.value) ? c.value : scriptFilePath(en, c.value));
+    });
 }
 
 } // namespace script

@@ -40,7 +40,7 @@ QString SetControlPicture(Engine &e, const QString &args)
         vbide::VBControl *control = findControl(selectedDesigner(e), args.left(dot));
         if (!control)
             return kFalse;
-        forms::LoadPicture(args.mid(sep + 1));
+        forms::LoadPicture(scriptFilePath(e, args.mid(sep + 1)));
         return kFalse;
     } catch (const std::exception &) {
         return kFalse;

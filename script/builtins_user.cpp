@@ -111,7 +111,7 @@ void registerUserBuiltins(Engine &e)
     e.registerStatement(QStringLiteral("SCRIPTRUN"), [](Engine &en, const StatementCall &c) { scriptRun(en, c.value); });
     e.registerStatement(QStringLiteral("SCRIPTFILE"), [](Engine &en, const StatementCall &c) {
         if (ScriptEditor *editor = en.hooks().editor)
-            editor->setScriptFile(c.value);
+            editor->setScriptFile(c.value.isEmpty() ? c.value : scriptFilePath(en, c.value));
     });
 }
 

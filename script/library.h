@@ -23,6 +23,12 @@ void registerComponentStatements(Engine &engine);  // statements_components.cpp
 void registerProjectBuiltins(Engine &engine);    // builtins_project.cpp
 void registerAutomation(Engine &engine);         // automation.cpp
 
+// The WorkShop folder, where the relative file names of scripts lie.
+QString scriptFolder(Engine &engine);
+// A file name of a script as a path: a relative name in the WorkShop folder,
+// a full one as it stands.
+QString scriptFilePath(Engine &engine, const QString &name);
+
 // A.B operands and A.B = value assignments (value in the result register).
 QString ReadDesignerObject(Engine &engine, const QString &text);
 void SetDesignerProperty(Engine &engine, const QString &target);

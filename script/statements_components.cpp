@@ -280,6 +280,7 @@ void CreateComponentOrControl(Engine &e, QString what, const QString &name)
             vb::raiseError(91);
         vbide::VBProject *project = vbe->ActiveVBProject();
         if (what.contains(u'\\') || what.contains(u'/')) {
+            what = scriptFilePath(e, what);
             if (what.toUpper().indexOf(QLatin1String(".VBP")) >= 1) {
                 vbide::VBProject *opened = vbe->VBProjects().AddFromFile(what, false);
                 vb::DoEvents();

@@ -4,7 +4,12 @@
 #include <runtime/filesystem.h>
 #include <runtime/textcodec.h>
 
+#include <scriptedprompts.h>
 #include <tempdir.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -92,28 +97,139 @@ TEST(FileBuiltins, WriteFileReplacesWholeOrKeepsTheOld)
     EXPECT_EQ(f.box.messages(), QStringList{"WriteFile syntax error."});
 }
 
+// Relative names lie in the WorkShop folder of the add-in's folder.
+struct WorkShopFixture : FileFixture {
+    WorkShopFixture()
+    {
+        engine.hooks().appPath = [this] { return dir.path(); };
+        dir.write("WorkShop/Wizards/w.txt", "w");
+    }
+};
+
 TEST(FileStatements, Kill)
 {
-    FileFixture f;
-    f.engine.hooks().appPath = [&f] { return f.dir.path(); };
+    WorkShopFixture f;
     f.dir.write("WorkShop/temp1.tmp", "1");
     f.dir.write("WorkShop/temp2.tmp", "2");
     f.dir.write("WorkShop/keep.txt", "k");
+    f.dir.write("WorkShop/Wizards/old.tmp", "o");
     f.dir.write("other.tmp", "o");
-    f.run("KILL(\"temp?.tmp\")");
+    f.run("KILL(\"temp?.tmp\")\nKILL(\"Wizards/../Wizards/old.tmp\")");
     EXPECT_FALSE(f.dir.exists("WorkShop/temp1.tmp"));
     EXPECT_FALSE(f.dir.exists("WorkShop/temp2.tmp"));
+    EXPECT_FALSE(f.dir.exists("WorkShop/Wizards/old.tmp"));
     EXPECT_TRUE(f.dir.exists("WorkShop/keep.txt"));
     EXPECT_TRUE(f.dir.exists("other.tmp"));
-    f.run("KILL(\"none*.tmp\")\nKILL(" + q(f.dir.file("other.tmp")) + ")");
-    EXPECT_FALSE(f.dir.exists("other.tmp"));
+    f.run("KILL(\"none*.tmp\")\nKILL(" + q(f.dir.file("WorkShop/keep.txt")) + ")");
+    EXPECT_FALSE(f.dir.exists("WorkShop/keep.txt")) << "a full path into the WorkShop folder asks nothing";
     EXPECT_TRUE(f.box.texts.isEmpty());
-    for (const char *bare : {"\"*.*\"", "\"*\"", "\" \""}) {
+}
+
+// A name part that matches every file is refused, however the pattern gets
+// there; nothing is deleted.
+TEST(FileStatements, KillRefusesEveryFileOfAFolderWhereverItPoints)
+{
+    WorkShopFixture f;
+    f.dir.write("WorkShop/a.txt", "a");
+    f.dir.write("WorkShop/noext", "n");
+    f.dir.write("outside.txt", "o");
+    const QString patterns[] = {"*.*", "*", " ", "./*", ".\\*.*", "Wizards/../*", "Wizards/*", "?*",
+                                "*?*", "**", "../*", f.dir.file("*.*"), "Wizards/"};
+    for (const QString &pattern : patterns) {
+        SCOPED_TRACE(pattern.toStdString());
         f.box.texts.clear();
-        f.run(QStringLiteral("KILL(%1)").arg(bare));
-        EXPECT_EQ(f.box.messages().size(), 1) << bare;
+        testsupport::ScriptedPrompts prompts; // no question may come
+        f.run("KILL(" + q(pattern) + ")");
+        EXPECT_EQ(f.box.messages().size(), 1);
     }
-    EXPECT_TRUE(f.dir.exists("WorkShop/keep.txt"));
+    EXPECT_TRUE(f.dir.exists("WorkShop/a.txt"));
+    EXPECT_TRUE(f.dir.exists("WorkShop/noext"));
+    EXPECT_TRUE(f.dir.exists("WorkShop/Wizards/w.txt"));
+    EXPECT_TRUE(f.dir.exists("outside.txt"));
+}
+
+// Files outside the WorkShop folder (reached by "..", a full path or a link)
+// go only when the user says Yes; a pattern that matches nothing asks nothing.
+TEST(FileStatements, KillOutsideTheWorkShopFolderAsksFirst)
+{
+    struct Case {
+        const char *what;
+        QString pattern;
+        QString file; // below the temporary folder
+    };
+    WorkShopFixture f;
+    QDir().mkpath(f.dir.file("elsewhere"));
+    ASSERT_TRUE(QFile::link(f.dir.file("elsewhere"), f.dir.file("WorkShop/link")));
+    const Case cases[] = {
+        {"up from the folder", "../x.tmp", "x.tmp"},
+        {"up from a sub-folder", "Wizards\\..\\..\\x.tmp", "x.tmp"},
+        {"a full path", f.dir.file("x.tmp"), "x.tmp"},
+        {"through a link", "link/y.tmp", "elsewhere/y.tmp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.dir.write(c.file, "x");
+        for (int answer : {vb::vbNo, vb::vbYes}) {
+            testsupport::ScriptedPrompts prompts;
+            prompts.answer(answer);
+            f.run("KILL(" + q(c.pattern) + ")");
+            ASSERT_EQ(prompts.records().size(), 1);
+            EXPECT_EQ(prompts.records()[0].buttons & 7, vb::vbYesNo);
+            EXPECT_TRUE(prompts.records()[0].text.contains("outside the WorkShop folder"))
+                << prompts.records()[0].text.toStdString();
+            EXPECT_EQ(f.dir.exists(c.file), answer == vb::vbNo);
+        }
+        testsupport::ScriptedPrompts prompts; // nothing left to delete: no question
+        f.run("KILL(" + q(c.pattern) + ")");
+    }
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+// One rule for every file statement and built-in: a relative name lies in
+// the WorkShop folder, so what WRITEFILE wrote is what KILL deletes.
+TEST(FileStatements, RelativeNamesLieInTheWorkShopFolder)
+{
+    WorkShopFixture f;
+    const QString name = "tolvan-relative-name-test.txt";
+    EXPECT_EQ(f.run("=WRITEFILE(" + q(name) + ", \"text\")\n=\"|\"\n=READFILE(" + q(name) + ")\n=\"|\"\n=DIR("
+                    + q("tolvan-relative-*.txt") + ")\n=\"|\"\n=DIR(\"Wizards\\*.txt\")"),
+              "1|text|" + name + "||w.txt|");
+    EXPECT_EQ(f.dir.read("WorkShop/" + name), "text");
+    EXPECT_FALSE(QFileInfo::exists(name)) << "nothing in the folder the program started from";
+    f.run("KILL(" + q(name) + ")");
+    EXPECT_FALSE(f.dir.exists("WorkShop/" + name));
+    EXPECT_EQ(f.run("=WRITEFILE(" + q(f.dir.file("full.txt")) + ", \"f\")"), "1");
+    EXPECT_EQ(f.dir.read("full.txt"), "f");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+// Every byte value, the value quote Chr(4) and its escape character among
+// them, comes back from READFILE through WRITEFILE as it was.
+TEST(FileBuiltins, EveryByteValueRoundTrips)
+{
+    WorkShopFixture f;
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += char(b);
+    bytes += QByteArray("\x04\x04\x05q\x05e\x04(1+2)\x04,\x05", 15);
+    f.dir.write("WorkShop/in.bin", bytes);
+    struct Case {
+        const char *what;
+        QString script;
+    };
+    const Case cases[] = {
+        {"by a variable", "Dim T\nT = READFILE(\"in.bin\")\n=WRITEFILE(\"out.bin\", T)"},
+        {"directly", "=WRITEFILE(\"out.bin\", READFILE(\"in.bin\"))"},
+        {"joined", "Dim T\nT = READFILE(\"in.bin\") & \"\"\nT = CSTR(T)\n=WRITEFILE(\"out.bin\", T & \"\")"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.box.texts.clear();
+        f.dir.write("WorkShop/out.bin", "");
+        EXPECT_EQ(f.run(c.script), "1");
+        EXPECT_EQ(f.dir.read("WorkShop/out.bin"), bytes);
+        EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join('|').toStdString();
+    }
 }
 
 TEST(FileStatements, ShellStartsNoShell)
