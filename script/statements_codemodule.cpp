@@ -40,6 +40,16 @@ vbide::CodeModule &requireModule(vbide::VBComponent *component)
     vb::raiseError(9, name + kCrLf + QStringLiteral("Component does not exists."));
 }
 
+// What a query on a component without a code module says: nothing of its
+// own for a name that no component has (the box lists the statement), the
+// reason for one that holds no code.
+QString withoutCode(const vbide::VBComponent *component, const QString &name)
+{
+    if (!component)
+        return {};
+    return name + kCrLf + QStringLiteral("The component has no code (a resource file or a related document).");
+}
+
 QString procedureLines(const vbide::CodeModule &module, const QString &procedure)
 {
     vbide::ProcKind kind = vbide::ProcKind::Proc;
@@ -109,10 +119,11 @@ void QueryCodeModule(Engine &e, const QString &args, Query mode)
             line = lineNumber(p.second);
         }
         line = std::max(line, 1);
-        vbide::CodeModule *module = codeModuleOf(componentOrMe(e, p.first));
+        vbide::VBComponent *component = componentOrMe(e, p.first);
+        vbide::CodeModule *module = codeModuleOf(component);
         if (!module) {
             if (mode != Query::CountLines)
-                e.ShowScriptError(QString());
+                e.ShowScriptError(withoutCode(component, p.first));
             return;
         }
         answerQuery(e, *module, mode, line, text);

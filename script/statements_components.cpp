@@ -134,7 +134,8 @@ QString ListComponents(Engine &e, const QString &filter)
         const QString wanted = filter.toUpper();
         for (int i = 1; project && i <= project->VBComponents().Count(); ++i) {
             vbide::VBComponent *c = project->VBComponents().Item(i);
-            if (c->Type() == vbide::ComponentType::RelatedDocument)
+            // Related documents and resource files hold no code or designer.
+            if (c->Type() == vbide::ComponentType::RelatedDocument || c->Type() == vbide::ComponentType::ResFile)
                 continue;
             if (wanted == QLatin1String("ME")) {
                 vbide::VBComponent *selected = selectedComponent(e);

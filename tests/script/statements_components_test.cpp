@@ -161,3 +161,31 @@ TEST(ComponentBuiltins, AddToolbarButtons)
     EXPECT_EQ(f.box.messages(), QStringList{"Nope"});
     EXPECT_EQ(f.eval("SETPICTURE(\"Nope.Picture\",\"a.bmp\")"), "False");
 }
+
+// A resource file and a related document hold no code: COMPONENTS( leaves
+// them out, and a query that names one says why it has no answer.
+TEST(ComponentBuiltins, ResourceFilesAndRelatedDocumentsAreLeftOut)
+{
+    ProjectFixture f;
+    f.dir.write("Fixture.res", QByteArray("\0\0\0\0", 4));
+    f.dir.write("notes.txt", "notes");
+    f.dir.write("WithRes.vbp", scripttest::crlfText("Type=Exe\nForm=Form1.frm\nResFile32=\"Fixture.res\"\n"
+                                                   "Module=Module1; Module1.bas\nRelatedDoc=notes.txt\nName=\"Res\"\n"));
+    vbide::VBE vbe;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, f.dir.file("WithRes.vbp")));
+    f.engine.hooks().ide = [&vbe] { return &vbe; };
+    const QString res = vbe.ActiveVBProject()->VBComponents().Item(2)->Name();
+    ASSERT_EQ(vbe.ActiveVBProject()->VBComponents().Item(2)->Type(), vbide::ComponentType::ResFile);
+    EXPECT_EQ(f.eval("COMPONENTS(\"\")"), "Form.Form1|StdModule.Module1|");
+    for (const QString query : {"FINDLINE(%1,1,\"x\")", "DECLARATION(%1)", "PROCLINES(%1,\"Foo\")"}) {
+        SCOPED_TRACE(query.toStdString());
+        f.box.texts.clear();
+        EXPECT_EQ(f.eval(query.arg("\"" + res + "\"")), "0");
+        ASSERT_EQ(f.box.texts.size(), 1);
+        EXPECT_TRUE(f.box.texts[0].startsWith(res + "\r\nThe component has no code"))
+            << f.box.texts[0].toStdString();
+    }
+    f.box.texts.clear();
+    EXPECT_EQ(f.eval("CODELINES(\"" + res + "\")"), "0");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}

@@ -10,6 +10,10 @@
 #include <runtime/prompts.h>
 #include <scriptedprompts.h>
 
+#include <tempdir.h>
+
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +109,26 @@ TEST(ExecuteEndToEnd, ProjectSummaryReadsTheSampleProject)
     ExampleEngine e;
     vbide::VBE vbe;
     ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, workshoptest::ExamplesDir + "/Sample/Sample.vbp"));
+    EXPECT_EQ(e.library.Execute(QChar(1) + Examples + "/WorkShop/Wizards/ProjectSummary.txt", &vbe, e.runner),
+              "Good thing");
+    EXPECT_EQ(vb::Clipboard::GetText(), workshoptest::ProjectSummaryOutput);
+    EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
+}
+
+// The same on a copy of the sample project with a resource file: the file
+// is no component of the list, and the summary is the same.
+TEST(ExecuteEndToEnd, ProjectSummaryPassesOverAResourceFile)
+{
+    testsupport::TempDir dir;
+    for (const QString &name : QDir(workshoptest::ExamplesDir + "/Sample").entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(workshoptest::ExamplesDir + "/Sample/" + name, dir.file(name)));
+    QByteArray project = dir.read("Sample.vbp");
+    project.replace("Form=frmAbout.frm", "Form=frmAbout.frm\r\nResFile32=\"Sample.res\"");
+    dir.write("Sample.vbp", project);
+    dir.write("Sample.res", QByteArray("\0\0\0\0 \0\0\0", 8));
+    ExampleEngine e;
+    vbide::VBE vbe;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, dir.file("Sample.vbp")));
     EXPECT_EQ(e.library.Execute(QChar(1) + Examples + "/WorkShop/Wizards/ProjectSummary.txt", &vbe, e.runner),
               "Good thing");
     EXPECT_EQ(vb::Clipboard::GetText(), workshoptest::ProjectSummaryOutput);
