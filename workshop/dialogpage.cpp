@@ -8,6 +8,7 @@
 #include <forms/controls.h>
 #include <runtime/prompts.h>
 #include <script/engine.h>
+#include <script/records.h>
 #include <script/scripttext.h>
 
 #include <exception>
@@ -138,8 +139,9 @@ void PageBuilder::checkPreviouslyDefined(const QString &name)
         st.sHistory.insert(at + 1, QChar(5)); // the old record becomes unreachable
         return;
     }
-    const QString text = QStringLiteral("Variable ") + name + QStringLiteral(" was previously defined") + crlf()
-                         + QStringLiteral("Use another name.") + crlf() + st.sWhere;
+    QString records = st.sWhere; // the current statement, listed as the error box lists it
+    const QString text = QStringLiteral("Variable name ") + name + QStringLiteral(" was previously defined") + crlf()
+                         + QStringLiteral("Use another name.") + crlf() + script::formatStatements(records);
     if (vb::MsgBox(text, vb::vbOKCancel) == vb::vbCancel)
         st.bStop = true;
 }

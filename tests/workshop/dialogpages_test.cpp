@@ -643,7 +643,9 @@ TEST(DialogPages, ANameUsedOnAnEarlierPage)
             pages.then(PageDriver::previous()).then(PageDriver::next()).then(PageDriver::next());
         f.run({"FORM{", "TEXT NAME=A", "}", "FORM{", "TEXT NAME=a", "}", "CODE{", "end", "}"});
         ASSERT_EQ(prompts.records().size(), 1) << "a re-shown page does not ask again";
-        EXPECT_TRUE(prompts.records()[0].text.startsWith("Variable A was previously defined\r\nUse another name.\r\n"));
+        EXPECT_TRUE(prompts.records()[0].text.startsWith("Variable name A was previously defined\r\nUse another name.\r\n"))
+            << prompts.records()[0].text.toStdString();
+        EXPECT_EQ(prompts.records()[0].buttons & 7, vb::vbOKCancel);
         EXPECT_EQ(f.engine.state().sOutput, button == vb::vbOK ? "end\r\n" : "");
     }
 }
