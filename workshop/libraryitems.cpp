@@ -135,6 +135,27 @@ QList<EditorHit> searchEditor(const QString &text, const QString &word)
     return hits;
 }
 
+namespace {
+
+// The operator the caret touches: the character before it, or else the one
+// after it, with its partner when the two make "<=", ">=" or "<>".
+QString operatorAt(const QString &text, int c)
+{
+    static constexpr QStringView kOperators = u"+-*/\\&=<>,";
+    const auto isOperator = [&](qsizetype i) { return i >= 0 && i < text.size() && kOperators.contains(text[i]); };
+    const qsizetype at = isOperator(c - 1) ? c - 1 : c;
+    if (!isOperator(at))
+        return {};
+    for (const qsizetype from : {at - 1, at}) {
+        const QString pair = from >= 0 ? text.mid(from, 2) : QString();
+        if (pair == QLatin1String("<=") || pair == QLatin1String(">=") || pair == QLatin1String("<>"))
+            return pair;
+    }
+    return text.mid(at, 1);
+}
+
+} // namespace
+
 QString helpWordAt(const QString &text, int caret)
 {
     const auto isWordChar = [](QChar c) {
@@ -158,7 +179,7 @@ QString helpWordAt(const QString &text, int caret)
     QString word;
     for (qsizetype i = p; i < text.size() && isWordChar(text[i]); ++i)
         word += text[i].toUpper();
-    return word;
+    return word.isEmpty() ? operatorAt(text, c) : word;
 }
 
 int topicLine(const QString &helpText, const QString &topic)

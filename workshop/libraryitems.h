@@ -69,7 +69,8 @@ struct EditorHit {
 QList<EditorHit> searchEditor(const QString &text, const QString &word);
 
 // The help word at a caret (0-based SelStart): letters and digits around it,
-// passing once over a "(" just before it ("MSGBOX(" gives "MSGBOX").
+// passing once over a "(" just before it ("MSGBOX(" gives "MSGBOX"). With no
+// word there, the operator the caret touches ("<=", "&").
 QString helpWordAt(const QString &text, int caret);
 
 // The 1-based line of "[topic]" (any case) in a help text, the name perhaps

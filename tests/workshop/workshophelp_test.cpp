@@ -1,12 +1,14 @@
 // The script help: its topics, its line ends, and F1 in the workshop editor
 // opening the shipped help text at the word under the caret.
 #include "examplewizards.h"
+#include "runnerfixture.h"
 #include "workshopfixture.h"
 
 #include <workshop/frmlib.h>
 #include <workshop/libraryitems.h>
 
 #include <runtime/app.h>
+#include <runtime/textcodec.h>
 #include <tempdir.h>
 
 #include <QDir>
@@ -80,6 +82,48 @@ TEST(HelpText, ShippedHelpEndsEveryLineInCrLf)
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
+}
+
+// The words of the language that are no built-in or statement of the
+// engine's tables: blocks, keywords, special names and operators.
+const QStringList LanguageWords = {
+    "FILE", "CODE", "FORM", "MENU", "EXEC", "COMMON", "REM", "DIM", "IF", "THEN", "ELSEIF", "ELSE",
+    "SELECT", "CASE", "WHILE", "WEND", "LOOP", "FOR", "TO", "STEP", "NEXT", "CONTINUE", "EXIT", "END",
+    "SUB", "CALL", "FUNCTION", "GOTO", "DEBUG", "SHOWPLAN", "STOP", "STOPEX", "ERASE", "GETPARAMS",
+    "TRUE", "FALSE", "ME", "VBCRLF", "MWCANCEL", "MWNEXT", "MWFIN", "MWPREV", "RESULT", "APPNAME",
+    "APPPATH", "TVPATH", "PATH", "SCRIPTNAME", "INDEX", "ITEM", "CONTROLS", "SELECTEDVBCONTROLS",
+    "AND", "OR", "NOT", "+", "-", "*", "/", "\\", "&", "=", "<>", "<", ">", "<=", ">=", ",",
+};
+
+// Every built-in and statement in the engine's tables (the workshop's own
+// among them) and every other word of the language has a topic in the
+// shipped help, with its syntax, what it returns and an example; F1 on the
+// word in the editor finds that topic.
+TEST(HelpText, ShippedHelpHasATopicForEveryPartOfTheLanguage)
+{
+    workshoptest::RunnerFixture runner;
+    QStringList names = LanguageWords;
+    for (const QString &builtin : runner.engine.builtinNames())
+        names << builtin.chopped(1);
+    names << runner.engine.statementNames();
+    ASSERT_GT(names.size(), 120);
+    const QString help = workshop::helpText(vb::decode1252(shippedHelpBytes()));
+    const QStringList lines = help.split(QStringLiteral("\r\n"));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const bool word = name.front().isLetter();
+        const QString typed = word ? QString("x = " + name.toLower() + "(1)") : QString("x = a " + name + " b");
+        const QString f1 = workshop::helpWordAt(typed, int(4 + (word ? 2 : 2 + name.size())));
+        EXPECT_EQ(f1, name);
+        const int line = workshop::topicLine(help, f1);
+        ASSERT_GT(line, 0);
+        EXPECT_TRUE(lines[line - 1].startsWith("[" + name, Qt::CaseInsensitive)) << lines[line - 1].toStdString();
+        QStringList body;
+        for (int i = line; i < lines.size() && !lines[i].startsWith(u'['); ++i)
+            body << lines[i];
+        for (const char *part : {"Syntax:", "Returns:", "Example:"})
+            EXPECT_TRUE(body.join('\n').contains(QLatin1String(part))) << part;
+    }
 }
 
 class WorkshopHelp : public workshoptest::WorkshopWindowTest {
