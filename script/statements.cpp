@@ -256,7 +256,8 @@ AssignParts readAssignment(const QString &statement, int ee)
 {
     AssignParts a;
     QString s = statement;
-    qsizetype eq = ee - 1;
+    // A header written after a scan error may point past its statement.
+    qsizetype eq = std::min<qsizetype>(ee - 1, s.size());
     if (eq >= 1 && QStringView(u"+-*/&").contains(std::as_const(s)[eq - 1])) { // const: no copy
         // name OP= value: name = name OP (value)
         const QString target = s.left(eq - 1);

@@ -109,6 +109,16 @@ TEST(Bounds, AnExpressionThatGrewAsItWasReducedEnds)
     EXPECT_FALSE(f.box.messages().contains("Out of memory"));
 }
 
+TEST(Bounds, AnAssignmentMarkPastItsStatementIsReadWithinIt)
+{
+    // Found by fuzzing (AddressSanitizer): a record written after a scan
+    // error carried an assignment position past the end of its statement.
+    EngineFixture f;
+    f.run(vb::decode1252(QByteArray("If N Then111,P\xBF\xBF\xBF\0d", 19)));
+    EXPECT_FALSE(f.engine.isRunning());
+    EXPECT_TRUE(f.box.messages().contains("0 Unknown Variable")) << f.box.messages().join(u'|').toStdString();
+}
+
 TEST(Bounds, ElseWithoutIfSaysSoInTheUsersWords)
 {
     struct Case {

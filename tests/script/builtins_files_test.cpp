@@ -191,6 +191,7 @@ TEST(FileStatements, RelativeNamesLieInTheWorkShopFolder)
 {
     WorkShopFixture f;
     const QString name = "tolvan-relative-name-test.txt";
+    QFile::remove(name); // a run of a version that wrote there
     EXPECT_EQ(f.run("=WRITEFILE(" + q(name) + ", \"text\")\n=\"|\"\n=READFILE(" + q(name) + ")\n=\"|\"\n=DIR("
                     + q("tolvan-relative-*.txt") + ")\n=\"|\"\n=DIR(\"Wizards\\*.txt\")"),
               "1|text|" + name + "||w.txt|");
