@@ -110,14 +110,16 @@ QSet<QString> claimedFiles(VBProject &project, const QString &folder)
 
 // The file of a component saved for the first time: its name and its kind's extension, or
 // the name with 1, 2, ... after it when a file of that name (in any case) is in the folder
-// or claimed by the project, so that no file of the user's is written over.
+// or claimed by the project, so that no file of the user's is written over. A designer's
+// name also leaves a stray binary companion (.frx, ...) of that name alone.
 QString newComponentFile(const QString &folder, const VBComponent &c, FolderIndex &files, QSet<QString> &claimed)
 {
     const QString ext = fileExtension(c.Type());
     for (int n = 0;; ++n) {
         const QString name = c.Name() + (n == 0 ? QString() : QString::number(n)) + ext;
         const QString path = vb::joinPath(folder, name);
-        if (files.find(folder, name).isEmpty() && !claimed.contains(fileKey(path))) {
+        if (files.find(folder, name).isEmpty() && companionFileOf(path, files).isEmpty()
+            && !claimed.contains(fileKey(path))) {
             claimed.insert(fileKey(path));
             return path;
         }

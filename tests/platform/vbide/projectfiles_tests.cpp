@@ -372,6 +372,20 @@ TEST(ProjectFiles, NewComponentsOfOneSaveTakeDifferentFiles)
     EXPECT_TRUE(dir.read("Helper11.bas").startsWith("Attribute VB_Name = \"Helper1\"\r\n"));
 }
 
+TEST(ProjectFiles, ANewFormLeavesAStrayCompanionOfItsNameAlone)
+{
+    testsupport::TempDir dir;
+    dir.write("P.vbp", crlf("Type=Exe\nName=\"P\"\n"));
+    dir.write("FORM1.FRX", "not part of the project");
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+    VBComponent *form = vbe.ActiveVBProject()->VBComponents().Add(ComponentType::VBForm);
+    ASSERT_EQ(form->Name(), QStringLiteral("Form1"));
+    saveProject(*vbe.ActiveVBProject());
+    EXPECT_EQ(form->FileNames(1), dir.file("Form11.frm"));
+    EXPECT_EQ(dir.read("FORM1.FRX"), QByteArray("not part of the project"));
+}
+
 TEST(ProjectFiles, MalformedFilesAreReportedAndTheRestLoads)
 {
     testsupport::TempDir dir;
