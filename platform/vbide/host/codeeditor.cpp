@@ -53,6 +53,8 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
     connect(pane, &CodePane::topLineChanged, this, [this](int line) {
         verticalScrollBar()->setValue(line - 1);
     });
+    // The pane's TopLine follows the user's scrolling.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { m_pane->setTopLine(value + 1); });
     showPaneSelection();
 }
 

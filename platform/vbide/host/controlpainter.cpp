@@ -135,15 +135,15 @@ void paintLabel(QPainter &p, const Face &f)
 void paintFrame(QPainter &p, const Face &f)
 {
     p.fillRect(f.rect, f.back);
+    // A frame without a border shows no caption either.
+    if (intProperty(f.control, QStringLiteral("BorderStyle"), 1) == 0)
+        return drawName(p, f);
     const QString caption = designText(f.control);
-    const int half = p.fontMetrics().height() / 2;
-    if (intProperty(f.control, QStringLiteral("BorderStyle"), 1) != 0) {
-        const QRect border = f.rect.adjusted(0, half, -1, -1);
-        p.setPen(f.palette.color(QPalette::Dark));
-        p.drawRect(border);
-        p.setPen(f.palette.color(QPalette::Light));
-        p.drawRect(border.adjusted(1, 1, 1, 1));
-    }
+    const QRect border = f.rect.adjusted(0, p.fontMetrics().height() / 2, -1, -1);
+    p.setPen(f.palette.color(QPalette::Dark));
+    p.drawRect(border);
+    p.setPen(f.palette.color(QPalette::Light));
+    p.drawRect(border.adjusted(1, 1, 1, 1));
     if (caption.isEmpty())
         return drawName(p, f);
     QRect text = p.fontMetrics().boundingRect(f.rect.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, caption);
@@ -270,7 +270,7 @@ void paintLine(QPainter &p, const Face &f)
     // The rectangle spans the line's ends; X1/Y1 give which corner it starts at.
     const bool fromLeft = c.twips(QStringLiteral("X1")) <= c.twips(QStringLiteral("X2"));
     const bool fromTop = c.twips(QStringLiteral("Y1")) <= c.twips(QStringLiteral("Y2"));
-    const QRect r = f.rect.adjusted(0, 0, -1, -1);
+    const QRect &r = f.rect; // spans both ends: one pixel wide for a level line
     const QPoint a(fromLeft ? r.left() : r.right(), fromTop ? r.top() : r.bottom());
     const QPoint b(fromLeft ? r.right() : r.left(), fromTop ? r.bottom() : r.top());
     p.setPen(QPen(colorOf(c, "BorderColor", vb::vbWindowText), intProperty(c, QStringLiteral("BorderWidth"), 1)));

@@ -122,14 +122,15 @@ void DesignerView::paintStack(QPainter &p, const DesignerLayout &layout, const V
 void DesignerView::paintSelection(QPainter &p, const DesignerLayout &layout) const
 {
     p.setPen(QPen(palette().color(QPalette::Highlight), 1));
-    p.setBrush(palette().color(QPalette::Base));
     for (const VBControl *c : m_designer->SelectedVBControls()) {
         if (isMenu(c))
             continue;
         const QRect r = layout.visibleRectOf(c);
         if (r.isEmpty())
             continue;
+        p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setBrush(palette().color(QPalette::Base));
         const int xs[] = {r.left(), r.center().x(), r.right()};
         const int ys[] = {r.top(), r.center().y(), r.bottom()};
         for (int x : xs) {

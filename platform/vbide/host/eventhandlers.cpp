@@ -87,15 +87,16 @@ HandlerPlace handlerPlace(VBComponent &component, const VBControl *control)
         return {};
     const VBControl *subject = isRoot(control) && component.Designer() ? component.Designer()->root() : control;
     const QString event = subject ? defaultEventOf(*subject) : QString();
+    const int last = std::max(1, code->CountOfLines());
     if (event.isEmpty())
-        return {std::max(1, code->CountOfLines()), {}};
+        return {last, last, {}};
     const QString wanted = handlerName(component, control, event);
     const ProcEntry *proc = procedureNamed(*code, wanted);
     if (!proc)
         proc = firstHandler(*code, handlerName(component, control, QString()));
     if (proc)
-        return {std::min(proc->bodyLine + 1, code->CountOfLines()), {}};
-    return {std::max(1, code->CountOfLines()), wanted};
+        return {std::min(proc->bodyLine + 1, code->CountOfLines()), proc->bodyLine, {}};
+    return {last, last, wanted};
 }
 
 } // namespace vbide

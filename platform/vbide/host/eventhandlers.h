@@ -16,7 +16,8 @@ QString defaultEventOf(const VBControl &control);
 QString handlerName(const VBComponent &component, const VBControl *control, const QString &event);
 
 struct HandlerPlace {
-    int line = 0;     // the line to show (1-based; 0 when the component has no code)
+    int line = 0;     // the caret's line (1-based; 0 when the component has no code)
+    int top = 0;      // the line to show at the window's top: the handler's header
     QString missing;  // the handler that was looked for and is not written, else ""
 };
 

@@ -245,6 +245,7 @@ void IdeWindow::Impl::showHandler(VBComponent *component, const VBControl *contr
         pane->SetSelection(place.line, column, place.line, column);
     }
     pane->Show();
+    pane->setTopLine(place.top);
     status(place.missing.isEmpty() ? QString()
                                    : QStringLiteral("%1 is not written yet; nothing was added to the code.").arg(place.missing));
 }

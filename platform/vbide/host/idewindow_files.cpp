@@ -63,6 +63,7 @@ bool IdeWindow::Impl::replaceProjects(const QString &path)
     }
     rebuildExplorer();
     updateTitle();
+    status(loaded ? QStringLiteral("Opened %1.").arg(QFileInfo(path).fileName()) : QString());
     Q_EMIT vbe.projectsChanged();
     return loaded;
 }

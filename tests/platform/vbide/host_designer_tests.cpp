@@ -91,6 +91,11 @@ TEST(HostDesigner, AClickChoosesTheInnermostTopmostControl)
         ASSERT_EQ(selected.size(), 1u);
         EXPECT_EQ(selected.front()->Name(), QLatin1String(c.want));
     }
+    // A chosen control stays visible under its handles.
+    const QRect button = h.view->controlRect(h.control("cmdOK"));
+    const QImage before = h.view->grab().toImage().copy(button.adjusted(4, 4, -4, -4));
+    QTest::mouseClick(h.view, Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(h.view->grab().toImage().copy(button.adjusted(4, 4, -4, -4)), before);
     // The status bar names the chosen control and its place.
     QTest::mouseClick(h.view, Qt::LeftButton, {}, text.center());
     EXPECT_EQ(h.host.window.statusBar()->currentMessage(),

@@ -234,6 +234,7 @@ TEST(HostWindow, FilesThatDidNotLoadShowInTheTree)
                                             "frmBad (frmBad.frm) - not loaded", "Modules", "modHere (modHere.bas)",
                                             "modGone (modGone.bas) - missing"}));
     QTreeWidgetItem *gone = itemStartingWith(tree, QStringLiteral("modGone"));
+    ASSERT_NE(gone, nullptr);
     const QString why = QStringLiteral("File not found: ") + dir.file(QStringLiteral("P/sub/modGone.bas"));
     EXPECT_EQ(gone->toolTip(0), why);
     Q_EMIT tree->itemActivated(gone, 0);
