@@ -7,6 +7,7 @@
 #include <runtime/colors.h>
 
 #include <QPainter>
+#include <cmath>
 #include <QPainterPath>
 #include <QPalette>
 
@@ -47,6 +48,12 @@ int intProperty(const VBControl &c, const QString &name, int fallback)
     return ok ? n : fallback;
 }
 
+// A pen as wide as the BorderWidth property asks, within reason.
+QPen borderPen(const VBControl &c, const QColor &color)
+{
+    return QPen(color, std::clamp(intProperty(c, QStringLiteral("BorderWidth"), 1), 1, 100));
+}
+
 bool boolProperty(const VBControl &c, const QString &name)
 {
     const QString text = c.propertyValue(name).toString();
@@ -62,7 +69,8 @@ forms::FontSpec fontOf(const VBControl &control)
             continue;
         forms::FontSpec spec;
         spec.Name = block->value(QStringLiteral("Name"));
-        spec.Size = block->value(QStringLiteral("Size")).toDouble();
+        const double size = block->value(QStringLiteral("Size")).toDouble();
+        spec.Size = std::isfinite(size) ? std::clamp(size, 1.0, 200.0) : 8.25;
         spec.Bold = block->value(QStringLiteral("Weight")).toInt() >= 600;
         spec.Italic = block->value(QStringLiteral("Italic")) == QLatin1String("True");
         spec.Underline = block->value(QStringLiteral("Underline")) == QLatin1String("True");
@@ -253,8 +261,7 @@ void paintShape(QPainter &p, const Face &f)
         brush = f.back;
     p.setBrush(brush);
     const int border = intProperty(c, QStringLiteral("BorderStyle"), 1);
-    p.setPen(border == 0 ? QPen(Qt::NoPen)
-                         : QPen(colorOf(c, "BorderColor", vb::vbWindowText), intProperty(c, QStringLiteral("BorderWidth"), 1)));
+    p.setPen(border == 0 ? QPen(Qt::NoPen) : borderPen(c, colorOf(c, "BorderColor", vb::vbWindowText)));
     if (shape == 2 || shape == 3)
         p.drawEllipse(r);
     else if (shape == 4 || shape == 5)
@@ -273,7 +280,7 @@ void paintLine(QPainter &p, const Face &f)
     const QRect &r = f.rect; // spans both ends: one pixel wide for a level line
     const QPoint a(fromLeft ? r.left() : r.right(), fromTop ? r.top() : r.bottom());
     const QPoint b(fromLeft ? r.right() : r.left(), fromTop ? r.bottom() : r.top());
-    p.setPen(QPen(colorOf(c, "BorderColor", vb::vbWindowText), intProperty(c, QStringLiteral("BorderWidth"), 1)));
+    p.setPen(borderPen(c, colorOf(c, "BorderColor", vb::vbWindowText)));
     p.drawLine(a, b);
 }
 
@@ -307,7 +314,7 @@ QStringList tabCaptions(const VBControl &c)
             captions << tab.value(QStringLiteral("Caption"));
         return captions;
     }
-    const int count = intProperty(c, QStringLiteral("Tabs"), 0);
+    const int count = std::min(intProperty(c, QStringLiteral("Tabs"), 0), 64);
     for (int i = 0; i < count; ++i)
         captions << c.propertyText(QStringLiteral("TabCaption(%1)").arg(i));
     return captions;

@@ -23,7 +23,7 @@ std::optional<double> stored(const VBControl &c, const char *name)
 {
     bool ok = false;
     const double value = c.propertyText(QString::fromLatin1(name)).toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 // Forms, user controls, ... and picture boxes have a scale of their own; the controls in
@@ -34,9 +34,13 @@ bool hasOwnScale(const VBControl *c)
            || (c->ClassName() == QLatin1String("PictureBox") && c->ProgId().startsWith(QLatin1String("VB.")));
 }
 
+// Far beyond any screen; keeps wild values in a file from overflowing.
+constexpr double kFarAway = 1e6;
+
 int pixels(double units, double pixelsPerUnit)
 {
-    return int(std::lround(units * pixelsPerUnit));
+    const double p = units * pixelsPerUnit;
+    return std::isfinite(p) ? int(std::lround(std::clamp(p, -kFarAway, kFarAway))) : 0;
 }
 
 } // namespace
@@ -93,6 +97,16 @@ DesignerLayout::Scale DesignerLayout::scaleOf(const VBControl *container) const
 }
 
 QRect DesignerLayout::rectOf(const VBControl *control) const
+{
+    const auto known = m_rects.constFind(control);
+    if (known != m_rects.cend())
+        return *known;
+    const QRect r = computeRect(control);
+    m_rects.insert(control, r);
+    return r;
+}
+
+QRect DesignerLayout::computeRect(const VBControl *control) const
 {
     const VBControl *container = control->Container() ? control->Container() : m_designer.root();
     const Scale s = scaleOf(container);

@@ -1,7 +1,8 @@
 #pragma once
 // Where a designer's controls lie on its surface, in pixels (15 twips each): positions in
 // their container's scale (ScaleMode, or a user scale), the order controls stack in and
-// the control a point hits.
+// the control a point hits. A layout is made for one look at the designer (a paint, a
+// click): it keeps what it computed.
 //
 // Stacking follows the form file: the first control of a container's block is the top of
 // its stack. Labels, images, shapes and lines are drawn on the container itself, so every
@@ -9,6 +10,7 @@
 // and are clipped to it.
 #include <QPoint>
 #include <QRect>
+#include <QHash>
 #include <QSize>
 #include <vector>
 
@@ -44,8 +46,11 @@ private:
     QSize clientSize(const VBControl *container) const;
     VBControl *hitIn(const VBControl *container, const QPoint &point, const QRect &clip) const;
 
+    QRect computeRect(const VBControl *control) const;
+
     const Designer &m_designer;
     int m_top;
+    mutable QHash<const VBControl *, QRect> m_rects; // each control's, once computed
 };
 
 } // namespace vbide

@@ -226,3 +226,33 @@ TEST(HostDesigner, TheWindowSaysItIsForLookingAndChoosing)
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().contains(QStringLiteral("not moved or resized")));
 }
+
+// Values no real form has (huge, not numbers, a zero-width user scale, a deep nest) are
+// drawn without harm: the designer opens, draws and answers clicks.
+TEST(HostDesigner, WildValuesDrawWithoutHarm)
+{
+    QByteArray deep;
+    for (int i = 0; i < 200; ++i)
+        deep += "Begin VB.PictureBox picDeep" + QByteArray::number(i) + " \r\nHeight = 3000\r\nLeft = 15\r\nTop = 15\r\nWidth = 3000\r\n";
+    for (int i = 0; i < 200; ++i)
+        deep += "End\r\n";
+    const QByteArray form = "VERSION 5.00\r\nBegin VB.Form frmWild \r\n   ClientHeight = 3000\r\n   ClientWidth = 4000\r\n"
+                            "   ScaleMode = 0\r\n   ScaleWidth = 1E-320\r\n   ScaleHeight = nan\r\n"
+                            "   Begin VB.Label lblFar \r\n      Caption = \"far\"\r\n      Left = 1E+300\r\n      Top = -1E+300\r\n"
+                            "      Width = 1E+300\r\n      Height = inf\r\n   End\r\n"
+                            "   Begin VB.Shape shpWide \r\n      BorderWidth = 2000000000\r\n      Height = 600\r\n      Width = 600\r\n   End\r\n"
+                            "   Begin TabDlg.SSTab tabMany \r\n      Tabs = 2000000000\r\n      Height = 600\r\n      Width = 600\r\n"
+                            "      BeginProperty Font \r\n         Name = \"Arial\"\r\n         Size = 1E+30\r\n      EndProperty\r\n   End\r\n"
+                            + deep + "End\r\nAttribute VB_Name = \"frmWild\"\r\n";
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("frmWild.frm"), form);
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.write(QStringLiteral("P.vbp"), "Type=Exe\r\nForm=frmWild.frm\r\n")));
+    Designer *d = vbe.ActiveVBProject()->VBComponents().Item(1)->Designer();
+    ASSERT_EQ(d->VBControls().Count(), 203);
+    DesignerView view(d);
+    view.resize(400, 300);
+    EXPECT_FALSE(view.grab().toImage().isNull());
+    for (const QPoint point : {QPoint(0, 0), QPoint(10, 10), QPoint(399, 299)})
+        view.controlAt(point);
+}
