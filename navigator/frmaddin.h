@@ -410,6 +410,7 @@ private:
     void designMenus();
     void addDropDownItems();
     void resetOtherParts();
+    void forgetProjects();
     void keepMinimumSize();
     void connectLists();
     void connectOptions();
@@ -498,6 +499,7 @@ private:
     void setButtonsEnabled(std::initializer_list<int> buttons, bool enabled);
     bool runButtonCommand(const QString &tag);
     void refreshCommand();
+    void listWholeProject();
     void exitCommand();
     void notesCommand();
     void declareCommand(bool fromToolbar);
@@ -521,6 +523,7 @@ private:
     std::unique_ptr<HeldWindow> m_workshopHeld;
     // Write-back (frmaddin_writeback.cpp); GoProc and UpdateString wired here.
     void connectLineEvents();
+    bool skipsReindenting(int viewLine);
     bool shownBlockAt(int viewLine, ShownBlock &block);
     long locateShownLine(const ShownBlock &block, int viewLine);
 };
