@@ -80,10 +80,10 @@ void frmAbout::cmdSysInfo_Click()
     const double width = std::clamp(widest + 1100, Width(), std::max(Width(), forms::Screen::Width() - 600));
     Move(std::min(Left(), std::max(0.0, forms::Screen::Width() - width - 300)), Top(), width, 7000);
     cmdSysInfo.setVisible(false);
-    txtRead.Move(50, 2500, Width() - 550, 2000);
-    // The notice and OK go below the text, which covers their place.
-    lblDisclaimer.setTop(4650);
-    cmdOK.Move(Width() - 1530, 4770);
+    // The text takes the room down to the notice and OK, which go below it.
+    txtRead.Move(50, 2500, Width() - 550, 2800);
+    lblDisclaimer.setTop(5450);
+    cmdOK.Move(Width() - 1530, 5570);
     Line1.setX2(Width() - 230);
     txtRead.setText(text);
     txtRead.setVisible(true);

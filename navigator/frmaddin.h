@@ -135,6 +135,8 @@ public:
     // Component list (frmaddin_components.cpp).
     void FillComponentList();
     void RefillComponentList();
+    // False while the enlarged code view covers the component filter box.
+    bool filterBoxInView() const;
     void axAllComp_Click();
     void axForms_Click();
     void axControls_Click();
