@@ -249,13 +249,16 @@ void CodeView::Impl::openEditor()
 }
 
 // Up or Down commits a changed line first, then moves and edits the next one.
+// While the host writes it (and perhaps shows a box, which takes the focus),
+// no edit is open, so the focus loss writes nothing a second time.
 void CodeView::Impl::editorMove(bool down)
 {
-    writeEditedLine(editLine, txtEdit->text());
+    writeEditedLine(std::exchange(editLine, 0), txtEdit->text());
     down ? moveDown() : moveUp();
-    editLine = pos.current;
-    if (txtEdit->isVisible())
+    if (txtEdit->isVisible()) {
+        editLine = pos.current;
         txtEdit->setText(doc.lines().plainText(pos.current));
+    }
     if (down && pos.current - pos.top >= page)
         scrollDownOne();
 }

@@ -168,6 +168,35 @@ TEST(QuickSearch, SearchHereFromTheMenuAsksNothing)
     EXPECT_TRUE(prompts.records().isEmpty());
 }
 
+// A host that answers with a box of its own takes the focus from the editor
+// while the line is being written: the line still goes once.
+TEST(InlineEditor, AHostThatTakesTheFocusGetsTheLineOnce)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return}) {
+        SCOPED_TRACE(int(key));
+        VbView f;
+        auto *box = new QLineEdit(&f.w.window());
+        box->show();
+        int raised = 0;
+        QObject::connect(&f.v, &CodeView::UpdateString, [&](int, const QString &) {
+            ++raised;
+            box->setFocus();
+            QApplication::processEvents();
+        });
+        f.v.SetStrPos(2);
+        MenuPicker open({"mnuEdit"});
+        f.w.clickRow(f.v.currentRow(), Qt::RightButton);
+        QLineEdit *txt = editor(f.v);
+        ASSERT_TRUE(txt->isVisible());
+        txt->setText(QStringLiteral("Dim mTotal As Long"));
+        QTest::keyClick(txt, key);
+        QApplication::processEvents();
+        EXPECT_EQ(raised, 1);
+        f.v.commitEdit();
+        EXPECT_EQ(raised, 1) << "nothing left open to write";
+    }
+}
+
 // The quick list (Var Info) and the line editor lie over the drawing surface:
 // both scroll bars stay visible and usable.
 TEST(QuickSearch, ListAndEditorLeaveTheScrollBarsFree)
