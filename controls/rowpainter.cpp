@@ -29,6 +29,7 @@ public:
     qreal x = 0;
     qreal y = 0;
     QColor color;
+    QColor commentColor = qbColor(7);
     bool emphasis = false;   // bold and underlined
 
     QFont font() const
@@ -94,7 +95,7 @@ QString drawSplit(Pen &pen, const QString &txt, qsizetype at, Split kind)
         pen.print(tail, x - 1);   // double-struck, one pixel apart
         pen.print(tail, x);
     } else {
-        pen.color = qbColor(7);
+        pen.color = pen.commentColor;
         pen.print(tail, x);
     }
     return head + tail;
@@ -273,6 +274,9 @@ void drawLine(QPainter &painter, const RowStyle &style, int y, int line, Highlig
 
     Pen pen(painter, style);
     pen.y = y;
+    // Comments are grey, as a marked row is: there they are drawn darker.
+    if (lines.isMarked(line) && highlight != Highlight::Current)
+        pen.commentColor = qbColor(8);
     qreal xText = style.metrics->gutterWidth;
     const QString t = u' ' + lines.text(line);
     if (style.document->mode() == DisplayMode::Grid) {

@@ -25,7 +25,7 @@ QStringList companionListItems(const VBComponent &component, const VBControl &co
     const QRegularExpressionMatch m = reference.match(control.propertyText(QStringLiteral("List")));
     if (!m.hasMatch() || component.companionFile.isEmpty())
         return {};
-    QFile file(component.companionFile);
+    QFile file(component.companionBytesFile());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();

@@ -118,7 +118,7 @@ void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
         else
             plan.add(file, [file] { return fileBytesOf(file); });
         if (const QString companion = c->companionFile; !companion.isEmpty())
-            plan.add(companion, [companion] { return fileBytesOf(companion); });
+            plan.add(companion, [source = c->companionBytesFile()] { return fileBytesOf(source); });
     }
 }
 

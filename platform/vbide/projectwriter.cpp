@@ -138,6 +138,33 @@ QByteArray fileBytesOf(const QString &path)
     return read.bytes;
 }
 
+QString companionFileFor(const QString &fileName, const QString &companion)
+{
+    const QFileInfo info(fileName);
+    return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + QFileInfo(companion).suffix();
+}
+
+void retargetCompanion(VBComponent &component, const QString &newCompanion)
+{
+    const QString oldRef = u'"' + QFileInfo(component.companionFile).fileName() + u'"';
+    const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
+    component.companionFile = newCompanion;
+    vbide::Designer *d = component.Designer();
+    if (!d || oldRef == newRef)
+        return;
+    std::vector<VBControl *> all = d->allControls();
+    if (d->root())
+        all.push_back(d->root());
+    for (VBControl *control : all) {
+        for (DesignerItem &item : control->items) {
+            if (item.kind == DesignerItem::Kind::Property && item.raw.text.contains(oldRef, Qt::CaseInsensitive))
+                item.raw.text.replace(oldRef, newRef, Qt::CaseInsensitive), item.value.replace(oldRef, newRef, Qt::CaseInsensitive);
+            for (RawLine &line : item.blockLines)
+                line.text.replace(oldRef, newRef, Qt::CaseInsensitive);
+        }
+    }
+}
+
 QByteArray componentFileBytes(const VBComponent &component)
 {
     if (!hasSource(component))
@@ -195,6 +222,10 @@ void saveProject(VBProject &project, bool rewriteAll)
                     line.changed = true;
             }
         }
+        if (!c->companionSource.isEmpty()) {
+            writeBytes(c->companionFile, fileBytesOf(c->companionSource));
+            c->companionSource.clear();
+        }
         writeBytes(c->fileName, componentFileBytes(*c));
         c->setDirty(false);
     }
@@ -212,30 +243,12 @@ void saveProject(VBProject &project, bool rewriteAll)
 
 void VBComponent::SaveAs(const QString &newFileName)
 {
-    const QString oldCompanion = companionFile;
-    if (!oldCompanion.isEmpty()) {
-        const QFileInfo info(newFileName);
-        const QString ext = QFileInfo(oldCompanion).suffix();
-        const QString newCompanion = info.absolutePath() + u'/' + info.completeBaseName() + u'.' + ext;
-        const QString oldRef = u'"' + QFileInfo(oldCompanion).fileName() + u'"';
-        const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
-        if (newCompanion != oldCompanion)
-            writeBytes(newCompanion, fileBytesOf(oldCompanion));
-        // References into the companion follow its new name.
-        if (vbide::Designer *d = this->Designer()) {
-            std::vector<VBControl *> all = d->allControls();
-            if (d->root())
-                all.push_back(d->root());
-            for (VBControl *control : all) {
-                for (DesignerItem &item : control->items) {
-                    if (item.kind == DesignerItem::Kind::Property && item.raw.text.contains(oldRef, Qt::CaseInsensitive))
-                        item.raw.text.replace(oldRef, newRef, Qt::CaseInsensitive), item.value.replace(oldRef, newRef, Qt::CaseInsensitive);
-                    for (RawLine &line : item.blockLines)
-                        line.text.replace(oldRef, newRef, Qt::CaseInsensitive);
-                }
-            }
-        }
-        companionFile = newCompanion;
+    if (!companionFile.isEmpty()) {
+        const QString newCompanion = companionFileFor(newFileName, companionFile);
+        if (newCompanion != companionFile || !companionSource.isEmpty())
+            writeBytes(newCompanion, fileBytesOf(companionBytesFile()));
+        retargetCompanion(*this, newCompanion);
+        companionSource.clear();
     }
     fileName = QFileInfo(newFileName).absoluteFilePath();
     writeBytes(fileName, componentFileBytes(*this));

@@ -57,6 +57,10 @@ public:
     // File model (filled by the loader, written by the saver).
     QString fileName;             // full native path, "" when never saved
     QString companionFile;        // full path of the .frx/.ctx/..., "" when none
+    // Where the companion's bytes are until the next save copies them to companionFile
+    // (a copy of a component not saved yet); "" when companionFile holds them.
+    QString companionSource;
+    QString companionBytesFile() const { return companionSource.isEmpty() ? companionFile : companionSource; }
     std::vector<RawLine> prefix;  // header lines before the designer block
     std::vector<RawLine> suffix;  // header lines after the designer block (attributes)
     LineEnd eol = LineEnd::CrLf;  // the file's own, for lines written anew

@@ -190,6 +190,25 @@ TEST(RowPainter, RowBackgrounds)
     }
 }
 
+// A comment on a marked row (grey, as comments are) is drawn darker, so that
+// commented lines still read while they are marked.
+TEST(RowPainter, CommentOnAMarkedRowShows)
+{
+    RowFixture f;
+    f.doc.setGrid(QStringLiteral("VB"));
+    f.doc.addLine(QStringLiteral("' x = 1"));
+    f.doc.lines().setAttribute(1, f.doc.lines().attribute(1) | attr::Marked);
+    const QImage marked = f.draw(1);
+    EXPECT_LT(darkest(marked, f.textArea()), 170) << "ink darker than the marked background";
+    const QImage current = f.draw(1, Highlight::Current);
+    int lighter = 0;
+    const QRect area = f.textArea().intersected(current.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            lighter += QColor(current.pixel(x, y)).red() > 150 ? 1 : 0;
+    EXPECT_GT(lighter, 0) << "on the dark marked current row the comment is the light grey";
+}
+
 TEST(RowPainter, HiddenLineDrawsBackgroundOnly)
 {
     RowFixture f;
