@@ -23,6 +23,7 @@
 #include <forms/form.h>
 
 namespace vbide {
+class CodeModule;
 class Designer;
 class VBComponent;
 } // namespace vbide
@@ -67,6 +68,8 @@ protected:
 private:
     void buildControls();
     void buildButtons();
+    void placeControls();
+    void fitListsToText();
     void connectEvents();
     bool listControls();
     vbide::Designer *designer() const;
@@ -91,6 +94,7 @@ private:
     void UpdatePasteTargets();
     void ListEventHandlers(const QString &prefix, bool &found);
     void listOrphanHandlers(bool &found);
+    std::vector<const vbide::CodeModule *> projectModules() const;
     void addPropLine(const QString &line, long itemData, bool checked);
     void beginRefill();
     void endRefill();
@@ -102,6 +106,14 @@ private:
     vbide::VBComponent *vcComp = nullptr;
     Exclusions sExclude;
     bool bFilling = false;
+    // How much wider than designed each list is (twips).
+    struct Widening {
+        double comp = 0;
+        double add = 0;
+        double prop = 0;
+        friend bool operator==(const Widening &, const Widening &) = default;
+    };
+    Widening m_widen;
 };
 
 } // namespace tools

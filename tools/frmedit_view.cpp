@@ -12,6 +12,7 @@
 #include <runtime/vberror.h>
 #include <vbide/codemodule.h>
 #include <vbide/vbcomponent.h>
+#include <vbide/vbproject.h>
 
 namespace tools {
 
@@ -40,6 +41,7 @@ void frmEdit::endRefill()
     lstProp.setVisible(true);
     lstProp.setEnabled(true);
     bFilling = false;
+    fitListsToText();
 }
 
 void frmEdit::addPropLine(const QString &line, long itemData, bool checked)
@@ -76,6 +78,7 @@ void frmEdit::CmdEvent_Click()
         return;
     }
     lstProp.setVisible(true);
+    fitListsToText();
 }
 
 // Adds "Events of NAME" when the control has event procedures (an array's elements share
@@ -157,13 +160,15 @@ void frmEdit::ListEventHandlers(const QString &prefix, bool &found)
 }
 
 // Private Subs whose object is neither the designer itself nor any control of the complete
-// list (a substring test, so a handler of Text1 stays hidden while Text10 exists).
+// list (a substring test, so a handler of Text1 stays hidden while Text10 exists), and which
+// no code of the project calls: a called procedure is no handler, whatever its name.
 void frmEdit::listOrphanHandlers(bool &found)
 {
     const std::optional<QString> keyword = designerKeyword(vcComp->Type());
     const vbide::CodeModule *module = vcComp->CodeModule();
     if (!keyword || !module)
         return;
+    std::vector<FoundLine> orphans;
     for (const FoundLine &hit : findLines(*module, QStringLiteral("Private "))) {
         const QString line = cutAtComment(hit.text);
         const std::optional<QString> object = handlerObjectName(line);
@@ -175,11 +180,30 @@ void frmEdit::listOrphanHandlers(bool &found)
         bool hasControl = false;
         for (int i = 1; i < lstTmp.ListCount() && !hasControl; ++i)
             hasControl = vb::UCase(lstTmp.List(i)).contains(test);
-        if (hasControl)
+        if (!hasControl)
+            orphans.push_back({hit.line, line});
+    }
+    std::vector<int> headers;
+    for (const FoundLine &orphan : orphans)
+        headers.push_back(orphan.line);
+    const QSet<QString> called = calledProcedures(projectModules(), *module, headers);
+    for (const FoundLine &orphan : orphans) {
+        if (called.contains(procedureName(orphan.text).toUpper()))
             continue;
-        addPropLine(line, hit.line, false);
+        addPropLine(orphan.text, orphan.line, false);
         found = true;
     }
+}
+
+// The code modules of the dialog's project.
+std::vector<const vbide::CodeModule *> frmEdit::projectModules() const
+{
+    std::vector<const vbide::CodeModule *> modules;
+    if (vbide::VBComponents *components = vcComp->Collection())
+        for (int i = 1; i <= components->Count(); ++i)
+            if (const vbide::CodeModule *code = components->Item(i)->CodeModule())
+                modules.push_back(code);
+    return modules;
 }
 
 void frmEdit::lstProp_ItemCheck(int Item)

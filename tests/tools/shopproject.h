@@ -252,9 +252,21 @@ Private Sub UserControl_Initialize()
 End Sub
 
 Private Sub lblX_Click()
+    DO_lblXClick ' lblOld_Click is gone
+    Call Go_Refresh(1): MsgBox "lblGone_Click"
 End Sub
 
 Private Sub lblOld_Click()
+End Sub
+
+Private Sub DO_lblXClick()
+End Sub
+
+Private Sub Go_Refresh(ByVal n As Long)
+End Sub
+
+Private Sub lblGone_Click()
+    If n = 0 Then lblGone_Click
 End Sub
 )frm";
 }
