@@ -23,7 +23,6 @@
 #include <forms/form.h>
 
 namespace vbide {
-class CodeModule;
 class Designer;
 class VBComponent;
 } // namespace vbide
@@ -94,7 +93,6 @@ private:
     void UpdatePasteTargets();
     void ListEventHandlers(const QString &prefix, bool &found);
     void listOrphanHandlers(bool &found);
-    std::vector<const vbide::CodeModule *> projectModules() const;
     void addPropLine(const QString &line, long itemData, bool checked);
     void beginRefill();
     void endRefill();

@@ -12,7 +12,6 @@
 #include <runtime/vberror.h>
 #include <vbide/codemodule.h>
 #include <vbide/vbcomponent.h>
-#include <vbide/vbproject.h>
 
 namespace tools {
 
@@ -161,7 +160,8 @@ void frmEdit::ListEventHandlers(const QString &prefix, bool &found)
 
 // Private Subs whose object is neither the designer itself nor any control of the complete
 // list (a substring test, so a handler of Text1 stays hidden while Text10 exists), and which
-// no code of the project calls: a called procedure is no handler, whatever its name.
+// the module's code does not call: a called procedure is no handler, whatever its name. Only
+// the module's own code can call a Private Sub.
 void frmEdit::listOrphanHandlers(bool &found)
 {
     const std::optional<QString> keyword = designerKeyword(vcComp->Type());
@@ -186,24 +186,13 @@ void frmEdit::listOrphanHandlers(bool &found)
     std::vector<int> headers;
     for (const FoundLine &orphan : orphans)
         headers.push_back(orphan.line);
-    const QSet<QString> called = calledProcedures(projectModules(), *module, headers);
+    const QSet<QString> called = calledProcedures(*module, headers);
     for (const FoundLine &orphan : orphans) {
         if (called.contains(procedureName(orphan.text).toUpper()))
             continue;
         addPropLine(orphan.text, orphan.line, false);
         found = true;
     }
-}
-
-// The code modules of the dialog's project.
-std::vector<const vbide::CodeModule *> frmEdit::projectModules() const
-{
-    std::vector<const vbide::CodeModule *> modules;
-    if (vbide::VBComponents *components = vcComp->Collection())
-        for (int i = 1; i <= components->Count(); ++i)
-            if (const vbide::CodeModule *code = components->Item(i)->CodeModule())
-                modules.push_back(code);
-    return modules;
 }
 
 void frmEdit::lstProp_ItemCheck(int Item)

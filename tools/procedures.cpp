@@ -174,25 +174,22 @@ void markWords(const QString &line, const QHash<QString, std::pair<int, int>> &w
 
 } // namespace
 
-QSet<QString> calledProcedures(const std::vector<const vbide::CodeModule *> &project,
-                               const vbide::CodeModule &own, const std::vector<int> &headerLines)
+QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vector<int> &headerLines)
 {
     QHash<QString, std::pair<int, int>> extents; // name -> its own first and last line
     for (int start : headerLines) {
-        const QString name = procedureName(own.Lines(start, 1)).toUpper();
+        const QString name = procedureName(module.Lines(start, 1)).toUpper();
         if (!name.isEmpty())
-            extents.insert(name, {start, procedureLastLine(own, start)});
+            extents.insert(name, {start, procedureLastLine(module, start)});
     }
     QSet<QString> called;
-    for (const vbide::CodeModule *module : project) {
-        const int count = module->CountOfLines();
-        for (int line = 1; line <= count && called.size() < extents.size(); ++line) {
-            markWords(module->Lines(line, 1), extents, [&](const QString &word) {
-                const auto [first, last] = extents.value(word);
-                if (module != &own || line < first || line > last)
-                    called.insert(word);
-            });
-        }
+    const int count = module.CountOfLines();
+    for (int line = 1; line <= count && called.size() < extents.size(); ++line) {
+        markWords(module.Lines(line, 1), extents, [&](const QString &word) {
+            const auto [first, last] = extents.value(word);
+            if (line < first || line > last)
+                called.insert(word);
+        });
     }
     return called;
 }

@@ -49,11 +49,10 @@ std::optional<QString> handlerObjectName(const QString &line);
 // "" for a line that declares none.
 QString procedureName(const QString &line);
 
-// Of the procedures of `own` given by their header lines, the names (upper-cased) that code
-// outside the procedure's own lines mentions as a whole word, in any case, string literals
-// and comments left out: the procedures that the project's code calls.
-QSet<QString> calledProcedures(const std::vector<const vbide::CodeModule *> &project,
-                               const vbide::CodeModule &own, const std::vector<int> &headerLines);
+// Of the procedures of a module given by their header lines, the names (upper-cased) that
+// the module's code outside the procedure's own lines mentions as a whole word, in any
+// case, string literals and comments left out: the procedures that the code calls.
+QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vector<int> &headerLines);
 
 // The header for a copy of a handler of sourceControl: "Private Sub " target "_" event...
 // nullopt when the line is no procedure of sourceControl.

@@ -123,7 +123,8 @@ TEST_F(OrphanHandlers, UserControlKeepsItsOwnEvents)
 TEST_F(OrphanHandlers, ProceduresTheCodeCallsAreNoHandlers)
 {
     // DO_lblXClick and Go_Refresh look like handlers of the objects DO and Go, but lblX_Click
-    // calls them; names in comments, in texts or inside the procedure itself are no calls.
+    // calls them; names in comments, in texts, inside the procedure itself or in another
+    // module (clsItem), which cannot call a Private Sub, are no calls.
     QStringList listed;
     open("ucBox", [&] {
         listed = listOrphans();

@@ -285,7 +285,8 @@ public:
         m_dir.write("modMain.bas", crlf("Attribute VB_Name = \"modMain\"\nOption Explicit\n"));
         m_dir.write("clsItem.cls",
                     crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
-                         "Attribute VB_Name = \"clsItem\"\nOption Explicit\n"));
+                         "Attribute VB_Name = \"clsItem\"\nOption Explicit\n\n"
+                         "Private Sub lblOld_Click()\nEnd Sub\n\nPublic Sub Go()\n    lblGone_Click\nEnd Sub\n"));
         open();
     }
 
