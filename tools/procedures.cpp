@@ -28,6 +28,31 @@ bool isPlainIdentifier(const QString &text)
     return identifier.match(text).hasMatch();
 }
 
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Marks the wanted words that a line's code holds.
+void markWords(const QString &line, const QHash<QString, std::pair<int, int>> &wanted,
+               const std::function<void(const QString &)> &found)
+{
+    const QString code = codePart(line);
+    for (qsizetype i = 0; i < code.size();) {
+        if (!isWordChar(code[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < code.size() && isWordChar(code[end]))
+            ++end;
+        const QString word = code.mid(i, end - i).toUpper();
+        if (wanted.contains(word))
+            found(word);
+        i = end;
+    }
+}
+
 } // namespace
 
 QString codePart(const QString &line)
@@ -144,35 +169,6 @@ QString procedureName(const QString &line)
     const QRegularExpressionMatch m = name.match(code.mid(after));
     return m.hasMatch() ? m.captured(1) : QString();
 }
-
-namespace {
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
-// Marks the wanted words that a line's code holds.
-void markWords(const QString &line, const QHash<QString, std::pair<int, int>> &wanted,
-               const std::function<void(const QString &)> &found)
-{
-    const QString code = codePart(line);
-    for (qsizetype i = 0; i < code.size();) {
-        if (!isWordChar(code[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < code.size() && isWordChar(code[end]))
-            ++end;
-        const QString word = code.mid(i, end - i).toUpper();
-        if (wanted.contains(word))
-            found(word);
-        i = end;
-    }
-}
-
-} // namespace
 
 QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vector<int> &headerLines)
 {
