@@ -1,0 +1,139 @@
+// The add-in folder as shipped (examples/addin): its favourite templates and
+// pop-up list name wizards of its library, the pop-up list's word reaches
+// them, and the editor's Wiz button script inserts its pieces.
+#include "examplewizards.h"
+#include "pagefixture.h"
+#include "workshopfixture.h"
+
+#include <addin/sharedstate.h>
+#include <forms/controls.h>
+#include <runtime/clipboard.h>
+#include <runtime/textfile.h>
+#include <scriptedprompts.h>
+#include <vbide/projectfiles.h>
+#include <vbide/vbe.h>
+#include <workshop/libraryfile.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString AddIn = workshoptest::ExampleAddIn;
+
+// The key of a wizard entry line: from its last "{" to the "}" after it.
+QString keyOfEntry(const QString &line)
+{
+    const qsizetype open = line.lastIndexOf(u'{');
+    return line.mid(open, line.indexOf(u'}', open) - open + 1);
+}
+
+TEST(ShippedAddIn, ListsNameExecutableItemsOfTheLibrary)
+{
+    const QStringList library = vb::readLines(AddIn + "/LibCode.txt");
+    for (const char *file : {"FavrList.txt", "PopUpLst.txt"}) {
+        const QStringList entries = vb::readLines(AddIn + "/" + file);
+        ASSERT_GE(entries.size(), 3) << file;
+        for (const QString &entry : entries) {
+            SCOPED_TRACE(entry.toStdString());
+            EXPECT_GE(entry.indexOf("}!"), 1) << "offered in the menu";
+            EXPECT_GE(entry.indexOf(u'{'), 1);
+            EXPECT_TRUE(workshop::findItem(library, keyOfEntry(entry)).found);
+            EXPECT_TRUE(std::any_of(library.begin(), library.end(), [&](const QString &l) {
+                return l.startsWith(u'+') && l.contains(keyOfEntry(entry) + u'!');
+            })) << "an executable entry of the index";
+        }
+    }
+}
+
+struct ExampleRun {
+    workshop::WizardLibrary library{AddIn};
+    workshoptest::RecordingErrorBox box;
+    script::Engine engine{&box};
+    workshop::WizardRunner runner{engine, library};
+    ExampleRun() { workshop::connectEngineToLibrary(engine.hooks(), library); }
+    // As the navigator runs a pop-up entry: Chr(3) and the word under the caret.
+    QString runWithWord(const QString &key, const QString &word, vbide::VBE *vbe = nullptr)
+    {
+        addin::sWizardParams = QChar(3) + word;
+        return library.Execute(key, vbe, runner);
+    }
+};
+
+TEST(ShippedAddIn, PopUpWordIsTheNameTheWizardsOffer)
+{
+    struct Case {
+        const char *key;
+        QStringList answers;
+        const char *output;
+    };
+    const Case cases[] = {
+        {"{PROPGEN}", {"Balance", "Currency"}, "Public Property Get Balance() As Currency"},
+        {"{ERRHANDLER}", {"Balance"}, "Private Sub Balance()"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        ExampleRun e;
+        testsupport::ScriptedPrompts prompts;
+        for (const QString &answer : c.answers)
+            prompts.answerInput(answer);
+        EXPECT_EQ(e.runWithWord(c.key, "Balance"), "Good thing");
+        EXPECT_EQ(prompts.records().value(0).defaultText, "Balance");
+        EXPECT_TRUE(vb::Clipboard::GetText().contains(c.output)) << vb::Clipboard::GetText().toStdString();
+    }
+}
+
+TEST(ShippedAddIn, LinesThatUseTheWordAreShownAndCopied)
+{
+    ExampleRun e;
+    vbide::VBE vbe;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, workshoptest::ExamplesDir + "/Sample/Sample.vbp"));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowTitle() != "Result of Execution")
+                continue;
+            shown = top->windowTitle();
+            for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
+                if (button->text() == "OK")
+                    button->click();
+        }
+    });
+    EXPECT_EQ(e.runWithWord("{WORDUSES}", "gCustomers", &vbe), "Good thing");
+    EXPECT_EQ(shown, "Result of Execution");
+    const QString list = vb::Clipboard::GetText();
+    EXPECT_TRUE(list.contains("modMain (25): Public gCustomers As Collection\r\n")) << list.toStdString();
+    EXPECT_TRUE(list.contains("frmMain (65): Set gCustomers = New Collection\r\n")) << list.toStdString();
+    EXPECT_FALSE(list.contains("clsCustomer")) << "only lines that hold the word";
+    EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
+}
+
+class WizButton : public workshoptest::WorkshopWindowTest {};
+
+TEST_F(WizButton, InsertsTheChosenPieceAtTheCaret)
+{
+    QFile library(AddIn + "/LibCode.txt");
+    ASSERT_TRUE(library.open(QIODevice::ReadOnly));
+    openLibrary(library.readAll());
+    QFile::copy(AddIn + "/WorkShop/Subfunc.mwz", dir.file("WorkShop/Subfunc.mwz"));
+    f->openEditor("line1\r\nline2", 0, 0, {});
+    f->txtEdit.setSelStart(7);
+    workshoptest::PageDriver pages;
+    pages.then([](workshop::frmDlg &d) {
+        auto &list = dynamic_cast<forms::ListBox &>(workshoptest::PageDriver::control(d, "PIECE"));
+        list.setListIndex(list.ListCount() - 1);
+        workshoptest::PageDriver::click(d.cmdNext);
+    });
+    QTest::mouseClick(f->cmdFunc.widget(), Qt::LeftButton);
+    EXPECT_EQ(pages.shown, 1);
+    EXPECT_EQ(f->txtEdit.Text(), "line1\r\n<%\r\nDIM WORD\r\nWORD = \"\"\r\nGETPARAMS(WORD)\r\n%>\r\nline2");
+    EXPECT_EQ(f->txtEdit.SelStart(), 7 + 46) << "the caret after the piece";
+    EXPECT_TRUE(f->isModified());
+}
+
+} // namespace
