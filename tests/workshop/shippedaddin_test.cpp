@@ -51,6 +51,25 @@ TEST(ShippedAddIn, ListsNameExecutableItemsOfTheLibrary)
     }
 }
 
+// The library as shipped: an index, the empty separator line, then key lines
+// with their bodies; each keyed index entry has its item, each item once.
+TEST(ShippedAddIn, LibraryIsWellFormed)
+{
+    const QStringList lines = vb::readLines(AddIn + "/LibCode.txt");
+    const int index = int(std::find_if(lines.begin(), lines.end(), [](const QString &l) { return !l.startsWith(u'+'); })
+                          - lines.begin());
+    ASSERT_LT(index, lines.size());
+    EXPECT_EQ(lines[index], "") << "the separator line";
+    EXPECT_TRUE(lines.value(index + 1).startsWith(u'{')) << "the code part begins with a key line";
+    for (int i = 0; i < index; ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        if (!lines[i].contains(u'{'))
+            continue;
+        const QString key = keyOfEntry(lines[i]);
+        EXPECT_EQ(lines.mid(index).count(key), 1) << "one key line per item";
+    }
+}
+
 struct ExampleRun {
     workshop::WizardLibrary library{AddIn};
     workshoptest::RecordingErrorBox box;
