@@ -14,6 +14,7 @@
 #include <qtprinters.h>
 #include <scriptedprompts.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -256,4 +257,31 @@ TEST_F(LibraryEdits, UnreadableLibraryIsNeverWrittenOver)
         EXPECT_EQ(after.lastModified(), before.lastModified());
     }
     EXPECT_EQ(prompts.pending(), 0);
+}
+
+// Maximised or resized, the panes fill the window; the editor too.
+TEST_F(LibraryEdits, PanesFollowTheWindowSize)
+{
+    f->Move(0, 0, 20000 + 120, 14000 + 405);
+    QApplication::processEvents();
+    EXPECT_NEAR(f->ucTit.Width(), 20000 - 300, 15);
+    EXPECT_NEAR(f->ucCode.Width(), 20000 - 300, 15);
+    EXPECT_GT(f->ScaleHeight(), 13000);
+    // The code view keeps whole rows: its bottom lies within a row of the margin.
+    const auto nearBottom = [&] {
+        const double gap = f->ScaleHeight() - (f->ucCode.Top() + f->ucCode.Height());
+        return gap >= 90 - 15 && gap <= 90 + 400;
+    };
+    EXPECT_TRUE(nearBottom());
+    EXPECT_NEAR(f->cmdCancel.Left() + f->cmdCancel.Width(), 20000 - 120, 15) << "Close stays at the right";
+    f->ucTit_QuickReminder(1); // Develop New Script
+    ASSERT_TRUE(f->inEditMode());
+    f->Move(0, 0, 15000 + 120, 12000 + 405);
+    QApplication::processEvents();
+    EXPECT_NEAR(f->txtEdit.Width(), 15000 - 300, 15);
+    EXPECT_NEAR(f->txtEdit.Height(), f->ucTit.Height() + f->ucCode.Height(), 15) << "the editor covers both panes";
+    EXPECT_TRUE(nearBottom());
+    testsupport::ScriptedPrompts none;
+    QTest::mousePress(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
 }
