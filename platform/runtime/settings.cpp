@@ -14,14 +14,19 @@ namespace vb {
 
 namespace {
 
+// The application's settings file. QSettings opens its file as it is made,
+// and a pipe in its place would block: the folder comes from a store of a
+// name that no file has, and this reader opens the file itself.
 QString settingsPath(const QString &appName)
 {
     QString organisation = QCoreApplication::organizationName();
     if (organisation.isEmpty())
         organisation = QStringLiteral("Tolvan");
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, organisation,
-                     appName.isEmpty() ? QStringLiteral("Tolvan") : appName)
-        .fileName();
+    const QString probe = QSettings(QSettings::IniFormat, QSettings::UserScope, organisation,
+                                    QStringLiteral(".tolvan-settings-path"))
+                              .fileName();
+    return QFileInfo(probe).absolutePath() + u'/' + (appName.isEmpty() ? QStringLiteral("Tolvan") : appName)
+        + QStringLiteral(".ini");
 }
 
 // Why a settings file that exists cannot be read; "" when it was read.

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace vb;
 
@@ -92,6 +93,12 @@ TEST_F(Settings, AFileThatCannotBeReadIsNeverWrittenOver)
              ASSERT_TRUE(f.resize(kMaxReadSize + 1)); // sparse: the keys stay at its start
          },
          "it is larger than 64 MB"},
+        {"a pipe in its place (reading it would wait for a writer)",
+         [&] {
+             QFile::remove(path);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
+         "it is not a regular file"},
         {"a folder in its place",
          [&] {
              QFile::remove(path);
