@@ -130,8 +130,10 @@ struct CommandLine {
                    "Tolvan.bmp, FavrList.txt and PopUpLst.txt. It is, in this order:\n"
                    "  the folder given with --addin DIR,\n"
                    "  the folder named by the environment variable TOLVAN_ADDIN,\n"
-                   "  %1 (beside this program; the build tree's copy),\n"
-                   "  %2 (an installed layout).")
+                   "  %1 (beside this program, as in the build tree),\n"
+                   "  %2 (an installed layout).\n"
+                   "The workshop saves its library and scripts there: to work on a copy,\n"
+                   "copy the folder and name the copy with --addin.")
             .arg(vb::App::PathCandidates().value(0), vb::App::PathCandidates().value(1));
     }
 };
