@@ -1,23 +1,19 @@
-// The add-in folder as shipped (examples/addin): its favourite templates and
-// pop-up list name wizards of its library, the pop-up list's word reaches
-// them, and the editor's Wiz button script inserts its pieces.
+// The add-in folder as shipped (examples/addin): its library is well formed,
+// its favourite templates and pop-up list name wizards of the library, the
+// lines that use a word are listed, and the editor's Wiz button script inserts
+// its pieces. (The word reaching the wizards: ExecuteEndToEnd.)
 #include "examplewizards.h"
 #include "pagefixture.h"
 #include "workshopfixture.h"
 
-#include <addin/sharedstate.h>
 #include <forms/controls.h>
 #include <runtime/clipboard.h>
 #include <runtime/textfile.h>
-#include <scriptedprompts.h>
 #include <vbide/projectfiles.h>
 #include <vbide/vbe.h>
 #include <workshop/libraryfile.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,60 +66,16 @@ TEST(ShippedAddIn, LibraryIsWellFormed)
     }
 }
 
-struct ExampleRun {
-    workshop::WizardLibrary library{AddIn};
-    workshoptest::RecordingErrorBox box;
-    script::Engine engine{&box};
-    workshop::WizardRunner runner{engine, library};
-    ExampleRun() { workshop::connectEngineToLibrary(engine.hooks(), library); }
-    // As the navigator runs a pop-up entry: Chr(3) and the word under the caret.
-    QString runWithWord(const QString &key, const QString &word, vbide::VBE *vbe = nullptr)
-    {
-        addin::sWizardParams = QChar(3) + word;
-        return library.Execute(key, vbe, runner);
-    }
-};
-
-TEST(ShippedAddIn, PopUpWordIsTheNameTheWizardsOffer)
-{
-    struct Case {
-        const char *key;
-        QStringList answers;
-        const char *output;
-    };
-    const Case cases[] = {
-        {"{PROPGEN}", {"Balance", "Currency"}, "Public Property Get Balance() As Currency"},
-        {"{ERRHANDLER}", {"Balance"}, "Private Sub Balance()"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.key);
-        ExampleRun e;
-        testsupport::ScriptedPrompts prompts;
-        for (const QString &answer : c.answers)
-            prompts.answerInput(answer);
-        EXPECT_EQ(e.runWithWord(c.key, "Balance"), "Good thing");
-        EXPECT_EQ(prompts.records().value(0).defaultText, "Balance");
-        EXPECT_TRUE(vb::Clipboard::GetText().contains(c.output)) << vb::Clipboard::GetText().toStdString();
-    }
-}
+using workshoptest::ExampleEngine;
 
 TEST(ShippedAddIn, LinesThatUseTheWordAreShownAndCopied)
 {
-    ExampleRun e;
+    ExampleEngine e;
     vbide::VBE vbe;
     ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, workshoptest::ExamplesDir + "/Sample/Sample.vbp"));
     QString shown;
-    QTimer::singleShot(0, [&shown] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible() || top->windowTitle() != "Result of Execution")
-                continue;
-            shown = top->windowTitle();
-            for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
-                if (button->text() == "OK")
-                    button->click();
-        }
-    });
-    EXPECT_EQ(e.runWithWord("{WORDUSES}", "gCustomers", &vbe), "Good thing");
+    workshoptest::acceptResultDialog(shown);
+    EXPECT_EQ(e.executeWithWord("{WORDUSES}", "gCustomers", &vbe), "Good thing");
     EXPECT_EQ(shown, "Result of Execution");
     const QString list = vb::Clipboard::GetText();
     EXPECT_TRUE(list.contains("modMain (25): Public gCustomers As Collection\r\n")) << list.toStdString();

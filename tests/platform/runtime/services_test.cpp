@@ -8,6 +8,7 @@
 
 #include "qtprinters.h"
 #include "tempdir.h"
+#include "vberrorof.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -26,17 +27,6 @@
 using namespace vb;
 
 namespace {
-
-// The error a call raises; number 0 when it raises none.
-VbError errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const VbError &e) {
-        return e;
-    }
-    return VbError(0, QStringLiteral("no error"));
-}
 
 // A settings application name of its own, removed after the test.
 class Settings : public ::testing::Test {
@@ -116,7 +106,7 @@ TEST_F(Settings, AFileThatCannotBeReadIsNeverWrittenOver)
                  [&] { SaveSetting(app, "Settings", "DisplayOnConnect", "1"); },
                  [&] { DeleteSetting(app, "Options", "Kept"); },
                  [&] { DeleteSetting(app, "Options"); }}) {
-            const VbError e = errorOf(change);
+            const VbError e = testsupport::raisedError(change);
             EXPECT_EQ(e.number(), 75);
             EXPECT_TRUE(e.description().contains(QLatin1String(c.reason))) << e.what();
         }
