@@ -67,7 +67,8 @@ void paintImage(QPainter &p, const QPixmap &pixmap, QRectF target)
         p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
 }
 
-// The run-mark bitmap of a library list entry (bTitle 1).
+// The run-mark bitmap of a library list entry (bTitle 1); the pen is at the
+// start of the run.
 void drawRunMark(Pen &pen, const QString &txt)
 {
     if (pen.style().titleKind != 1 || !txt.contains(QString(14, u' ') + u'{'))
@@ -77,7 +78,9 @@ void drawRunMark(Pen &pen, const QString &txt)
         return;
     const ViewMetrics &m = *pen.style().metrics;
     const bool ended = txt.lastIndexOf(QLatin1String("}!")) > q;
-    const qreal x = pen.width(txt.left(q + 2)) + twips(10);
+    // Measured from where the run starts (its indent and the gutter before
+    // it), so that the mark stands two blanks after the caption.
+    const qreal x = pen.x + pen.width(txt.left(q + 2)) + twips(10);
     paintImage(pen.painter(), ended ? pen.style().images->runMarkEnd : pen.style().images->runMark,
                QRectF(x, pen.y + twips(10), m.gutterWidth, m.rowHeight - twips(40)));
 }

@@ -12,6 +12,9 @@
 #include <forms/controls.h>
 #include <forms/form.h>
 
+#include <QPoint>
+#include <QRect>
+
 #include <functional>
 
 namespace vbide {
@@ -42,6 +45,12 @@ public:
 private:
     DialogPageHandler *m_previous;
 };
+
+// Where a window's client area goes so that its frame's top lies at the top
+// of `area`: `frame` as the window manager reports it, which is the client
+// rectangle itself until the window is framed; `titleBar` then stands in for
+// the frame above the client.
+QPoint clientAtScreenTop(const QRect &client, const QRect &frame, const QRect &area, int titleBar);
 
 class frmDlg : public forms::Form {
 public:
@@ -86,6 +95,7 @@ protected:
     void Form_KeyPress(int &KeyAscii) override;
 
 private:
+    void moveToScreenTop();
     void buildFixedControls();
     void buildArrays();
     void connectEvents();

@@ -1,13 +1,19 @@
 // frmLib: layout, opening, the engine it owns and the library tree.
 #include <workshop/frmlib.h>
 
+#include <algorithm>
+
 #include <workshop/debugger.h>
+#include <workshop/treefolds.h>
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
 
 #include <addin/sharedstate.h>
+#include <controls/codeview.h>
+#include <controls/markup.h>
 #include <forms/screen.h>
 #include <runtime/app.h>
+#include <runtime/prompts.h>
 #include <runtime/vberror.h>
 #include <script/engine.h>
 #include <script/scripteditor.h>
@@ -20,6 +26,10 @@ namespace workshop {
 std::unique_ptr<script::ScriptEditor> makeScriptEditor(frmLib &window); // frmlib_scripteditor.cpp
 
 namespace {
+
+constexpr double MinimumInner = 2000;
+constexpr double BottomMargin = 90;     // under the code view, as designed
+constexpr double CloseFromRight = 1530; // Close's left edge from the right edge
 
 struct PictureButton {
     forms::CommandButton &button;
@@ -136,6 +146,23 @@ void frmLib::connectEvents()
     ucTit.onMouseMove = pointerBack;
 }
 
+// The panes follow the window's size: they keep their margins to the right
+// and bottom edges, the upper pane its height (the splitter's), and Close
+// stays at the right.
+void frmLib::Form_Resize()
+{
+    const double width = ScaleWidth();
+    const double height = ScaleHeight();
+    if (width < MinimumInner || height < MinimumInner)
+        return; // minimised, or too small to lay out
+    ucTit.setWidth(width - 2 * ucTit.Left());
+    ucCode.Move(ucCode.Left(), ucCode.Top(), width - 300, std::max(300.0, height - BottomMargin - ucCode.Top()));
+    const bool coversBoth = inEditMode() && !ucCode.Visible();
+    txtEdit.Move(txtEdit.Left(), txtEdit.Top(), ucTit.Width(),
+                 coversBoth ? ucTit.Height() + ucCode.Height() : txtEdit.Height());
+    cmdCancel.setLeft(width - CloseFromRight);
+}
+
 void frmLib::Form_Load()
 {
     m_engine->state().sParams.clear();
@@ -199,17 +226,40 @@ void frmLib::StopMe()
     m_engine->state().bStop = true;
 }
 
-void frmLib::loadTree()
+// The tree as shown: each line's text, level and whether it is folded away.
+QList<TitleEntry> frmLib::shownTree()
+{
+    QList<TitleEntry> shown;
+    controls::CodeView *view = ucTit.view();
+    for (int line = 1; view && line <= ucTit.ListCount(); ++line) {
+        const int attribute = view->lineAttribute(line);
+        shown.append({ucTit.List(line), controls::levelOf(attribute), controls::isHiddenAttr(attribute)});
+    }
+    return shown;
+}
+
+void frmLib::reloadKeepingFolds()
+{
+    const TreeFolds folds = treeFoldsOf(shownTree(), ucTit.ListIndex());
+    m_library->setLoaded(false);
+    loadTree(&folds);
+}
+
+void frmLib::loadTree(const TreeFolds *folds)
 {
     ucTit.Clear();
     ucCode.Clear();
     ucTit.bTitle = 1;
     ucCode.bTitle = 2;
-    const QList<TitleEntry> entries = m_library->LoadLibrary();
+    const bool fullLoad = !m_library->bLoaded();
+    QList<TitleEntry> entries = m_library->LoadLibrary();
+    const int current = folds ? applyTreeFolds(entries, *folds) : 1;
     for (const TitleEntry &e : entries)
         ucTit.AddTreeItem(e.text, e.level, e.hidden);
-    if (entries.size() > 1)
-        ucTit.SetStrPos(1);
+    if (entries.size() > 1 || folds)
+        ucTit.SetStrPos(current);
+    if (fullLoad && !m_library->loadError().isEmpty())
+        vb::MsgBox(unreadableLibrary(m_library->loadError()), vb::vbExclamation);
 }
 
 void frmLib::runScript(const QString &text)

@@ -29,6 +29,8 @@ namespace workshop {
 
 class WizardLibrary;
 class WizardRunner;
+struct TreeFolds;
+struct TitleEntry;
 
 class frmLib : public forms::Form {
 public:
@@ -103,11 +105,17 @@ protected:
     void build() override;
     void Form_Load() override;
     void Form_QueryUnload(int &Cancel, int UnloadMode) override;
+    void Form_Resize() override;
 
 private:
     void buildControls();
     void connectEvents();
-    void loadTree();
+    // Fills the tree from the library; with `folds`, as they had it.
+    void loadTree(const TreeFolds *folds = nullptr);
+    QList<TitleEntry> shownTree();
+    // A full reload after the library changed: the tree keeps its open
+    // entries and its current entry.
+    void reloadKeepingFolds();
     void runScript(const QString &text);
     void showOutput(const QString &output, bool focus);
     void editFromRunner(const QString &path, const QString &text);
