@@ -356,6 +356,14 @@ void frmDlg::CloseDlg(const QString &sCode)
     vb::DoEvents();
 }
 
+void frmDlg::cancelLater()
+{
+    if (!m_displayed)
+        return;
+    sResult = QStringLiteral("0");
+    tmr.setEnabled(true);
+}
+
 void frmDlg::tmr_Timer()
 {
     tmr.setEnabled(false);
