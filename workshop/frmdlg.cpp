@@ -361,7 +361,8 @@ void frmDlg::cancelLater()
     if (!m_displayed)
         return;
     sResult = QStringLiteral("0");
-    tmr.setEnabled(true);
+    if (!tmr.Enabled()) // a close already under way is not put off
+        tmr.setEnabled(true);
 }
 
 void frmDlg::tmr_Timer()

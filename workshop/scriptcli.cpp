@@ -398,7 +398,7 @@ QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide
     // A page on the screen waits in its own loop: Ctrl+C reaches it there.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (interrupted && interrupted())
+        if (interrupted && interrupted() && !pump.stopRequested())
             pump.requestStop();
     });
     poll.start(100);

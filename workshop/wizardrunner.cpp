@@ -22,6 +22,8 @@ namespace workshop {
 
 namespace {
 
+constexpr int LinesPerRound = 64;
+
 const QString NotSavedMessage = QStringLiteral(
     "May be you have not saved Project yet.\r\nScript file doesn't exists in specified directory.");
 const QString EmptyScriptMessage = QStringLiteral(
@@ -39,11 +41,12 @@ private:
     bool &m_flag;
 };
 
-// Script files may end their lines in CR LF, LF or CR; the runner sees CR LF.
+// Script files may end their lines in CR LF, LF or CR; the runner sees CR LF,
+// and one more CR LF at the end, so that the last line is whole.
 QString withCrLf(const QString &text)
 {
     QString out;
-    out.reserve(text.size() + text.size() / 8);
+    out.reserve(text.size() + text.size() / 8 + 2);
     const QChar *c = text.constData(), *end = c + text.size();
     while (c < end) {
         const QChar *stop = c;
@@ -55,7 +58,7 @@ QString withCrLf(const QString &text)
         out += lineEnd();
         c = (*stop == u'\r' && stop + 1 < end && stop[1] == u'\n') ? stop + 2 : stop + 1;
     }
-    return out;
+    return out += lineEnd();
 }
 
 
@@ -125,12 +128,15 @@ void WizardRunner::stop()
         m_dialog->dlg.cancelLater();
 }
 
-// Lets the windows live a moment; true when the user stopped the run.
+// Lets the windows live a moment now and then; true when the user stopped the run.
 bool WizardRunner::stoppedByUser()
 {
     if (!m_hooks.pump)
         return false;
-    m_hooks.pump->round();
+    if (++m_linesSinceRound >= LinesPerRound) { // a round reads the clock: not on every line
+        m_linesSinceRound = 0;
+        m_hooks.pump->round();
+    }
     return m_hooks.pump->stopRequested();
 }
 
@@ -197,7 +203,7 @@ bool WizardRunner::runOnce(const QString &script)
     vb::Screen::setMousePointer(vb::vbDefault);
     resetEngine();
     Pass pass;
-    const QString text = withCrLf(script) + lineEnd();
+    const QString text = withCrLf(script);
     if (text.left(5).toUpper() == QLatin1String("MENU{")) {
         m_menuText = trimBlanks(text);
         return false;
@@ -330,14 +336,11 @@ void WizardRunner::include(Pass &pass, const QString &line)
         pass.ended = true;
         return;
     }
-    // The same text read again is held once.
-    QString lines = withCrLf(text) + lineEnd();
-    QString &last = pass.included[path];
-    if (last == lines)
-        lines = last;
-    else
-        last = lines;
-    pass.rest.push(std::move(lines));
+    // A file that reads as it did before is held once.
+    Pass::Included &last = pass.included[path];
+    if (last.lines.isEmpty() || last.text != text)
+        last = {text, withCrLf(text)};
+    pass.rest.push(last.lines);
 }
 
 } // namespace workshop

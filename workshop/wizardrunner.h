@@ -122,6 +122,7 @@ private:
     QString m_menuText;
     std::unique_ptr<DialogSession> m_dialog;
     std::unique_ptr<PageBuilder> m_builder;
+    int m_linesSinceRound = 0; // script lines read since the pump last had a round
 };
 
 } // namespace workshop

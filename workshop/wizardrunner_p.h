@@ -98,7 +98,11 @@ struct WizardRunner::Pass {
     bool stopped = false; // the user stopped the run
     RestText restartText; // where a backward jump re-scans from
     QStringList includes; // files included so far, in order
-    QHash<QString, QString> included; // the last text read of each file, shared when it reads the same again
+    struct Included {
+        QString text;  // as read
+        QString lines; // as the runner reads it
+    };
+    QHash<QString, Included> included; // the last read of each file included
     bool ended = false;  // the run ends (the end-of-run steps follow)
     bool editMode = false; // the run ended in edit mode (no end-of-run steps)
 };

@@ -1,5 +1,5 @@
 // A wizard file that includes itself (goal: linear in the file's size; a 1 MB
-// file under 2 s): each "FILE:" line puts the file's text in front of what
+// file under 1 s): each "FILE:" line puts the file's text in front of what
 // remains, until the 64-include bound ends the run. The cost of an include
 // must be what the included text costs, not the text still to read.
 #include <goal.h>
@@ -34,20 +34,21 @@ public:
     QString input(const vb::Prompt &) override { return {}; }
 };
 
-// About `bytes` of text lines outside any block, the include line at the end.
+// The include line first, then about `bytes` of text lines outside any block:
+// each include lands in front of all the text the earlier ones left unread.
 QByteArray selfIncludingFile(qsizetype bytes)
 {
-    QByteArray text;
+    QByteArray text = "FILE:self.txt\r\n";
     text.reserve(bytes + 64);
     const QByteArray line = "free text between blocks, ignored by the runner: 0123456789\r\n";
     while (text.size() + line.size() < bytes)
         text += line;
-    return text + "FILE:self.txt\r\n";
+    return text;
 }
 
 void BM_SelfIncludingFile(benchmark::State &state)
 {
-    bench::showGoal(state, "linear: a 1 MB file under 2 s");
+    bench::showGoal(state, "linear: a 1 MB file under 1 s");
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("WorkShop"));
     QFile file(dir.filePath(QStringLiteral("WorkShop/self.txt")));

@@ -237,6 +237,22 @@ TEST(RunStop, AStopDuringAPageEventCancelsThePage)
     }
 }
 
+// A stop asked for again and again (Ctrl+C polled) does not put off the
+// shown page's close.
+TEST(RunStop, AStopAskedAgainAndAgainStillClosesThePage)
+{
+    StopFixture f;
+    PageDriver pages;
+    pages.then([&f](workshop::frmDlg &d) {
+        auto *again = new QTimer(d.window());
+        QObject::connect(again, &QTimer::timeout, [&f] { f.pumped.stop(); });
+        again->start(30);
+    });
+    ASSERT_TRUE(f.runStopped(EndlessEvent));
+    EXPECT_FALSE(f.pumped.dialog().dlg.isLoaded());
+    EXPECT_EQ(f.engine.state().sOutput, "");
+}
+
 // RUN of the running file chains runs; the chain ends at a bound with a box.
 TEST(RunStop, RunOfItselfEndsAtTheBound)
 {
@@ -267,7 +283,8 @@ protected:
         pump = [action = std::move(action), inner = pump, done = false]() mutable {
             if (!std::exchange(done, true))
                 action();
-            inner();
+            if (inner)
+                inner();
         };
     }
     // Develop New Script with `script` in the editor.
