@@ -136,8 +136,8 @@ private:
 
     bool closeAsked(QWidget &widget, QEvent &event)
     {
-        if (!isClosableWindow(widget))
-            return false;
+        if (!m_pump.running() || !isClosableWindow(widget))
+            return false; // no run to stop: nothing would close the window later
         m_pump.requestStop();
         m_pump.closeLater(&widget);
         event.ignore();

@@ -43,13 +43,19 @@ CliRun runCli(const QStringList &args)
 }
 
 // The built executable, stopped after 30 s so that a run that never ends fails.
-CliRun runExe(const QStringList &args)
+// Starts the built executable (without the runtime folder Qt would warn about).
+void startExe(QProcess &process, const QStringList &args)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), args);
+}
+
+CliRun runExe(const QStringList &args)
+{
+    QProcess process;
+    startExe(process, args);
     CliRun run;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -290,12 +296,9 @@ TEST_F(ScriptCli, BuiltExecutableStopsOnCtrlC)
     const QString project = copySample();
     const QByteArray before = dir.read("Sample/modFiles.bas");
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    process.setProcessEnvironment(env);
     process.setReadChannel(QProcess::StandardError);
-    process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), {"--project", project, "--save", "--home", AddIn, "--answers",
-                                                      answers("OK\n"), script(EndlessScript)});
+    startExe(process, {"--project", project, "--save", "--home", AddIn, "--answers", answers("OK\n"),
+                       script(EndlessScript)});
     QByteArray said;
     while (!said.contains("looping") && process.waitForReadyRead(30000))
         said += process.readAllStandardError(); // the message box is logged: the loop runs
@@ -320,12 +323,8 @@ TEST(ScriptCliLog, LineBreaksAndTabsAreShownEscaped)
 TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TOLVAN_SCRIPT_EXE),
-                  {"--project", SampleProject, "--home", AddIn, "--answers", answers("TEXT:Title\nTEXT:String\n"),
-                   "--log", dir.file("log.txt"), "--key", "{PROPGEN}"});
+    startExe(process, {"--project", SampleProject, "--home", AddIn, "--answers", answers("TEXT:Title\nTEXT:String\n"),
+                       "--log", dir.file("log.txt"), "--key", "{PROPGEN}"});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
