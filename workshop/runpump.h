@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the windows alive while a wizard script runs on the user-interface
 // thread, and stops the run when the user says so. The engine calls round()
-// every 151 records and the runner once per script line; a round lets the
+// every 151 records and the runner every 64 script lines; a round lets the
 // event loop run at most every few milliseconds.
 //
 // During a round the windows repaint, but user input does not reach them:
