@@ -379,6 +379,15 @@ void frmDlg::CloseDlg(const QString &sCode)
     vb::DoEvents();
 }
 
+void frmDlg::cancelLater()
+{
+    if (!m_displayed)
+        return;
+    sResult = QStringLiteral("0");
+    if (!tmr.Enabled()) // a close already under way is not put off
+        tmr.setEnabled(true);
+}
+
 void frmDlg::tmr_Timer()
 {
     tmr.setEnabled(false);

@@ -60,6 +60,9 @@ public:
     QString Display(vbide::VBE *VBI, const QString &sss);
     // Closes the shown page with sCode 100 ms later (from inside a dialog event).
     void CloseDlg(const QString &sCode);
+    // Cancels the shown page 100 ms later, letting no events run meanwhile
+    // (a run stopped by the user).
+    void cancelLater();
     // True while Display runs.
     bool isDisplayed() const { return m_displayed; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <workshop/debugger.h>
+#include <workshop/runpump.h>
 #include <workshop/treefolds.h>
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
@@ -41,10 +42,12 @@ struct PictureButton {
 } // namespace
 
 frmLib::frmLib() : Form(QStringLiteral("frmLib")),
+    m_pump(std::make_unique<RunPump>()),
     m_library(std::make_unique<WizardLibrary>(vb::App::Path())),
     m_engine(std::make_unique<script::Engine>())
 {
-    connectEngineToLibrary(m_engine->hooks(), *m_library);
+    connectEngineToLibrary(m_engine->hooks(), *m_library, m_pump.get());
+    m_engine->hooks().pumpEvents = [this] { m_pump->round(); };
     m_scriptEditor = makeScriptEditor(*this);
     m_engine->hooks().editor = m_scriptEditor.get();
     m_engine->hooks().showDebugger = [](script::Engine &engine, const QString &statement) {
@@ -59,6 +62,8 @@ frmLib::frmLib() : Form(QStringLiteral("frmLib")),
     hooks.showOutput = [this](const QString &output, bool focus) { showOutput(output, focus); };
     hooks.editScript = [this](const QString &path, const QString &text) { editFromRunner(path, text); };
     hooks.focusEditor = [this] { txtEdit.SetFocus(); };
+    hooks.pump = m_pump.get();
+    hooks.stopControl = [this](const QWidget *w) { return cmdCancel.ownsWidget(w); };
     m_runner = std::make_unique<WizardRunner>(*m_engine, *m_library, hooks);
     openLink = [](const QString &target) { win::shellOpen(target); };
 }
@@ -170,7 +175,13 @@ void frmLib::Form_Load()
 
 void frmLib::Form_QueryUnload(int &Cancel, int UnloadMode)
 {
-    (void)UnloadMode;
+    // The running script's code is on the stack: it stops, then the window closes.
+    if (isRunning()) {
+        Cancel = 1;
+        m_closeAfterRun = true;
+        StopMe();
+        return;
+    }
     // The window's own close box is Close: unsaved edits are asked about first.
     if (UnloadMode == forms::vbFormControlMenu && inEditMode()) {
         Cancel = 1;
@@ -214,6 +225,7 @@ QString frmLib::Execute(const QString &st0, vbide::VBE *vbi1)
     m_vbInst = vbi1;
     sHelpTopic.clear();
     const QString result = m_library->Execute(st0, vbi1, *m_runner);
+    afterRun();
     if (std::exchange(m_editAfterRun, false)) {
         bModalEdit = true;
         Show(forms::vbModal);
@@ -223,7 +235,15 @@ QString frmLib::Execute(const QString &st0, vbide::VBE *vbi1)
 
 void frmLib::StopMe()
 {
-    m_engine->state().bStop = true;
+    if (isRunning())
+        m_pump->requestStop(); // the runs on the stack, a shown page too
+    else
+        m_engine->StopMe();
+}
+
+bool frmLib::isRunning() const
+{
+    return m_engine->isRunning();
 }
 
 // The tree as shown: each line's text, level and whether it is folded away.
@@ -266,6 +286,14 @@ void frmLib::runScript(const QString &text)
 {
     m_runner->setExitFlag(false);
     m_runner->RunScript(text);
+    afterRun();
+}
+
+// What the user asked for while the run went on.
+void frmLib::afterRun()
+{
+    if (std::exchange(m_closeAfterRun, false))
+        cmdCancel_Click();
 }
 
 void frmLib::showOutput(const QString &output, bool focus)

@@ -27,6 +27,7 @@ class ScriptEditor;
 
 namespace workshop {
 
+class RunPump;
 class WizardLibrary;
 class WizardRunner;
 struct TreeFolds;
@@ -44,6 +45,8 @@ public:
     QString Execute(const QString &st0, vbide::VBE *vbi1);
     // Stops a running script at its next statement.
     void StopMe();
+    // A script of this window is running (its handlers wait meanwhile).
+    bool isRunning() const;
 
     // Opens the editor on a text with its save target: a library item
     // (start, length in the code part), a file (length -1) or none (start 0).
@@ -117,6 +120,7 @@ private:
     // entries and its current entry.
     void reloadKeepingFolds();
     void runScript(const QString &text);
+    void afterRun();
     void showOutput(const QString &output, bool focus);
     void editFromRunner(const QString &path, const QString &text);
 
@@ -163,6 +167,7 @@ private:
     void renameLibraryItem();
     void writeLibrary(const std::optional<QString> &text);
 
+    std::unique_ptr<RunPump> m_pump; // first: the engine and the runner use it
     std::unique_ptr<WizardLibrary> m_library;
     std::unique_ptr<script::Engine> m_engine;
     std::unique_ptr<WizardRunner> m_runner;
@@ -177,6 +182,7 @@ private:
     bool bModified = false;
     bool bModalEdit = false;
     bool m_editAfterRun = false;
+    bool m_closeAfterRun = false; // Close was asked for while a script ran
     QString sHelpTopic;
     double m_dragStart = 0;
 };

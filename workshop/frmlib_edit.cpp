@@ -155,6 +155,11 @@ void frmLib::cmdFunc_Click()
 
 void frmLib::cmdCancel_Click()
 {
+    if (isRunning()) { // the run stops first; Close acts once it has returned
+        m_closeAfterRun = true;
+        StopMe();
+        return;
+    }
     try {
         if (!txtEdit.Visible()) {
             Unload();

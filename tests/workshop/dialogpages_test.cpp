@@ -194,6 +194,23 @@ TEST(DialogPages, ContinuationLinesJoinOnAPage)
     EXPECT_EQ(label, "Twowords");
 }
 
+// A page that an include brings is followed by what comes after the include.
+TEST(DialogPages, APageFromAnIncludeSeesThePageAfterIt)
+{
+    RunnerFixture f;
+    f.writeFile("WorkShop/first.txt", "FORM{\r\nFORM ?=One\r\nTEXT NAME=A\r\n}\r\n");
+    PageDriver pages;
+    QStringList nextCaptions;
+    const auto next = [&](frmDlg &d) {
+        nextCaptions << d.cmdNext.Caption();
+        PageDriver::click(d.cmdNext);
+    };
+    pages.then(next).then(next);
+    f.run({"FILE:first.txt", "FORM{", "FORM ?=Two", "TEXT NAME=B", "}", "CODE{", "}"});
+    EXPECT_EQ(pages.captions, (QStringList{"One", "Two"}));
+    EXPECT_EQ(nextCaptions, (QStringList{"Next...", "Finish"}));
+}
+
 TEST(DialogPages, PreviousOnPageTwoReShowsPageOneWithItsValues)
 {
     RunnerFixture f;
