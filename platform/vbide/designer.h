@@ -62,6 +62,8 @@ public:
     QString propertyText(const QString &name) const;
     bool hasProperty(const QString &name) const;
     void setPropertyValue(const QString &name, const vb::Variant &value) override;
+    // Stores a property's text as the file holds it (a "Form1.frx":0123 reference).
+    void setPropertyText(const QString &name, const QString &fileText);
     // Twips geometry as stored (Left/Top/Width/Height, or ClientLeft... for the root).
     int twips(const QString &name, int fallback = 0) const;
 

@@ -1,4 +1,5 @@
 // Copies of open projects in another folder: planned whole, then written.
+#include "companion.h"
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
@@ -105,8 +106,9 @@ void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
             plan.add(file, [c] { return componentFileBytes(*c); });
         else
             plan.add(file, [file] { return fileBytesOf(file); });
-        if (const QString companion = c->companionFile; !companion.isEmpty())
-            plan.add(companion, [companion] { return fileBytesOf(companion); });
+        // The companion as the session has it: with the records added since it was read.
+        if (hasCompanion(*c))
+            plan.add(companionPathFor(*c, file), [c] { return companionCopyBytes(*c); });
     }
 }
 

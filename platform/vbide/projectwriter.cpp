@@ -1,4 +1,5 @@
 // Writing component and project files: unchanged lines as read, changed ones regenerated.
+#include "companion.h"
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
@@ -151,6 +152,7 @@ void saveProject(VBProject &project, bool rewriteAll)
                     line.changed = true;
             }
         }
+        writeCompanion(*c, c->fileName);
         writeBytes(c->fileName, componentFileBytes(*c));
         c->setDirty(false);
     }
@@ -168,31 +170,7 @@ void saveProject(VBProject &project, bool rewriteAll)
 
 void VBComponent::SaveAs(const QString &newFileName)
 {
-    const QString oldCompanion = companionFile;
-    if (!oldCompanion.isEmpty()) {
-        const QFileInfo info(newFileName);
-        const QString ext = QFileInfo(oldCompanion).suffix();
-        const QString newCompanion = info.absolutePath() + u'/' + info.completeBaseName() + u'.' + ext;
-        const QString oldRef = u'"' + QFileInfo(oldCompanion).fileName() + u'"';
-        const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
-        if (newCompanion != oldCompanion)
-            writeBytes(newCompanion, fileBytesOf(oldCompanion));
-        // References into the companion follow its new name.
-        if (vbide::Designer *d = this->Designer()) {
-            std::vector<VBControl *> all = d->allControls();
-            if (d->root())
-                all.push_back(d->root());
-            for (VBControl *control : all) {
-                for (DesignerItem &item : control->items) {
-                    if (item.kind == DesignerItem::Kind::Property && item.raw.text.contains(oldRef, Qt::CaseInsensitive))
-                        item.raw.text.replace(oldRef, newRef, Qt::CaseInsensitive), item.value.replace(oldRef, newRef, Qt::CaseInsensitive);
-                    for (RawLine &line : item.blockLines)
-                        line.text.replace(oldRef, newRef, Qt::CaseInsensitive);
-                }
-            }
-        }
-        companionFile = newCompanion;
-    }
+    writeCompanion(*this, QFileInfo(newFileName).absoluteFilePath());
     fileName = QFileInfo(newFileName).absoluteFilePath();
     writeBytes(fileName, componentFileBytes(*this));
     setDirty(false);

@@ -1,6 +1,7 @@
 #pragma once
 // A component of a project: a module, class, form, user control, ... with its file.
 #include <vbide/codemodule.h>
+#include <vbide/companion.h>
 #include <vbide/designer.h>
 #include <vbide/properties.h>
 
@@ -57,6 +58,7 @@ public:
     // File model (filled by the loader, written by the saver).
     QString fileName;             // full native path, "" when never saved
     QString companionFile;        // full path of the .frx/.ctx/..., "" when none
+    CompanionState companion;     // its bytes once read, with the records added since
     std::vector<RawLine> prefix;  // header lines before the designer block
     std::vector<RawLine> suffix;  // header lines after the designer block (attributes)
     LineEnd eol = LineEnd::CrLf;  // the file's own, for lines written anew
