@@ -240,6 +240,8 @@ namespace {
 
 const ImagesIds &imagesIdsOf(const VBControl &imageList)
 {
+    if (imageList.ClassName().compare(QLatin1String("ImageList"), Qt::CaseInsensitive) != 0)
+        vb::raiseError(438);
     const QString library = imageList.ProgId().section(u'.', 0, 0);
     for (const ImagesIds &ids : kImagesIds) {
         if (library.compare(QLatin1String(ids.library), Qt::CaseInsensitive) == 0)

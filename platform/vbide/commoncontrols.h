@@ -51,7 +51,8 @@ std::vector<ListImage> listImages(const VBControl &imageList);
 // ListImage block naming it (Picture, then Key). The first image of a list without an
 // image size gives the list its size in pixels. Raises 35600 and 35602 as buttons do,
 // 481 "Invalid picture" for an empty picture, 53 or 75 when the companion cannot be read,
-// and 5 for an image list of a library whose syntax is not known; nothing changes then.
+// 438 for a control that is no ImageList and 5 for an image list of a library whose
+// syntax is not known; nothing changes then.
 void addListImage(VBComponent &component, VBControl &imageList, int index, const QString &key,
                   const QByteArray &image, int widthPixels, int heightPixels);
 

@@ -35,13 +35,13 @@ std::optional<qint64> lengthAt(const QByteArray &bytes, qint64 at)
     return value;
 }
 
-// The image of a picture stream (mark, length, bytes) filling [at, end) exactly.
+// The image of a picture stream (mark, length, bytes) within [at, end).
 std::optional<QByteArray> streamImage(const QByteArray &bytes, qint64 at, qint64 end)
 {
     if (end - at < 8 || QByteArrayView(bytes).sliced(at, 4) != QByteArrayView(kStreamMark, 4))
         return std::nullopt;
     const std::optional<qint64> length = lengthAt(bytes, at + 4);
-    if (!length || at + 8 + *length != end)
+    if (!length || at + 8 + *length > end)
         return std::nullopt;
     return bytes.mid(at + 8, *length);
 }
