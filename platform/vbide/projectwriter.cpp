@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+
+#include <optional>
 
 namespace vbide {
 namespace {
@@ -87,6 +90,43 @@ bool hasSource(const VBComponent &c)
     return c.Type() != ComponentType::ResFile && c.Type() != ComponentType::RelatedDocument;
 }
 
+// A path as a key that equals every spelling of the same file on a Windows disk.
+QString fileKey(const QString &path) { return QDir::cleanPath(path).toCaseFolded(); }
+
+// The files a project already has a claim on: each one a line of its file names and each
+// component's file.
+QSet<QString> claimedFiles(VBProject &project, const QString &folder)
+{
+    QSet<QString> claimed;
+    for (const ProjectLine &line : project.lines) {
+        if (const QString written = componentLinePath(line.key, line.raw.text); !written.isEmpty())
+            claimed.insert(fileKey(namedFilePath(folder, written)));
+    }
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        if (const QString &file = project.VBComponents().Item(i)->fileName; !file.isEmpty())
+            claimed.insert(fileKey(file));
+    }
+    return claimed;
+}
+
+// The file of a component saved for the first time: its name and its kind's extension, or
+// the name with 1, 2, ... after it when a file of that name (in any case) is in the folder
+// or claimed by the project, so that no file of the user's is written over. A designer's
+// name also leaves a stray binary companion (.frx, ...) of that name alone.
+QString newComponentFile(const QString &folder, const VBComponent &c, FolderIndex &files, QSet<QString> &claimed)
+{
+    const QString ext = fileExtension(c.Type());
+    for (int n = 0;; ++n) {
+        const QString name = c.Name() + (n == 0 ? QString() : QString::number(n)) + ext;
+        const QString path = vb::joinPath(folder, name);
+        if (files.find(folder, name).isEmpty() && companionFileOf(path, files).isEmpty()
+            && !claimed.contains(fileKey(path))) {
+            claimed.insert(fileKey(path));
+            return path;
+        }
+    }
+}
+
 } // namespace
 
 QByteArray fileBytesOf(const QString &path)
@@ -141,12 +181,16 @@ void saveProject(VBProject &project, bool rewriteAll)
     if (project.FileName().isEmpty())
         vb::raiseError(75, QStringLiteral("The project has no file name yet"));
     const QString folder = vb::folderPart(project.FileName());
+    FolderIndex files;
+    std::optional<QSet<QString>> claimed;
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
         VBComponent *c = project.VBComponents().Item(i);
         if (!hasSource(*c) || (!rewriteAll && !c->isDirty() && !c->fileName.isEmpty()))
             continue;
         if (c->fileName.isEmpty()) {
-            c->fileName = vb::joinPath(folder, c->Name() + fileExtension(c->Type()));
+            if (!claimed)
+                claimed = claimedFiles(project, folder);
+            c->fileName = newComponentFile(folder, *c, files, *claimed);
             for (ProjectLine &line : project.lines) {
                 if (line.component == c)
                     line.changed = true;
