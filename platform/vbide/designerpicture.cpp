@@ -1,5 +1,6 @@
 #include "designerpicture.h"
 
+#include "designer.h"
 #include "pictureproperties.h"
 
 namespace vbide {
@@ -11,6 +12,13 @@ QImage shownPicture(VBComponent &component, const VBControl &control)
         return {};
     const std::optional<QByteArray> image = pictureData(component, control, property);
     return image ? QImage::fromData(*image) : QImage();
+}
+
+QImage shownPicture(const VBControl &control)
+{
+    const Designer *designer = control.designer();
+    VBComponent *component = designer ? designer->component() : nullptr;
+    return component ? shownPicture(*component, control) : QImage();
 }
 
 } // namespace vbide

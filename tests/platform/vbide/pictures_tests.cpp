@@ -245,6 +245,7 @@ TEST(DesignerPictures, SavedAndReopenedTheyAreTheSamePictures)
     EXPECT_EQ(shownPicture(main, p.control("frmMain", "frmMain")), QImage::fromData(bmp));
     EXPECT_EQ(shownPicture(main, p.control("frmMain", "cmdGo")).size(), QSize(1, 1));
     EXPECT_EQ(shownPicture(main, p.control("frmMain", "picLogo")).size(), QSize(8, 2));
+    EXPECT_EQ(shownPicture(p.control("frmMain", "picLogo")).size(), QSize(8, 2)) << "the control finds its component";
     EXPECT_EQ(shownPicture(main, p.control("frmMain", "imgMark")).size(), QSize(16, 16));
     EXPECT_TRUE(shownPicture(main, p.control("frmMain", "lblName")).isNull());
     EXPECT_TRUE(shownPicture(main, p.control("frmMain", "cmdPlain")).isNull()) << "not graphical";
