@@ -82,6 +82,8 @@ void setPicture(VBComponent &component, VBControl &control, const QString &prope
         dropAddedRecord(component, old->offset);
     const qint64 offset = appendCompanionRecord(component, pictureRecord(image));
     control.setPropertyText(name, companionReference(companionReferenceName(component), offset));
+    if (Designer *designer = control.designer())
+        Q_EMIT designer->controlsChanged(); // its windows draw it anew
 }
 
 std::optional<QByteArray> referencedPicture(VBComponent &component, const QString &reference)

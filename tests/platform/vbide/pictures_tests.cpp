@@ -11,6 +11,7 @@
 #include <vberrorof.h>
 
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -259,9 +260,11 @@ TEST(DesignerPictures, SettingAgainAppendsOneRecordAndPointsAtIt)
     const QByteArray second = tinyGif();
     const QByteArray third = imageFile("bmp", qRgb(7, 8, 9), 6, 6);
     // Before a save, a replaced record is taken out and the records after it move up.
+    QSignalSpy redrawn(main.Designer(), &Designer::controlsChanged);
     setPicture(main, p.control("frmMain", "imgMark"), "Picture", first);
     setPicture(main, p.control("frmMain", "picLogo"), "Picture", third);
     setPicture(main, p.control("frmMain", "imgMark"), "Picture", second);
+    EXPECT_EQ(redrawn.count(), 3) << "the designer's windows draw each picture";
     p.save();
     QByteArray frx = p.dir.read("Main.frx");
     EXPECT_EQ(frx, kListRecord + pictureRecord(third) + pictureRecord(second));
@@ -384,11 +387,13 @@ TEST(DesignerPictures, WhatTakesNoPictureIsRefusedAndNothingChanges)
         {"picLogo", "BackColor", 380}, {"cmdGo", "Nope", 438},     {"frmMain", "DragIcon", 438},
         {"imgMark", "DownPicture", 438},
     };
+    QSignalSpy redrawn(main.Designer(), &Designer::controlsChanged);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.control) + "." + c.property);
         EXPECT_EQ(errorOf([&] { setPicture(main, p.control("frmMain", c.control), c.property, image); }), c.error);
     }
     EXPECT_FALSE(main.isDirty());
+    EXPECT_EQ(redrawn.count(), 0);
     EXPECT_FALSE(hasAddedRecords(main));
     EXPECT_EQ(componentFileBytes(main), crlf(kMain));
 }
