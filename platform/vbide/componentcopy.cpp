@@ -33,6 +33,12 @@ VBComponent *addComponentCopy(VBComponent &source, const QString &name, const QS
         retargetCompanion(*copy, companionFileFor(path, source.companionFile));
         copy->companionSource = source.companionBytesFile();
     }
+    if (source.companion.bytes) {
+        // The records added to the source since it was read go with the copy.
+        copy->companion = source.companion;
+        if (!source.companionFile.isEmpty())
+            copy->companion.referenceName.clear();
+    }
     copy->setDirty(true);
     VBComponent *added = copy.get();
     components->append(std::move(copy));

@@ -1,4 +1,5 @@
 // Copies of open projects in another folder: planned whole, then written.
+#include "companion.h"
 #include "projectfiles.h"
 
 #include <runtime/atomicwrite.h>
@@ -117,8 +118,9 @@ void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
             plan.add(file, [c] { return componentFileBytes(*c); });
         else
             plan.add(file, [file] { return fileBytesOf(file); });
-        if (const QString companion = c->companionFile; !companion.isEmpty())
-            plan.add(companion, [source = c->companionBytesFile()] { return fileBytesOf(source); });
+        // The companion as the session has it: with the records added since it was read.
+        if (hasCompanion(*c))
+            plan.add(companionPathFor(*c, file), [c] { return companionCopyBytes(*c); });
     }
 }
 

@@ -1,4 +1,5 @@
 // Writing component and project files: unchanged lines as read, changed ones regenerated.
+#include "companion.h"
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
@@ -222,10 +223,7 @@ void saveProject(VBProject &project, bool rewriteAll)
                     line.changed = true;
             }
         }
-        if (!c->companionSource.isEmpty()) {
-            writeBytes(c->companionFile, fileBytesOf(c->companionSource));
-            c->companionSource.clear();
-        }
+        writeCompanion(*c, c->fileName);
         writeBytes(c->fileName, componentFileBytes(*c));
         c->setDirty(false);
     }
@@ -243,13 +241,7 @@ void saveProject(VBProject &project, bool rewriteAll)
 
 void VBComponent::SaveAs(const QString &newFileName)
 {
-    if (!companionFile.isEmpty()) {
-        const QString newCompanion = companionFileFor(newFileName, companionFile);
-        if (newCompanion != companionFile || !companionSource.isEmpty())
-            writeBytes(newCompanion, fileBytesOf(companionBytesFile()));
-        retargetCompanion(*this, newCompanion);
-        companionSource.clear();
-    }
+    writeCompanion(*this, QFileInfo(newFileName).absoluteFilePath());
     fileName = QFileInfo(newFileName).absoluteFilePath();
     writeBytes(fileName, componentFileBytes(*this));
     setDirty(false);

@@ -5,6 +5,7 @@
 
 #include <runtime/clipboard.h>
 #include <tempdir.h>
+#include <vbide/picturerecord.h>
 #include <workshop/scriptcli.h>
 
 #include <QBuffer>
@@ -364,6 +365,37 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
 }
 
 } // namespace
+
+TEST_F(ScriptCli, FormPictureWizardPutsAPictureOnTheSelectedForm)
+{
+    const QString project = copySample();
+    const QString wizard = AddIn + "/WorkShop/Wizards/FormPicture.txt";
+    QFile face(AddIn + "/Tolvan.bmp");
+    ASSERT_TRUE(face.open(QIODevice::ReadOnly));
+    const QByteArray picture = face.readAll();
+    const QByteArray mainFrx = dir.read("Sample/frmMain.frx");
+    const QByteArray about = dir.read("Sample/frmAbout.frm");
+
+    // A file that is no picture: the Image made for it goes again, nothing is saved.
+    const CliRun refused = runCli({"--project", project, "--select", "frmAbout", "--save", "--home", AddIn,
+                                   "--answers", answers("TEXT:" + dir.file("Sample/readme.txt") + "\nOK\n"), wizard});
+    EXPECT_EQ(refused.exit, 0) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("readme.txt is not a picture file.")) << refused.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/frmAbout.frm"), about);
+    EXPECT_FALSE(dir.exists("Sample/frmAbout.frx"));
+
+    // The default picture on both forms: one has a binary file, the other gets one.
+    for (const char *form : {"frmMain", "frmAbout"}) {
+        const CliRun run = runCli({"--project", project, "--select", form, "--save", "--home", AddIn,
+                                   "--answers", answers("OK\n"), wizard});
+        EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString("imgPicture on %1 shows %2/Tolvan.bmp\r\n").arg(form, AddIn));
+    }
+    EXPECT_EQ(dir.read("Sample/frmMain.frx"), mainFrx + vbide::pictureRecord(picture));
+    EXPECT_TRUE(dir.read("Sample/frmMain.frm").contains("      Picture         =   \"frmMain.frx\":0059\r\n"));
+    EXPECT_EQ(dir.read("Sample/frmAbout.frx"), vbide::pictureRecord(picture));
+    EXPECT_TRUE(dir.read("Sample/frmAbout.frm").contains("      Picture         =   \"frmAbout.frx\":0000\r\n"));
+}
 
 TEST_F(ScriptCli, DialogPagesAreAnsweredThroughTheirControls)
 {
