@@ -2,9 +2,11 @@
 
 #include "../commoncontrols.h"
 #include "../designer.h"
+#include "../designerpicture.h"
 
 #include <forms/font.h>
 #include <runtime/colors.h>
+#include <runtime/vberror.h>
 
 #include <QPainter>
 #include <cmath>
@@ -23,6 +25,7 @@ struct Face {
     const QPalette &palette;
     QColor back;
     QColor fore;
+    QImage picture; // the picture the control shows, null when none
 };
 
 bool isIntrinsic(const VBControl &c)
@@ -125,7 +128,23 @@ void paintButton(QPainter &p, const Face &f)
 {
     p.fillRect(f.rect, f.back);
     drawBevel(p, f.rect.adjusted(0, 0, -1, -1), f.palette, true);
-    drawCaption(p, f, f.rect.adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap);
+    const QRect inside = f.rect.adjusted(3, 2, -3, -2);
+    if (f.picture.isNull()) {
+        drawCaption(p, f, inside, Qt::AlignCenter | Qt::TextWordWrap);
+        return;
+    }
+    // A graphical button: the picture in the middle, the caption along the bottom.
+    const bool captioned = !designText(f.control).isEmpty();
+    const int captionHeight = captioned ? p.fontMetrics().height() : 0;
+    const QRect above = inside.adjusted(0, 0, 0, -captionHeight);
+    QRect picture(QPoint(), f.picture.size());
+    picture.moveCenter(above.center());
+    p.save();
+    p.setClipRect(above, Qt::IntersectClip);
+    p.drawImage(picture.topLeft(), f.picture);
+    p.restore();
+    if (captioned)
+        drawCaption(p, f, inside.adjusted(0, inside.height() - captionHeight, 0, 0), Qt::AlignCenter);
 }
 
 void paintLabel(QPainter &p, const Face &f)
@@ -286,6 +305,14 @@ void paintLine(QPainter &p, const Face &f)
 
 void paintImage(QPainter &p, const Face &f)
 {
+    if (!f.picture.isNull()) {
+        // Stretch scales the picture to the control; otherwise it stands at its own size.
+        if (boolProperty(f.control, QStringLiteral("Stretch")))
+            p.drawImage(f.rect, f.picture);
+        else
+            p.drawImage(f.rect.topLeft(), f.picture);
+        return;
+    }
     p.setPen(QPen(f.palette.color(QPalette::Mid), 1, Qt::DashLine));
     p.drawRect(f.rect.adjusted(0, 0, -1, -1));
     drawName(p, f);
@@ -347,15 +374,29 @@ void paintTabs(QPainter &p, const Face &f)
 void paintOther(QPainter &p, const Face &f)
 {
     p.fillRect(f.rect, f.back);
-    if (intProperty(f.control, QStringLiteral("BorderStyle"), 1) != 0)
+    const bool bordered = intProperty(f.control, QStringLiteral("BorderStyle"), 1) != 0;
+    if (!f.picture.isNull())
+        p.drawImage(f.rect.topLeft() + (bordered ? QPoint(2, 2) : QPoint()), f.picture);
+    if (bordered)
         drawBevel(p, f.rect.adjusted(0, 0, -1, -1), f.palette, !isClass(f.control, "PictureBox"));
-    drawName(p, f);
+    if (f.picture.isNull())
+        drawName(p, f);
 }
 
-// The form, user control, ... itself: its client area.
+// The form, user control, ... itself: its client area, its picture at the top left.
 void paintSurface(QPainter &p, const Face &f)
 {
     p.fillRect(f.rect, f.back);
+    if (!f.picture.isNull())
+        p.drawImage(f.rect.topLeft(), f.picture);
+}
+
+// A picture that cannot be read (its binary file gone since the load) is not drawn.
+QImage pictureOf(const VBControl &control)
+{
+    QImage picture;
+    vb::ignoringErrors([&] { picture = shownPicture(control); });
+    return picture;
 }
 
 using PaintFunction = void (*)(QPainter &, const Face &);
@@ -439,7 +480,7 @@ void paintControl(QPainter &painter, const VBControl &control, const QRect &rect
     painter.save();
     painter.setFont(forms::toQFont(fontOf(control)));
     const Face face{control, rect, palette, colorOf(control, "BackColor", defaultBackColor(control)),
-                    colorOf(control, "ForeColor", vb::vbButtonText)};
+                    colorOf(control, "ForeColor", vb::vbButtonText), pictureOf(control)};
     (control.Container() ? painterFor(control) : paintSurface)(painter, face);
     painter.restore();
 }

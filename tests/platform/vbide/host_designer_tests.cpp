@@ -3,6 +3,9 @@
 // a double click opens the code of its default event without writing any.
 #include <vbide/host/designerview.h>
 #include <vbide/host/codeeditor.h>
+#include <vbide/pictureproperties.h>
+
+#include <testimages.h>
 
 #include "hostfixture.h"
 
@@ -255,4 +258,68 @@ TEST(HostDesigner, WildValuesDrawWithoutHarm)
     EXPECT_FALSE(view.grab().toImage().isNull());
     for (const QPoint point : {QPoint(0, 0), QPoint(10, 10), QPoint(399, 299)})
         view.controlAt(point);
+}
+
+namespace {
+
+// The shaped form, with an image stretched over its place, drawn with a picture on the form,
+// the picture box, the OK button and the image.
+struct PicturedForm {
+    testsupport::TempDir dir;
+    VBE vbe;
+    Designer *designer = nullptr;
+    QImage shot;
+    QRect place(const char *name) const
+    {
+        DesignerView view(designer);
+        return view.visibleRect(name ? designer->VBControls().Item(QString::fromLatin1(name)) : designer->root());
+    }
+    explicit PicturedForm(bool graphicalButton)
+    {
+        QByteArray form = replaced(shapedForm(), "   Begin VB.Menu mnuFile",
+                                   "   Begin VB.Image imgWide \r\n      Height          =   600\r\n"
+                                   "      Left            =   4440\r\n      Stretch         =   -1  'True\r\n"
+                                   "      Top             =   3600\r\n      Width           =   1200\r\n   End\r\n"
+                                   "   Begin VB.Menu mnuFile");
+        if (graphicalButton)
+            form = replaced(form, "\"&OK\"\r\n", "\"&OK\"\r\n      Style           =   1  'Graphical\r\n");
+        EXPECT_TRUE(loadProjectOrGroup(vbe, writeShapedProject(dir, form)));
+        VBComponent &c = *vbe.ActiveVBProject()->VBComponents().Item(1);
+        designer = c.Designer();
+        auto control = [this](const char *name) { return designer->VBControls().Item(QString::fromLatin1(name)); };
+        setPicture(c, *designer->root(), "Picture", testsupport::imageFile("bmp", qRgb(0, 255, 0), 6, 6));
+        setPicture(c, *control("picPreview"), "Picture", testsupport::imageFile("bmp", qRgb(255, 0, 0), 20, 10));
+        setPicture(c, *control("cmdOK"), "Picture", testsupport::imageFile("bmp", qRgb(0, 0, 255), 8, 8));
+        setPicture(c, *control("imgWide"), "Picture", testsupport::imageFile("bmp", qRgb(255, 0, 0), 2, 2));
+        DesignerView view(designer);
+        view.resize(view.sizeHint());
+        shot = view.grab().toImage();
+    }
+    // Whether a pixel of the colour lies in the upper half of the control's middle column.
+    bool upperHalfHolds(const char *name, QRgb colour) const
+    {
+        const QRect r = place(name);
+        for (int y = r.top(); y < r.center().y(); ++y) {
+            if (shot.pixel(r.center().x(), y) == colour)
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(HostDesigner, PicturesShowWhereTheControlsShowThem)
+{
+    const PicturedForm shown(true);
+    EXPECT_EQ(shown.shot.pixel(shown.place(nullptr).topLeft() + QPoint(1, 1)), qRgb(0, 255, 0))
+        << "the form's picture at its top left";
+    EXPECT_EQ(shown.shot.pixel(shown.place("picPreview").topLeft() + QPoint(6, 6)), qRgb(255, 0, 0));
+    const QRect image = shown.place("imgWide");
+    EXPECT_EQ(shown.shot.pixel(image.center()), qRgb(255, 0, 0)) << "stretched over the image";
+    EXPECT_EQ(shown.shot.pixel(image.bottomRight() - QPoint(1, 1)), qRgb(255, 0, 0));
+    EXPECT_TRUE(shown.upperHalfHolds("cmdOK", qRgb(0, 0, 255))) << "a graphical button shows its picture";
+
+    const PicturedForm plainButton(false);
+    EXPECT_FALSE(plainButton.upperHalfHolds("cmdOK", qRgb(0, 0, 255))) << "a standard button shows none";
 }
