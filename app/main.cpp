@@ -1,11 +1,14 @@
 // Tolvan: the IDE stand-in with the add-in connected.
-//   tolvan [PROJECT] [--screenshot FILE [--show COMPONENT.PROCEDURE]] [--external]
+//   tolvan [PROJECT] [--addin DIR] [--screenshot FILE [--show COMPONENT.PROCEDURE]] [--external]
 #include <addin/connect.h>
 #include <vbide/addin.h>
 #include <vbide/host/idewindow.h>
 #include <vbide/vbe.h>
 
+#include <runtime/app.h>
 #include <runtime/guistartup.h>
+#include <runtime/prompts.h>
+#include <runtime/settings.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
@@ -104,15 +107,57 @@ struct CommandLine {
     const QCommandLineOption show{QStringLiteral("show"),
                                   QStringLiteral("Before the screenshot, choose this procedure in the navigator."),
                                   QStringLiteral("COMPONENT.PROCEDURE")};
+    const QCommandLineOption addin{QStringLiteral("addin"),
+                                   QStringLiteral("Use DIR as the add-in's folder."),
+                                   QStringLiteral("DIR")};
     CommandLine()
     {
+        parser.setApplicationDescription(description());
         parser.addHelpOption();
         parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project or group to open."));
         parser.addOption(shot);
         parser.addOption(show);
         parser.addOption(external);
+        parser.addOption(addin);
+    }
+
+    // Where the add-in's folder is looked for, with this program's own paths.
+    static QString description()
+    {
+        return QStringLiteral(
+                   "The Visual Basic 6 IDE stand-in with the Tolvan add-in connected.\n\n"
+                   "The add-in's folder holds LibCode.txt, the WorkShop folder, readme.txt,\n"
+                   "Tolvan.bmp, FavrList.txt and PopUpLst.txt. It is, in this order:\n"
+                   "  the folder given with --addin DIR,\n"
+                   "  the folder named by the environment variable TOLVAN_ADDIN,\n"
+                   "  %1 (beside this program, as in the build tree),\n"
+                   "  %2 (an installed layout).\n"
+                   "The workshop saves its library and scripts there: to work on a copy,\n"
+                   "copy the folder and name the copy with --addin.")
+            .arg(vb::App::PathCandidates().value(0), vb::App::PathCandidates().value(1));
     }
 };
+
+// Prints a start-up problem on stderr, as the program's own line.
+void tellOnStderr(const QString &text)
+{
+    std::fprintf(stderr, "tolvan: %s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+// Settings that exist but cannot be read: the program runs on its defaults
+// and never writes over them; said once, on stderr and in a message.
+void reportUnreadableSettings(bool showMessage)
+{
+    const QString problem = vb::settingsReadProblem(vb::App::Title());
+    if (problem.isEmpty())
+        return;
+    const QString text = QStringLiteral("The settings could not be read: ") + problem
+        + QStringLiteral(".\nTolvan runs on its defaults and leaves the settings file as it is.");
+    tellOnStderr(text);
+    if (showMessage)
+        QTimer::singleShot(0, [text] { vb::MsgBox(text, vb::vbExclamation); });
+}
 
 bool asksForHelp(int argc, char **argv)
 {
@@ -143,6 +188,12 @@ int main(int argc, char **argv)
     const QCommandLineOption &show = line.show;
     const QCommandLineOption &external = line.external;
     parser.process(app);
+    const vb::App::PathChoice folder = vb::App::choosePath(parser.value(line.addin),
+                                                           qEnvironmentVariable("TOLVAN_ADDIN"));
+    if (!folder.message.isEmpty())
+        tellOnStderr(folder.message);
+    if (folder.fatal)
+        return 2;
 
     vbide::VBE vbe;
     vbide::AddInHost addIns(vbe);
@@ -153,6 +204,7 @@ int main(int argc, char **argv)
         window.showStartWindows();
     window.show();
     connectAddIns(addIns, window, parser.isSet(external) ? vbide::ConnectExternal : vbide::ConnectStartup);
+    reportUnreadableSettings(!parser.isSet(shot));
 
     if (parser.isSet(shot)) {
         const QString file = parser.value(shot);

@@ -82,6 +82,19 @@ LevelShift CodeDocument::replaceItem(int line, const QString &text, AnalyserSwit
     return {line + 1, delta};
 }
 
+void CodeDocument::relevel()
+{
+    if (m_mode.tree || m_mode.mode == DisplayMode::Grid || m_lines.isEmpty())
+        return;
+    int running = m_lines.level(1);
+    for (int line = 1; line <= m_lines.count(); ++line) {
+        const int flags = m_lines.attribute(line) & ~attr::LevelMask;
+        m_lines.setAttribute(line, (normalizeLevel(running) & attr::LevelMask) | flags);
+        running = levelAfterMarkers(running, m_lines.text(line));
+    }
+    m_runningLevel = running;
+}
+
 void CodeDocument::clear()
 {
     m_lines.clear();

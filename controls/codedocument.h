@@ -46,6 +46,9 @@ public:
     void addLine(const QString &stored);
     // ReplaceItem: re-analyses line `line`; later lines follow its new end level.
     LevelShift replaceItem(int line, const QString &text, AnalyserSwitches switches);
+    // Every line's level again from the first line's, through the block
+    // markers of the stored texts (not in tree or grid mode).
+    void relevel();
     void clear();
 
     // Text Get: every line without markers, each followed by CR LF.

@@ -223,7 +223,18 @@ int CodeView::AddIcon(const QString &str)
 void CodeView::Clear()
 {
     d->ensureLayout();
+    d->commitEdit();
     d->clear();
+}
+
+void CodeView::commitEdit()
+{
+    d->commitEdit();
+}
+
+bool CodeView::reindenting() const
+{
+    return d->doc.formatting && d->pending == PendingAction::None;
 }
 
 QString CodeView::Text() const
@@ -234,6 +245,7 @@ QString CodeView::Text() const
 void CodeView::setText(const QString &str)
 {
     d->ensureLayout();
+    d->commitEdit();
     d->setText(str);
 }
 

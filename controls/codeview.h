@@ -38,6 +38,11 @@ public:
     void AddItem(const QString &str);
     int AddIcon(const QString &str);   // picture number from 1; 0 when it cannot be loaded
     void Clear();
+    // Closes the inline line editor; a changed line is raised in UpdateString
+    // as Enter raises it. Clear and setText do this first.
+    void commitEdit();
+    // Format Code is re-indenting the lines: the UpdateString events come from it.
+    bool reindenting() const;
     QString Text() const;               // every line without markers, each ending in CR LF
     void setText(const QString &str);   // the loader: lines cut at CR LF, TextDone at the end
     int ListCount() const;

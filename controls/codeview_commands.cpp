@@ -5,6 +5,7 @@
 // flags, the pointer and the pending action are restored by guards.
 #include "codeview_p.h"
 #include "folding.h"
+#include "formatindent.h"
 #include "menuword.h"
 
 #include <forms/printer.h>
@@ -302,14 +303,13 @@ void CodeView::Impl::formatCode(PendingAction action)
     pending = action;
     FlagGuard formatting(doc.formatting);
     vb::Screen::Hourglass hourglass;
+    const QList<int> indents = action == PendingAction::None ? formatIndents(lines, doc.mode()) : QList<int>();
     for (int j = 1; j <= lines.count(); ++j) {
         const QString plain = lines.plainText(j);
         if (action == PendingAction::None) {
-            const QString stored = lines.text(j);
-            if (vb::LTrim(stored).startsWith(u'\''))
+            if (vb::LTrim(lines.text(j)).startsWith(u'\''))
                 continue;
-            const int units = menuword::indentUnits(stored, lines.level(j));
-            raiseUpdateString(j, QString(2 * units, u' ') + vb::LTrim(plain));
+            raiseUpdateString(j, QString(2 * indents.value(j), u' ') + vb::LTrim(plain));
         } else if (lines.isMarked(j)) {
             QString text;
             if (action == PendingAction::Comment)
@@ -318,6 +318,10 @@ void CodeView::Impl::formatCode(PendingAction action)
                 raiseUpdateString(j, text);
         }
     }
+    // Commenting takes block words out of the code, uncommenting brings them
+    // back: the lines after them change level.
+    if (action != PendingAction::None)
+        doc.relevel();
     repaintPage(true);
 }
 
@@ -339,14 +343,14 @@ void CodeView::Impl::printCode()
     bool anyMarked = false;
     for (int j = 1; j <= lines.count() && !anyMarked; ++j)
         anyMarked = lines.isMarked(j);
+    const QList<int> indents = formatIndents(lines, doc.mode());
     for (int j = 1; j <= lines.count(); ++j) {
         if (lines.isHidden(j) || (anyMarked && !lines.isMarked(j)))
             continue;
         const QString stored = vb::LTrim(lines.text(j));
         const QString text = stored.startsWith(u'\'')
             ? stored
-            : QString(4 * menuword::indentUnits(lines.text(j), lines.level(j)), u' ')
-                + vb::LTrim(lines.plainText(j));
+            : QString(4 * indents.value(j), u' ') + vb::LTrim(lines.plainText(j));
         printer.setCurrentX(400);
         printer.Print(text);
     }

@@ -111,6 +111,7 @@ public:
     QString keptText;               // what Copy and Add Selection put on the clipboard
     bool quickClick = false;        // a click on the quick list is being handled
     bool quickKeys = false;         // a key moves the quick list's row
+    int editLine = 0;               // the line the inline editor edits; 0 when closed
     QString printFile;              // PDF instead of the printer when set
     std::function<void()> hideHost; // Escape hides the window holding the control
     QObject *quickHook = nullptr;   // events of lbx and txtEdit
@@ -194,6 +195,8 @@ public:
     void openEditor();
     void editorMove(bool down);
     void editorConfirm();
+    void commitEdit();
+    void writeEditedLine(int line, const QString &text);
     void closeEditor();
     void raiseUpdateString(int line, const QString &text);
     bool editorEvent(QEvent *event);

@@ -82,10 +82,13 @@ void CodeView::Impl::buildQuickWidgets()
     });
 }
 
+// Losing the focus writes a changed line as Enter does; only Escape drops
+// the typed text. While a pop-up menu is open the editor stays.
 bool CodeView::Impl::editorEvent(QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        closeEditor();
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            commitEdit();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
@@ -97,6 +100,7 @@ bool CodeView::Impl::editorEvent(QEvent *event)
             return true;
         }
         if (key == Qt::Key_Escape) {
+            editLine = 0;
             pic->setFocus();
             closeEditor();
             return true;
@@ -217,24 +221,27 @@ void CodeView::Impl::quickView()
     lbx->setFocus();
 }
 
+// Over the drawing surface only, so that both scroll bars stay usable.
 void CodeView::Impl::placeQuickList()
 {
     const int k = page / 2 + 1;
     const int left = metrics.gutterWidth + twipsToPixels(20);
     const int top = k * metrics.rowHeight;
-    lbx->setGeometry(left, top, std::max(q->width() - metrics.gutterWidth - twipsToPixels(30), 0),
-                     std::max(q->height() - top, 0));
+    lbx->setGeometry(left, top, std::max(pic->width() - metrics.gutterWidth - twipsToPixels(30), 0),
+                     std::max(pic->height() - top, 0));
 }
 
 void CodeView::Impl::openEditor()
 {
     if (pos.current < 1)
         return;
+    commitEdit();
+    editLine = pos.current;
     txtEdit->setText(doc.lines().plainText(pos.current));
     const int hsHeight = hs->isVisibleTo(q) ? hs->height() : 0;
     const int top = (page - 1) * metrics.rowHeight - hsHeight - twipsToPixels(20);
     txtEdit->setGeometry(metrics.gutterWidth + twipsToPixels(20), std::max(top, 0),
-                         std::max(q->width() - metrics.gutterWidth - twipsToPixels(30), 0),
+                         std::max(pic->width() - metrics.gutterWidth - twipsToPixels(30), 0),
                          std::max(q->height() - (page - 1) * metrics.rowHeight, 0));
     txtEdit->show();
     txtEdit->raise();
@@ -242,25 +249,39 @@ void CodeView::Impl::openEditor()
 }
 
 // Up or Down commits a changed line first, then moves and edits the next one.
+// While the host writes it (and perhaps shows a box, which takes the focus),
+// no edit is open, so the focus loss writes nothing a second time.
 void CodeView::Impl::editorMove(bool down)
 {
-    const QString text = txtEdit->text();
-    if (text != doc.lines().plainText(pos.current))
-        raiseUpdateString(pos.current, text);
+    writeEditedLine(std::exchange(editLine, 0), txtEdit->text());
     down ? moveDown() : moveUp();
-    if (txtEdit->isVisible())
+    if (txtEdit->isVisible()) {
+        editLine = pos.current;
         txtEdit->setText(doc.lines().plainText(pos.current));
+    }
     if (down && pos.current - pos.top >= page)
         scrollDownOne();
 }
 
 void CodeView::Impl::editorConfirm()
 {
-    const QString text = txtEdit->text();
-    if (text != doc.lines().plainText(pos.current))
-        raiseUpdateString(pos.current, text);
     pic->setFocus();
+    commitEdit();
+}
+
+// Closes the editor; a changed line goes to the host as Enter sends it.
+void CodeView::Impl::commitEdit()
+{
+    const int line = std::exchange(editLine, 0);
+    const QString text = txtEdit->text();
     closeEditor();
+    writeEditedLine(line, text);
+}
+
+void CodeView::Impl::writeEditedLine(int line, const QString &text)
+{
+    if (line >= 1 && line <= doc.lines().count() && text != doc.lines().plainText(line))
+        raiseUpdateString(line, text);
 }
 
 void CodeView::Impl::closeEditor()

@@ -96,9 +96,15 @@ bool collapseBlock(LineStore &lines, int current, int level)
     while (head > 1 && !leavesBlock(lines, head, level))
         --head;
     // The search down starts below the current line, so a line that opens
-    // the block folds the block it opens.
+    // the block folds the block it opens: all of it, since an Else or a Case
+    // dips below the block's level only within its own line.
+    const bool opens = lines.level(current) < level;
+    const auto ends = [&](int line) {
+        return opens ? lines.level(line) < level || levelAfterMarkers(lines.level(line), lines.text(line)) < level
+                     : leavesBlock(lines, line, level);
+    };
     int end = current + 1;
-    while (end < count && !leavesBlock(lines, end, level))
+    while (end < count && !ends(end))
         ++end;
     if (head >= end)
         return false;

@@ -29,6 +29,7 @@ public:
     qreal x = 0;
     qreal y = 0;
     QColor color;
+    QColor commentColor = qbColor(7);
     bool emphasis = false;   // bold and underlined
 
     QFont font() const
@@ -66,7 +67,8 @@ void paintImage(QPainter &p, const QPixmap &pixmap, QRectF target)
         p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
 }
 
-// The run-mark bitmap of a library list entry (bTitle 1).
+// The run-mark bitmap of a library list entry (bTitle 1); the pen is at the
+// start of the run.
 void drawRunMark(Pen &pen, const QString &txt)
 {
     if (pen.style().titleKind != 1 || !txt.contains(QString(14, u' ') + u'{'))
@@ -76,7 +78,9 @@ void drawRunMark(Pen &pen, const QString &txt)
         return;
     const ViewMetrics &m = *pen.style().metrics;
     const bool ended = txt.lastIndexOf(QLatin1String("}!")) > q;
-    const qreal x = pen.width(txt.left(q + 2)) + twips(10);
+    // Measured from where the run starts (its indent and the gutter before
+    // it), so that the mark stands two blanks after the caption.
+    const qreal x = pen.x + pen.width(txt.left(q + 2)) + twips(10);
     paintImage(pen.painter(), ended ? pen.style().images->runMarkEnd : pen.style().images->runMark,
                QRectF(x, pen.y + twips(10), m.gutterWidth, m.rowHeight - twips(40)));
 }
@@ -94,7 +98,7 @@ QString drawSplit(Pen &pen, const QString &txt, qsizetype at, Split kind)
         pen.print(tail, x - 1);   // double-struck, one pixel apart
         pen.print(tail, x);
     } else {
-        pen.color = qbColor(7);
+        pen.color = pen.commentColor;
         pen.print(tail, x);
     }
     return head + tail;
@@ -273,6 +277,9 @@ void drawLine(QPainter &painter, const RowStyle &style, int y, int line, Highlig
 
     Pen pen(painter, style);
     pen.y = y;
+    // Comments are grey, as a marked row is: there they are drawn darker.
+    if (lines.isMarked(line) && highlight != Highlight::Current)
+        pen.commentColor = qbColor(8);
     qreal xText = style.metrics->gutterWidth;
     const QString t = u' ' + lines.text(line);
     if (style.document->mode() == DisplayMode::Grid) {

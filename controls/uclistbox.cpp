@@ -204,6 +204,18 @@ void ucListBox::Clear()
         v->Clear();
 }
 
+void ucListBox::commitEdit()
+{
+    if (CodeView *v = view())
+        v->commitEdit();
+}
+
+bool ucListBox::reindenting()
+{
+    CodeView *v = view();
+    return v && v->reindenting();
+}
+
 QString ucListBox::Text()
 {
     CodeView *v = view();

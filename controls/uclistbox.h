@@ -35,6 +35,8 @@ public:
     void AddItem(const QString &str);
     int AddIcon(const QString &str);
     void Clear();
+    void commitEdit();
+    bool reindenting();
     QString Text();
     void setText(const QString &str);
     int ListCount();

@@ -70,7 +70,8 @@ void frmDraw::build()
     setStartUpPosition(1);
     Label1.setCaption(QStringLiteral("Whole Project Map"));
     Label1.setFontBold(true);
-    Label1.Move(4830, 45, 2655, 255);
+    Label1.setAlignment(2); // centred over the drawing, room for a long component name
+    Label1.Move(120, 45, 11445, 255);
     lblServ.setFontBold(true);
     lblServ.Move(120, 375, 11340, 300);
     pic.Move(120, 765, 11445, 6345);
@@ -107,6 +108,8 @@ void frmDraw::Display(QString &sCmp)
         tree << ucTree->List(i);
     m_lines = LoadTreeLines(tree, sFilter);
     LayoutMap();
+    Label1.setCaption(sComponent.isEmpty() ? QStringLiteral("Whole Project Map")
+                                           : QStringLiteral("Map of ") + sComponent);
     lblServ.setCaption(pName);
     Show(forms::vbModal);
 }

@@ -24,6 +24,8 @@ public:
     controls::ucListBox *ucTree = nullptr;
     // The project's name, shown in the title and in lblServ.
     QString pName;
+    // The component whose neighbourhood the map shows; "" for the whole project.
+    QString sComponent;
     // Lays out and shows the map of the components the filter lists (all for
     // an empty filter); does nothing when the tree is empty.
     void Display(QString &sCmp);

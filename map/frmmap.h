@@ -101,6 +101,7 @@ private:
     bool bFull = false;
     bool bMapBuilt = false;
     QString sCmp;
+    QString sMapOf; // the component the last build mapped; "" for the whole project
     bool bBusy = false;
     CallerTree m_callers; // the working lists of the caller tree
     std::unique_ptr<frmDraw> m_draw;

@@ -121,6 +121,7 @@ void frmMap::buildProjectMap()
     hooks.keepGoing = [this] { return bBusy; };
     const DependencyMap result = buildDependencyMap(*vcsAll, single, hooks);
     sCmp = result.sCmp;
+    sMapOf = single;
     if (result.completed && bBusy) {
         addLines(result.lines);
         ucTree.SetStrPos(1);
@@ -143,6 +144,7 @@ void frmMap::showGraphicalMap()
         vbide::VBProject *project = vcsAll->Parent();
         vbide::VBProject *active = project && project->VBE() ? project->VBE()->ActiveVBProject() : project;
         draw.pName = active ? active->Name() : QString();
+        draw.sComponent = sMapOf;
         QString filter = sCmp;
         draw.Display(filter);
         draw.Unload();

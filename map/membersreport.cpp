@@ -129,14 +129,17 @@ private:
         }
     }
 
+    // The tracked variable is reset once a pass (pass 1) or once a component (pass 2),
+    // never after a follow-up: its search line then keeps lines already listed from
+    // being listed again when the variable is set anew further down.
     void usesPasses()
     {
         m_heading = false;
+        m_variable = {};
         for (int i = 1; i <= m_vcs.Count(); ++i) {
             vbide::VBComponent *c = component(i);
             if (!c || c->Type() != ComponentType::StdModule)
                 continue;
-            m_variable = {};
             scanComponent(*c->CodeModule(), true);
         }
         for (int i = 1; i <= m_vcs.Count(); ++i) {
@@ -197,7 +200,7 @@ private:
     {
         if (!m_variable.name.isEmpty())
             follow(module, m_variable, QStringLiteral(": ."), true);
-        m_variable = {};
+        m_variable.name.clear();
         if (!m_global.name.isEmpty() && !m_global.finished) {
             follow(module, m_global, QStringLiteral(": .("), false);
             m_global.finished = true;

@@ -3,10 +3,13 @@
 
 #include <navigator/icons.h>
 
+#include <forms/screen.h>
 #include <runtime/app.h>
 #include <runtime/filesystem.h>
 #include <runtime/paths.h>
 #include <runtime/textfile.h>
+
+#include <algorithm>
 
 namespace navigator {
 
@@ -17,12 +20,14 @@ void frmAbout::build()
     setCaption(QStringLiteral("About Tolvan"));
     setBorderStyle(3);
     Move(0, 0, 5730, 3900);
+    // The frame holds the icon at its own size (32 pixels, 480 twips, inside the border).
     picIcon.Move(240, 240, 540, 540);
-    picIcon.setPicture(forms::Picture(iconFor(QStringLiteral("About"))));
-    lblTitle.Move(1050, 240, 4400, 720);
+    picIcon.setPicture(forms::Picture(iconFor(QStringLiteral("About"), 32)));
+    // The run of blanks ends the first line: the label is as wide as its second.
+    const QString second = QStringLiteral("For Visual Basic Programmers");
+    lblTitle.Move(1050, 240, std::min(4400.0, TextWidth(second) + 240), 720);
     lblTitle.setWordWrap(true);
-    lblTitle.setCaption(QStringLiteral("Tolvan  (version 1.0)") + QString(31, u' ') +
-                        QStringLiteral("For Visual Basic Programmers"));
+    lblTitle.setCaption(QStringLiteral("Tolvan  (version 1.0)") + QString(31, u' ') + second);
     lblVersion.Move(1050, 1000, 4400, 300);
     lblDescription.Move(1050, 1350, 4400, 780);
     lblDescription.setWordWrap(true);
@@ -61,12 +66,6 @@ void frmAbout::cmdOk_Click()
 
 void frmAbout::cmdSysInfo_Click()
 {
-    Move(Left(), Top(), Width(), 7000);
-    cmdSysInfo.setVisible(false);
-    txtRead.Move(50, 2500, Width() - 550, 2000);
-    // The notice and OK go below the text, which covers their place.
-    lblDisclaimer.setTop(4650);
-    cmdOK.setTop(4770);
     QString text;
     try {
         const QString path = vb::joinPath(vb::App::Path(), QStringLiteral("readme.txt"));
@@ -74,6 +73,18 @@ void frmAbout::cmdSysInfo_Click()
             text = vb::readTextFile(path);
     } catch (const std::exception &) {
     }
+    // Wide enough for the readme's lines, as far as the screen allows.
+    double widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, TextWidth(line));
+    const double width = std::clamp(widest + 1100, Width(), std::max(Width(), forms::Screen::Width() - 600));
+    Move(std::min(Left(), std::max(0.0, forms::Screen::Width() - width - 300)), Top(), width, 7000);
+    cmdSysInfo.setVisible(false);
+    // The text takes the room down to the notice and OK, which go below it.
+    txtRead.Move(50, 2500, Width() - 550, 2800);
+    lblDisclaimer.setTop(5450);
+    cmdOK.Move(Width() - 1530, 5570);
+    Line1.setX2(Width() - 230);
     txtRead.setText(text);
     txtRead.setVisible(true);
 }

@@ -1,10 +1,13 @@
 // The navigator window's life cycle: Display, Load, first activation, closing.
 #include "frmaddin.h"
 
+#include <navigator/toolbarbuttons.h>
+
 #include <addin/sharedstate.h>
 #include <workshop/frmlib.h>
 
 #include <runtime/app.h>
+#include <runtime/flagguard.h>
 #include <runtime/paths.h>
 #include <runtime/strings.h>
 #include <runtime/vberror.h>
@@ -13,6 +16,7 @@
 
 namespace navigator {
 
+using vb::FlagGuard;
 using vb::ignoringErrors;
 
 frmAddIn::frmAddIn() : Form(QStringLiteral("frmAddIn"))
@@ -61,8 +65,10 @@ void frmAddIn::Display()
     const bool wasLoaded = bLoaded;
     Show(forms::vbModeless);
     vb::DoEvents();
-    if (wasLoaded)
+    if (wasLoaded) {
+        txtCode.commitEdit();
         PopupMenu(mnuIDE, 0, 3500, 2000);
+    }
 }
 
 void frmAddIn::Form_Load()
@@ -124,6 +130,36 @@ void frmAddIn::resetOtherParts()
     stack.iStackTop = 0;
     ignoringErrors([this] { cmdPrev.setEnabled(false); });
     ignoringErrors([this] { cmdNext.setEnabled(false); });
+}
+
+// The projects the lists, points and held windows were made of are gone: the
+// navigator forgets them without reading any of it against the new projects.
+void frmAddIn::forgetProjects()
+{
+    resetOtherParts();
+    held.unloadMap();
+    sCopyRecord.clear();
+    ignoringErrors([this] {
+        tlbr.Buttons()(HistoryButton).ButtonMenus().Clear();
+        for (int button : {PreviousButton, NextButton, FirstButton, LastButton, PasteButton})
+            tlbr.Buttons()(button).setEnabled(false);
+    });
+    FlagGuard listing(bListing);
+    for (forms::ComboBox *combo : {&lbxComp1, &lbxComp2})
+        combo->Clear();
+    for (forms::ListBox *list : {&lbxProc1, &lbxProc2})
+        list->Clear();
+    txtCode.Clear();
+    lblSub.setCaption({});
+    Label5.setCaption({});
+    bPairProj1 = bPairProj2 = true;
+    bPairCurMod1 = bPairCurMod2 = false;
+    iPairLine1 = iPairLine2 = 0;
+    iEntryComponent = 0;
+    sReselectModule.clear();
+    bGotoMode = false;
+    iPendingViewLine = 0;
+    iEntryViewLine = 0;
 }
 
 // Closing is never refused; running work is told to stop before its window goes.

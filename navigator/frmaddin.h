@@ -135,6 +135,8 @@ public:
     // Component list (frmaddin_components.cpp).
     void FillComponentList();
     void RefillComponentList();
+    // False while the enlarged code view covers the component filter box.
+    bool filterBoxInView() const;
     void axAllComp_Click();
     void axForms_Click();
     void axControls_Click();
@@ -410,6 +412,7 @@ private:
     void designMenus();
     void addDropDownItems();
     void resetOtherParts();
+    void forgetProjects();
     void keepMinimumSize();
     void connectLists();
     void connectOptions();
@@ -498,6 +501,7 @@ private:
     void setButtonsEnabled(std::initializer_list<int> buttons, bool enabled);
     bool runButtonCommand(const QString &tag);
     void refreshCommand();
+    void listWholeProject();
     void exitCommand();
     void notesCommand();
     void declareCommand(bool fromToolbar);
@@ -521,6 +525,7 @@ private:
     std::unique_ptr<HeldWindow> m_workshopHeld;
     // Write-back (frmaddin_writeback.cpp); GoProc and UpdateString wired here.
     void connectLineEvents();
+    bool skipsReindenting(int viewLine);
     bool shownBlockAt(int viewLine, ShownBlock &block);
     long locateShownLine(const ShownBlock &block, int viewLine);
 };

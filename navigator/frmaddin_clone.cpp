@@ -1,19 +1,19 @@
-// Cloning a component: the component in the project becomes the clone under
-// a new name and file, and its former file is added to the project again.
+// Cloning a component: a copy under a new name joins the project after the
+// components it has; the source keeps its place, name and file. Nothing is
+// written here: the project's next save writes the clone (and its binary
+// companion) beside the project file, so a user who does not save the project
+// finds no file of the clone on disk.
 #include "frmaddin.h"
 
 #include <runtime/filesystem.h>
 #include <runtime/prompts.h>
 #include <runtime/vberror.h>
-#include <vbide/properties.h>
+#include <vbide/projectfiles.h>
 #include <vbide/vbcomponent.h>
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
-#include <vbide/window.h>
 
 namespace navigator {
-
-using vb::ignoringErrors;
 
 namespace {
 
@@ -23,29 +23,6 @@ void refuseClone(const QString &why)
 {
     vb::MsgBox(CloneRefused + why, vb::vbExclamation);
 }
-
-// Puts the component's name and files back as they were before the rename.
-class RenameUndo {
-public:
-    RenameUndo(vbide::VBComponent &c) : m_c(c), m_name(c.Name()), m_file(c.fileName), m_companion(c.companionFile) {}
-    ~RenameUndo()
-    {
-        if (m_done)
-            return;
-        ignoringErrors([this] {
-            m_c.fileName = m_file;
-            m_c.companionFile = m_companion;
-            if (m_c.Name() != m_name)
-                m_c.setName(m_name);
-        });
-    }
-    void commit() { m_done = true; }
-
-private:
-    vbide::VBComponent &m_c;
-    QString m_name, m_file, m_companion;
-    bool m_done = false;
-};
 
 } // namespace
 
@@ -75,47 +52,26 @@ void frmAddIn::cloneComponent(vbide::VBComponent &c, const QString &s)
             refuseClone(QStringLiteral("File \"") + target + QStringLiteral("\" already exists."));
             return;
         }
-        c.SaveAs(f);
         if (vb::isReadOnly(projectFile)) {
             refuseClone(QStringLiteral("Project's file is read only"));
             return;
         }
-        RenameUndo undo(c);
-        c.Properties().Item(QStringLiteral("Name"))->setValue(newName);
-        c.SaveAs(target);
-        undo.commit();
-        sReselectModule = f;
+        vbide::addComponentCopy(c, newName, target);
+        sReselectModule = newName;
     } catch (const vb::VbError &e) {
         vb::MsgBox(e.description());
-        return;
     }
-    ignoringErrors([&c] {
-        if (c.HasOpenDesigner())
-            c.DesignerWindow()->Close();
-    });
 }
 
-// "Clone current Component": the clone, then the former file back into the project.
+// "Clone current Component": the clone, then the component list again.
 void frmAddIn::cloneCommand()
 {
     sReselectModule.clear();
     RunComponentAction(2);
-    const QString f = sReselectModule;
+    const QString added = sReselectModule;
     sReselectModule.clear();
-    if (f.size() <= 2)
-        return;
-    QString failure;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            vbide::VBComponent *added = VBInstance->activeProject().VBComponents().AddFile(f);
-            added->SaveAs(f);
-            FillComponentList();
-            return;
-        } catch (const vb::VbError &e) {
-            failure = e.description();
-        }
-    }
-    vb::MsgBox(failure);
+    if (added.size() >= 2)
+        FillComponentList();
 }
 
 } // namespace navigator

@@ -164,7 +164,8 @@ void frmAddIn::txtCode_Validate()
             ignoringErrors([&] {
                 const long n = plbEntryNumber(t);
                 vbide::VBComponent *c = VBInstance->activeProject().VBComponents().Item(int(n));
-                t = c->CodeModule()->Name() + PointSeparator + linePart + t;
+                if (vbide::CodeModule *module = c->CodeModule())
+                    t = module->Name() + PointSeparator + linePart + t;
             });
         }
         history.sPointText = t;

@@ -51,8 +51,11 @@ void frmAddIn::setButtonsEnabled(std::initializer_list<int> buttons, bool enable
     });
 }
 
+// Toolbar buttons take no focus: a line being edited in the code view is
+// written before a command replaces what the view shows.
 void frmAddIn::tlbr_ButtonClick(forms::ToolbarButton &Button)
 {
+    txtCode.commitEdit();
     history.bHistNav = false;
     const QString tag = Button.Tag();
     try {
@@ -114,6 +117,11 @@ bool frmAddIn::runButtonCommand(const QString &tag)
 void frmAddIn::refreshCommand()
 {
     SaveCurrentCodePoint();
+    listWholeProject();
+}
+
+void frmAddIn::listWholeProject()
+{
     bListing = false;
     if (!optProj.Value())
         optProj.setValue(true);
@@ -127,7 +135,8 @@ void frmAddIn::projectsReplaced()
         return;
     setCaption(QStringLiteral("Tolvan V 1.0"));
     try {
-        refreshCommand();
+        forgetProjects();
+        listWholeProject();
     } catch (const std::exception &) {
     }
 }
@@ -244,6 +253,7 @@ void frmAddIn::tlbr_ButtonDropDown(forms::ToolbarButton &Button)
 
 void frmAddIn::tlbr_ButtonMenuClick(forms::ButtonMenu &ButtonMenu)
 {
+    txtCode.commitEdit();
     const QString parent = ButtonMenu.Parent().Tag();
     const int i = ButtonMenu.Index();
     if (parent == u"Actions" && i == 1) {

@@ -102,7 +102,9 @@ void frmAddIn::FillComponentList()
         lbxProc->AddItem(Declarations);
         lbxProc->setItemData(lbxProc->NewIndex(), 0);
         vb::Screen::setMousePointer(11);
-        const QString filter = txtFind.Text().toUpper();
+        // The enlarged code view lies over the filter box: a text there that
+        // the user cannot see filters nothing.
+        const QString filter = filterBoxInView() ? txtFind.Text().toUpper() : QString();
         txtFind.setText({});
         {
             FlagGuard skip(bSkipOptionClick);

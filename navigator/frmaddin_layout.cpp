@@ -195,6 +195,13 @@ void frmAddIn::Form_Resize()
 }
 
 // cmGo is visible exactly while the code view has its normal size.
+// cmGo shows exactly while the code view has its normal size; enlarged, the
+// view covers the lists and the component filter box.
+bool frmAddIn::filterBoxInView() const
+{
+    return cmGo.Visible();
+}
+
 void frmAddIn::cmdMore_Click()
 {
     try {

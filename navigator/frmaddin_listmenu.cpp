@@ -240,7 +240,13 @@ void frmAddIn::mnuComnt_Click()
         bCommentMode = true;
         GoToSelectedLine();
     } catch (const std::exception &) {
+        return;
     }
+    // The module's lines moved: the view shows them as they are now (the
+    // entry's line is found again where the new block moved it).
+    bJumpFromList = false;
+    bCommentMode = false;
+    vb::ignoringErrors([this] { lbxProc_Click(); });
 }
 
 void frmAddIn::putOnClipboard(const QString &text)

@@ -55,7 +55,7 @@ void frmAddIn::optSecond_Click()
     sReselectModule.clear();
     showPair(true);
     ignoringErrors([&] {
-        if (lbxProc2.ListCount() == 0 && lbxComp2.ListCount() < 2 && !module.isEmpty()) {
+        if (lbxProc2.ListCount() == 0 && lbxComp2.ListCount() < 2 && !module.isEmpty() && filterBoxInView()) {
             txtFind.setText(module);
             txtFind.SetFocus();
         }

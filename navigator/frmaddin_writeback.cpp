@@ -42,6 +42,8 @@ void frmAddIn::connectLineEvents()
 void frmAddIn::txtCode_UpdateString(int NumLine, const QString &NewLine)
 {
     try {
+        if (skipsReindenting(NumLine))
+            return;
         if (txtCode.List(NumLine).contains(GlobalsTitleMarker)) {
             vb::MsgBox(QStringLiteral("Don't select \"Standart Module\" line. It's a title"));
             return;
@@ -63,6 +65,19 @@ void frmAddIn::txtCode_UpdateString(int NumLine, const QString &NewLine)
         vb::DoEvents();
     } catch (const std::exception &) {
     }
+}
+
+// The Project Globals view shows the declarations of every standard module:
+// Format Code there re-indents only the module of the line it was chosen on,
+// and passes over the title lines of the others without a word.
+bool frmAddIn::skipsReindenting(int viewLine)
+{
+    if (!txtCode.reindenting() || !showsProjectGlobalsDeclarations())
+        return false;
+    const int current = txtCode.ListIndex();
+    if (viewLine == current)
+        return false;
+    return txtCode.List(viewLine).contains(GlobalsTitleMarker) || globalsTitleAbove(viewLine) != globalsTitleAbove(current);
 }
 
 // The module and the offset of the shown lines: in the Project Globals view

@@ -33,6 +33,13 @@ void HeldWindows::unloadAll()
     release(mfrmNote);
 }
 
+void HeldWindows::unloadMap()
+{
+    if (mfrmMap)
+        ignoringErrors([this] { mfrmMap->unloadWindow(); });
+    release(mfrmMap);
+}
+
 void HeldWindows::release(std::unique_ptr<HeldWindow> &window)
 {
     if (!window)

@@ -33,6 +33,8 @@ public:
     // dialog and notes, in that order, ignoring failures. The released objects
     // are destroyed later from the event loop, as their code may be on the stack.
     void unloadAll();
+    // Unloads and releases the map window, hidden or not.
+    void unloadMap();
 
 private:
     void release(std::unique_ptr<HeldWindow> &window);

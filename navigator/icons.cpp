@@ -252,15 +252,16 @@ constexpr std::array<std::pair<const char *, Painter>, 31> Icons{{
 
 } // namespace
 
-QPixmap iconFor(const QString &name)
+QPixmap iconFor(const QString &name, int size)
 {
     for (const auto &[key, draw] : Icons) {
         if (name != QLatin1String(key))
             continue;
-        QPixmap pixmap(16, 16);
+        QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
         draw(p);
         return pixmap;
     }

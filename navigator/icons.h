@@ -1,5 +1,5 @@
 #pragma once
-// The navigator's own small pictures, drawn in code: one 16 x 16 image per
+// The navigator's own small pictures, drawn in code: one 16 x 16 design per
 // toolbar button tag and per image button of the window.
 #include <QPixmap>
 #include <QString>
@@ -7,7 +7,8 @@
 namespace navigator {
 
 // Picture for a name: a toolbar tag ("Previous", "Map", ...) or an image
-// button name ("axForms", "cmGo", ...). A null pixmap for an unknown name.
-QPixmap iconFor(const QString &name);
+// button name ("axForms", "cmGo", ...), drawn `size` pixels square. A null
+// pixmap for an unknown name.
+QPixmap iconFor(const QString &name, int size = 16);
 
 } // namespace navigator

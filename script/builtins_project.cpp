@@ -11,6 +11,7 @@
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
 #include <vbide/commoncontrols.h>
+#include <vbide/pictureproperties.h>
 #include <vbide/vbe.h>
 
 namespace script {
@@ -28,8 +29,9 @@ int number(const QString &text)
     return vb::CLng(vb::Variant(text));
 }
 
-// SETPICTURE(control.property, file): the picture must load and the control
-// exist; the stand-in keeps no picture data, so nothing is claimed as set.
+// SETPICTURE(control.property, file): the picture loaded from the file becomes the
+// property of the control on the selected designer. Any failure answers "False" and
+// changes nothing.
 QString SetControlPicture(Engine &e, const QString &args)
 {
     try {
@@ -37,11 +39,13 @@ QString SetControlPicture(Engine &e, const QString &args)
         const qsizetype dot = args.indexOf(u'.');
         if (sep < 1 || dot < 1 || dot > sep)
             return kFalse;
-        vbide::VBControl *control = findControl(selectedDesigner(e), args.left(dot));
+        vbide::VBComponent *component = selectedComponent(e);
+        vbide::VBControl *control = findControl(component ? component->Designer() : nullptr, args.left(dot));
         if (!control)
             return kFalse;
-        forms::LoadPicture(scriptFilePath(e, args.mid(sep + 1)));
-        return kFalse;
+        const forms::Picture picture = forms::LoadPicture(scriptFilePath(e, args.mid(sep + 1)));
+        vbide::setPicture(*component, *control, args.mid(dot + 1, sep - dot - 1), picture.data());
+        return kTrue;
     } catch (const std::exception &) {
         return kFalse;
     }
@@ -78,6 +82,16 @@ QString addButton(vbide::Designer &designer, vbide::VBControl &toolbar, QStringL
     return kTrue;
 }
 
+// An image on an ImageList: index, key, picture file (`file`, as a path).
+QString addImage(vbide::VBComponent &component, vbide::VBControl &list, const QStringList &items,
+                 const QString &file)
+{
+    const forms::Picture picture = forms::LoadPicture(file);
+    vbide::addListImage(component, list, number(items.value(0)), items.value(1), picture.data(),
+                        picture.pixmap().width(), picture.pixmap().height());
+    return kTrue;
+}
+
 // ADD([component.]control, items...): a Toolbar button or an ImageList image.
 QString AddControlItems(Engine &e, const QString &args)
 {
@@ -100,7 +114,7 @@ QString AddControlItems(Engine &e, const QString &args)
         if (kind == QLatin1String("TOOLBAR"))
             return addButton(*designer, *control, items);
         if (kind == QLatin1String("IMAGELIST"))
-            vb::raiseError(5, QStringLiteral("Pictures cannot be added to an image list in this project."));
+            return addImage(*component, *control, items, scriptFilePath(e, items.value(2)));
         return kTrue;
     } catch (const std::exception &error) {
         e.ShowScriptError(target + QStringLiteral("\r\n") + vb::errorDescription(error));

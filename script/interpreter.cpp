@@ -111,6 +111,8 @@ bool Engine::pass(Run &run)
         if (m_hooks.pumpEvents)
             m_hooks.pumpEvents();
         run.passes = 0;
+        if (m_st.bStop)
+            return false; // a stop asked for meanwhile: the next record must not run half-evaluated
     }
     ++run.passes;
     run.code.skipSeparators();

@@ -138,11 +138,11 @@ QString templateLine(vbide::VBControl &control, const QString &className, const 
     return {};
 }
 
-QString formTemplate(vbide::VBComponent &component, const QStringList &entries)
+FormTemplate formTemplate(vbide::VBComponent &component, const QStringList &entries)
 {
     vbide::Designer &designer = *component.Designer();
+    FormTemplate result;
     QString text = QStringLiteral("FORM{");
-    bool any = false;
     for (const QString &entry : entries) {
         const qsizetype blank = entry.indexOf(u' ');
         if (blank < 4)
@@ -151,14 +151,20 @@ QString formTemplate(vbide::VBComponent &component, const QStringList &entries)
         vbide::VBControl *control = controlByEntryName(designer, nameText);
         if (!control)
             continue;
-        const QString line = templateLine(*control, entry.left(blank), parseControlRef(nameText).name,
-                                          vbide::companionListItems(component, *control));
-        if (line.isEmpty())
-            continue;
-        text += QLatin1String("\r\n") + line;
-        any = true;
+        const QString className = entry.left(blank);
+        const QString name = parseControlRef(nameText).name;
+        vbide::CompanionList stored;
+        if (className.toUpper() == QLatin1String("COMBOBOX"))
+            stored = vbide::companionList(component, *control);
+        if (!stored.problem.isEmpty())
+            result.unread << name + QLatin1String(".List: ") + stored.problem;
+        const QString line = templateLine(*control, className, name, stored.items);
+        if (!line.isEmpty())
+            text += QLatin1String("\r\n") + line;
     }
-    return any ? text + QLatin1String("\r\n}\r\n") : QString();
+    if (text.size() > 5)
+        result.text = text + QLatin1String("\r\n}\r\n");
+    return result;
 }
 
 } // namespace tools

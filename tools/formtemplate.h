@@ -17,8 +17,13 @@ namespace tools {
 // when its List property has no indexed items.
 QString templateLine(vbide::VBControl &control, const QString &className, const QString &name,
                      const QStringList &storedItems = {});
-// "FORM{" and a CR LF before each control line, then CR LF "}" CR LF; "" when no entry gave
-// a line.
-QString formTemplate(vbide::VBComponent &component, const QStringList &entries);
+struct FormTemplate {
+    // "FORM{" and a CR LF before each control line, then CR LF "}" CR LF; "" when no entry
+    // gave a line.
+    QString text;
+    // Properties left out because they could not be read: "cboKind.List: why".
+    QStringList unread;
+};
+FormTemplate formTemplate(vbide::VBComponent &component, const QStringList &entries);
 
 } // namespace tools

@@ -29,59 +29,50 @@ void frmEdit::build()
 {
     setCaption(QStringLiteral("Copy Properties"));
     setBorderStyle(3);
+    m_widen = {};
     Move(0, 0, 10755 + 120, 5805 + 405); // client 10755 x 5805
     buildControls();
     buildButtons();
+    placeControls();
     connectEvents();
 }
 
 void frmEdit::buildControls()
 {
     lblName.setCaption(QStringLiteral("Designer:"));
-    lblName.Move(120, 150, 900, 255);
     txtName.setToolTipText(QStringLiteral("Name of Designer, which Properties or Events are copied"));
     txtName.setLocked(true);
-    txtName.Move(1080, 105, 2475, 315);
     lblComp.setCaption(QStringLiteral("Components:"));
-    lblComp.Move(120, 540, 3000, 255);
     lstComp.setMultiSelect(2);
-    lstComp.Move(120, 810, 3435, 3975);
     lstTmp.setSorted(true);
     lstTmp.setVisible(false);
     txtFind.setToolTipText(QStringLiteral("Components filter"));
-    txtFind.Move(120, 4860, 3435, 315);
     lblAdd.setCaption(QStringLiteral("Choices:"));
-    lblAdd.Move(5280, 540, 2175, 255);
-    lstAdd.Move(5280, 810, 2175, 4365);
     lblProp.setCaption(QStringLiteral("Properties / Events List:"));
-    lblProp.Move(7560, 540, 3000, 255);
     lstProp.setStyle(1);
     lstProp.setSorted(true);
-    lstProp.Move(7560, 810, 3075, 4365);
 }
 
 void frmEdit::buildButtons()
 {
-    struct Button { forms::CommandButton &button; const char *caption; const char *tip; double left, top, width; };
+    struct Button { forms::CommandButton &button; const char *caption; const char *tip; };
     const Button buttons[] = {
-        {cmdAdd, "Add ->", "Add control properties to the List", 3660, 810, 1515},
-        {CmdEvent, "Events ->", "Copy Events ( Code ) from Controls", 3660, 1290, 1515},
-        {cmdDel, "<- Del", "Delete control properties from the List", 3660, 1770, 1515},
-        {cmdClr, "Clear", "Clear all List", 3660, 2250, 1515},
-        {cmdTempl, "  Create Template", "Copy template code into Clipboard", 3660, 4800, 1515},
-        {cmdUnused, "Delete Unused Event handlers", "Delete selected Subs from Program Code", 120, 5310, 3435},
-        {cmdPaste, "Paste...", "Display Paste dialog", 5820, 5310, 1095},
-        {OKButton, "Save choices", "Save List of choices to apply Paste later", 7560, 5310, 1455},
-        {CancelButton, "Cancel", "Close Dialog without actions", 9180, 5310, 1455},
+        {cmdAdd, "Add ->", "Add control properties to the List"},
+        {CmdEvent, "Events ->", "Copy Events ( Code ) from Controls"},
+        {cmdDel, "<- Del", "Delete control properties from the List"},
+        {cmdClr, "Clear", "Clear all List"},
+        {cmdTempl, "  Create Template", "Copy template code into Clipboard"},
+        {cmdUnused, "Delete Unused Event handlers", "Delete selected Subs from Program Code"},
+        {cmdPaste, "Paste...", "Display Paste dialog"},
+        {OKButton, "Save choices", "Save List of choices to apply Paste later"},
+        {CancelButton, "Cancel", "Close Dialog without actions"},
     };
     for (const Button &b : buttons) {
         b.button.setCaption(QString::fromUtf8(b.caption));
         b.button.setToolTipText(QString::fromUtf8(b.tip));
-        b.button.Move(b.left, b.top, b.width, 375);
     }
     cmbPaste.setStyle(2);
     cmbPaste.setToolTipText(QStringLiteral("Select Designer to paste selections"));
-    cmbPaste.Move(3660, 5340, 2040);
     for (forms::Control *c : std::initializer_list<forms::Control *>{&CmdEvent, &cmbPaste, &cmdPaste})
         c->setEnabled(false);
     setChoiceButtons(false);
@@ -121,6 +112,7 @@ void frmEdit::Display(vbide::VBComponent *vc1)
     }
     if (!listControls())
         return;
+    fitListsToText();
     Show(forms::vbModal);
 }
 
@@ -230,6 +222,7 @@ void frmEdit::cmdAdd_Click()
     if (lstAdd.ListCount() == 1)
         lstAdd.setListIndex(0);
     UpdatePasteTargets();
+    fitListsToText();
 }
 
 void frmEdit::cmdDel_Click()
@@ -247,9 +240,12 @@ void frmEdit::cmdDel_Click()
     UpdatePasteTargets();
 }
 
+// The property view goes with the choices: its lines belonged to a choice that is gone.
 void frmEdit::cmdClr_Click()
 {
     lstAdd.Clear();
+    lstProp.Clear();
+    cmdUnused.setEnabled(false);
     setChoiceButtons(false);
     UpdatePasteTargets();
 }

@@ -67,6 +67,8 @@ protected:
 private:
     void buildControls();
     void buildButtons();
+    void placeControls();
+    void fitListsToText();
     void connectEvents();
     bool listControls();
     vbide::Designer *designer() const;
@@ -102,6 +104,14 @@ private:
     vbide::VBComponent *vcComp = nullptr;
     Exclusions sExclude;
     bool bFilling = false;
+    // How much wider than designed each list is (twips).
+    struct Widening {
+        double comp = 0;
+        double add = 0;
+        double prop = 0;
+        friend bool operator==(const Widening &, const Widening &) = default;
+    };
+    Widening m_widen;
 };
 
 } // namespace tools

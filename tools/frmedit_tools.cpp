@@ -53,12 +53,16 @@ void frmEdit::cmdUnused_Click()
 void frmEdit::cmdTempl_Click()
 {
     try {
-        const QString text = formTemplate(*vcComp, listedEntries());
-        if (text.size() <= 10)
+        const FormTemplate made = formTemplate(*vcComp, listedEntries());
+        if (made.text.size() <= 10)
             return;
         vb::Clipboard::Clear();
-        vb::Clipboard::SetText(text);
-        vb::MsgBox(QStringLiteral("Template was created succesfully. Use 'Paste' operation to use the result"));
+        vb::Clipboard::SetText(made.text);
+        QString message = QStringLiteral("Template was created succesfully. Use 'Paste' operation to use the result");
+        if (!made.unread.isEmpty())
+            message += QLatin1String("\r\n\r\nLeft out, as they could not be read:\r\n")
+                       + made.unread.join(QLatin1String("\r\n"));
+        vb::MsgBox(message);
     } catch (const std::exception &e) {
         vb::MsgBox(vb::errorDescription(e));
     }

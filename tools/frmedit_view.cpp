@@ -40,6 +40,7 @@ void frmEdit::endRefill()
     lstProp.setVisible(true);
     lstProp.setEnabled(true);
     bFilling = false;
+    fitListsToText();
 }
 
 void frmEdit::addPropLine(const QString &line, long itemData, bool checked)
@@ -76,6 +77,7 @@ void frmEdit::CmdEvent_Click()
         return;
     }
     lstProp.setVisible(true);
+    fitListsToText();
 }
 
 // Adds "Events of NAME" when the control has event procedures (an array's elements share
@@ -157,13 +159,16 @@ void frmEdit::ListEventHandlers(const QString &prefix, bool &found)
 }
 
 // Private Subs whose object is neither the designer itself nor any control of the complete
-// list (a substring test, so a handler of Text1 stays hidden while Text10 exists).
+// list (a substring test, so a handler of Text1 stays hidden while Text10 exists), and which
+// the module's code does not call: a called procedure is no handler, whatever its name. Only
+// the module's own code can call a Private Sub.
 void frmEdit::listOrphanHandlers(bool &found)
 {
     const std::optional<QString> keyword = designerKeyword(vcComp->Type());
     const vbide::CodeModule *module = vcComp->CodeModule();
     if (!keyword || !module)
         return;
+    std::vector<FoundLine> orphans;
     for (const FoundLine &hit : findLines(*module, QStringLiteral("Private "))) {
         const QString line = cutAtComment(hit.text);
         const std::optional<QString> object = handlerObjectName(line);
@@ -175,9 +180,17 @@ void frmEdit::listOrphanHandlers(bool &found)
         bool hasControl = false;
         for (int i = 1; i < lstTmp.ListCount() && !hasControl; ++i)
             hasControl = vb::UCase(lstTmp.List(i)).contains(test);
-        if (hasControl)
+        if (!hasControl)
+            orphans.push_back({hit.line, line});
+    }
+    std::vector<int> headers;
+    for (const FoundLine &orphan : orphans)
+        headers.push_back(orphan.line);
+    const QSet<QString> called = calledProcedures(*module, headers);
+    for (const FoundLine &orphan : orphans) {
+        if (called.contains(procedureName(orphan.text).toUpper()))
             continue;
-        addPropLine(line, hit.line, false);
+        addPropLine(orphan.text, orphan.line, false);
         found = true;
     }
 }

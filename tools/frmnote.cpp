@@ -139,6 +139,7 @@ void frmNote::Display(vbide::VBE *vc1, bool &bVis)
     sDataFile = addin::GetProjectDataFileName(mVBE);
     if (sDataFile.size() < 2) {
         vb::MsgBox(QStringLiteral("Current project is not available."), vb::vbOKOnly);
+        vb::FlagGuard closing(bClosing); // nothing was shown, nothing to ask about
         Unload();
         return;
     }
@@ -178,7 +179,14 @@ void frmNote::LoadNotes()
     lblHint.setCaption(QString());
     nMode = Idle;
     closeInput();
-    const NotesContent content = readNotesFile(sDataFile);
+    const NotesRead read = readNotesFile(sDataFile);
+    const NotesContent &content = read.content;
+    sUnreadable = read.unreadable;
+    if (!sUnreadable.isEmpty())
+        vb::MsgBox(QStringLiteral("The notes file \"%1\" could not be read (%2). No notes are shown, "
+                                  "and OK will not write over the file.")
+                       .arg(sDataFile, sUnreadable),
+                   vb::vbExclamation);
     {
         vb::FlagGuard loading(bLoading);
         for (const Note &note : content.notes) {
@@ -194,6 +202,13 @@ void frmNote::LoadNotes()
 
 bool frmNote::SaveNotes()
 {
+    if (!sUnreadable.isEmpty()) {
+        vb::MsgBox(QStringLiteral("The notes file \"%1\" could not be read (%2), so it is not written "
+                                  "over. Copy keeps your notes on the clipboard.")
+                       .arg(sDataFile, sUnreadable),
+                   vb::vbExclamation);
+        return false;
+    }
     NotesContent content;
     for (int i = 0; i < lstNotes->ListCount(); ++i)
         content.notes.append({lstNotes->List(i), lstNotes->Selected(i)});
@@ -346,17 +361,66 @@ void frmNote::cmdPrint_Click()
     }
 }
 
-void frmNote::cmdOk_Click()
+// OK saves from the full list.
+bool frmNote::saveAll()
 {
     if (optUnchecked.Value())
         optAll.setValue(true); // binds the full list
-    if (SaveNotes())
-        Unload();
+    return SaveNotes();
+}
+
+void frmNote::cmdOk_Click()
+{
+    if (!saveAll())
+        return;
+    vb::FlagGuard closing(bClosing);
+    Unload();
 }
 
 void frmNote::cmdClose_Click()
 {
-    Unload();
+    Unload(); // asks first when changes are pending
+}
+
+// A note typed into the open input box and not yet taken with Done.
+bool frmNote::typedTextPending() const
+{
+    if (nMode == AddNote || nMode == AddReference)
+        return !txtGet.Text().isEmpty();
+    if (nMode == EditNote) {
+        const int i = lstNotes->ListIndex();
+        return i >= 0 && lstNotes->List(i) != txtGet.Text();
+    }
+    return false;
+}
+
+bool frmNote::changesPending() const
+{
+    return cmdOk.Enabled() || typedTextPending();
+}
+
+// Asks before changes are dropped: Yes saves (a typed note is taken first), No drops
+// them, Cancel keeps the window. True when the window may close.
+bool frmNote::confirmClose()
+{
+    if (!changesPending())
+        return true;
+    const int answer = vb::MsgBox(QStringLiteral("Save the changes to the project notes?"),
+                                  vb::vbYesNoCancel | vb::vbQuestion, QStringLiteral("Project Tasks Notes"));
+    if (answer == vb::vbNo)
+        return true;
+    if (answer != vb::vbYes)
+        return false;
+    if (typedTextPending())
+        cmdDone_Click();
+    return saveAll();
+}
+
+void frmNote::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    (void)UnloadMode;
+    if (!bClosing && !confirmClose())
+        Cancel = 1;
 }
 
 } // namespace tools

@@ -2,9 +2,11 @@
 // frmNote: the modal window "Project Tasks Notes". Display shows the project's
 // task notes (each can be marked done and carry a reference to a code line),
 // a notepad and the procedure template of the declarations dialog, read from
-// the notes file beside the project file. OK saves the file, Close discards
-// the changes; "Go" on a reference note moves the IDE's caret to its line,
-// closes the window and makes Display return bVis = False.
+// the notes file beside the project file. OK saves the file; Close (and "Go",
+// and the close box) ask first whether to save changes not yet saved. "Go" on
+// a reference note moves the IDE's caret to its line, closes the window and
+// makes Display return bVis = False. A notes file that could not be read is
+// never written over.
 #include <forms/controls.h>
 #include <forms/form.h>
 
@@ -22,7 +24,7 @@ public:
 
     void Display(vbide::VBE *vc1, bool &bVis);
     void LoadNotes();
-    // False when the file could not be written (the user was told why).
+    // False when the file could not be written, or was not read (the user was told why).
     bool SaveNotes();
 
     forms::TextBox txtGet{this, QStringLiteral("txtGet")};
@@ -51,6 +53,7 @@ public:
 protected:
     void build() override;
     void Form_Activate() override;
+    void Form_QueryUnload(int &Cancel, int UnloadMode) override;
 
 private:
     enum Mode { Idle = 0, AddNote = 1, EditNote = 2, DeleteNote = 3, AddReference = 4 };
@@ -86,6 +89,10 @@ private:
     void cmdPrint_Click();
     void cmdOk_Click();
     void cmdClose_Click();
+    bool saveAll();
+    bool changesPending() const;
+    bool typedTextPending() const;
+    bool confirmClose();
 
     vbide::VBE *mVBE = nullptr;
     int nMode = Idle;
@@ -93,6 +100,8 @@ private:
     bool bLoading = false;
     bool bStay = true;
     bool bDelWasEnabled = false;
+    bool bClosing = false;     // set while a close the user confirmed unloads the window
+    QString sUnreadable;       // why the notes file could not be read; "" when it was
     forms::ListBox *lstNotes = &lstNotes1;
 };
 

@@ -111,7 +111,9 @@ void frmNote::cmdDone_Click()
             if (goToReference())
                 return;
         } else if (nMode == AddReference && !appendReference()) {
+            const bool pending = cmdOk.Enabled(); // nothing was added
             finishAction();
+            cmdOk.setEnabled(pending);
             return;
         }
         const QString text = oneLine(txtGet.Text());
@@ -154,9 +156,12 @@ bool frmNote::goToReference()
     } else {
         target = wholeNumber(r);
     }
+    if (!confirmClose())
+        return true; // the window stays, the caret too
     code->CodePane()->SetSelection(target, 1, target, 1);
     code->CodePane()->Show();
     bStay = false;
+    vb::FlagGuard closing(bClosing);
     Unload();
     return true;
 }

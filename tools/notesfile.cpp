@@ -4,23 +4,24 @@
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
-#include <QFileInfo>
-
 namespace tools {
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QStringList linesOfFile(const QString &path)
+// Fills the file's lines; the reason it could not be read, "" when it was read or is missing.
+QString readLinesOf(const QString &path, QStringList &lines)
 {
-    if (path.size() < 2 || !QFileInfo(path).isFile())
+    if (path.size() < 2)
         return {};
-    try {
-        return vb::readLines(path);
-    } catch (const std::exception &) {
+    const vb::FileRead read = vb::readRegularFile(path);
+    if (read.error == 53)
         return {};
-    }
+    if (read.error != 0)
+        return read.reason;
+    lines = vb::splitLines(vb::decode1252(read.bytes));
+    return {};
 }
 
 void appendLine(QString &text, const QString &line)
@@ -96,9 +97,13 @@ QString formatNotes(const NotesContent &content)
     return out;
 }
 
-NotesContent readNotesFile(const QString &path)
+NotesRead readNotesFile(const QString &path)
 {
-    return parseNotes(linesOfFile(path));
+    QStringList lines;
+    NotesRead read;
+    read.unreadable = readLinesOf(path, lines);
+    read.content = parseNotes(lines);
+    return read;
 }
 
 void writeNotesFile(const QString &path, const NotesContent &content)
@@ -114,7 +119,8 @@ void writeNotesFile(const QString &path, const NotesContent &content)
 
 QString readProcedureTemplate(const QString &path)
 {
-    const QStringList lines = linesOfFile(path);
+    QStringList lines;
+    readLinesOf(path, lines);
     qsizetype i = 0;
     while (i < lines.size() && !lines[i].contains(QStringView(TemplateMarker)))
         ++i;

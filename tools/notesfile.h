@@ -46,9 +46,14 @@ QString trimmedSection(const QString &text);
 // whose trimmed texts are not empty, every line ended by CR LF.
 QString formatNotes(const NotesContent &content);
 
-// Reads the notes file; a missing or unreadable file gives nothing (notes
-// files are optional). Non-regular files are not read.
-NotesContent readNotesFile(const QString &path);
+// The notes file as read: a missing file gives no notes (notes files are
+// optional); a file that is there but cannot be read (a folder, a device or
+// pipe, too large, no permission) gives no notes and says why in `unreadable`.
+struct NotesRead {
+    NotesContent content;
+    QString unreadable;
+};
+NotesRead readNotesFile(const QString &path);
 
 // Writes the file whole (temporary file, then rename). Raises VB error 75
 // with the reason when it cannot be written, and before writing anything when
@@ -57,7 +62,8 @@ void writeNotesFile(const QString &path, const NotesContent &content);
 
 // The procedure template as the declarations dialog reads it: every line after
 // the first line holding the template marker, each followed by CR LF (a later
-// marker line stays in the text). "" when the file or the marker is missing.
+// marker line stays in the text). "" when the file or the marker is missing, or
+// when the file cannot be read.
 QString readProcedureTemplate(const QString &path);
 
 } // namespace tools

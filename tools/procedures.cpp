@@ -2,7 +2,10 @@
 
 #include <vbide/codemodule.h>
 
+#include <QHash>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace tools {
 
@@ -23,6 +26,31 @@ bool isPlainIdentifier(const QString &text)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9]*$"));
     return identifier.match(text).hasMatch();
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Marks the wanted words that a line's code holds.
+void markWords(const QString &line, const QHash<QString, std::pair<int, int>> &wanted,
+               const std::function<void(const QString &)> &found)
+{
+    const QString code = codePart(line);
+    for (qsizetype i = 0; i < code.size();) {
+        if (!isWordChar(code[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < code.size() && isWordChar(code[end]))
+            ++end;
+        const QString word = code.mid(i, end - i).toUpper();
+        if (wanted.contains(word))
+            found(word);
+        i = end;
+    }
 }
 
 } // namespace
@@ -126,6 +154,40 @@ std::optional<QString> handlerObjectName(const QString &line)
     if (underscore < 1 || !isPlainIdentifier(rest.left(underscore)))
         return std::nullopt;
     return rest.left(underscore);
+}
+
+QString procedureName(const QString &line)
+{
+    const QString code = codePart(line);
+    const QString upper = code.toUpper();
+    const qsizetype p = keywordAt(upper);
+    if (p < 0 || !IsProcedureHeader(line))
+        return {};
+    static const QRegularExpression name(QStringLiteral("^\\s*(?:(?:GET|LET|SET)\\s+)?([A-Za-z][A-Za-z0-9_]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const qsizetype after = upper.indexOf(u' ', p) + 1;
+    const QRegularExpressionMatch m = name.match(code.mid(after));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vector<int> &headerLines)
+{
+    QHash<QString, std::pair<int, int>> extents; // name -> its own first and last line
+    for (int start : headerLines) {
+        const QString name = procedureName(module.Lines(start, 1)).toUpper();
+        if (!name.isEmpty())
+            extents.insert(name, {start, procedureLastLine(module, start)});
+    }
+    QSet<QString> called;
+    const int count = module.CountOfLines();
+    for (int line = 1; line <= count && called.size() < extents.size(); ++line) {
+        markWords(module.Lines(line, 1), extents, [&](const QString &word) {
+            const auto [first, last] = extents.value(word);
+            if (line < first || line > last)
+                called.insert(word);
+        });
+    }
+    return called;
 }
 
 std::optional<QString> renamedHandlerHeader(const QString &line, const QString &sourceControl,

@@ -8,8 +8,10 @@
 // neither starts nor ends a procedure.
 #include <vbide/vbcomponent.h>
 
+#include <QSet>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace vbide {
 class CodeModule;
@@ -42,6 +44,15 @@ std::optional<QString> designerKeyword(vbide::ComponentType type);
 // "Private Sub cmdOld_Click()"); nullopt for lines that are no such Sub (no plain
 // identifier before the "_", Declare lines, headers continued on the next line).
 std::optional<QString> handlerObjectName(const QString &line);
+
+// The name a procedure header declares ("cmdOld_Click" for "Private Sub cmdOld_Click()");
+// "" for a line that declares none.
+QString procedureName(const QString &line);
+
+// Of the procedures of a module given by their header lines, the names (upper-cased) that
+// the module's code outside the procedure's own lines mentions as a whole word, in any
+// case, string literals and comments left out: the procedures that the code calls.
+QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vector<int> &headerLines);
 
 // The header for a copy of a handler of sourceControl: "Private Sub " target "_" event...
 // nullopt when the line is no procedure of sourceControl.

@@ -11,6 +11,8 @@
 #include <vbide/vbe.h>
 #include <win/shell.h>
 
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
@@ -28,6 +30,7 @@ const QString SkippedClasses = QStringLiteral(
     "VSCROLLBAR|HSCROLLBAR|");
 
 constexpr int RightButton = 2;
+constexpr int TitleBarMargin = 4; // pixels of frame above and below a title bar
 constexpr int EscapeKey = 27;
 
 template <class Body>
@@ -40,6 +43,12 @@ void ignoringErrors(const Body &body)
 }
 
 } // namespace
+
+QPoint clientAtScreenTop(const QRect &client, const QRect &frame, const QRect &area, int titleBar)
+{
+    const int above = client.top() - frame.top();
+    return {client.left(), area.top() + (above > 0 ? above : titleBar)};
+}
 
 ScopedDialogPageHandler::ScopedDialogPageHandler(DialogPageHandler &handler)
     : m_previous(activePageHandler)
@@ -200,11 +209,25 @@ void frmDlg::fillDesignerCombo(vbide::VBE *VBI)
     });
 }
 
+// A page taller than the screen goes to the top of it: its title bar at the
+// top of the screen's free area (Top 10 twips would put the client area
+// there, the title bar above the screen).
 void frmDlg::Form_Activate()
 {
     bEventsOn = true;
     if (vs.Visible())
-        setTop(10);
+        moveToScreenTop();
+}
+
+void frmDlg::moveToScreenTop()
+{
+    QWidget *w = window();
+    const QScreen *screen = w ? w->screen() : nullptr;
+    if (!screen)
+        return;
+    const int titleBar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w) + TitleBarMargin;
+    const QPoint at = clientAtScreenTop(w->geometry(), w->frameGeometry(), screen->availableGeometry(), titleBar);
+    w->setGeometry(QRect(at, w->geometry().size()));
 }
 
 void frmDlg::Form_QueryUnload(int &, int) { bEventsOn = false; }
@@ -354,6 +377,15 @@ void frmDlg::CloseDlg(const QString &sCode)
     sResult = sCode;
     tmr.setEnabled(true);
     vb::DoEvents();
+}
+
+void frmDlg::cancelLater()
+{
+    if (!m_displayed)
+        return;
+    sResult = QStringLiteral("0");
+    if (!tmr.Enabled()) // a close already under way is not put off
+        tmr.setEnabled(true);
 }
 
 void frmDlg::tmr_Timer()

@@ -12,6 +12,9 @@
 #include <forms/controls.h>
 #include <forms/form.h>
 
+#include <QPoint>
+#include <QRect>
+
 #include <functional>
 
 namespace vbide {
@@ -43,6 +46,12 @@ private:
     DialogPageHandler *m_previous;
 };
 
+// Where a window's client area goes so that its frame's top lies at the top
+// of `area`: `frame` as the window manager reports it, which is the client
+// rectangle itself until the window is framed; `titleBar` then stands in for
+// the frame above the client.
+QPoint clientAtScreenTop(const QRect &client, const QRect &frame, const QRect &area, int titleBar);
+
 class frmDlg : public forms::Form {
 public:
     frmDlg();
@@ -51,6 +60,9 @@ public:
     QString Display(vbide::VBE *VBI, const QString &sss);
     // Closes the shown page with sCode 100 ms later (from inside a dialog event).
     void CloseDlg(const QString &sCode);
+    // Cancels the shown page 100 ms later, letting no events run meanwhile
+    // (a run stopped by the user).
+    void cancelLater();
     // True while Display runs.
     bool isDisplayed() const { return m_displayed; }
 
@@ -86,6 +98,7 @@ protected:
     void Form_KeyPress(int &KeyAscii) override;
 
 private:
+    void moveToScreenTop();
     void buildFixedControls();
     void buildArrays();
     void connectEvents();

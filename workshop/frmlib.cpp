@@ -1,13 +1,20 @@
 // frmLib: layout, opening, the engine it owns and the library tree.
 #include <workshop/frmlib.h>
 
+#include <algorithm>
+
 #include <workshop/debugger.h>
+#include <workshop/runpump.h>
+#include <workshop/treefolds.h>
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
 
 #include <addin/sharedstate.h>
+#include <controls/codeview.h>
+#include <controls/markup.h>
 #include <forms/screen.h>
 #include <runtime/app.h>
+#include <runtime/prompts.h>
 #include <runtime/vberror.h>
 #include <script/engine.h>
 #include <script/scripteditor.h>
@@ -21,6 +28,10 @@ std::unique_ptr<script::ScriptEditor> makeScriptEditor(frmLib &window); // frmli
 
 namespace {
 
+constexpr double MinimumInner = 2000;
+constexpr double BottomMargin = 90;     // under the code view, as designed
+constexpr double CloseFromRight = 1530; // Close's left edge from the right edge
+
 struct PictureButton {
     forms::CommandButton &button;
     double left;
@@ -31,10 +42,12 @@ struct PictureButton {
 } // namespace
 
 frmLib::frmLib() : Form(QStringLiteral("frmLib")),
+    m_pump(std::make_unique<RunPump>()),
     m_library(std::make_unique<WizardLibrary>(vb::App::Path())),
     m_engine(std::make_unique<script::Engine>())
 {
-    connectEngineToLibrary(m_engine->hooks(), *m_library);
+    connectEngineToLibrary(m_engine->hooks(), *m_library, m_pump.get());
+    m_engine->hooks().pumpEvents = [this] { m_pump->round(); };
     m_scriptEditor = makeScriptEditor(*this);
     m_engine->hooks().editor = m_scriptEditor.get();
     m_engine->hooks().showDebugger = [](script::Engine &engine, const QString &statement) {
@@ -49,6 +62,8 @@ frmLib::frmLib() : Form(QStringLiteral("frmLib")),
     hooks.showOutput = [this](const QString &output, bool focus) { showOutput(output, focus); };
     hooks.editScript = [this](const QString &path, const QString &text) { editFromRunner(path, text); };
     hooks.focusEditor = [this] { txtEdit.SetFocus(); };
+    hooks.pump = m_pump.get();
+    hooks.stopControl = [this](const QWidget *w) { return cmdCancel.ownsWidget(w); };
     m_runner = std::make_unique<WizardRunner>(*m_engine, *m_library, hooks);
     openLink = [](const QString &target) { win::shellOpen(target); };
 }
@@ -136,6 +151,23 @@ void frmLib::connectEvents()
     ucTit.onMouseMove = pointerBack;
 }
 
+// The panes follow the window's size: they keep their margins to the right
+// and bottom edges, the upper pane its height (the splitter's), and Close
+// stays at the right.
+void frmLib::Form_Resize()
+{
+    const double width = ScaleWidth();
+    const double height = ScaleHeight();
+    if (width < MinimumInner || height < MinimumInner)
+        return; // minimised, or too small to lay out
+    ucTit.setWidth(width - 2 * ucTit.Left());
+    ucCode.Move(ucCode.Left(), ucCode.Top(), width - 300, std::max(300.0, height - BottomMargin - ucCode.Top()));
+    const bool coversBoth = inEditMode() && !ucCode.Visible();
+    txtEdit.Move(txtEdit.Left(), txtEdit.Top(), ucTit.Width(),
+                 coversBoth ? ucTit.Height() + ucCode.Height() : txtEdit.Height());
+    cmdCancel.setLeft(width - CloseFromRight);
+}
+
 void frmLib::Form_Load()
 {
     m_engine->state().sParams.clear();
@@ -143,7 +175,13 @@ void frmLib::Form_Load()
 
 void frmLib::Form_QueryUnload(int &Cancel, int UnloadMode)
 {
-    (void)UnloadMode;
+    // The running script's code is on the stack: it stops, then the window closes.
+    if (isRunning()) {
+        Cancel = 1;
+        m_closeAfterRun = true;
+        StopMe();
+        return;
+    }
     // The window's own close box is Close: unsaved edits are asked about first.
     if (UnloadMode == forms::vbFormControlMenu && inEditMode()) {
         Cancel = 1;
@@ -187,6 +225,7 @@ QString frmLib::Execute(const QString &st0, vbide::VBE *vbi1)
     m_vbInst = vbi1;
     sHelpTopic.clear();
     const QString result = m_library->Execute(st0, vbi1, *m_runner);
+    afterRun();
     if (std::exchange(m_editAfterRun, false)) {
         bModalEdit = true;
         Show(forms::vbModal);
@@ -196,26 +235,65 @@ QString frmLib::Execute(const QString &st0, vbide::VBE *vbi1)
 
 void frmLib::StopMe()
 {
-    m_engine->state().bStop = true;
+    if (isRunning())
+        m_pump->requestStop(); // the runs on the stack, a shown page too
+    else
+        m_engine->StopMe();
 }
 
-void frmLib::loadTree()
+bool frmLib::isRunning() const
+{
+    return m_engine->isRunning();
+}
+
+// The tree as shown: each line's text, level and whether it is folded away.
+QList<TitleEntry> frmLib::shownTree()
+{
+    QList<TitleEntry> shown;
+    controls::CodeView *view = ucTit.view();
+    for (int line = 1; view && line <= ucTit.ListCount(); ++line) {
+        const int attribute = view->lineAttribute(line);
+        shown.append({ucTit.List(line), controls::levelOf(attribute), controls::isHiddenAttr(attribute)});
+    }
+    return shown;
+}
+
+void frmLib::reloadKeepingFolds()
+{
+    const TreeFolds folds = treeFoldsOf(shownTree(), ucTit.ListIndex());
+    m_library->setLoaded(false);
+    loadTree(&folds);
+}
+
+void frmLib::loadTree(const TreeFolds *folds)
 {
     ucTit.Clear();
     ucCode.Clear();
     ucTit.bTitle = 1;
     ucCode.bTitle = 2;
-    const QList<TitleEntry> entries = m_library->LoadLibrary();
+    const bool fullLoad = !m_library->bLoaded();
+    QList<TitleEntry> entries = m_library->LoadLibrary();
+    const int current = folds ? applyTreeFolds(entries, *folds) : 1;
     for (const TitleEntry &e : entries)
         ucTit.AddTreeItem(e.text, e.level, e.hidden);
-    if (entries.size() > 1)
-        ucTit.SetStrPos(1);
+    if (entries.size() > 1 || folds)
+        ucTit.SetStrPos(current);
+    if (fullLoad && !m_library->loadError().isEmpty())
+        vb::MsgBox(unreadableLibrary(m_library->loadError()), vb::vbExclamation);
 }
 
 void frmLib::runScript(const QString &text)
 {
     m_runner->setExitFlag(false);
     m_runner->RunScript(text);
+    afterRun();
+}
+
+// What the user asked for while the run went on.
+void frmLib::afterRun()
+{
+    if (std::exchange(m_closeAfterRun, false))
+        cmdCancel_Click();
 }
 
 void frmLib::showOutput(const QString &output, bool focus)

@@ -27,8 +27,11 @@ class ScriptEditor;
 
 namespace workshop {
 
+class RunPump;
 class WizardLibrary;
 class WizardRunner;
+struct TreeFolds;
+struct TitleEntry;
 
 class frmLib : public forms::Form {
 public:
@@ -42,6 +45,8 @@ public:
     QString Execute(const QString &st0, vbide::VBE *vbi1);
     // Stops a running script at its next statement.
     void StopMe();
+    // A script of this window is running (its handlers wait meanwhile).
+    bool isRunning() const;
 
     // Opens the editor on a text with its save target: a library item
     // (start, length in the code part), a file (length -1) or none (start 0).
@@ -103,12 +108,19 @@ protected:
     void build() override;
     void Form_Load() override;
     void Form_QueryUnload(int &Cancel, int UnloadMode) override;
+    void Form_Resize() override;
 
 private:
     void buildControls();
     void connectEvents();
-    void loadTree();
+    // Fills the tree from the library; with `folds`, as they had it.
+    void loadTree(const TreeFolds *folds = nullptr);
+    QList<TitleEntry> shownTree();
+    // A full reload after the library changed: the tree keeps its open
+    // entries and its current entry.
+    void reloadKeepingFolds();
     void runScript(const QString &text);
+    void afterRun();
     void showOutput(const QString &output, bool focus);
     void editFromRunner(const QString &path, const QString &text);
 
@@ -155,6 +167,7 @@ private:
     void renameLibraryItem();
     void writeLibrary(const std::optional<QString> &text);
 
+    std::unique_ptr<RunPump> m_pump; // first: the engine and the runner use it
     std::unique_ptr<WizardLibrary> m_library;
     std::unique_ptr<script::Engine> m_engine;
     std::unique_ptr<WizardRunner> m_runner;
@@ -169,6 +182,7 @@ private:
     bool bModified = false;
     bool bModalEdit = false;
     bool m_editAfterRun = false;
+    bool m_closeAfterRun = false; // Close was asked for while a script ran
     QString sHelpTopic;
     double m_dragStart = 0;
 };

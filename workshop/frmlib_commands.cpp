@@ -38,14 +38,6 @@ QString newScriptTemplate()
     return QStringList{"Form{", "}", "Code{", "}"}.join(CrLf);
 }
 
-QStringList libraryLines(const QString &path)
-{
-    try {
-        return vb::readLines(path);
-    } catch (const std::exception &) {
-        return {};
-    }
-}
 
 // Two texts with the same lines, whatever ends them.
 bool sameLines(const QString &a, const QString &b)
@@ -57,6 +49,19 @@ bool sameLines(const QString &a, const QString &b)
 void attention(const QString &text)
 {
     vb::MsgBox(text, vb::vbExclamation);
+}
+
+// The library's lines for an item command; nothing, after telling the user,
+// when the file exists but cannot be read: a command that went on would
+// write an empty library over it.
+std::optional<QStringList> libraryLines(const WizardLibrary &library)
+{
+    const WizardLibrary::FileText file = library.readFile();
+    if (!file.error.isEmpty()) {
+        attention(unreadableLibrary(file.error));
+        return std::nullopt;
+    }
+    return vb::splitLines(file.text);
 }
 
 } // namespace
@@ -90,7 +95,12 @@ void frmLib::clearEditorTarget()
 void frmLib::editWholeLibrary()
 {
     clearEditorTarget();
-    const QString file = m_library->fileText();
+    const WizardLibrary::FileText read = m_library->readFile();
+    if (!read.error.isEmpty()) {
+        attention(unreadableLibrary(read.error));
+        return;
+    }
+    const QString &file = read.text;
     QString text = parseLibrary(file).indexText + m_library->codeSource();
     if (text.size() < 5)
         text = exampleLibrary();
@@ -101,10 +111,8 @@ void frmLib::editWholeLibrary()
         // A text with the file's lines is not written again: the file keeps
         // its bytes, line ends included.
         const QString edited = dialog.txtRes.Text();
-        if (sameLines(edited, file) || m_library->SaveLibrary(edited)) {
-            m_library->setLoaded(false);
-            loadTree();
-        }
+        if (sameLines(edited, file) || m_library->SaveLibrary(edited))
+            reloadKeepingFolds();
     }
     dialog.Unload();
 }
@@ -205,7 +213,10 @@ int frmLib::currentIndexLine(const QStringList &lines)
 
 void frmLib::addLibraryItem()
 {
-    const QStringList lines = libraryLines(m_library->libraryPath());
+    const auto read = libraryLines(*m_library);
+    if (!read)
+        return;
+    const QStringList &lines = *read;
     const int entry = currentIndexLine(lines);
     if (entry < 0) {
         attention(QStringLiteral("Choose the entry the new item goes over or under."));
@@ -232,7 +243,10 @@ void frmLib::deleteLibraryItem()
 {
     if (vb::MsgBox(QStringLiteral("Do you realy want to delete the Item?"), vb::vbYesNo) != vb::vbYes)
         return;
-    const QStringList lines = libraryLines(m_library->libraryPath());
+    const auto read = libraryLines(*m_library);
+    if (!read)
+        return;
+    const QStringList &lines = *read;
     const int entry = currentIndexLine(lines);
     if (entry == -2)
         return;
@@ -244,7 +258,10 @@ void frmLib::deleteLibraryItem()
 
 void frmLib::renameLibraryItem()
 {
-    const QStringList lines = libraryLines(m_library->libraryPath());
+    const auto read = libraryLines(*m_library);
+    if (!read)
+        return;
+    const QStringList &lines = *read;
     const int entry = currentIndexLine(lines);
     if (entry == -2)
         return;
@@ -259,14 +276,14 @@ void frmLib::renameLibraryItem()
     writeLibrary(renameItem(lines, entry, caption));
 }
 
-// Writes a rewritten library and reloads it in full; nothing to write, or a
-// failed write (already reported), leaves the tree as it is.
+// Writes a rewritten library and reloads it in full, keeping the tree's
+// folds; nothing to write, or a failed write (already reported), leaves the
+// tree as it is.
 void frmLib::writeLibrary(const std::optional<QString> &text)
 {
     if (!text || !m_library->SaveLibrary(*text))
         return;
-    m_library->setLoaded(false);
-    loadTree();
+    reloadKeepingFolds();
 }
 
 } // namespace workshop

@@ -102,11 +102,16 @@ void frmLib::cmdTitle_Click()
     });
 }
 
+// Saves without leaving the editor: a library item back into the library,
+// as Close's Yes does, a file into its file.
 void frmLib::cmdgSave_Click()
 {
-    if (sFilePath.isEmpty())
-        return;
-    if (writeEditorFile())
+    bool saved = false;
+    if (nEditStart >= 1 && nEditLen >= 0)
+        saved = saveLibraryItem();
+    else if (!sFilePath.isEmpty())
+        saved = writeEditorFile();
+    if (saved)
         bModified = false;
 }
 
@@ -150,6 +155,11 @@ void frmLib::cmdFunc_Click()
 
 void frmLib::cmdCancel_Click()
 {
+    if (isRunning()) { // the run stops first; Close acts once it has returned
+        m_closeAfterRun = true;
+        StopMe();
+        return;
+    }
     try {
         if (!txtEdit.Visible()) {
             Unload();

@@ -5,6 +5,7 @@
 #include <workshop/wizardlibrary.h>
 
 #include <runtime/app.h>
+#include <runtime/prompts.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
@@ -52,8 +53,12 @@ void frmLib::searchLibrary()
         if (body && body->text.toUpper().contains(word))
             hits << title;
     }
-    if (hits.isEmpty())
+    if (hits.isEmpty()) {
+        // The tree stays as it was; without a word it would pass for the hits.
+        vb::MsgBox(QStringLiteral("No item holds \"") + txtSearch.Text().trimmed() + QStringLiteral("\"."),
+                   vb::vbInformation);
         return;
+    }
     ucTit.Clear();
     for (const QString &hit : hits)
         ucTit.AddTreeItem(hit, 34, false);

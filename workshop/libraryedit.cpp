@@ -23,11 +23,18 @@ qsizetype keyStart(const QString &line)
     return open >= 1 ? open : -1;
 }
 
-// Joins index lines and code lines, or nothing when no line follows the separator.
-std::optional<QString> joined(const QStringList &index, const QStringList &code, const QString &extra = {})
+// True when the file had a line after its separator line; a file without
+// one is not rewritten.
+bool hasCodeLines(const QStringList &lines)
 {
-    if (code.size() < 2)
-        return std::nullopt;
+    return lines.size() - indexLineCount(lines) >= 2;
+}
+
+// Joins index lines and code lines (the separator first). Whether there is
+// anything to write was decided on the file as read, not on what is left:
+// deleting the last item leaves the separator alone.
+QString joined(const QStringList &index, const QStringList &code, const QString &extra = {})
+{
     QString out;
     for (const QString &l : index)
         out += l + CrLf;
@@ -85,6 +92,8 @@ std::optional<QString> addItem(const QStringList &lines, int entry, const NewIte
         const QString line = plusRun(index[entry]) + item.caption + key + (item.executable ? QStringLiteral("!") : QString());
         index.insert(item.over ? entry : entry + 1, line);
     }
+    if (!hasCodeLines(lines))
+        return std::nullopt;
     QString body = QStringLiteral("File:") + item.file;
     if (item.executable)
         body = QStringLiteral("EXEC{") + CrLf + body + CrLf + u'}';
@@ -94,7 +103,7 @@ std::optional<QString> addItem(const QStringList &lines, int entry, const NewIte
 std::optional<QString> deleteItem(const QStringList &lines, int entry)
 {
     QStringList index = lines.mid(0, indexLineCount(lines));
-    if (entry < 0 || entry >= index.size())
+    if (entry < 0 || entry >= index.size() || !hasCodeLines(lines))
         return std::nullopt;
     const QString line = index[entry];
     const qsizetype open = keyStart(line);
@@ -127,7 +136,7 @@ std::optional<QString> deleteItem(const QStringList &lines, int entry)
 std::optional<QString> renameItem(const QStringList &lines, int entry, const QString &caption)
 {
     QStringList index = lines.mid(0, indexLineCount(lines));
-    if (entry < 0 || entry >= index.size() || caption.size() < 2)
+    if (entry < 0 || entry >= index.size() || caption.size() < 2 || !hasCodeLines(lines))
         return std::nullopt;
     const QString line = index[entry];
     const qsizetype open = keyStart(line);

@@ -3,6 +3,7 @@
 #include "frmdlg.h"
 #include "frmresult.h"
 #include "libraryfile.h"
+#include "runpump.h"
 #include "wizardlibrary.h"
 #include "wizardrunner.h"
 
@@ -13,11 +14,13 @@
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 #include <script/engine.h>
+#include <script/errorbox.h>
 #include <vbide/projectfiles.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 #include <deque>
 
@@ -29,7 +32,9 @@ const QString Usage = QStringLiteral(
     "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] [--log FILE] "
     "[--save] [--pages-on-screen] (SCRIPT | --key KEY)\n"
     "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,\n"
-    "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n");
+    "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n"
+    "  exit: 0 ran, 1 a file could not be read or saved or a script error ended the run,\n"
+    "  2 bad arguments, 130 stopped by Ctrl+C\n");
 
 const QString Help = QStringLiteral(
     "Runs a wizard file (SCRIPT) or a library item (--key KEY) without the window.\n"
@@ -45,8 +50,13 @@ const QString Help = QStringLiteral(
     "  --save          save the changed project files afterwards\n"
     "  --pages-on-screen  show dialog pages to you instead of answering them\n"
     "  --help          show this text\n"
-    "stdout gets the text the wizard put on the clipboard. Exit 0 when it ran, 1 when a file\n"
-    "could not be read or saved, 2 for bad arguments.\n");
+    "stdout gets the text the wizard put on the clipboard.\n"
+    "Exit codes:\n"
+    "  0    the wizard ran to its end (and --save saved the project)\n"
+    "  1    a file could not be read or saved, or a script error ended the run (its error\n"
+    "       box answered Cancel): the error goes to stderr and --save writes nothing\n"
+    "  2    bad arguments\n"
+    "  130  Ctrl+C (or Escape on a page on the screen) stopped the run: nothing is saved\n");
 
 const QString TextAnswer = QStringLiteral("TEXT:");
 const QString SetAnswer = QStringLiteral("SET:");
@@ -99,8 +109,13 @@ public:
         const QString answer = next();
         const int button = buttonOf(answer).value_or(vb::vbCancel);
         logPrompt(QStringLiteral("MsgBox"), prompt.title, prompt.text, answer);
+        // A script error box not answered OK stops its script.
+        if (prompt.title == script::kErrorBoxTitle && button != vb::vbOK && !scriptError)
+            scriptError = prompt.text;
         return button;
     }
+
+    std::optional<QString> scriptError; // the first script error that stopped a script
 
     QString input(const vb::Prompt &prompt) override
     {
@@ -358,20 +373,63 @@ bool saveProjects(vbide::VBE &vbe, QIODevice &err)
     }
 }
 
+// What ended a run early; nothing when it ran to its end.
+struct RunEnd {
+    bool stopped = false;
+    std::optional<QString> failure;
+};
+
 // Runs the item or file; the text for stdout.
-QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide::VBE &vbe)
+QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide::VBE &vbe,
+                  const InterruptCheck &interrupted, RunEnd &end)
 {
+    RunPump pump;
+    pump.setStopSource(interrupted);
     script::Engine engine;
-    connectEngineToLibrary(engine.hooks(), library);
-    WizardRunner runner(engine, library);
+    connectEngineToLibrary(engine.hooks(), library, &pump);
+    engine.hooks().pumpEvents = [&pump] { pump.round(); };
+    RunnerHooks hooks;
+    hooks.pump = &pump;
+    hooks.runFailed = [&end](const QString &description) {
+        if (!end.failure)
+            end.failure = description;
+    };
+    WizardRunner runner(engine, library, hooks);
+    // A page on the screen waits in its own loop: Ctrl+C reaches it there.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (interrupted && interrupted() && !pump.stopRequested())
+            pump.requestStop();
+    });
+    poll.start(100);
     vb::Clipboard::Clear();
     const QString st0 = options.script.isEmpty()
                             ? options.key
                             : QChar(1) + QFileInfo(options.script).absoluteFilePath();
     const QString result = library.Execute(st0, &vbe, runner);
+    end.stopped = pump.stopRequested() || (interrupted && interrupted());
     if (!result.isEmpty() && result != GoodThing)
         return result;
     return vb::Clipboard::GetText();
+}
+
+// Why nothing was saved after a run that did not reach its end; 0 when it did.
+int reportRunEnd(const RunEnd &end, bool save, QIODevice &err)
+{
+    const QString nothingSaved = save ? QStringLiteral("; nothing was saved") : QString();
+    if (end.stopped) {
+        write(err, QStringLiteral("the run was stopped before its end%1\n").arg(nothingSaved));
+        return ScriptCliStopped;
+    }
+    if (end.failure) {
+        QString text = end.failure->trimmed();
+        text.remove(QChar(1)); // the label mark of a listed label
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        write(err, QStringLiteral("the run ended on a script error%1:\n  %2\n")
+                       .arg(nothingSaved, text.replace(u'\n', QLatin1String("\n  "))));
+        return ScriptCliFailed;
+    }
+    return ScriptCliRan;
 }
 
 std::optional<QString> optionValue(const QStringList &args, int &i, QString &error)
@@ -441,11 +499,12 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
     return o;
 }
 
-int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err)
+int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err,
+                 const InterruptCheck &interrupted)
 {
     if (!options.answers.isEmpty() && !isReadableFile(options.answers)) {
         write(err, unreadable(QStringLiteral("answers file"), options.answers));
-        return ScriptCliUnreadable;
+        return ScriptCliFailed;
     }
     QString error;
     const std::optional<QStringList> answers = readAnswers(options.answers, error);
@@ -466,22 +525,27 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     if (!checkSource(options, library, err)
         || (!options.project.isEmpty() && !loadProject(vbe, options.project, err))
         || (!options.select.isEmpty() && !selectComponent(vbe, options.select, err)))
-        return ScriptCliUnreadable;
+        return ScriptCliFailed;
     ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile, err, options.pagesOnScreen);
     vb::ScopedPromptHandler prompts(handler);
     ScopedResultDialogHandler results(handler);
     ScopedDialogPageHandler pages(handler);
-    write(out, runWizard(options, library, vbe));
+    RunEnd end;
+    write(out, runWizard(options, library, vbe, interrupted, end));
+    if (!end.failure)
+        end.failure = handler.scriptError;
     if (!options.log.isEmpty() && !writeLog(options.log, logFile.data())) {
         write(err, QStringLiteral("cannot write the log %1\n").arg(options.log));
-        return ScriptCliUnreadable;
+        return ScriptCliFailed;
     }
+    if (const int code = reportRunEnd(end, options.save, err); code != ScriptCliRan)
+        return code;
     if (options.save && !saveProjects(vbe, err))
-        return ScriptCliUnreadable;
+        return ScriptCliFailed;
     return ScriptCliRan;
 }
 
-int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err)
+int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err, const InterruptCheck &interrupted)
 {
     QString error;
     const std::optional<ScriptCliOptions> options = parseScriptCli(args, error);
@@ -493,7 +557,7 @@ int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err)
         write(out, Usage + Help);
         return ScriptCliRan;
     }
-    return runScriptCli(*options, out, err);
+    return runScriptCli(*options, out, err, interrupted);
 }
 
 } // namespace workshop

@@ -14,16 +14,27 @@
 // next SET: and PAGE: lines the same way. A page with no PAGE: line is
 // cancelled, or, with --pages-on-screen, left to the user.
 // stdout gets exactly the text the run put on the clipboard, or the menu
-// definition it returned; the log gets one line per prompt.
+// definition it returned; the log gets one line per prompt. A run that a
+// script error ended (the error box answered Cancel), or that was stopped,
+// saves nothing and exits 1 or 130.
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace workshop {
 
-enum ScriptCliExit { ScriptCliRan = 0, ScriptCliUnreadable = 1, ScriptCliBadArguments = 2 };
+enum ScriptCliExit {
+    ScriptCliRan = 0,
+    ScriptCliFailed = 1, // a file could not be read or saved, or a script error ended the run
+    ScriptCliBadArguments = 2,
+    ScriptCliStopped = 130, // Ctrl+C (or Escape on a page on the screen) stopped the run
+};
+
+// Tells whether Ctrl+C came (the program's signal handler sets what it reads).
+using InterruptCheck = std::function<bool()>;
 
 struct ScriptCliOptions {
     QString project;
@@ -44,10 +55,12 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
 
 // Runs with the options; `out` takes the clipboard text or menu, `err`
 // messages and (without --log) the prompt log. Returns the exit code.
-int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err);
+int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err,
+                 const InterruptCheck &interrupted = {});
 
 // Parses and runs; the usage goes to `err` for bad arguments.
-int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err);
+int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err,
+                  const InterruptCheck &interrupted = {});
 
 // A text as one log field: line breaks as \n, tabs as \t.
 QString logField(const QString &text);

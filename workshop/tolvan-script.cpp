@@ -5,10 +5,31 @@
 #include <QApplication>
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
+
+namespace {
+
+// Set by the first Ctrl+C; the run stops at its next statement and saves
+// nothing. A second Ctrl+C ends the program at once (the handler resets).
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) { interrupted = 1; }
+
+void catchInterrupt()
+{
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    catchInterrupt();
     bool onScreen = false;
     for (int i = 1; i < argc; ++i)
         onScreen = onScreen || QByteArray(argv[i]) == "--pages-on-screen";
@@ -21,5 +42,6 @@ int main(int argc, char **argv)
     if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return 2;
-    return workshop::scriptCliMain(QApplication::arguments().mid(1), out, err);
+    return workshop::scriptCliMain(QApplication::arguments().mid(1), out, err,
+                                   [] { return interrupted != 0; });
 }

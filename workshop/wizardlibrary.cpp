@@ -32,6 +32,11 @@ QString paramsFor(const QString &st0, const QString &wizardParams)
 
 } // namespace
 
+QString unreadableLibrary(const QString &error)
+{
+    return QStringLiteral("The wizard library cannot be read; it is left as it is.\r\n") + error;
+}
+
 WizardLibrary::WizardLibrary(QString appPath)
     : m_appPath(std::move(appPath))
 {
@@ -74,13 +79,22 @@ QStringList WizardLibrary::readLibraryLines() const
     }
 }
 
-QString WizardLibrary::fileText() const
+WizardLibrary::FileText WizardLibrary::readFile() const
 {
     try {
-        return vb::readTextFile(libraryPath());
-    } catch (const std::exception &) {
-        return {};
+        return {vb::readTextFile(libraryPath()), {}};
+    } catch (const vb::VbError &error) {
+        if (error.number() == 53)
+            return {};
+        return {{}, error.description()};
+    } catch (const std::exception &error) {
+        return {{}, QString::fromLocal8Bit(error.what())};
     }
+}
+
+QString WizardLibrary::fileText() const
+{
+    return readFile().text;
 }
 
 QList<TitleEntry> WizardLibrary::LoadLibrary()
@@ -91,7 +105,9 @@ QList<TitleEntry> WizardLibrary::LoadLibrary()
     m_code.clear();
     m_source.clear();
     m_indexText.clear();
-    const QString text = fileText();
+    const FileText file = readFile();
+    m_loadError = file.error;
+    const QString &text = file.text;
     if (text.size() < 4)
         return {qbColorTitle()};
     LibraryLoad load = parseLibrary(text);

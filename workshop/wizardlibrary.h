@@ -18,6 +18,10 @@ namespace workshop {
 
 inline const QString GoodThing = QStringLiteral("Good thing");
 
+// What the workshop says of a library file that exists but cannot be read
+// (`error`: why); such a file is never written over.
+QString unreadableLibrary(const QString &error);
+
 class WizardLibrary {
 public:
     // `appPath` is the add-in's folder (App.Path).
@@ -25,8 +29,18 @@ public:
 
     QString appPath() const { return m_appPath; }
     QString libraryPath() const; // appPath/LibCode.txt
+    // The library file's whole text, or why the file cannot be read; a
+    // missing file reads as empty, with no error.
+    struct FileText {
+        QString text;
+        QString error;
+    };
+    FileText readFile() const;
     // The library file's whole text; "" when it is missing or unreadable.
     QString fileText() const;
+    // Why the last full load found the file unreadable; "" when it was read
+    // or is missing.
+    QString loadError() const { return m_loadError; }
 
     // The active project's file name (VBInst.ActiveVBProject.FileName); the
     // function may throw when there is no active project.
@@ -81,6 +95,7 @@ private:
     QString m_indexText;
     QString m_code;   // txtCode
     QString m_source; // the code part as the file holds it
+    QString m_loadError;
 };
 
 } // namespace workshop

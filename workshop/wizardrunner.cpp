@@ -4,6 +4,7 @@
 #include "dialogpage.h"
 #include "dialogsession.h"
 #include "frmresult.h"
+#include "runpump.h"
 #include "wizardlibrary.h"
 #include "wizardrunner_p.h"
 
@@ -15,10 +16,13 @@
 #include <script/engine.h>
 
 #include <exception>
+#include <optional>
 
 namespace workshop {
 
 namespace {
+
+constexpr int LinesPerRound = 64;
 
 const QString NotSavedMessage = QStringLiteral(
     "May be you have not saved Project yet.\r\nScript file doesn't exists in specified directory.");
@@ -37,11 +41,12 @@ private:
     bool &m_flag;
 };
 
-// Script files may end their lines in CR LF, LF or CR; the runner sees CR LF.
+// Script files may end their lines in CR LF, LF or CR; the runner sees CR LF,
+// and one more CR LF at the end, so that the last line is whole.
 QString withCrLf(const QString &text)
 {
     QString out;
-    out.reserve(text.size() + text.size() / 8);
+    out.reserve(text.size() + text.size() / 8 + 2);
     const QChar *c = text.constData(), *end = c + text.size();
     while (c < end) {
         const QChar *stop = c;
@@ -53,7 +58,7 @@ QString withCrLf(const QString &text)
         out += lineEnd();
         c = (*stop == u'\r' && stop + 1 < end && stop[1] == u'\n') ? stop + 2 : stop + 1;
     }
-    return out;
+    return out += lineEnd();
 }
 
 
@@ -68,6 +73,12 @@ QString readInclude(const QString &path)
     }
 }
 
+QString chainedRunsMessage(const QString &next)
+{
+    return QStringLiteral("RUN chained more than %1 runs; this one was not started:").arg(MaxChainedRuns)
+        + lineEnd() + next.section(lineEnd(), 0, 0);
+}
+
 QString includeChainMessage(const QStringList &chain, const QString &next)
 {
     return QStringLiteral("More than %1 files included in one run:").arg(MaxIncludesPerRun)
@@ -76,18 +87,20 @@ QString includeChainMessage(const QStringList &chain, const QString &next)
 
 } // namespace
 
-void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library)
+void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library, RunPump *pump)
 {
     hooks.appPath = [&library] { return library.appPath(); };
     hooks.projectFileName = [&library] { return library.projectFileName(); };
     hooks.ide = [&library] { return library.VBInst(); };
     // SCRIPTRUN: a workshop of its own (library, engine, runner) runs the file.
-    hooks.runWizardFile = [&library](script::Engine &caller, const QString &file) {
+    hooks.runWizardFile = [&library, pump](script::Engine &caller, const QString &file) {
         WizardLibrary own(library.appPath());
         script::Engine engine(nullptr, caller.hooks());
         engine.hooks().editor = nullptr; // its own window's editor is never shown
         engine.state().nestDepth = caller.state().nestDepth + 1;
-        WizardRunner runner(engine, own);
+        RunnerHooks runnerHooks;
+        runnerHooks.pump = pump;
+        WizardRunner runner(engine, own, runnerHooks);
         own.Execute(QChar(1) + file, library.VBInst(), runner);
     };
     hooks.wizardParams = &addin::sWizardParams;
@@ -108,6 +121,31 @@ WizardRunner::~WizardRunner()
     m_dialog->dlg.Unload();
 }
 
+void WizardRunner::stop()
+{
+    m_engine.StopMe();
+    if (m_dialog->dlg.isDisplayed())
+        m_dialog->dlg.cancelLater();
+}
+
+// Lets the windows live a moment now and then; true when the user stopped the run.
+bool WizardRunner::stoppedByUser()
+{
+    if (!m_hooks.pump)
+        return false;
+    if (++m_linesSinceRound >= LinesPerRound) { // a round reads the clock: not on every line
+        m_linesSinceRound = 0;
+        m_hooks.pump->round();
+    }
+    return m_hooks.pump->stopRequested();
+}
+
+bool WizardRunner::isStopControl(const QWidget *w) const
+{
+    const frmDlg &dlg = m_dialog->dlg;
+    return (dlg.isLoaded() && dlg.cmdCancel.ownsWidget(w)) || (m_hooks.stopControl && m_hooks.stopControl(w));
+}
+
 void WizardRunner::prepareExecute()
 {
     m_engine.state().sObjIndex.clear();
@@ -123,13 +161,21 @@ bool WizardRunner::RunScript(const QString &script)
     if (st.running)
         return false;
     BusyGuard busy(st.running);
+    std::optional<RunPump::Session> session;
+    if (m_hooks.pump)
+        session.emplace(*m_hooks.pump, [this] { stop(); }, [this](const QWidget *w) { return isStopControl(w); });
     st.bFocus = false;
     QString text = script;
-    while (runOnce(text)) {
+    int runs = 1;
+    while (runOnce(text) && !stoppedByUser()) {
         // RUN: the result register names the next script (a file by default).
         text = trimBlanks(m_engine.resultText()) + lineEnd();
         if (!text.toUpper().startsWith(QLatin1String("FILE:")))
             text = QStringLiteral("FILE:") + text + lineEnd();
+        if (++runs > MaxChainedRuns) {
+            m_engine.ShowScriptError(chainedRunsMessage(text));
+            break;
+        }
     }
     if (st.bFocus && m_hooks.focusEditor)
         m_hooks.focusEditor();
@@ -157,7 +203,7 @@ bool WizardRunner::runOnce(const QString &script)
     vb::Screen::setMousePointer(vb::vbDefault);
     resetEngine();
     Pass pass;
-    const QString text = withCrLf(script) + lineEnd();
+    const QString text = withCrLf(script);
     if (text.left(5).toUpper() == QLatin1String("MENU{")) {
         m_menuText = trimBlanks(text);
         return false;
@@ -169,6 +215,8 @@ bool WizardRunner::runOnce(const QString &script)
     } catch (const std::exception &error) {
         vb::Screen::setMousePointer(vb::vbDefault);
         vb::MsgBox(vb::errorDescription(error));
+        if (m_hooks.runFailed)
+            m_hooks.runFailed(vb::errorDescription(error));
     }
     return pass.editMode ? false : endOfRun(pass);
 }
@@ -184,7 +232,7 @@ bool WizardRunner::endOfRun(const Pass &pass)
             m_hooks.showOutput(st.sOutput, !st.bRun);
     }
     m_dialog->dlg.Unload();
-    if (!pass.blockFound)
+    if (!pass.blockFound && !pass.stopped)
         vb::MsgBox(EmptyScriptMessage);
     st.bNoShow = false;
     if (!st.bRun)
@@ -197,6 +245,11 @@ void WizardRunner::lineLoop(Pass &pass)
 {
     QString line;
     while (!pass.ended) {
+        if (stoppedByUser()) {
+            m_engine.StopMe();
+            pass.stopped = true;
+            return;
+        }
         if (!pass.rest.takeLine(line)) {
             if (!jumpAtEnd(pass))
                 return;
@@ -283,9 +336,11 @@ void WizardRunner::include(Pass &pass, const QString &line)
         pass.ended = true;
         return;
     }
-    QString joined = withCrLf(text) + lineEnd();
-    joined += pass.rest.view();
-    pass.rest = std::move(joined);
+    // A file that reads as it did before is held once.
+    Pass::Included &last = pass.included[path];
+    if (last.lines.isEmpty() || last.text != text)
+        last = {text, withCrLf(text)};
+    pass.rest.push(last.lines);
 }
 
 } // namespace workshop

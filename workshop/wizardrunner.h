@@ -19,13 +19,17 @@ class Engine;
 struct EngineHooks;
 } // namespace script
 
+class QWidget;
+
 namespace workshop {
 
+class RunPump;
 class WizardLibrary;
 struct DialogSession;
 class PageBuilder;
 
 inline constexpr int MaxIncludesPerRun = 64;
+inline constexpr int MaxChainedRuns = 200; // runs one RUN after another, as SCRIPTRUN nests
 
 struct RunnerHooks {
     // End of a run without the exit flag: the output for the workshop code
@@ -35,12 +39,21 @@ struct RunnerHooks {
     std::function<void(const QString &path, const QString &text)> editScript;
     // End of a run after SETSELSTART: focus the workshop editor.
     std::function<void()> focusEditor;
+    // An unexpected error ended the run (its description was shown).
+    std::function<void(const QString &description)> runFailed;
+    // Keeps the windows alive during a run and brings the user's stop; none:
+    // the run cannot be stopped from outside.
+    RunPump *pump = nullptr;
+    // The owner's controls whose clicks stop a run (the workshop's Close).
+    std::function<bool(const QWidget *)> stopControl;
 };
 
 // Engine hooks that a workshop engine needs of the library and the workshop:
 // $PATH/$TVPATH, $APPPATH, the IDE object of the run, the add-in's wizard
-// parameter variable, and the text result dialog for STOP and STOPEX.
-void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library);
+// parameter variable, and the text result dialog for STOP and STOPEX. A
+// wizard that SCRIPTRUN starts stops with the run that started it (`pump`).
+void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &library,
+                            RunPump *pump = nullptr);
 
 class WizardRunner : public ScriptRunner {
 public:
@@ -65,12 +78,16 @@ public:
     void showPage(const QString &text, bool noShow);
     // The dialog side: the form, the named form store, the page state.
     DialogSession &dialog() { return *m_dialog; }
+    // Ends the run at its next statement; a page on the screen is cancelled.
+    void stop();
 
 private:
     struct Pass;
     struct Fragment;
 
     bool runOnce(const QString &script); // true: RUN asked for another run
+    bool stoppedByUser();
+    bool isStopControl(const QWidget *w) const;
     void resetEngine();
     bool endOfRun(const Pass &pass);
     void lineLoop(Pass &pass);
@@ -105,6 +122,7 @@ private:
     QString m_menuText;
     std::unique_ptr<DialogSession> m_dialog;
     std::unique_ptr<PageBuilder> m_builder;
+    int m_linesSinceRound = 0; // script lines read since the pump last had a round
 };
 
 } // namespace workshop

@@ -53,7 +53,7 @@ bool droppedFromFragment(const QString &line)
 void WizardRunner::codeLine(Pass &pass, QString line)
 {
     script::EngineState &st = m_engine.state();
-    if (line.startsWith(QLatin1Char('}')) && !pass.rest.view().contains(u"]]")) {
+    if (line.startsWith(QLatin1Char('}')) && !pass.rest.holdsLiteralEnd()) {
         if (!jumpAtEnd(pass))
             pass.ended = true;
         return;

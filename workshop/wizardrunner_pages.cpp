@@ -200,7 +200,7 @@ void WizardRunner::layoutPage()
 // The last page: no "FORM{" in the first 40 characters of what remains.
 bool WizardRunner::isLastPage(const Pass &pass) const
 {
-    return !pass.rest.view().left(40).toString().toUpper().contains(QLatin1String("FORM{"));
+    return !pass.rest.left(40).toUpper().contains(QLatin1String("FORM{"));
 }
 
 QString WizardRunner::displayPage(const QString &closingLine)

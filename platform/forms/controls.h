@@ -241,6 +241,10 @@ public:
     // item i's check mark, and a change of it, by the user or by code, raises ItemCheck.
     int Style() const;
     void setStyle(int value);
+    // The width (twips) that shows every item whole, hidden tails left out, with the
+    // frame, the check boxes and room for the vertical scroll bar. Lists never scroll
+    // sideways, so a window sizes its lists with this.
+    double ContentWidth() const;
 
     // A fill: from beginFill to its endFill the view catches up with added items
     // once (or as soon as a member needs it), not item by item. Fills nest.

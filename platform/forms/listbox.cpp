@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <optional>
@@ -147,6 +148,16 @@ void ListBox::widgetDestroying()
     d->view = nullptr;
     d->model = nullptr;
     m_model = nullptr;
+}
+
+double ListBox::ContentWidth() const
+{
+    if (!d->view)
+        return 0;
+    d->release();
+    const int items = std::max(0, d->view->sizeHintForColumn(0));
+    const int bar = d->view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, d->view);
+    return toTwips(items + 2 * d->view->frameWidth() + bar + 2);
 }
 
 void ListBox::beginFill()

@@ -2,9 +2,10 @@
 
 #include <forms/twips.h>
 #include <runtime/paths.h>
+#include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 
 namespace forms {
@@ -14,7 +15,9 @@ namespace {
 // Himetric units (0.01 mm) per pixel at 15 twips per pixel: 15 / 1440 inch.
 constexpr double HimetricPerPixel = 15.0 / 1440.0 * 2540.0;
 
-const QList<QByteArray> PictureFormats{"bmp", "ico", "gif", "jpg", "jpeg", "png", "cur"};
+// The formats of VB's LoadPicture that the image readers know (a DIB reads as "bmp", a
+// cursor as "ico" or "cur").
+const QList<QByteArray> PictureFormats{"bmp", "dib", "ico", "cur", "gif", "jpg", "jpeg", "wmf", "emf"};
 
 } // namespace
 
@@ -27,10 +30,10 @@ Picture LoadPicture(const QString &fileName)
 {
     if (fileName.isEmpty())
         return Picture();
-    const QString path = vb::resolvePath(fileName);
-    if (!QFileInfo(path).isFile())
-        vb::raiseError(53);
-    QImageReader reader(path);
+    const QByteArray bytes = vb::readFileBytes(vb::resolvePath(fileName));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
     if (!PictureFormats.contains(format))
@@ -38,7 +41,7 @@ Picture LoadPicture(const QString &fileName)
     const QImage image = reader.read();
     if (image.isNull())
         vb::raiseError(481);
-    return Picture(QPixmap::fromImage(image));
+    return Picture(QPixmap::fromImage(image), bytes);
 }
 
 } // namespace forms

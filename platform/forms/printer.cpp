@@ -1,5 +1,6 @@
 #include <forms/printer.h>
 
+#include <runtime/paths.h>
 #include <runtime/prompts.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
@@ -29,6 +30,19 @@ QString safeFileName(QString name)
             c = QLatin1Char('_');
     name = name.trimmed();
     return name.isEmpty() ? QStringLiteral("Document") : name;
+}
+
+// A file of the folder that no other file has the name of, in any case (a write
+// would find such a file and replace it): "Code.pdf", else "Code (2).pdf", ...
+QString freePdfPath(const QString &folder, const QString &base)
+{
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
+        const QString path = dir.filePath(name);
+        if (!QFileInfo::exists(vb::resolvePath(path)))
+            return path;
+    }
 }
 
 } // namespace
@@ -71,10 +85,7 @@ void Printer::startDocument()
         m_device = std::move(device);
         m_targetFile.clear();
     } else {
-        m_targetFile = !m_outputFile.isEmpty()
-            ? m_outputFile
-            : QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                  .filePath(safeFileName(m_documentName) + QStringLiteral(".pdf"));
+        m_targetFile = m_outputFile;
         // Kept in memory and written whole at EndDoc, verified (writeFileAtomic).
         m_file = std::make_unique<QBuffer>();
         m_file->open(QIODevice::WriteOnly);
@@ -148,10 +159,14 @@ void Printer::finishDocument(bool keep)
     if (!keep)
         return;
     try {
-        // The user's documents folder is made when it is missing; a folder named by
-        // the caller must exist.
-        if (m_outputFile.isEmpty())
-            QDir().mkpath(QFileInfo(m_targetFile).absolutePath());
+        // The user's documents folder is made when it is missing, and an earlier print
+        // there is kept (the name is chosen as the file is written); a file named by the
+        // caller is written as named.
+        if (m_outputFile.isEmpty()) {
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            QDir().mkpath(documents);
+            m_targetFile = freePdfPath(documents, safeFileName(m_documentName));
+        }
         vb::writeFileAtomic(m_targetFile, file->data());
     } catch (const vb::VbError &e) {
         vb::raiseError(482, QStringLiteral("Printer error: %1").arg(e.description()));

@@ -1,7 +1,8 @@
 #pragma once
 // The Printer object: prints to the system's default printer when there is one, otherwise to
-// a PDF file named after the document in the user's documents folder, and tells the user the
-// file's path when the document ends. Print breaks pages by itself.
+// a PDF file named after the document in the user's documents folder ("Code.pdf", or
+// "Code (2).pdf", ... when that name is taken: an earlier print is never replaced), and tells
+// the user the file's path when the document ends. Print breaks pages by itself.
 //
 //   forms::Printer Printer;                   // one per print job
 //   Printer.setFontSize(10);

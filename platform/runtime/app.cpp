@@ -31,13 +31,17 @@ QString withSlash(QString folder)
     return folder;
 }
 
+QString exeFolder()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
 QString defaultPath()
 {
-    const QString exeFolder = QCoreApplication::instance()
-        ? QCoreApplication::applicationDirPath()
-        : QDir::currentPath();
-    const QString data = exeFolder + QStringLiteral("/data");
-    return withSlash(QFileInfo(data).isDir() ? data : exeFolder);
+    for (const QString &folder : App::PathCandidates())
+        if (QFileInfo(folder).isDir())
+            return folder;
+    return withSlash(exeFolder());
 }
 
 Qt::CursorShape cursorShape(int pointer)
@@ -72,6 +76,33 @@ QString App::Path()
 }
 
 void App::setPath(const QString &folder) { state().path = folder.isEmpty() ? QString() : withSlash(folder); }
+
+QStringList App::PathCandidates()
+{
+    const QString exe = exeFolder();
+    return {withSlash(exe + QStringLiteral("/data")),
+            withSlash(QDir::cleanPath(exe + QStringLiteral("/../share/tolvan/addin")))};
+}
+
+App::PathChoice App::choosePath(const QString &option, const QString &environment)
+{
+    const auto named = [](const QString &folder, const QString &how) -> PathChoice {
+        if (!QFileInfo(folder).isDir())
+            return {true, QStringLiteral("the add-in folder \"%1\" %2 does not exist").arg(folder, how)};
+        setPath(QDir(folder).absolutePath());
+        return {};
+    };
+    if (!option.isEmpty())
+        return named(option, QStringLiteral("given with --addin"));
+    if (!environment.isEmpty())
+        return named(environment, QStringLiteral("named by TOLVAN_ADDIN"));
+    setPath({});
+    for (const QString &folder : PathCandidates())
+        if (QFileInfo(folder).isDir())
+            return {};
+    return {false, QStringLiteral("no add-in folder found (looked in %1); name one with --addin DIR or TOLVAN_ADDIN")
+                       .arg(PathCandidates().join(QStringLiteral(" and ")))};
+}
 
 QString App::Title() { return QStringLiteral("Tolvan"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // App, Screen.MousePointer, DoEvents and GetTickCount.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace vb {
@@ -8,10 +9,22 @@ namespace vb {
 namespace App {
 
 // The add-in's folder (its data files), ending in "/". Until set it is the
-// "data" folder beside the executable when that exists, else the
-// executable's folder.
+// first of PathCandidates() that is a folder, else the executable's folder.
 QString Path();
 void setPath(const QString &folder);
+// Where the add-in's folder is looked for when none was set, in order: the
+// "data" folder beside the executable (the build tree, a folder install),
+// then "../share/tolvan/addin" from it (an installed layout).
+QStringList PathCandidates();
+// Takes the add-in's folder the user named: `option` (a command-line option)
+// before `environment` (a variable), else the first candidate that exists.
+// What to tell the user: nothing when a folder was found; fatal when the
+// folder named does not exist.
+struct PathChoice {
+    bool fatal = false;
+    QString message;
+};
+PathChoice choosePath(const QString &option, const QString &environment);
 QString Title();    // "Tolvan"
 QString HelpFile();
 void setHelpFile(const QString &path);

@@ -135,13 +135,9 @@ void syncFolder(const QString &target)
     }
 }
 
-} // namespace
-
-FileWriteCalls systemWriteCalls() { return {::write, ::fsync}; }
-
-void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWriteCalls &calls)
+void writeTarget(const QString &resolved, const QByteArray &bytes, const FileWriteCalls &calls)
 {
-    const QString target = writtenPath(resolvePath(path));
+    const QString target = writtenPath(resolved);
     checkWritable(target);
     TemporaryFile file(target);
     int error = writeAll(calls, file.fd(), bytes);
@@ -156,9 +152,23 @@ void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWri
     syncFolder(target);
 }
 
+} // namespace
+
+FileWriteCalls systemWriteCalls() { return {::write, ::fsync}; }
+
+void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWriteCalls &calls)
+{
+    writeTarget(resolvePath(path), bytes, calls);
+}
+
 void writeFileAtomic(const QString &path, const QByteArray &bytes)
 {
     writeFileAtomic(path, bytes, systemWriteCalls());
+}
+
+void writeResolvedFileAtomic(const QString &path, const QByteArray &bytes)
+{
+    writeTarget(path, bytes, systemWriteCalls());
 }
 
 } // namespace vb

@@ -23,4 +23,9 @@ FileWriteCalls systemWriteCalls();
 
 void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWriteCalls &calls);
 
+// writeFileAtomic for a native path the caller has resolved already (resolvePath, or its
+// own listing of the folder), written as it stands: a caller that writes many files into
+// one folder lists it once instead of once per file.
+void writeResolvedFileAtomic(const QString &path, const QByteArray &bytes);
+
 } // namespace vb

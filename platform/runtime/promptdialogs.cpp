@@ -5,13 +5,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <vector>
 
 namespace vb {
 
 namespace {
+
+constexpr int TitleBarButtons = 130; // icon and close button of a title bar, in pixels
+constexpr int MinimumInputWidth = 360;
 
 struct ButtonSet {
     std::array<int, 3> results;     // VB results in the box's order, 0 = none
@@ -86,14 +91,31 @@ int showMessageDialog(const Prompt &prompt)
     return set.escapeResult != 0 ? set.escapeResult : set.results[0];
 }
 
+void prepareInputDialog(QInputDialog &box, const Prompt &prompt)
+{
+    box.setWindowTitle(prompt.title);
+    QString text = prompt.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    box.setLabelText(text);
+    box.setTextValue(prompt.defaultText);
+    // The window manager cuts a title wider than the box: the box is as wide
+    // as its title with room for the title bar's buttons, its prompt and its
+    // text, and never narrower than an input box of the VB run-time.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int titleWidth = metrics.horizontalAdvance(prompt.title) * 6 / 5 + TitleBarButtons;
+    const int textWidth = box.fontMetrics().horizontalAdvance(prompt.defaultText) + 60;
+    const QSize hint = box.sizeHint();
+    const QRect screen = box.screen() ? box.screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
+    box.resize(std::min({std::max({hint.width(), titleWidth, textWidth, MinimumInputWidth}), screen.width() - 40}),
+               hint.height());
+}
+
 QString showInputDialog(const Prompt &prompt)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return {};
     QInputDialog box(QApplication::activeWindow());
-    box.setWindowTitle(prompt.title);
-    box.setLabelText(prompt.text);
-    box.setTextValue(prompt.defaultText);
+    prepareInputDialog(box, prompt);
     if (prompt.typedAhead) {
         // Once shown, the typed text is not selected and the caret follows it.
         QTimer::singleShot(0, &box, [&box] {

@@ -14,20 +14,34 @@ namespace vb {
 
 namespace {
 
+// The application's settings file. QSettings opens its file as it is made,
+// and a pipe in its place would block: the folder comes from a store of a
+// name that no file has, and this reader opens the file itself.
 QString settingsPath(const QString &appName)
 {
     QString organisation = QCoreApplication::organizationName();
     if (organisation.isEmpty())
         organisation = QStringLiteral("Tolvan");
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, organisation,
-                     appName.isEmpty() ? QStringLiteral("Tolvan") : appName)
-        .fileName();
+    const QString probe = QSettings(QSettings::IniFormat, QSettings::UserScope, organisation,
+                                    QStringLiteral(".tolvan-settings-path"))
+                              .fileName();
+    return QFileInfo(probe).absolutePath() + u'/' + (appName.isEmpty() ? QStringLiteral("Tolvan") : appName)
+        + QStringLiteral(".ini");
+}
+
+// Why a settings file that exists cannot be read; "" when it was read.
+QString unreadable(const QString &path, const FileRead &read)
+{
+    if (read.error == 0 || read.error == 53)
+        return {};
+    return QStringLiteral("cannot read the settings \"") + path + QStringLiteral("\" (") + read.reason + u')';
 }
 
 // One use of an application's settings file. QSettings reads and changes a
 // private copy, new each time, so that its cache never holds an old state; a
 // change replaces the file through the verified atomic write once the copy
-// reads back with every key and value.
+// reads back with every key and value. A file that exists but cannot be read
+// reads as empty and is never written over: its keys would be lost.
 class SettingsFile {
 public:
     explicit SettingsFile(const QString &appName) : m_target(settingsPath(appName))
@@ -35,15 +49,25 @@ public:
         if (!m_dir.isValid())
             raiseError(75, errorText(75) + QStringLiteral(": no temporary folder for the settings"));
         const QString copy = m_dir.filePath(QStringLiteral("settings.ini"));
-        if (const FileRead read = readRegularFile(m_target); read.error == 0)
+        const FileRead read = readRegularFile(m_target);
+        m_unreadable = unreadable(m_target, read);
+        if (read.error == 0)
             writeFileAtomic(copy, read.bytes);
         m_store = std::make_unique<QSettings>(copy, QSettings::IniFormat);
     }
     QSettings *operator->() { return m_store.get(); }
     QSettings &operator*() { return *m_store; }
 
+    // Raises 75 when the file exists but could not be read.
+    void checkReadable() const
+    {
+        if (!m_unreadable.isEmpty())
+            raiseError(75, errorText(75) + QStringLiteral(": ") + m_unreadable);
+    }
+
     void save()
     {
+        checkReadable();
         while (!m_store->group().isEmpty())
             m_store->endGroup();
         m_store->sync();
@@ -71,6 +95,7 @@ private:
     }
 
     QString m_target;
+    QString m_unreadable;
     QTemporaryDir m_dir;
     std::unique_ptr<QSettings> m_store;
 };
@@ -120,6 +145,12 @@ QString storedKey(const QSettings &store, const QString &key)
 
 } // namespace
 
+QString settingsReadProblem(const QString &appName)
+{
+    const QString path = settingsPath(appName);
+    return unreadable(path, readRegularFile(path));
+}
+
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &defaultValue)
 {
@@ -142,6 +173,7 @@ void SaveSetting(const QString &appName, const QString &section, const QString &
 void DeleteSetting(const QString &appName, const QString &section)
 {
     SettingsFile store(appName);
+    store.checkReadable();
     enterSection(*store, section);
     const bool exists = !store->allKeys().isEmpty();
     if (section.isEmpty() || !exists)
@@ -153,6 +185,7 @@ void DeleteSetting(const QString &appName, const QString &section)
 void DeleteSetting(const QString &appName, const QString &section, const QString &key)
 {
     SettingsFile store(appName);
+    store.checkReadable();
     enterSection(*store, section);
     const QString stored = storedKey(*store, key);
     if (!store->contains(stored))

@@ -3,7 +3,9 @@
 // application name in the user's configuration folder (under the Qt
 // organisation name, "Tolvan" when none is set). A "\" in a section name
 // makes a nested section, as in the registry VB used; section and key names
-// match case-insensitively, as there.
+// match case-insensitively, as there. A settings file that exists but cannot
+// be read (too large, no permission, not a file) reads as empty, and every
+// change raises error 75 instead of writing over it.
 #include <QList>
 #include <QString>
 #include <utility>
@@ -19,5 +21,9 @@ void DeleteSetting(const QString &appName, const QString &section);
 void DeleteSetting(const QString &appName, const QString &section, const QString &key);
 // The keys and values of a section, in the store's order.
 QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section);
+
+// Why the application's settings file cannot be read, with its path; "" when
+// it can be read or does not exist yet.
+QString settingsReadProblem(const QString &appName);
 
 } // namespace vb

@@ -1,12 +1,29 @@
 #include "commoncontrols.h"
 
+#include "companion.h"
+#include "picturerecord.h"
+#include "vbcomponent.h"
+
 #include <runtime/vberror.h>
+
+#include <functional>
 
 namespace vbide {
 namespace {
 
 const QString kButtonsId = QStringLiteral("{66833FE8-8583-11D1-B16A-00C0F0283628}");
 const QString kButtonId = QStringLiteral("{66833FEA-8583-11D1-B16A-00C0F0283628}");
+
+// The class ids of an image list's Images and ListImage blocks, by the control's library.
+struct ImagesIds {
+    const char *library;
+    const char *images;
+    const char *listImage;
+};
+constexpr ImagesIds kImagesIds[] = {
+    {"MSComctlLib", "{2C247F25-8591-11D1-B16A-00C0F0283628}", "{2C247F27-8591-11D1-B16A-00C0F0283628}"},
+    {"ComctlLib", "{0713E8C2-850A-101B-AFC0-4210102A8DA7}", "{0713E8C3-850A-101B-AFC0-4210102A8DA7}"},
+};
 
 bool isBegin(QStringView t)
 {
@@ -82,21 +99,73 @@ std::vector<RawLine> buttonLines(const QString &indent, int number, const Toolba
     return out;
 }
 
-// Creates an empty Buttons block before the control's contained controls.
-DesignerItem &createButtonsBlock(VBControl &toolbar)
+// A collection the control keeps in a block of numbered child blocks.
+struct CollectionSyntax {
+    QString block;   // "Buttons"
+    QString blockId; // its class id, for a block made anew
+    QString count;   // "NumButtons"
+    QString child;   // "Button": Button1, Button2, ...
+};
+
+// Creates an empty collection block before the control's contained controls.
+DesignerItem &createCollectionBlock(VBControl &control, const CollectionSyntax &syntax)
 {
-    const LineEnd eol = lineEndOr(toolbar.beginLine.eol, LineEnd::CrLf);
-    const QString indent = toolbar.indent + QLatin1String("   ");
+    const LineEnd eol = lineEndOr(control.beginLine.eol, LineEnd::CrLf);
+    const QString indent = control.indent + QLatin1String("   ");
     DesignerItem item;
     item.kind = DesignerItem::Kind::Block;
-    item.name = QStringLiteral("Buttons");
-    item.value = kButtonsId;
-    item.raw = {indent + QLatin1String("BeginProperty Buttons ") + kButtonsId + u' ', eol};
-    item.blockLines = {{line(indent + QLatin1String("   "), QStringLiteral("NumButtons"), QStringLiteral("0")), eol},
+    item.name = syntax.block;
+    item.value = syntax.blockId;
+    item.raw = {indent + QLatin1String("BeginProperty ") + syntax.block + u' ' + syntax.blockId + u' ', eol};
+    item.blockLines = {{line(indent + QLatin1String("   "), syntax.count, QStringLiteral("0")), eol},
                        {indent + QLatin1String("EndProperty"), eol}};
-    auto at = std::find_if(toolbar.items.begin(), toolbar.items.end(),
+    auto at = std::find_if(control.items.begin(), control.items.end(),
                            [](const DesignerItem &i) { return i.kind == DesignerItem::Kind::Control; });
-    return *toolbar.items.insert(at, std::move(item));
+    return *control.items.insert(at, std::move(item));
+}
+
+// Raises the collections' errors for a new item at a 1-based index with a key.
+void checkNewItem(const QStringList &keys, int index, const QString &key)
+{
+    if (index < 1 || index > int(keys.size()) + 1)
+        vb::raiseError(35600, QStringLiteral("Index out of bounds"));
+    for (const QString &k : keys) {
+        if (!key.isEmpty() && k.compare(key, Qt::CaseInsensitive) == 0)
+            vb::raiseError(35602, QStringLiteral("Key is not unique in collection"));
+    }
+}
+
+using ChildLines = std::function<std::vector<RawLine>(const QString &indent, LineEnd eol)>;
+
+// Inserts the lines of a new child at a 1-based index of a collection that holds count
+// children: the children from the index on are renumbered and the count follows.
+void insertChild(VBControl &control, const CollectionSyntax &syntax, int index, int count, const ChildLines &child)
+{
+    DesignerItem *item = blockItem(control, syntax.block);
+    if (!item)
+        item = &createCollectionBlock(control, syntax);
+    std::vector<RawLine> &lines = item->blockLines;
+    const QString indent = item->raw.text.left(item->raw.text.indexOf(u'B')) + QLatin1String("   ");
+    size_t insertAt = lines.size() - 1; // before the block's EndProperty
+    int depth = 0;
+    int number = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const QString t = lines[i].text.trimmed();
+        if (isBegin(t) && depth++ == 0 && ++number >= index) {
+            if (number == index)
+                insertAt = i;
+            lines[i].text = indent + QLatin1String("BeginProperty ") + syntax.child + QString::number(number + 1) + u' '
+                            + blockHeader(t).classId + u' ';
+        } else if (isEnd(t)) {
+            --depth;
+        } else if (depth == 0 && t.startsWith(syntax.count, Qt::CaseInsensitive)) {
+            lines[i].text = line(indent, syntax.count, QString::number(count + 1));
+        }
+    }
+    const std::vector<RawLine> added = child(indent, item->raw.eol);
+    lines.insert(lines.begin() + qsizetype(insertAt), added.begin(), added.end());
+    if (control.designer())
+        control.designer()->setDirty(true);
 }
 
 } // namespace
@@ -139,40 +208,15 @@ std::vector<ToolbarButton> toolbarButtons(const VBControl &toolbar)
 
 void addToolbarButton(VBControl &toolbar, int index, const ToolbarButton &button)
 {
-    const std::vector<ToolbarButton> existing = toolbarButtons(toolbar);
-    if (index < 1 || index > int(existing.size()) + 1)
-        vb::raiseError(35600, QStringLiteral("Index out of bounds"));
-    for (const ToolbarButton &b : existing) {
-        if (!button.key.isEmpty() && b.key.compare(button.key, Qt::CaseInsensitive) == 0)
-            vb::raiseError(35602, QStringLiteral("Key is not unique in collection"));
-    }
-    DesignerItem *item = blockItem(toolbar, QStringLiteral("Buttons"));
-    if (!item)
-        item = &createButtonsBlock(toolbar);
-    std::vector<RawLine> &lines = item->blockLines;
-    const LineEnd eol = item->raw.eol;
-    const QString indent = item->raw.text.left(item->raw.text.indexOf(u'B')) + QLatin1String("   ");
-    // Renumber the buttons from the index on and find where the new one goes.
-    size_t insertAt = lines.size() - 1; // before the block's EndProperty
-    int depth = 0;
-    int number = 0;
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        const QString t = lines[i].text.trimmed();
-        if (isBegin(t) && depth++ == 0 && ++number >= index) {
-            if (number == index)
-                insertAt = i;
-            lines[i].text = indent + QLatin1String("BeginProperty Button") + QString::number(number + 1) + u' '
-                            + blockHeader(t).classId + u' ';
-        } else if (isEnd(t)) {
-            --depth;
-        } else if (depth == 0 && t.startsWith(QLatin1String("NumButtons"), Qt::CaseInsensitive)) {
-            lines[i].text = line(indent, QStringLiteral("NumButtons"), QString::number(existing.size() + 1));
-        }
-    }
-    const std::vector<RawLine> added = buttonLines(indent, index, button, eol);
-    lines.insert(lines.begin() + insertAt, added.begin(), added.end());
-    if (toolbar.designer())
-        toolbar.designer()->setDirty(true);
+    QStringList keys;
+    for (const ToolbarButton &b : toolbarButtons(toolbar))
+        keys << b.key;
+    checkNewItem(keys, index, button.key);
+    const CollectionSyntax buttons{QStringLiteral("Buttons"), kButtonsId, QStringLiteral("NumButtons"),
+                                   QStringLiteral("Button")};
+    insertChild(toolbar, buttons, index, int(keys.size()), [&](const QString &indent, LineEnd eol) {
+        return buttonLines(indent, index, button, eol);
+    });
 }
 
 std::vector<ListImage> listImages(const VBControl &imageList)
@@ -190,6 +234,62 @@ std::vector<ListImage> listImages(const VBControl &imageList)
         out.push_back({b.value(QStringLiteral("Key")), picture});
     }
     return out;
+}
+
+namespace {
+
+const ImagesIds &imagesIdsOf(const VBControl &imageList)
+{
+    if (imageList.ClassName().compare(QLatin1String("ImageList"), Qt::CaseInsensitive) != 0)
+        vb::raiseError(438);
+    const QString library = imageList.ProgId().section(u'.', 0, 0);
+    for (const ImagesIds &ids : kImagesIds) {
+        if (library.compare(QLatin1String(ids.library), Qt::CaseInsensitive) == 0)
+            return ids;
+    }
+    vb::raiseError(5, QStringLiteral("Images cannot be added to an image list of the library %1").arg(library));
+}
+
+// The ListImage class id: the one the list's images already use, else the library's.
+QString listImageId(const VBControl &imageList, const ImagesIds &ids)
+{
+    const auto block = propertyBlock(imageList, QStringLiteral("Images"));
+    if (block && !block->children.empty() && !block->children.front().classId.isEmpty())
+        return block->children.front().classId;
+    return QLatin1String(ids.listImage);
+}
+
+} // namespace
+
+void addListImage(VBComponent &component, VBControl &imageList, int index, const QString &key,
+                  const QByteArray &image, int widthPixels, int heightPixels)
+{
+    if (image.isEmpty())
+        vb::raiseError(481);
+    const ImagesIds &ids = imagesIdsOf(imageList);
+    const std::vector<ListImage> images = listImages(imageList);
+    QStringList keys;
+    for (const ListImage &i : images)
+        keys << i.key;
+    checkNewItem(keys, index, key);
+    companionBytes(component); // read before anything changes
+    const QString childId = listImageId(imageList, ids);
+    const QString picture = companionReference(companionReferenceName(component),
+                                               appendCompanionRecord(component, pictureObjectRecord(image)));
+    if (images.empty() && imageList.twips(QStringLiteral("ImageWidth")) <= 0) {
+        imageList.setPropertyValue(QStringLiteral("ImageWidth"), widthPixels);
+        imageList.setPropertyValue(QStringLiteral("ImageHeight"), heightPixels);
+    }
+    const CollectionSyntax syntax{QStringLiteral("Images"), QLatin1String(ids.images), QStringLiteral("NumListImages"),
+                                  QStringLiteral("ListImage")};
+    insertChild(imageList, syntax, index, int(images.size()), [&](const QString &indent, LineEnd eol) {
+        const QString inner = indent + QLatin1String("   ");
+        return std::vector<RawLine>{
+            {indent + QLatin1String("BeginProperty ListImage") + QString::number(index) + u' ' + childId + u' ', eol},
+            {line(inner, QStringLiteral("Picture"), picture), eol},
+            {line(inner, QStringLiteral("Key"), quoted(key)), eol},
+            {indent + QLatin1String("EndProperty"), eol}};
+    });
 }
 
 } // namespace vbide

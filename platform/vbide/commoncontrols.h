@@ -11,6 +11,8 @@
 
 namespace vbide {
 
+class VBComponent;
+
 struct PropertyBlock {
     QString name;
     QString classId;
@@ -43,5 +45,15 @@ struct ListImage {
 };
 
 std::vector<ListImage> listImages(const VBControl &imageList);
+
+// Inserts an image at a 1-based index (count + 1 appends), stored as the image list stores
+// one: its picture object's record appended to the component's binary companion and a
+// ListImage block naming it (Picture, then Key). The first image of a list without an
+// image size gives the list its size in pixels. Raises 35600 and 35602 as buttons do,
+// 481 "Invalid picture" for an empty picture, 53 or 75 when the companion cannot be read,
+// 438 for a control that is no ImageList and 5 for an image list of a library whose
+// syntax is not known; nothing changes then.
+void addListImage(VBComponent &component, VBControl &imageList, int index, const QString &key,
+                  const QByteArray &image, int widthPixels, int heightPixels);
 
 } // namespace vbide

@@ -31,8 +31,9 @@ qsizetype nameLength(QStringView text)
     return n;
 }
 
-// An attribute statement: "Attribute", a name, an optional ".member", then "=". A code
-// line that merely begins with the word (a Type member "Attribute As String") is code.
+// An attribute statement: "Attribute", a blank, a dotted name of any number of parts
+// ("Caption.VB_ProcData.VB_Invoke_Property"), then "=". A code line that merely begins
+// with the word (a Type member "Attribute As String") is code.
 bool isAttributeLine(QStringView line)
 {
     // Nearly every line is code: look at its first character before trimming it.
@@ -49,11 +50,11 @@ bool isAttributeLine(QStringView line)
     qsizetype n = nameLength(t);
     if (n == 0)
         return false;
-    if (n < t.size() && t[n] == u'.') {
-        const qsizetype member = nameLength(t.mid(n + 1));
-        if (member == 0)
+    while (n < t.size() && t[n] == u'.') {
+        const qsizetype part = nameLength(t.mid(n + 1));
+        if (part == 0)
             return false;
-        n += 1 + member;
+        n += 1 + part;
     }
     return t.mid(n).trimmed().startsWith(u'=');
 }

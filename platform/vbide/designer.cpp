@@ -206,16 +206,21 @@ void VBControl::setPropertyValue(const QString &name, const vb::Variant &value)
         setName(value.toString());
         return;
     }
+    setPropertyText(name, fileTextFromValue(value));
+}
+
+void VBControl::setPropertyText(const QString &name, const QString &fileText)
+{
     if (DesignerItem *item = propertyItem(name)) {
         if (item->kind == DesignerItem::Kind::Block)
             vb::raiseError(383);
-        item->value = fileTextFromValue(value);
+        item->value = fileText;
         item->changed = true;
     } else {
         DesignerItem added;
         added.kind = DesignerItem::Kind::Property;
         added.name = name;
-        added.value = fileTextFromValue(value);
+        added.value = fileText;
         added.changed = true;
         added.raw.eol = lineEndOr(beginLine.eol, LineEnd::CrLf);
         // Properties stand in name order before the contained controls.

@@ -19,6 +19,7 @@
 namespace vbide {
 
 class Designer;
+class VBComponent;
 class VBControl;
 
 // One item of a control's block, in file order.
@@ -62,6 +63,8 @@ public:
     QString propertyText(const QString &name) const;
     bool hasProperty(const QString &name) const;
     void setPropertyValue(const QString &name, const vb::Variant &value) override;
+    // Stores a property's text as the file holds it (a "Form1.frx":0123 reference).
+    void setPropertyText(const QString &name, const QString &fileText);
     // Twips geometry as stored (Left/Top/Width/Height, or ClientLeft... for the root).
     int twips(const QString &name, int fallback = 0) const;
 
@@ -123,6 +126,10 @@ public:
     void setDirty(bool dirty);
     // Names already used by a control (any case).
     bool nameInUse(const QString &name) const;
+    // The component whose designer this is (its file and binary companion); nullptr
+    // until a component takes it.
+    VBComponent *component() const { return m_component; }
+    void setComponent(VBComponent *component) { m_component = component; }
 
 Q_SIGNALS:
     void controlsChanged();
@@ -133,6 +140,7 @@ private:
     vbide::VBControls m_controls{this};
     std::vector<VBControl *> m_selected;
     bool m_dirty = false;
+    VBComponent *m_component = nullptr;
 };
 
 } // namespace vbide

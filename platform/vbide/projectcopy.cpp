@@ -1,6 +1,8 @@
 // Copies of open projects in another folder: planned whole, then written.
+#include "companion.h"
 #include "projectfiles.h"
 
+#include <runtime/atomicwrite.h>
 #include <runtime/paths.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
@@ -48,11 +50,22 @@ public:
         m_files.push_back({target, std::move(bytes)});
     }
 
+    // Each target folder is resolved, made and listed once, not once per file: a file
+    // already there under another case is written over, as a single write would.
     void write() const
     {
+        FolderIndex existing;
+        QHash<QString, QString> folders; // as planned -> as on disk
         for (const auto &[target, bytes] : m_files) {
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            vb::writeFileAtomic(target, bytes());
+            const QString planned = vb::folderPart(target);
+            auto folder = folders.constFind(planned);
+            if (folder == folders.cend()) {
+                folder = folders.insert(planned, vb::resolvePath(planned));
+                QDir().mkpath(*folder);
+            }
+            const QString exact = vb::joinPath(*folder, vb::fileNamePart(target));
+            const QString found = QFileInfo::exists(exact) ? exact : existing.find(*folder, vb::fileNamePart(target));
+            vb::writeResolvedFileAtomic(found.isEmpty() ? exact : found, bytes());
         }
     }
 
@@ -105,8 +118,9 @@ void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
             plan.add(file, [c] { return componentFileBytes(*c); });
         else
             plan.add(file, [file] { return fileBytesOf(file); });
-        if (const QString companion = c->companionFile; !companion.isEmpty())
-            plan.add(companion, [companion] { return fileBytesOf(companion); });
+        // The companion as the session has it: with the records added since it was read.
+        if (hasCompanion(*c))
+            plan.add(companionPathFor(*c, file), [c] { return companionCopyBytes(*c); });
     }
 }
 

@@ -1,4 +1,5 @@
 // Writing component and project files: unchanged lines as read, changed ones regenerated.
+#include "companion.h"
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
@@ -8,6 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+
+#include <optional>
 
 namespace vbide {
 namespace {
@@ -86,6 +90,43 @@ bool hasSource(const VBComponent &c)
     return c.Type() != ComponentType::ResFile && c.Type() != ComponentType::RelatedDocument;
 }
 
+// A path as a key that equals every spelling of the same file on a Windows disk.
+QString fileKey(const QString &path) { return QDir::cleanPath(path).toCaseFolded(); }
+
+// The files a project already has a claim on: each one a line of its file names and each
+// component's file.
+QSet<QString> claimedFiles(VBProject &project, const QString &folder)
+{
+    QSet<QString> claimed;
+    for (const ProjectLine &line : project.lines) {
+        if (const QString written = componentLinePath(line.key, line.raw.text); !written.isEmpty())
+            claimed.insert(fileKey(namedFilePath(folder, written)));
+    }
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        if (const QString &file = project.VBComponents().Item(i)->fileName; !file.isEmpty())
+            claimed.insert(fileKey(file));
+    }
+    return claimed;
+}
+
+// The file of a component saved for the first time: its name and its kind's extension, or
+// the name with 1, 2, ... after it when a file of that name (in any case) is in the folder
+// or claimed by the project, so that no file of the user's is written over. A designer's
+// name also leaves a stray binary companion (.frx, ...) of that name alone.
+QString newComponentFile(const QString &folder, const VBComponent &c, FolderIndex &files, QSet<QString> &claimed)
+{
+    const QString ext = fileExtension(c.Type());
+    for (int n = 0;; ++n) {
+        const QString name = c.Name() + (n == 0 ? QString() : QString::number(n)) + ext;
+        const QString path = vb::joinPath(folder, name);
+        if (files.find(folder, name).isEmpty() && companionFileOf(path, files).isEmpty()
+            && !claimed.contains(fileKey(path))) {
+            claimed.insert(fileKey(path));
+            return path;
+        }
+    }
+}
+
 } // namespace
 
 QByteArray fileBytesOf(const QString &path)
@@ -96,6 +137,33 @@ QByteArray fileBytesOf(const QString &path)
     if (read.error != 0)
         vb::raiseError(75, QStringLiteral("Cannot read the file '%1': %2").arg(path, read.reason));
     return read.bytes;
+}
+
+QString companionFileFor(const QString &fileName, const QString &companion)
+{
+    const QFileInfo info(fileName);
+    return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + QFileInfo(companion).suffix();
+}
+
+void retargetCompanion(VBComponent &component, const QString &newCompanion)
+{
+    const QString oldRef = u'"' + QFileInfo(component.companionFile).fileName() + u'"';
+    const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
+    component.companionFile = newCompanion;
+    vbide::Designer *d = component.Designer();
+    if (!d || oldRef == newRef)
+        return;
+    std::vector<VBControl *> all = d->allControls();
+    if (d->root())
+        all.push_back(d->root());
+    for (VBControl *control : all) {
+        for (DesignerItem &item : control->items) {
+            if (item.kind == DesignerItem::Kind::Property && item.raw.text.contains(oldRef, Qt::CaseInsensitive))
+                item.raw.text.replace(oldRef, newRef, Qt::CaseInsensitive), item.value.replace(oldRef, newRef, Qt::CaseInsensitive);
+            for (RawLine &line : item.blockLines)
+                line.text.replace(oldRef, newRef, Qt::CaseInsensitive);
+        }
+    }
 }
 
 QByteArray componentFileBytes(const VBComponent &component)
@@ -140,17 +208,22 @@ void saveProject(VBProject &project, bool rewriteAll)
     if (project.FileName().isEmpty())
         vb::raiseError(75, QStringLiteral("The project has no file name yet"));
     const QString folder = vb::folderPart(project.FileName());
+    FolderIndex files;
+    std::optional<QSet<QString>> claimed;
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
         VBComponent *c = project.VBComponents().Item(i);
         if (!hasSource(*c) || (!rewriteAll && !c->isDirty() && !c->fileName.isEmpty()))
             continue;
         if (c->fileName.isEmpty()) {
-            c->fileName = vb::joinPath(folder, c->Name() + fileExtension(c->Type()));
+            if (!claimed)
+                claimed = claimedFiles(project, folder);
+            c->fileName = newComponentFile(folder, *c, files, *claimed);
             for (ProjectLine &line : project.lines) {
                 if (line.component == c)
                     line.changed = true;
             }
         }
+        writeCompanion(*c, c->fileName);
         writeBytes(c->fileName, componentFileBytes(*c));
         c->setDirty(false);
     }
@@ -168,31 +241,7 @@ void saveProject(VBProject &project, bool rewriteAll)
 
 void VBComponent::SaveAs(const QString &newFileName)
 {
-    const QString oldCompanion = companionFile;
-    if (!oldCompanion.isEmpty()) {
-        const QFileInfo info(newFileName);
-        const QString ext = QFileInfo(oldCompanion).suffix();
-        const QString newCompanion = info.absolutePath() + u'/' + info.completeBaseName() + u'.' + ext;
-        const QString oldRef = u'"' + QFileInfo(oldCompanion).fileName() + u'"';
-        const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
-        if (newCompanion != oldCompanion)
-            writeBytes(newCompanion, fileBytesOf(oldCompanion));
-        // References into the companion follow its new name.
-        if (vbide::Designer *d = this->Designer()) {
-            std::vector<VBControl *> all = d->allControls();
-            if (d->root())
-                all.push_back(d->root());
-            for (VBControl *control : all) {
-                for (DesignerItem &item : control->items) {
-                    if (item.kind == DesignerItem::Kind::Property && item.raw.text.contains(oldRef, Qt::CaseInsensitive))
-                        item.raw.text.replace(oldRef, newRef, Qt::CaseInsensitive), item.value.replace(oldRef, newRef, Qt::CaseInsensitive);
-                    for (RawLine &line : item.blockLines)
-                        line.text.replace(oldRef, newRef, Qt::CaseInsensitive);
-                }
-            }
-        }
-        companionFile = newCompanion;
-    }
+    writeCompanion(*this, QFileInfo(newFileName).absoluteFilePath());
     fileName = QFileInfo(newFileName).absoluteFilePath();
     writeBytes(fileName, componentFileBytes(*this));
     setDirty(false);

@@ -52,6 +52,8 @@ VBProject *VBComponent::project() const
 void VBComponent::setDesigner(std::unique_ptr<vbide::Designer> designer)
 {
     m_designer = std::move(designer);
+    if (m_designer)
+        m_designer->setComponent(this);
     m_properties.reset();
 }
 

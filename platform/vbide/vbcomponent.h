@@ -1,6 +1,7 @@
 #pragma once
 // A component of a project: a module, class, form, user control, ... with its file.
 #include <vbide/codemodule.h>
+#include <vbide/companion.h>
 #include <vbide/designer.h>
 #include <vbide/properties.h>
 
@@ -57,6 +58,11 @@ public:
     // File model (filled by the loader, written by the saver).
     QString fileName;             // full native path, "" when never saved
     QString companionFile;        // full path of the .frx/.ctx/..., "" when none
+    // Where the companion's bytes are until the next save copies them to companionFile
+    // (a copy of a component not saved yet); "" when companionFile holds them.
+    QString companionSource;
+    QString companionBytesFile() const { return companionSource.isEmpty() ? companionFile : companionSource; }
+    CompanionState companion;     // its bytes once read, with the records added since
     std::vector<RawLine> prefix;  // header lines before the designer block
     std::vector<RawLine> suffix;  // header lines after the designer block (attributes)
     LineEnd eol = LineEnd::CrLf;  // the file's own, for lines written anew

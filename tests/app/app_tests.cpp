@@ -2,6 +2,9 @@
 #include <qtprinters.h>
 #include <tempdir.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -41,4 +44,74 @@ TEST(App, HelpAnswersWithoutADisplay)
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("--screenshot"))) << out.toStdString();
+}
+
+namespace {
+
+// The application run once with a screenshot, from `folder`, with its
+// settings in `config`; its exit code and what it printed on stderr.
+struct AppRun {
+    int exitCode = -1;
+    QString err;
+};
+AppRun runApp(const QString &folder, const QString &config, const QStringList &extra = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.remove(QStringLiteral("TOLVAN_ADDIN"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(TOLVAN_APP), QStringList{QStringLiteral("--screenshot"), config + QStringLiteral("/shot.png")} + extra);
+    if (!p.waitForFinished(30000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+// Settings that exist but cannot be read are never replaced at exit (they
+// were replaced by a file holding only DisplayOnConnect); the program says
+// why once, on stderr.
+TEST(App, UnreadableSettingsAreLeftAsTheyAre)
+{
+    testsupport::TempDir config;
+    const QString ini = config.write(QStringLiteral("Tolvan/Tolvan.ini"),
+                                     "[Settings]\nDisplayOnConnect=0\n[Other]\nKept=1\n");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.resize(qint64(65) << 20)); // sparse, over the reader's limit
+    }
+    const QFileInfo before(ini);
+    const AppRun run = runApp(config.path(), config.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.count(QStringLiteral("The settings could not be read")), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("it is larger than 64 MB"))) << run.err.toStdString();
+    const QFileInfo after(ini);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.lastModified(), before.lastModified());
+}
+
+// Started from any folder, the program finds the add-in's folder beside it
+// in the build tree; one named with --addin must exist.
+TEST(App, FindsItsAddInFolderFromAnyWorkingFolder)
+{
+    testsupport::TempDir config;
+    const AppRun fromElsewhere = runApp(QDir::tempPath(), config.path());
+    EXPECT_EQ(fromElsewhere.exitCode, 0);
+    EXPECT_EQ(fromElsewhere.err, QString()) << "no word of a missing add-in folder";
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(QStringLiteral(TOLVAN_APP)).absolutePath() + QStringLiteral("/data/LibCode.txt")));
+
+    const AppRun missing = runApp(QDir::tempPath(), config.path(), {QStringLiteral("--addin"), config.file(QStringLiteral("none"))});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("given with --addin does not exist"))) << missing.err.toStdString();
+
+    QProcess help;
+    help.start(QStringLiteral(TOLVAN_APP), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(30000));
+    const QString out = QString::fromUtf8(help.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("--addin")) && out.contains(QStringLiteral("TOLVAN_ADDIN"))
+                && out.contains(QStringLiteral("share/tolvan/addin")))
+        << out.toStdString();
 }

@@ -41,6 +41,21 @@ QString writeSecondProject(const testsupport::TempDir &dir)
                      "Type=Exe\r\nForm=frmTwo.frm\r\nModule=modTwo; modTwo.bas\r\nName=\"Second\"\r\n");
 }
 
+// A project whose first components are related documents (no code module), as real
+// projects list .res, .txt or .ico files, and one module after them.
+QString writeDocumentsProject(const testsupport::TempDir &dir)
+{
+    QByteArray vbp = "Type=Exe\r\n";
+    for (int i = 1; i <= 8; ++i) {
+        dir.write(QStringLiteral("Docs/note%1.txt").arg(i), "a note\r\n");
+        vbp += "RelatedDoc=note" + QByteArray::number(i) + ".txt\r\n";
+    }
+    dir.write(QStringLiteral("Docs/modDocs.bas"),
+              "Attribute VB_Name = \"modDocs\"\r\nOption Explicit\r\n\r\nPublic Sub Docs()\r\nEnd Sub\r\n");
+    vbp += "Module=modDocs; modDocs.bas\r\nName=\"Docs\"\r\n";
+    return dir.write(QStringLiteral("Docs/Docs.vbp"), vbp);
+}
+
 // Lets deferred deletes and queued calls run, as the event loop does between user actions.
 void settle()
 {
@@ -157,4 +172,42 @@ TEST(Session, TheNavigatorFollowsTheProjectTheIdeOpens)
     EXPECT_TRUE(components.contains(QStringLiteral("modTwo"))) << components.join(u',').toStdString();
     EXPECT_FALSE(components.contains(QStringLiteral("modMain"))) << components.join(u',').toStdString();
     EXPECT_TRUE(nav->Caption().endsWith(QStringLiteral("Second.vbp )"))) << nav->Caption().toStdString();
+}
+
+// File > Open while the navigator shows a module in "Current Code": the new project's
+// component at the old entry's number is a related document. Nothing of the old lists,
+// points or labels is read against the new project (or group), and the navigator lists it.
+TEST(Session, OpeningAProjectOverTheCurrentCodeViewForgetsTheOldLists)
+{
+    testsupport::ScriptedPrompts prompts; // none expected
+    testsupport::TempDir dir;
+    const QString docs = writeDocumentsProject(dir);
+    writeSecondProject(dir);
+    const QString group = dir.write(QStringLiteral("Both.vbg"),
+                                    "VBGROUP 5.0\r\nStartupProject=Docs\\Docs.vbp\r\nProject=Second\\Second.vbp\r\n");
+    for (const QString &path : {docs, group}) {
+        SCOPED_TRACE(path.toStdString());
+        Session s;
+        navigator::frmAddIn *nav = s.openWithNavigator(kSampleVbp);
+        ASSERT_NE(nav, nullptr);
+        ASSERT_TRUE(nav->optCurMod.Value()) << "the navigator opened on the IDE's code pane";
+        ASSERT_GE(nav->lbxProc->ListCount(), 2);
+        nav->lbxProc->setListIndex(1);
+        nav->Label5.setCaption(QStringLiteral("Public Sub Main()"));
+        nav->lblSub.setCaption(QStringLiteral(" Public Sub Main()"));
+
+        ASSERT_TRUE(s.window.openProject(path));
+        settle();
+
+        EXPECT_EQ(nav->history.iHistCount, 0) << "no point of the old project was recorded";
+        EXPECT_TRUE(nav->optProj.Value());
+        QStringList components;
+        for (int i = 0; i < nav->lbxComp->ListCount(); ++i)
+            components << nav->lbxComp->List(i);
+        EXPECT_EQ(components, QStringList({" Project Globals", "modDocs"}));
+        EXPECT_EQ(nav->lbxComp2.ListCount(), 0) << "the second pair keeps nothing of the old project";
+        EXPECT_TRUE(nav->Label5.Caption().isEmpty());
+        EXPECT_NE(nav->lblSub.Caption(), QStringLiteral(" Public Sub Main()"));
+        EXPECT_EQ(nav->stack.iStackDepth, 0) << "the old lists were not pushed onto the result stack";
+    }
 }

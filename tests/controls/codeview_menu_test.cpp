@@ -376,6 +376,38 @@ TEST(CodeViewMenu, FormatCommentAndUncomment)
     EXPECT_EQ(v.lineAttribute(4) & 0x2FF, 35) << "levels follow again: the formatting flag is off";
 }
 
+// Commenting marked lines takes their block words out: every line after them
+// shows at once at the level the new text gives (as a fresh load of it does),
+// and uncommenting brings the levels back.
+TEST(CodeViewMenu, CommentedLinesShowAtTheirLevels)
+{
+    const QStringList code = {"Private Sub A()", "If a Then", "x = 1", "Else", "y = 2", "End If", "z = 3", "End Sub"};
+    VbView f(code);
+    CodeView &v = f.v;
+    QStringList module = code;
+    QObject::connect(&v, &CodeView::UpdateString, [&](int n, const QString &line) {
+        module[n - 1] = line;
+        v.ReplaceItem(n, line);
+    });
+    const auto levels = [](CodeView &view) {
+        QList<int> out;
+        for (int j = 1; j <= view.ListCount(); ++j)
+            out << (view.lineAttribute(j) & 0x2FF);
+        return out;
+    };
+    for (int row : {2, 3, 4, 5})
+        f.w.clickRow(row, Qt::LeftButton, 2);
+    choose(f.w, 5, 40, {"mnuQv", "mnuComnt"});
+    ASSERT_EQ(module.mid(1, 4), (QStringList{"'If a Then", "'x = 1", "'Else", "'y = 2"}));
+    VbView fresh(module);
+    EXPECT_EQ(levels(v), levels(fresh.v));
+
+    choose(f.w, 5, 40, {"mnuQv", "mnuUncomnt"});
+    ASSERT_EQ(module, code);
+    VbView again(code);
+    EXPECT_EQ(levels(v), levels(again.v));
+}
+
 TEST(CodeViewMenu, PrintColorHistoryAndLibraryItems)
 {
     VbView f;

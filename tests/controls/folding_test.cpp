@@ -101,6 +101,37 @@ TEST(Folding, CollapseHereFoldsTheBlockAroundOrOpenedByTheLine)
         EXPECT_EQ(lines.attribute(c.afterRun), lines.level(c.afterRun) | attr::AfterRun);
     }
 
+    // A line that opens a block folds the whole block, its Case and Else
+    // parts too; inside, one part folds.
+    const QStringList selectInForEach = {
+        "Private Sub A()",                        // 1  33
+        "For Each CurrControl In Controls",       // 2  33 -> 34
+        "Select Case TypeName(CurrControl)",      // 3  34 -> 35
+        "Case \"TextBox\"",                       // 4  35
+        "x = 1",                                  // 5  35
+        "Case Else",                              // 6  35
+        "y = 2",                                  // 7  35
+        "End Select",                             // 8  35 -> 34
+        "Next",                                   // 9  34 -> 33
+        "End Sub",                                // 10 33
+    };
+    const Case opened[] = {
+        {"Select Case line, pointer after its marker: the Select block", 3, 35, {4, 5, 6, 7}, 3, 8},
+        {"Select Case line, pointer before it: the For Each body", 3, 34, {3, 4, 5, 6, 7, 8}, 2, 9},
+        {"inside a Case part: that part", 5, 35, {5}, 4, 6},
+        {"If line with an Else, pointer after its marker: the whole If", 2, 34, {3, 4, 5}, 2, 6},
+    };
+    const QStringList ifElse = {"Private Sub A()", "If a Then", "x = 1", "Else", "y = 2", "End If", "z = 3", "End Sub"};
+    for (const Case &c : opened) {
+        SCOPED_TRACE(c.what);
+        CodeDocument doc = vbDocument(QString::fromLatin1(c.what).startsWith(QLatin1String("If")) ? ifElse : selectInForEach);
+        LineStore &lines = doc.lines();
+        EXPECT_TRUE(folding::collapseBlock(lines, c.current, c.level));
+        EXPECT_EQ(hiddenLines(lines), c.hidden);
+        EXPECT_TRUE(isHead(lines, c.head));
+        EXPECT_EQ(lines.attribute(c.afterRun), lines.level(c.afterRun) | attr::AfterRun);
+    }
+
     CodeDocument doc = vbDocument(nestedIf);
     EXPECT_FALSE(folding::collapseBlock(doc.lines(), 1, 34)) << "never on the first line";
     EXPECT_FALSE(folding::collapseBlock(doc.lines(), 8, 34)) << "never on the last line";

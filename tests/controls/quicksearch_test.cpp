@@ -7,7 +7,9 @@
 #include <scriptedprompts.h>
 
 #include <QLineEdit>
+#include <functional>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -166,6 +168,62 @@ TEST(QuickSearch, SearchHereFromTheMenuAsksNothing)
     EXPECT_TRUE(prompts.records().isEmpty());
 }
 
+// A host that answers with a box of its own takes the focus from the editor
+// while the line is being written: the line still goes once.
+TEST(InlineEditor, AHostThatTakesTheFocusGetsTheLineOnce)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return}) {
+        SCOPED_TRACE(int(key));
+        VbView f;
+        auto *box = new QLineEdit(&f.w.window());
+        box->show();
+        int raised = 0;
+        QObject::connect(&f.v, &CodeView::UpdateString, [&](int, const QString &) {
+            ++raised;
+            box->setFocus();
+            QApplication::processEvents();
+        });
+        f.v.SetStrPos(2);
+        MenuPicker open({"mnuEdit"});
+        f.w.clickRow(f.v.currentRow(), Qt::RightButton);
+        QLineEdit *txt = editor(f.v);
+        ASSERT_TRUE(txt->isVisible());
+        txt->setText(QStringLiteral("Dim mTotal As Long"));
+        QTest::keyClick(txt, key);
+        QApplication::processEvents();
+        EXPECT_EQ(raised, 1);
+        f.v.commitEdit();
+        EXPECT_EQ(raised, 1) << "nothing left open to write";
+    }
+}
+
+// The quick list (Var Info) and the line editor lie over the drawing surface:
+// both scroll bars stay visible and usable.
+TEST(QuickSearch, ListAndEditorLeaveTheScrollBarsFree)
+{
+    QStringList many = module;
+    for (int i = 0; i < 30; ++i)
+        many << QStringLiteral("Dim v%1 As Long").arg(i);
+    VbView f(many);
+    CodeView &v = f.v;
+    v.bTitle = 0;
+    ASSERT_TRUE(v.verticalBar()->isVisible());
+    f.w.key(Qt::Key_Space);   // Var Info
+    QListWidget *lbx = quickList(v);
+    ASSERT_TRUE(lbx->isVisible());
+    EXPECT_LE(lbx->geometry().right(), v.verticalBar()->geometry().left() - 1);
+    if (v.horizontalBar()->isVisible()) {
+        EXPECT_LE(lbx->geometry().bottom(), v.horizontalBar()->geometry().top() - 1);
+    }
+
+    v.surface()->setFocus();
+    MenuPicker open({"mnuEdit"});
+    f.w.clickRow(v.currentRow(), Qt::RightButton);
+    QLineEdit *txt = editor(v);
+    ASSERT_TRUE(txt->isVisible());
+    EXPECT_LE(txt->geometry().right(), v.verticalBar()->geometry().left() - 1);
+}
+
 TEST(InlineEditor, EditConfirmCancelAndMove)
 {
     VbView f;
@@ -219,9 +277,63 @@ TEST(InlineEditor, EditConfirmCancelAndMove)
     events.clear();
     MenuPicker third({"mnuEdit"});
     f.w.clickRow(v.currentRow(), Qt::RightButton);
-    txt->setText(QStringLiteral("lost"));
+    txt->setText(QStringLiteral("Friend Sub Went()"));
     v.surface()->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(txt->isVisible()) << "a focus loss discards";
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_FALSE(txt->isVisible());
+    EXPECT_EQ(events, QStringList{"UpdateString 3 Friend Sub Went()"}) << "a focus loss writes as Enter does";
+}
+
+// Typed text is never dropped silently: whatever ends the edit other than
+// Escape (the focus going to another control, the host replacing or clearing
+// the view's text, a host's commit) writes a changed line once, for the line
+// being edited; an unchanged line writes nothing.
+TEST(InlineEditor, ChangedLineIsWrittenWhenTheEditEndsOtherwise)
+{
+    struct Case {
+        const char *what;
+        QString typed;
+        std::function<void(VbView &, QLineEdit &)> end;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"focus to another control", "Dim mTotal As Long",
+         [](VbView &f, QLineEdit &) {
+             auto *other = new QLineEdit(&f.w.window());
+             other->show();
+             other->setFocus();
+             QApplication::processEvents();
+         },
+         {"UpdateString 2 Dim mTotal As Long"}},
+        {"text replaced", "Dim mTotal As Long",
+         [](VbView &f, QLineEdit &) { f.v.setText(QStringLiteral("Option Explicit\r\nDim other\r\n")); },
+         {"UpdateString 2 Dim mTotal As Long"}},
+        {"view cleared", "Dim mTotal As Long", [](VbView &f, QLineEdit &) { f.v.Clear(); },
+         {"UpdateString 2 Dim mTotal As Long"}},
+        {"host commits", "Dim mTotal As Long", [](VbView &f, QLineEdit &) { f.v.commitEdit(); },
+         {"UpdateString 2 Dim mTotal As Long"}},
+        {"unchanged", "Dim mCount As Long", [](VbView &f, QLineEdit &) { f.v.commitEdit(); }, {}},
+        {"Escape drops", "Dim mTotal As Long",
+         [](VbView &, QLineEdit &txt) { QTest::keyClick(&txt, Qt::Key_Escape); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VbView f;
+        QStringList events;
+        QObject::connect(&f.v, &CodeView::UpdateString, [&](int n, const QString &line) {
+            events << QStringLiteral("UpdateString %1 %2").arg(n).arg(line);
+        });
+        QLineEdit *txt = editor(f.v);
+        f.v.SetStrPos(2);
+        MenuPicker open({"mnuEdit"});
+        f.w.clickRow(f.v.currentRow(), Qt::RightButton);
+        ASSERT_TRUE(txt->isVisible());
+        txt->setText(c.typed);
+        c.end(f, *txt);
+        EXPECT_EQ(events, c.want);
+        EXPECT_FALSE(txt->isVisible());
+        events.clear();
+        f.v.commitEdit();
+        EXPECT_TRUE(events.isEmpty()) << "written once";
+    }
 }

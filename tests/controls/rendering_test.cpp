@@ -103,7 +103,8 @@ public:
         icon.fill(QColor(4, 5, 6));
         images.icons.append(icon);
     }
-    QImage draw(int line, Highlight highlight = Highlight::None, int hOffset = 0, bool focused = true)
+    QImage draw(int line, Highlight highlight = Highlight::None, int hOffset = 0, bool focused = true,
+                int titleKind = 0)
     {
         QImage img(metrics.rowWidth, metrics.rowHeight, QImage::Format_RGB32);
         img.fill(Qt::white);
@@ -116,6 +117,7 @@ public:
         style.gutter = QColor(200, 200, 200);
         style.hOffset = hOffset;
         style.focused = focused;
+        style.titleKind = titleKind;
         drawLine(p, style, 0, line, highlight);
         return img;
     }
@@ -188,6 +190,25 @@ TEST(RowPainter, RowBackgrounds)
             EXPECT_EQ(img.pixelColor(300, 0).rgb(), QColor(0, 255, 0).rgb()) << "green frame";
         }
     }
+}
+
+// A comment on a marked row (grey, as comments are) is drawn darker, so that
+// commented lines still read while they are marked.
+TEST(RowPainter, CommentOnAMarkedRowShows)
+{
+    RowFixture f;
+    f.doc.setGrid(QStringLiteral("VB"));
+    f.doc.addLine(QStringLiteral("' x = 1"));
+    f.doc.lines().setAttribute(1, f.doc.lines().attribute(1) | attr::Marked);
+    const QImage marked = f.draw(1);
+    EXPECT_LT(darkest(marked, f.textArea()), 170) << "ink darker than the marked background";
+    const QImage current = f.draw(1, Highlight::Current);
+    int lighter = 0;
+    const QRect area = f.textArea().intersected(current.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            lighter += QColor(current.pixel(x, y)).red() > 150 ? 1 : 0;
+    EXPECT_GT(lighter, 0) << "on the dark marked current row the comment is the light grey";
 }
 
 TEST(RowPainter, HiddenLineDrawsBackgroundOnly)
@@ -303,6 +324,41 @@ TEST(RowPainter, TreeNodeBoxes)
     EXPECT_LE(verticalStroke(open, 12, blue), 1) << "minus sign";
     const QImage noBox = f.draw(4);
     EXPECT_EQ(countColor(noBox, boxArea(12), blue), 0);
+}
+
+// The run mark of a library entry stands after its caption with a gap,
+// at every depth of the tree.
+TEST(RowPainter, RunMarkLeavesTheCaptionFree)
+{
+    RowFixture f;
+    f.metrics.rowWidth = 600; // the key, 200 blanks on, lies beyond the row
+    f.images.runMark = f.images.runMarkEnd;
+    const QString gap(200, u' ');
+    f.doc.addTreeItem(QStringLiteral("Make form") + gap + QStringLiteral("{MAKE}!"), 34, false);
+    f.doc.addTreeItem(QStringLiteral("Wide caption WWW") + gap + QStringLiteral("{WIDE}!"), 35, false);
+    f.doc.addTreeItem(QStringLiteral("Notes") + gap + QStringLiteral("{NOTES}"), 36, false);
+    const QColor mark(1, 2, 3);
+    for (int line = 1; line <= 3; ++line) {
+        SCOPED_TRACE(line);
+        const QImage img = f.draw(line, Highlight::None, 0, true, 1);
+        int markLeft = -1;
+        for (int x = f.metrics.gutterWidth + 1; x < img.width() && markLeft < 0; ++x)
+            if (countColor(img, QRect(x, 0, 1, img.height()), mark) > 0)
+                markLeft = x;
+        ASSERT_GT(markLeft, 0) << "the mark is drawn";
+        int inkRight = -1;
+        for (int x = f.metrics.gutterWidth + 1; x < markLeft; ++x)
+            if (darkest(img, QRect(x, 0, 1, img.height())) < 128)
+                inkRight = x;
+        const int captionRight = [&] {
+            for (int x = img.width() - 1; x > markLeft + f.metrics.gutterWidth + 1; --x)
+                if (darkest(img, QRect(x, 0, 1, img.height())) < 128)
+                    return x;
+            return -1;
+        }();
+        EXPECT_EQ(captionRight, -1) << "nothing of the caption right of the mark";
+        EXPECT_GE(markLeft - inkRight, 3) << "a gap between the caption and the mark";
+    }
 }
 
 TEST(RowPainter, GridColumns)

@@ -110,6 +110,15 @@ TEST_F(FrmDrawTest, DrawsScrollsAndPrintsOnePage)
     EXPECT_TRUE(shown);
 }
 
+TEST_F(FrmDrawTest, AMapOfOneComponentIsTitledWithIt)
+{
+    loadShop();
+    QString title;
+    withGraphicalMap(QStringLiteral("Form1"), QStringLiteral("Class1"),
+                     [&](map::frmDraw &draw) { title = draw.Label1.Caption(); });
+    EXPECT_EQ(title, QStringLiteral("Map of Class1"));
+}
+
 TEST_F(FrmDrawTest, ALargeMapPrintsOnSeveralPages)
 {
     QStringList vbp{"Type=Exe", "Form=Form1.frm", "Name=\"Big\""};

@@ -100,3 +100,26 @@ TEST_F(MembersReportTest, ModuleRootProcedureIsFollowedInOtherComponents)
               (QStringList{"", "=====  Public \"Lib\" Members  =====", "", "===== Uses \"Lib\" =====",
                            "(2)C :     Beep2 ", "(3)C :     Beep2: x = 1 "}));
 }
+
+TEST_F(MembersReportTest, VariableSetAgainListsNoUseTwice)
+{
+    dir.write(QStringLiteral("Acct.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("Acct"))
+                                                        + QStringList{"Public Count As Long"}));
+    dir.write(QStringLiteral("F.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("F")) + QStringList{
+        "Option Explicit",         // 1
+        "Sub S()",                 // 2
+        "    Dim v As Acct",       // 3
+        "    Set v = New Acct",    // 4
+        "    v.Refresh",           // 5
+        "    X = Acct.Count",      // 6
+        "    Set v = New Acct",    // 7
+        "End Sub"}));
+    load({"Type=Exe", "Class=Acct; Acct.cls", "Form=F.frm", "Name=\"A\""});
+    map::ReportRequest request{QStringLiteral("Acct"), 1, QString(), false, false};
+    // Lines 4 and 7 stand twice, once as uses of v and once naming Acct; each use of v once.
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"Acct\" Members  =====", "", "===== Uses \"Acct\" =====",
+                           "(3)F :     Dim v As Acct", "(4)F :     Set v = New Acct ", "(5)F :     v.Refresh ",
+                           "(7)F :     Set v = New Acct ", "(4)F :     Set v = New Acct", "(6)F :     X = Acct.Count",
+                           "(7)F :     Set v = New Acct"}));
+}

@@ -6,6 +6,8 @@
 #include <tempdir.h>
 
 #include <runtime/filesystem.h>
+#include <runtime/vberror.h>
+#include <vbide/codemodule.h>
 #include <vbide/projectfiles.h>
 #include <vbide/window.h>
 
@@ -196,19 +198,20 @@ protected:
     }
 };
 
-TEST_F(Clone, CloneAddsTheOriginalBackBesideTheCopy)
+// The clone joins the project after its components; the original keeps its
+// place, name and file. Both files are written by the project's save.
+TEST_F(Clone, CloneJoinsTheProjectAndIsWrittenByTheNextSave)
 {
-    const QByteArray original = dir.read("frmMain.frm");
+    const QByteArray vbpBefore = dir.read("Sample.vbp");
     testsupport::ScriptedPrompts prompts;
     prompts.answerInput("frmCopy");
     clone();
     EXPECT_EQ(prompts.texts(), QStringList({"Type New name for cloning Component \" frmMain \""}));
-    EXPECT_TRUE(names().contains("frmCopy"));
-    EXPECT_TRUE(names().contains("frmMain"));
-    ASSERT_TRUE(dir.exists("frmCopy.frm"));
-    EXPECT_TRUE(dir.exists("frmCopy.frx")) << "the binary companion goes with it";
-    EXPECT_TRUE(dir.read("frmCopy.frm").contains("Attribute VB_Name = \"frmCopy\""));
-    EXPECT_TRUE(dir.read("frmMain.frm").contains("Attribute VB_Name = \"frmMain\""));
+    QStringList expected = names();
+    expected.removeAll("frmCopy");
+    expected << "frmCopy";
+    EXPECT_EQ(names(), expected) << "the clone comes last";
+    EXPECT_EQ(project->VBComponents().Item(1)->Name(), "frmMain");
     EXPECT_EQ(project->VBComponents().Item("frmMain")->FileNames(1), dir.file("frmMain.frm"));
     EXPECT_TRUE(f.sReselectModule.isEmpty());
     bool listed = false;
@@ -217,10 +220,40 @@ TEST_F(Clone, CloneAddsTheOriginalBackBesideTheCopy)
     EXPECT_TRUE(listed) << "the component list was refilled";
 
     vbide::saveProject(*project);
+    ASSERT_TRUE(dir.exists("frmCopy.frm"));
+    EXPECT_TRUE(dir.exists("frmCopy.frx")) << "the binary companion goes with it";
+    const QByteArray copy = dir.read("frmCopy.frm");
+    EXPECT_TRUE(copy.contains("Attribute VB_Name = \"frmCopy\""));
+    EXPECT_TRUE(copy.contains("\"frmCopy.frx\":")) << "its pictures come from its own companion";
+    EXPECT_EQ(dir.read("frmCopy.frx"), dir.read("frmMain.frx"));
+    EXPECT_TRUE(dir.read("frmMain.frm").contains("Attribute VB_Name = \"frmMain\""));
     const QByteArray vbp = dir.read("Sample.vbp");
-    EXPECT_TRUE(vbp.contains("Form=frmMain.frm"));
-    EXPECT_TRUE(vbp.contains("Form=frmCopy.frm"));
-    (void)original;
+    EXPECT_TRUE(vbp.startsWith(vbpBefore.left(vbpBefore.indexOf("Startup="))))
+        << "the project file keeps its lines in their order";
+    EXPECT_TRUE(vbp.contains("RelatedDoc=readme.txt\r\nForm=frmCopy.frm\r\nStartup="));
+}
+
+// An unsaved edit of the source stays the user's to save: the clone writes no
+// file at all, and a project that is not saved leaves no clone on disk.
+TEST_F(Clone, NoFileIsWrittenWithoutTheUsersSave)
+{
+    vbide::VBComponent *source = project->VBComponents().Item("clsCustomer");
+    source->CodeModule()->InsertLines(1, "' edited, not saved");
+    for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+        if (f.lbxComp->List(i) == "clsCustomer")
+            f.lbxComp->setListIndex(i);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    const QByteArray sourceFile = dir.read("clsCustomer.cls");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("clsCustomer2");
+    clone();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "nothing written";
+    EXPECT_EQ(dir.read("clsCustomer.cls"), sourceFile);
+    EXPECT_TRUE(source->isDirty()) << "the edit is still the user's to save";
+    vbide::VBComponent *copy = project->VBComponents().Item("clsCustomer2");
+    EXPECT_EQ(copy->CodeModule()->Lines(1, 1), "' edited, not saved") << "the clone holds what the source shows";
+    EXPECT_EQ(copy->FileNames(1), dir.file("clsCustomer2.cls"));
+    EXPECT_FALSE(project->Saved());
 }
 
 TEST_F(Clone, RefusalsChangeNothing)
@@ -279,18 +312,21 @@ TEST_F(Clone, UnsavedComponentIsRefused)
     EXPECT_FALSE(dir.exists("frmCopy.frm"));
 }
 
-TEST_F(Clone, FailedSaveUnderTheNewNameRestoresTheOldName)
+// A save that cannot write the clone's companion reports it and leaves the
+// source's files as they were.
+TEST_F(Clone, FailedSaveOfTheCloneLeavesTheSourceAlone)
 {
-    // A folder where the clone's file would go makes its save fail.
     ASSERT_TRUE(QDir(dir.path()).mkdir("frmCopy.frx"));
+    const QByteArray source = dir.read("frmMain.frm");
     testsupport::ScriptedPrompts prompts;
-    prompts.answerInput("frmCopy").answer(vb::vbOK);
+    prompts.answerInput("frmCopy");
     clone();
-    EXPECT_EQ(prompts.texts().size(), 2);
+    EXPECT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(names().contains("frmMain"));
-    EXPECT_FALSE(names().contains("frmCopy"));
+    EXPECT_TRUE(names().contains("frmCopy"));
+    EXPECT_THROW(vbide::saveProject(*project), vb::VbError);
+    EXPECT_EQ(dir.read("frmMain.frm"), source);
     EXPECT_EQ(project->VBComponents().Item("frmMain")->FileNames(1), dir.file("frmMain.frm"));
-    EXPECT_TRUE(f.sReselectModule.isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // line edited in the code view back into its module, on a small project held
 // in memory. The code view's events are raised as the control raises them.
 #include "navigatorfixture.h"
+#include "../controls/viewdriver.h"
 
 #include <runtime/prompts.h>
 #include <vbide/codemodule.h>
@@ -12,6 +13,8 @@
 
 #include <scriptedprompts.h>
 
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -267,6 +270,81 @@ TEST_F(GoToDeclaration, BlankLineEditFollowsTheShiftedModule)
     EXPECT_EQ(modMain->Lines(15, 1), "' was blank");
     EXPECT_EQ(modMain->Lines(14, 1), "Dim arr(10)");
     EXPECT_EQ(modMain->Lines(16, 1), "Public Sub Main()");
+}
+
+// Edit Codeline, type, then click another procedure: the line is written as
+// Enter writes it, before the other procedure is shown.
+TEST_F(GoToDeclaration, EditedLineIsWrittenWhenAnotherProcedureIsClicked)
+{
+    testsupport::ScriptedPrompts prompts; // none expected
+    QApplication::setActiveWindow(f.window());
+    showEntryAt("modMain", "Public Sub Main()", "total = Calc(MAX_ITEMS)");
+    controls::CodeView *view = f.txtCode.view();
+    ASSERT_TRUE(view);
+    const QPoint row(view->gutterWidth() + 40, (view->currentRow() - 1) * view->rowHeight() + view->rowHeight() / 2);
+    {
+        testsupport::MenuPicker edit({"mnuEdit"});
+        QTest::mouseClick(view->surface(), Qt::RightButton, {}, row);
+    }
+    auto *editor = view->findChild<QLineEdit *>(QStringLiteral("txtEdit"));
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->setText(QStringLiteral("    total = Calc(MAX_ITEMS) + 1"));
+
+    auto *list = qobject_cast<QAbstractItemView *>(f.lbxProc->widget());
+    ASSERT_TRUE(list);
+    int calc = -1;
+    for (int i = 0; i < f.lbxProc->ListCount(); ++i)
+        if (f.lbxProc->List(i).startsWith("Private Function Calc("))
+            calc = i;
+    ASSERT_GE(calc, 0);
+    QApplication::setActiveWindow(f.window());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(calc, 0)).center());
+    QApplication::processEvents();
+
+    EXPECT_EQ(modMain->Lines(16, 1), "    total = Calc(MAX_ITEMS) + 1");
+    EXPECT_EQ(selectedEntry(), "Private Function Calc(ByVal n As Long) As Long");
+    EXPECT_FALSE(editor->isVisible());
+}
+
+// Format Code in the Project Globals view re-indents the module of the line
+// it was chosen on: Type and Enum members stay inside their blocks, the other
+// modules and the title lines are left alone, and no box appears; chosen on a
+// title line, it says so once.
+TEST_F(GoToDeclaration, FormatCodeInProjectGlobalsChangesOnlyTheChosenModule)
+{
+    const QString other = moduleText(modOther);
+    const QString longText = moduleText(longModule);
+    choose(" Project Globals");
+    f.lbxProc->setListIndex(0);
+    controls::CodeView *view = f.txtCode.view();
+    ASSERT_TRUE(view);
+    const auto formatAt = [&](const QString &shown) {
+        const int at = viewLineOf(shown);
+        ASSERT_GT(at, 0) << shown.toStdString();
+        f.txtCode.SetStrPos(at);
+        QApplication::setActiveWindow(f.window());
+        testsupport::MenuPicker format({"mnuFormat"});
+        QTest::mouseClick(view->surface(), Qt::RightButton, {},
+                          QPoint(view->gutterWidth() + 40, (view->currentRow() - 1) * view->rowHeight() + 3));
+        ASSERT_TRUE(format.failure().isEmpty()) << format.failure().toStdString();
+    };
+    {
+        testsupport::ScriptedPrompts prompts; // none expected
+        formatAt("Private Declare Function GetTickCount Lib \"kernel32\" () As Long");
+    }
+    EXPECT_EQ(modMain->Lines(5, 6), "Private Type TPoint\r\n  X As Long\r\nEnd Type\r\nPublic Enum Colors\r\n"
+                                    "  clRed\r\nEnd Enum");
+    EXPECT_EQ(moduleText(modOther), other);
+    EXPECT_EQ(moduleText(longModule), longText);
+
+    modOther->ReplaceLine(2, "   Public gShared As Long");
+    f.FillComponentList();
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    formatAt(QStringLiteral(" ****************************** Standart Module: modOther ****************************** ").trimmed());
+    EXPECT_EQ(prompts.texts(), QStringList{"Don't select \"Standart Module\" line. It's a title"});
+    EXPECT_EQ(modOther->Lines(2, 1), "Public gShared As Long") << "the module below the chosen title";
+    EXPECT_EQ(moduleText(longModule), longText);
 }
 
 TEST_F(GoToDeclaration, ProjectGlobalsLinesGoToTheirModule)

@@ -6,6 +6,11 @@
 #include <runtime/colors.h>
 #include <tempdir.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -120,6 +125,35 @@ TEST_F(AboutBox, MissingReadMeGivesAnEmptyBoxAndNoFile)
     EXPECT_TRUE(text.isEmpty());
     EXPECT_TRUE(box);
     EXPECT_FALSE(addinDir.exists("readme.txt"));
+}
+
+// The box looks finished: the icon fills its frame, the title's run of blanks
+// ends its first line, and the readme's lines need no sideways scrolling
+// while the box stays on the screen.
+TEST_F(AboutBox, IconTitleAndReadMeFitTheirPlaces)
+{
+    const QString longLine = QStringLiteral("  Copy and paste control properties and event handlers between forms, declare it.");
+    addinDir.write("readme.txt", (QStringLiteral("Tolvan\r\n") + longLine + QStringLiteral("\r\n")).toLatin1());
+    navigator::frmAbout about;
+    whenShown([&] {
+        EXPECT_EQ(about.picIcon.Picture().pixmap().width(), 32);
+        const QFontMetrics fm(about.lblTitle.widget()->font());
+        const int titleWidth = about.lblTitle.widget()->width();
+        EXPECT_GE(titleWidth, fm.horizontalAdvance(QStringLiteral("For Visual Basic Programmers")));
+        EXPECT_LT(titleWidth, fm.horizontalAdvance(QStringLiteral("Tolvan  (version 1.0)") + QString(31, u' ') + u'F'))
+            << "the second part starts a line of its own";
+
+        QTest::mouseClick(about.cmdSysInfo.widget(), Qt::LeftButton);
+        QApplication::processEvents();
+        auto *area = qobject_cast<QAbstractScrollArea *>(about.txtRead.widget());
+        ASSERT_TRUE(area);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "every line fits";
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(about.window()->frameGeometry().topLeft()));
+        EXPECT_LE(about.window()->frameGeometry().right(), screen.right() + 1);
+        QTest::mouseClick(about.cmdOK.widget(), Qt::LeftButton);
+    });
+    about.Show(forms::vbModal);
 }
 
 } // namespace

@@ -320,6 +320,28 @@ TEST_F(ListPairs, CopyCommandsFillTheClipboardAndTheClipBox)
               "modMain:    003   gCount = 2\r\n");
 }
 
+// The code view shows the module as Comment Procedure left it: here the
+// lines from line 1 around the cursor line, in the procedure's comment block.
+TEST_F(ListPairs, CommentProcedureShowsTheNewBlockAtOnce)
+{
+    CommentEditor editor;
+    workshop::ScopedResultDialogHandler scoped(editor);
+    vbide::CodePane *pane = modMain->CodePane();
+    vbe.setActiveCodePane(pane);
+    pane->SetSelection(4, 1, 4, 1);
+    f.optCurMod.setValue(true);
+    ASSERT_TRUE(selectedEntry().startsWith("A current line")) << selectedEntry().toStdString();
+    ASSERT_EQ(f.txtCode.List(4).trimmed(), "' Runs first");
+
+    editor.typed = "Starts the program";
+    f.mnuComnt_Click();
+    ASSERT_TRUE(modMain->Lines(1, 8).contains("'Starts the program"));
+    for (int line = 1; line <= 8; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(f.txtCode.List(line).trimmed(), modMain->Lines(line, 1).trimmed());
+    }
+}
+
 // Blank lines inside the comment block are counted and go with it.
 TEST_F(ListPairs, CommentBlockRoundTrip)
 {

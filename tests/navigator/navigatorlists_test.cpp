@@ -131,6 +131,29 @@ TEST_F(NavigatorLists, NameFilterServesOneFillAndResetsTheKind)
     EXPECT_EQ(f.lbxComp->ListCount(), 4);
 }
 
+// The enlarged code view covers the filter box: a text left there filters
+// nothing and goes, and the second pair offers nothing into it.
+TEST_F(NavigatorLists, FilterUnderTheEnlargedCodeViewIsNotApplied)
+{
+    showAndActivate();
+    f.txtFind.setText("MAIN");
+    f.cmdMore_Click();
+    ASSERT_FALSE(f.filterBoxInView());
+    f.axAllComp_Click();
+    EXPECT_EQ(f.lbxComp->ListCount(), 4) << "every component";
+    EXPECT_EQ(f.txtFind.Text(), "");
+
+    choose("modMain");
+    f.optSecond.setValue(true);
+    EXPECT_EQ(f.txtFind.Text(), "") << "no offer into a box out of sight";
+    f.optFirst.setValue(true);
+    f.cmdMore_Click();
+    ASSERT_TRUE(f.filterBoxInView());
+    f.txtFind.setText("MAIN");
+    f.axAllComp_Click();
+    EXPECT_EQ(f.lbxComp->ListCount(), 3) << "in sight, the filter serves its one fill";
+}
+
 TEST_F(NavigatorLists, ChoosingAComponentShowsItsDeclarationsAndProcedures)
 {
     showAndActivate();

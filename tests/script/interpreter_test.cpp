@@ -339,6 +339,33 @@ TEST(Interpreter, StopRequestEndsAtTheNextRecord)
     EXPECT_EQ(f.engine.state().sOutput.size(), 151);
 }
 
+// A stop that the pump brings ends the run before the record that follows:
+// that record never runs with its evaluation cut short (which stored 0).
+TEST(Interpreter, StopFromThePumpRunsNoFurtherRecord)
+{
+    struct Case {
+        const char *what;
+        QString last; // the 152nd record
+    };
+    const Case cases[] = {
+        {"a constant", "X = 5"},
+        {"a step", "X = X + 1"},
+        {"an expression", "X = X * 2 + LEN(\"ab\")"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineFixture f;
+        f.engine.hooks().pumpEvents = [&] { f.engine.StopMe(); };
+        QStringList lines = {"Dim X", "X = 7"};
+        for (int i = 0; i < 149; ++i)
+            lines << "=1";
+        lines << c.last << "=\"after\"";
+        f.run(lines.join('\n'));
+        EXPECT_EQ(f.value("X"), "7");
+        EXPECT_EQ(f.engine.state().sOutput.size(), 149);
+    }
+}
+
 TEST(Interpreter, NewRunIsRefusedWhileRunning)
 {
     EngineFixture f;

@@ -2,12 +2,18 @@
 #include "projectfixture.h"
 
 #include <vbide/commoncontrols.h>
+#include <vbide/pictureproperties.h>
+#include <vbide/picturerecord.h>
+
+#include <testimages.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 using scripttest::ProjectFixture;
+using testsupport::imageFile;
+using testsupport::tinyGif;
 
 namespace {
 
@@ -188,4 +194,105 @@ TEST(ComponentBuiltins, ResourceFilesAndRelatedDocumentsAreLeftOut)
     f.box.texts.clear();
     EXPECT_EQ(f.eval("CODELINES(\"" + res + "\")"), "0");
     EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+namespace {
+
+QString quotedArgs(const QString &target, const QString &file)
+{
+    return "SETPICTURE(\"" + target + "\",\"" + file + "\")";
+}
+
+} // namespace
+
+TEST(ComponentBuiltins, SetPictureStoresThePictureOnTheSelectedDesigner)
+{
+    ProjectFixture f;
+    f.select("Form1");
+    const QByteArray bmp = imageFile("bmp", qRgb(200, 10, 10));
+    const QByteArray gif = tinyGif();
+    EXPECT_EQ(f.eval(quotedArgs("command1.picture", f.dir.write("face.bmp", bmp))), "True");
+    EXPECT_EQ(f.eval(quotedArgs("Text1!1.MouseIcon", f.dir.write("face.gif", gif))), "True");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+    vbide::VBComponent &form = f.component("Form1");
+    vbide::VBControl *command = form.Designer()->VBControls().Item("Command1");
+    EXPECT_EQ(command->propertyText("Picture"), "\"Form1.frx\":0000");
+    vbide::saveProject(f.project());
+    EXPECT_EQ(f.dir.read("Form1.frx"), vbide::pictureRecord(bmp) + vbide::pictureRecord(gif));
+
+    vbide::VBE reopened;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(reopened, f.dir.file("Fixture.vbp")));
+    vbide::VBComponent *again = reopened.ActiveVBProject()->VBComponents().Item("Form1");
+    EXPECT_EQ(vbide::pictureData(*again, *again->Designer()->VBControls().Item("Command1"), "Picture"), bmp);
+    EXPECT_EQ(vbide::pictureData(*again, *again->Designer()->VBControls().Item("Text1", 1), "MouseIcon"), gif);
+    EXPECT_FALSE(vbide::pictureData(*again, *again->Designer()->VBControls().Item("Text1", 0), "MouseIcon"));
+}
+
+TEST(ComponentBuiltins, SetPictureAnswersFalseAndChangesNothing)
+{
+    ProjectFixture f;
+    const QString bmp = f.dir.write("face.bmp", imageFile("bmp", qRgb(1, 2, 3)));
+    const QString text = f.dir.write("notes.bmp", "just text");
+    const QString png = f.dir.write("face.png", imageFile("png", qRgb(1, 2, 3)));
+    struct Case {
+        const char *what;
+        const char *select;
+        QString target;
+        QString file;
+    };
+    const Case cases[] = {
+        {"no such control", "Form1", "Nope.Picture", bmp},
+        {"a property that takes no picture", "Form1", "Command1.Caption", bmp},
+        {"no such property", "Form1", "Command1.Nope", bmp},
+        {"a label has no picture", "Form1", "Label1.Picture", bmp},
+        {"a text file", "Form1", "Command1.Picture", text},
+        {"a format VB does not read", "Form1", "Command1.Picture", png},
+        {"a missing file", "Form1", "Command1.Picture", f.dir.file("missing.bmp")},
+        {"no dot", "Form1", "Command1Picture", bmp},
+        {"the form is not one of its controls", "Form1", "Form1.Picture", bmp},
+        {"no designer selected", "Module1", "Command1.Picture", bmp},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.select(c.select);
+        EXPECT_EQ(f.eval(quotedArgs(c.target, c.file)), "False");
+    }
+    vbide::VBComponent &form = f.component("Form1");
+    EXPECT_FALSE(form.isDirty());
+    EXPECT_EQ(vbide::componentFileBytes(form), scripttest::crlfText(scripttest::kFixtureForm));
+    EXPECT_TRUE(f.box.texts.isEmpty()) << "SETPICTURE shows no message";
+    vbide::saveProject(f.project());
+    EXPECT_FALSE(f.dir.exists("Form1.frx"));
+}
+
+TEST(ComponentBuiltins, AddPutsImagesOnAnImageListThatKeepsThemThroughASave)
+{
+    ProjectFixture f;
+    f.select("Form1");
+    const QByteArray open = imageFile("bmp", qRgb(0, 0, 200), 16, 16);
+    const QByteArray save = tinyGif();
+    const QString openFile = f.dir.write("open.bmp", open);
+    EXPECT_EQ(f.eval("ADD(\"ImageList1\",1,\"open\",\"" + openFile + "\")"), "True");
+    EXPECT_EQ(f.eval("ADD(\"Form1.ImageList1\",1,\"save\",\"" + f.dir.write("save.gif", save) + "\")"), "True");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+    // A used key and a file that is no picture: the box, "False", nothing added.
+    EXPECT_EQ(f.eval("ADD(\"ImageList1\",3,\"OPEN\",\"" + openFile + "\")"), "False");
+    EXPECT_EQ(f.eval("ADD(\"ImageList1\",3,\"x\",\"" + f.dir.write("x.bmp", "text") + "\")"), "False");
+    EXPECT_EQ(f.box.messages(), QStringList({"ImageList1", "ImageList1"}));
+    EXPECT_TRUE(f.box.texts[0].contains("Key is not unique in collection")) << f.box.texts[0].toStdString();
+    vbide::saveProject(f.project());
+
+    vbide::VBE reopened;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(reopened, f.dir.file("Fixture.vbp")));
+    vbide::VBComponent *form = reopened.ActiveVBProject()->VBComponents().Item("Form1");
+    const vbide::VBControl &list = *form->Designer()->VBControls().Item("ImageList1");
+    const std::vector<vbide::ListImage> images = vbide::listImages(list);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].key, "save");
+    EXPECT_EQ(images[1].key, "open");
+    EXPECT_EQ(vbide::referencedPicture(*form, images[0].picture), save);
+    EXPECT_EQ(vbide::referencedPicture(*form, images[1].picture), open);
+    EXPECT_EQ(list.propertyText("ImageWidth"), "16");
+    EXPECT_EQ(list.propertyText("ImageHeight"), "16");
+    EXPECT_EQ(f.dir.read("Form1.frx"), vbide::pictureObjectRecord(open) + vbide::pictureObjectRecord(save));
 }

@@ -68,6 +68,16 @@ inline QStringList items(const forms::ListControl &list)
     return out;
 }
 
+// True when every row of a list shows whole: lists never scroll sideways.
+inline bool rowsFit(forms::ListBox &list)
+{
+    QListView *view = viewOf(list.widget());
+    for (int row = 0; view && row < list.ListCount(); ++row)
+        if (view->sizeHintForIndex(view->model()->index(row, 0)).width() > view->viewport()->width())
+            return false;
+    return view != nullptr;
+}
+
 // Runs `display` (which shows a modal dialog) and `act` once the dialog is up. A dialog
 // left open after act fails the test and is closed; a dialog that never shows runs no act.
 inline void whileShown(forms::Form &form, const std::function<void()> &display, const std::function<void()> &act)

@@ -3,6 +3,8 @@
 #include <qtprinters.h>
 #include <scriptedprompts.h>
 
+#include <forms/screen.h>
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -191,4 +193,45 @@ TEST_F(CopyDialog, PasteOpensThePasteDialogAndStaysOpen)
     EXPECT_EQ(pasteCaption, "Paste Properties");
     EXPECT_EQ(pasteChoices, QStringList{"CommandButton  cmdOK"});
     EXPECT_TRUE(stillShown);
+}
+
+TEST_F(CopyDialog, ListsWidenToTheirLongestEntryInsideTheScreen)
+{
+    vbide::VBControl *button = shop.designer("frmSource").VBControls().Add("CommandButton");
+    button->setName("cmdSaveCustomer");
+    shop.component("frmSource")->CodeModule()->InsertLines(
+        3, "Private Sub cmdSaveCustomer_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single)\r\n"
+           "End Sub");
+    open("frmSource", [&] {
+        addEntry("CommandButton  cmdSaveCustomer");
+        clickRow(f.lstComp, rowOf(f.lstComp, "CommandButton  cmdSaveCustomer"));
+        click(f.CmdEvent);
+        clickRow(f.lstAdd, rowOf(f.lstAdd, "Events of cmdSaveCustomer"));
+        EXPECT_TRUE(rowsFit(f.lstComp));
+        EXPECT_TRUE(rowsFit(f.lstAdd));
+        const double right = f.Left() + f.Width();
+        EXPECT_TRUE(rowsFit(f.lstProp) || right >= forms::Screen::Width() - 15)
+            << "the property view takes the room the screen has";
+        EXPECT_GE(f.Left(), 0);
+        EXPECT_LE(right, forms::Screen::Width());
+        click(f.CancelButton);
+    });
+}
+
+TEST_F(CopyDialog, ClearEmptiesThePropertyView)
+{
+    open("frmSource", [&] {
+        addEntry("CommandButton  cmdOK");
+        EXPECT_GT(f.lstProp.ListCount(), 0);
+        click(f.cmdClr);
+        EXPECT_EQ(f.lstProp.ListCount(), 0) << "no lines of a choice that is gone";
+        addEntry(tools::headerEntry());
+        clickRow(f.lstAdd, 0);
+        toggleCheck(f.lstProp, 0);
+        EXPECT_TRUE(f.cmdUnused.Enabled());
+        click(f.cmdClr);
+        EXPECT_EQ(f.lstProp.ListCount(), 0);
+        EXPECT_FALSE(f.cmdUnused.Enabled()) << "nothing listed is left to delete";
+        click(f.CancelButton);
+    });
 }

@@ -99,13 +99,129 @@ TEST_F(NotesWindow, AddLoopWithEnterEndsWithEscapeAndOkSaves)
 
 TEST_F(NotesWindow, EnterOnAnEmptyBoxAddsAnEmptyNote)
 {
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbNo);
     open([&] {
         EXPECT_FALSE(f.cmdDone.Enabled());
         pressKey(f.txtGet, Qt::Key_Return);
         EXPECT_EQ(notes(f.lstNotes1), QStringList{""});
         click(f.cmdClose);
     });
-    EXPECT_FALSE(dir.exists("Proj.tvd")) << "Close saves nothing";
+    EXPECT_FALSE(dir.exists("Proj.tvd")) << "Close answered No saves nothing";
+}
+
+TEST_F(NotesWindow, CloseAsksBeforeUnsavedNotesAreLost)
+{
+    const QString question = QStringLiteral("Save the changes to the project notes?");
+    struct Case {
+        const char *what;
+        std::function<void(frmNote &)> act;
+        QList<int> answers;
+        QByteArray file; // "" when no file may be written
+    };
+    const auto addA = [](frmNote &w) {
+        type(w.txtGet, "a");
+        pressKey(w.txtGet, Qt::Key_Return);
+    };
+    const Case cases[] = {
+        {"Cancel keeps the window, Yes then saves",
+         [&](frmNote &w) {
+             addA(w);
+             click(w.cmdClose);
+             EXPECT_TRUE(w.isLoaded());
+             EXPECT_EQ(notes(w.lstNotes1), QStringList{"a"});
+             click(w.cmdClose);
+         },
+         {vb::vbCancel, vb::vbYes}, "0,a\r\n"},
+        {"a note typed but not yet entered is taken by Yes",
+         [&](frmNote &w) {
+             addA(w);
+             type(w.txtGet, "half");
+             click(w.cmdClose);
+         },
+         {vb::vbYes}, "0,a\r\n0,half\r\n"},
+        {"No closes without saving", [&](frmNote &w) { addA(w); click(w.cmdClose); }, {vb::vbNo}, ""},
+        {"the close box asks too", [&](frmNote &w) { addA(w); w.window()->close(); }, {vb::vbYes}, "0,a\r\n"},
+        {"nothing changed: no question", [&](frmNote &w) { pressKey(w.txtGet, Qt::Key_Escape); click(w.cmdClose); },
+         {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dir.file("Proj.tvd"));
+        testsupport::ScriptedPrompts prompts;
+        for (int answer : c.answers)
+            prompts.answer(answer);
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] { c.act(window); });
+        EXPECT_FALSE(window.isLoaded());
+        EXPECT_EQ(prompts.texts(), QStringList(c.answers.size(), question));
+        EXPECT_EQ(file(), c.file);
+        EXPECT_EQ(dir.exists("Proj.tvd"), !c.file.isEmpty());
+    }
+}
+
+TEST_F(NotesWindow, GoAsksFirstAndCancelStays)
+{
+    vbide::CodeModule *module = p->add(ComponentType::StdModule, "Module1", {"Option Explicit", "Dim a"});
+    dir.write("Proj.tvd", QByteArray("0,see") + QByteArray(21, ' ') + "in CodeModule = Module1, 002\r\n");
+    p->caret(module, 1);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel).answer(vb::vbYes);
+    open([&] {
+        pressKey(f.txtGet, Qt::Key_Escape);
+        f.lstNotes1.setSelected(0, true); // marked done: a change
+        f.lstNotes1.setListIndex(0);
+        click(f.cmdDone); // Go
+        EXPECT_TRUE(f.isLoaded()) << "Cancel: no jump";
+        int sl, sc, el, ec;
+        module->CodePane()->GetSelection(sl, sc, el, ec);
+        EXPECT_EQ(sl, 1);
+        click(f.cmdDone);
+    });
+    EXPECT_FALSE(visible) << "Yes saves, then Go jumps";
+    EXPECT_TRUE(file().startsWith("1,see"));
+    int sl, sc, el, ec;
+    module->CodePane()->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ(sl, 2);
+}
+
+TEST_F(NotesWindow, UnreadableNotesFileIsNeverWrittenOver)
+{
+    struct Case { const char *what; std::function<bool()> make; const char *why; };
+    const QString path = dir.file("Proj.tvd");
+    const Case cases[] = {
+        {"larger than the reader takes",
+         [&] {
+             QFile big(path);
+             return big.open(QIODevice::WriteOnly) && big.write("0,kept\r\n") > 0 && big.resize(qint64(65) << 20);
+         },
+         "larger than"},
+        {"a link to a device", [&] { return QFile::link("/dev/zero", path); }, "not a regular file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        ASSERT_TRUE(c.make());
+        const QFileInfo before(path);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK).answer(vb::vbOK).answer(vb::vbNo);
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
+            EXPECT_EQ(window.lstNotes1.ListCount(), 0);
+            type(window.txtGet, "new");
+            pressKey(window.txtGet, Qt::Key_Return);
+            click(window.cmdOk);
+            EXPECT_TRUE(window.isLoaded()) << "OK refuses to write over the file";
+            click(window.cmdClose);
+        });
+        ASSERT_EQ(prompts.texts().size(), 3);
+        EXPECT_TRUE(prompts.texts().at(0).contains(QLatin1String(c.why))) << prompts.texts().at(0).toStdString();
+        EXPECT_TRUE(prompts.texts().at(1).contains("not written over")) << prompts.texts().at(1).toStdString();
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+    }
 }
 
 TEST_F(NotesWindow, EditAndDeleteWithTheirQuestion)
@@ -150,6 +266,8 @@ TEST_F(NotesWindow, ReferencesAreAddedAndFollowed)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbNo); // Go asks about the note not saved
         p->caret(module, c.caret);
         frmNote window;
         bool shown = true;
@@ -238,6 +356,8 @@ TEST_F(NotesWindow, ProcedureViewFillsTheDefaultTemplateAndCloseKeepsTheFile)
 {
     const QByteArray before = "0,keep\n";
     dir.write("Proj.tvd", before);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbNo);
     open([&] {
         f.optProc.setValue(true);
         EXPECT_EQ(f.txtSub.Text(), tools::defaultProcedureTemplate());
@@ -247,6 +367,7 @@ TEST_F(NotesWindow, ProcedureViewFillsTheDefaultTemplateAndCloseKeepsTheFile)
         EXPECT_TRUE(f.cmdDel.Enabled()) << "Delete gets its state back";
         click(f.cmdClose);
     });
+    EXPECT_EQ(prompts.texts(), QStringList{"Save the changes to the project notes?"});
     EXPECT_EQ(file(), before) << "bytes of an unsaved window stay as they were";
 }
 
@@ -273,7 +394,7 @@ TEST_F(NotesWindow, NotepadAndTemplateAreSavedAndReadBack)
 TEST_F(NotesWindow, FailedSaveKeepsTheWindowOpenAndSaysWhy)
 {
     testsupport::ScriptedPrompts prompts;
-    prompts.answer(vb::vbOK);
+    prompts.answer(vb::vbOK).answer(vb::vbNo);
     open([&] {
         f.txtGet.setText(QStringLiteral("snowman \u2603"));
         pressKey(f.txtGet, Qt::Key_Return);
@@ -283,7 +404,7 @@ TEST_F(NotesWindow, FailedSaveKeepsTheWindowOpenAndSaysWhy)
         EXPECT_EQ(notes(f.lstNotes1), QStringList{QStringLiteral("snowman \u2603")});
         click(f.cmdClose);
     });
-    ASSERT_EQ(prompts.records().size(), 1);
+    ASSERT_EQ(prompts.records().size(), 2);
     EXPECT_TRUE(prompts.records().at(0).text.contains(QStringLiteral("\u2603")));
     EXPECT_FALSE(dir.exists("Proj.tvd"));
 }

@@ -110,6 +110,10 @@ TEST_F(ToolWindows, CopyDialog)
             click(f.CmdEvent);
         }
         inspect(f, "copy-events");
+        EXPECT_TRUE(rowsFit(f.lstComp));
+        EXPECT_TRUE(rowsFit(f.lstAdd));
+        click(f.cmdClr);
+        inspect(f, "copy-cleared");
         click(f.CancelButton);
     });
     f.Unload();

@@ -6,6 +6,9 @@
 #include <vberrorof.h>
 #include <qtprinters.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using tools::Note;
@@ -72,7 +75,7 @@ TEST(NotesFile, WritesWholeFileInWindows1252WithCrLf)
     tools::writeNotesFile(path, content);
     EXPECT_EQ(dir.read("Proj.tvd"), QByteArray("0,caf\xe9\r\n1,done\r\n[NotePad Section]\r\npad line\r\n"
                                                "[Procedure Template]\r\nSub A()\r\nEnd Sub\r\n"));
-    EXPECT_EQ(tools::readNotesFile(path).notes, content.notes);
+    EXPECT_EQ(tools::readNotesFile(path).content.notes, content.notes);
 
     tools::writeNotesFile(path, NotesContent{});
     EXPECT_EQ(dir.read("Proj.tvd"), QByteArray()) << "an empty window writes an empty file";
@@ -82,9 +85,29 @@ TEST(NotesFile, ReadsAnyLineEnd)
 {
     testsupport::TempDir dir;
     const QString path = dir.write("P.tvd", "0,a\n1,b\r[NotePad Section]\r\npad\n");
-    const NotesContent content = tools::readNotesFile(path);
+    const NotesContent content = tools::readNotesFile(path).content;
     EXPECT_EQ(content.notes, (QList<Note>{{"a", false}, {"b", true}}));
     EXPECT_EQ(content.notePad, "pad\r\n");
+}
+
+TEST(NotesFile, AFileThatCannotBeReadSaysWhy)
+{
+    testsupport::TempDir dir;
+    QFile::link("/dev/zero", dir.file("zero.tvd"));
+    QDir(dir.path()).mkdir("folder.tvd");
+    struct Case { const char *what; QString path; const char *why; };
+    const Case cases[] = {
+        {"missing: optional, nothing to say", dir.file("none.tvd"), ""},
+        {"a link to a device", dir.file("zero.tvd"), "not a regular file"},
+        {"a folder", dir.file("folder.tvd"), "folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const tools::NotesRead read = tools::readNotesFile(c.path);
+        EXPECT_EQ(read.content, NotesContent{});
+        EXPECT_EQ(read.unreadable.isEmpty(), QByteArray(c.why).isEmpty());
+        EXPECT_TRUE(read.unreadable.contains(QLatin1String(c.why))) << read.unreadable.toStdString();
+    }
 }
 
 TEST(NotesFile, UnsavableCharacterKeepsTheOldFile)

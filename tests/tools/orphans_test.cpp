@@ -117,5 +117,21 @@ TEST_F(OrphanHandlers, UserControlKeepsItsOwnEvents)
         listed = listOrphans();
         click(f.CancelButton);
     });
-    EXPECT_EQ(listed, QStringList{"Private Sub lblOld_Click()"});
+    EXPECT_EQ(listed, (QStringList{"Private Sub lblGone_Click()", "Private Sub lblOld_Click()"}));
+}
+
+TEST_F(OrphanHandlers, ProceduresTheCodeCallsAreNoHandlers)
+{
+    // DO_lblXClick and Go_Refresh look like handlers of the objects DO and Go, but lblX_Click
+    // calls them; names in comments, in texts, inside the procedure itself or in another
+    // module (clsItem), which cannot call a Private Sub, are no calls.
+    QStringList listed;
+    open("ucBox", [&] {
+        listed = listOrphans();
+        click(f.CancelButton);
+    });
+    EXPECT_FALSE(listed.contains("Private Sub DO_lblXClick()"));
+    EXPECT_FALSE(listed.contains("Private Sub Go_Refresh(ByVal n As Long)"));
+    EXPECT_TRUE(listed.contains("Private Sub lblOld_Click()"));
+    EXPECT_TRUE(listed.contains("Private Sub lblGone_Click()"));
 }

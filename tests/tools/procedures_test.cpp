@@ -24,6 +24,20 @@ TEST(Procedures, HeaderTest)
     }
 }
 
+TEST(Procedures, NameOfAHeader)
+{
+    struct Case { QString line; QString name; };
+    const Case cases[] = {
+        {"Private Sub cmdOld_Click() ' gone", "cmdOld_Click"}, {"Public Function F_x(a) As Long", "F_x"},
+        {"Property Get Value() As Long", "Value"}, {"friend property let Value(v)", "Value"},
+        {"Sub Main()", "Main"}, {"End Sub", ""}, {"MsgBox \"Private Sub X()\"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(procedureName(c.line), c.name);
+    }
+}
+
 TEST(Procedures, EndTest)
 {
     struct Case { QString line; bool end; };

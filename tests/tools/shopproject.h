@@ -252,9 +252,21 @@ Private Sub UserControl_Initialize()
 End Sub
 
 Private Sub lblX_Click()
+    DO_lblXClick ' lblOld_Click is gone
+    Call Go_Refresh(1): MsgBox "lblGone_Click"
 End Sub
 
 Private Sub lblOld_Click()
+End Sub
+
+Private Sub DO_lblXClick()
+End Sub
+
+Private Sub Go_Refresh(ByVal n As Long)
+End Sub
+
+Private Sub lblGone_Click()
+    If n = 0 Then lblGone_Click
 End Sub
 )frm";
 }
@@ -273,7 +285,8 @@ public:
         m_dir.write("modMain.bas", crlf("Attribute VB_Name = \"modMain\"\nOption Explicit\n"));
         m_dir.write("clsItem.cls",
                     crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
-                         "Attribute VB_Name = \"clsItem\"\nOption Explicit\n"));
+                         "Attribute VB_Name = \"clsItem\"\nOption Explicit\n\n"
+                         "Private Sub lblOld_Click()\nEnd Sub\n\nPublic Sub Go()\n    lblGone_Click\nEnd Sub\n"));
         open();
     }
 

@@ -8,6 +8,8 @@
 #include <qtprinters.h>
 #include <scriptedprompts.h>
 
+#include <QFile>
+
 using namespace toolstest;
 
 namespace {
@@ -134,6 +136,46 @@ TEST(FormTemplateFile, ComboItemsFromTheBinaryCompanion)
     vbide::VBE vbe;
     ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp")));
     vbide::VBComponent *form = vbe.ActiveVBProject()->VBComponents().Item("frmMain");
-    EXPECT_EQ(tools::formTemplate(*form, {"ComboBox  cboKind"}),
+    EXPECT_EQ(tools::formTemplate(*form, {"ComboBox  cboKind"}).text,
               "FORM{\r\nComboBox  Name=cboKind, X=3840, Y=2400 ,List=Private|Company|Government\r\n}\r\n");
+}
+
+TEST(FormTemplateFile, UnreadableStoredListIsLeftOutAndNamed)
+{
+    struct Case { const char *what; const char *offset; bool linkToZero; const char *why; };
+    const Case cases[] = {
+        {"an offset near 2^63", "7FFFFFFFFFFFFFFF", false, "7FFFFFFFFFFFFFFF lies outside"},
+        {"a companion that links to /dev/zero", "0000", true, "not a regular file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        dir.write("P.vbp", "Type=Exe\r\nForm=F.frm\r\n");
+        dir.write("F.frm", QByteArray("VERSION 5.00\r\nBegin VB.Form F \r\n   Begin VB.ComboBox cbo \r\n"
+                                      "      Left            =   120\r\n      List            =   \"F.frx\":")
+                               + c.offset + "\r\n      Top             =   240\r\n   End\r\nEnd\r\n"
+                               "Attribute VB_Name = \"F\"\r\n");
+        dir.write("F.frx", QByteArray("\x01\x00\x03\x00one", 7));
+        vbide::VBE vbe;
+        ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, dir.file("P.vbp")));
+        vbide::VBComponent *form = vbe.ActiveVBProject()->VBComponents().Item("F");
+        if (c.linkToZero)
+            ASSERT_TRUE(QFile::remove(form->companionFile) && QFile::link("/dev/zero", form->companionFile));
+
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        tools::frmEdit f;
+        f.txtName.setText("F");
+        whileShown(f, [&] { f.Display(form); }, [&] {
+            click(f.cmdTempl);
+            click(f.CancelButton);
+        });
+        f.Unload();
+        EXPECT_EQ(vb::Clipboard::GetText(), "FORM{\r\nComboBox  Name=cbo, X=120, Y=240\r\n}\r\n");
+        ASSERT_EQ(prompts.texts().size(), 1);
+        const QString message = prompts.texts().at(0);
+        EXPECT_TRUE(message.startsWith(createdMessage));
+        EXPECT_TRUE(message.contains("cbo.List")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.why))) << message.toStdString();
+    }
 }

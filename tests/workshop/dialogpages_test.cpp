@@ -6,6 +6,7 @@
 #include <workshop/modifydialog.h>
 
 #include <QComboBox>
+#include <QScreen>
 
 using workshoptest::PageDriver;
 using workshoptest::RunnerFixture;
@@ -191,6 +192,23 @@ TEST(DialogPages, ContinuationLinesJoinOnAPage)
     EXPECT_EQ(pages.captions, QStringList{"One"});
     EXPECT_EQ(nextCaption, "Finish");
     EXPECT_EQ(label, "Twowords");
+}
+
+// A page that an include brings is followed by what comes after the include.
+TEST(DialogPages, APageFromAnIncludeSeesThePageAfterIt)
+{
+    RunnerFixture f;
+    f.writeFile("WorkShop/first.txt", "FORM{\r\nFORM ?=One\r\nTEXT NAME=A\r\n}\r\n");
+    PageDriver pages;
+    QStringList nextCaptions;
+    const auto next = [&](frmDlg &d) {
+        nextCaptions << d.cmdNext.Caption();
+        PageDriver::click(d.cmdNext);
+    };
+    pages.then(next).then(next);
+    f.run({"FILE:first.txt", "FORM{", "FORM ?=Two", "TEXT NAME=B", "}", "CODE{", "}"});
+    EXPECT_EQ(pages.captions, (QStringList{"One", "Two"}));
+    EXPECT_EQ(nextCaptions, (QStringList{"Next...", "Finish"}));
 }
 
 TEST(DialogPages, PreviousOnPageTwoReShowsPageOneWithItsValues)
@@ -688,6 +706,52 @@ TEST(DialogPages, StoredModifyChangesTheNextShow)
     EXPECT_EQ(text, "new, text");
     EXPECT_EQ(color, vb::QBColor(12)) << "a pair written with blanks around = is found";
     EXPECT_TRUE(f.box.messages.isEmpty()) << f.box.texts.join("|").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A page taller than the screen goes to its top with the title bar on the
+// screen (Top 10 twips put the client area there and the title bar above).
+TEST(DialogPages, TallPageKeepsItsTitleBarOnTheScreen)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    QRect shown;
+    QRect frame;
+    QRect area;
+    pages.then([&](frmDlg &d) {
+        shown = d.window()->geometry();
+        frame = d.window()->frameGeometry();
+        area = d.window()->screen()->availableGeometry();
+        EXPECT_TRUE(d.vs.Visible()) << "the page scrolls";
+        PageDriver::click(d.cmdCancel);
+    });
+    QStringList page = {"FORM{", "FORM ?=Tall"};
+    for (int i = 0; i < 90; ++i)
+        page << QStringLiteral("TEXT NAME=T%1, ?=Field %1").arg(i);
+    f.run(page << "}" << "CODE{" << "x" << "}");
+    EXPECT_GE(frame.top(), area.top()) << "the title bar on the screen";
+    EXPECT_LE(shown.bottom(), area.bottom());
+
+    struct Case {
+        const char *what;
+        QRect client;
+        QRect frame;
+        QRect area;
+        QPoint want;
+    };
+    const Case cases[] = {
+        {"framed", {100, 50, 400, 300}, {99, 29, 402, 322}, {0, 0, 1600, 1000}, {100, 21}},
+        {"not framed yet: the title bar's height stands in", {100, 1, 400, 300}, {100, 1, 400, 300},
+         {0, 0, 1600, 1000}, {100, 24}},
+        {"a panel over the screen's top", {100, 50, 400, 300}, {99, 29, 402, 322}, {0, 30, 1600, 970}, {100, 51}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(workshop::clientAtScreenTop(c.client, c.frame, c.area, 24), c.want);
+    }
 }
 
 } // namespace

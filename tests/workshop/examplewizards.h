@@ -3,6 +3,9 @@
 // that run them.
 #include <QString>
 
+#include "runnerfixture.h"
+
+#include <addin/sharedstate.h>
 #include <runtime/dates.h>
 #include <runtime/format.h>
 
@@ -62,5 +65,22 @@ inline const QString ProjectSummaryOutput = QStringLiteral(
     "modMain (StdModule): 76 lines, first Sub Main\r\n"
     "ucStatus (UserControl): 28 lines, first Sub UserControl_Resize\r\n"
     "\r\n");
+
+// An engine on the example add-in folder, with its own built-ins only.
+struct ExampleEngine {
+    workshop::WizardLibrary library{ExampleAddIn};
+    RecordingErrorBox box;
+    script::Engine engine{&box};
+    workshop::WizardRunner runner{engine, library};
+
+    ExampleEngine() { workshop::connectEngineToLibrary(engine.hooks(), library); }
+    QString execute(const QString &key) { return library.Execute(key, runner); }
+    // As the navigator runs a pop-up list entry: Chr(3) and the word under the caret.
+    QString executeWithWord(const QString &key, const QString &word, vbide::VBE *vbe = nullptr)
+    {
+        addin::sWizardParams = QChar(3) + word;
+        return library.Execute(key, vbe, runner);
+    }
+};
 
 } // namespace workshoptest

@@ -20,16 +20,7 @@ namespace {
 
 const QString Examples = workshoptest::ExampleAddIn;
 
-// An engine on the example add-in folder, with its own built-ins only.
-struct ExampleEngine {
-    workshop::WizardLibrary library{Examples};
-    workshoptest::RecordingErrorBox box;
-    script::Engine engine{&box};
-    workshop::WizardRunner runner{engine, library};
-
-    ExampleEngine() { workshop::connectEngineToLibrary(engine.hooks(), library); }
-    QString execute(const QString &key) { return library.Execute(key, runner); }
-};
+using workshoptest::ExampleEngine;
 
 TEST(ExecuteEndToEnd, PropertyGeneratorPutsItsCodeOnTheClipboard)
 {
@@ -77,29 +68,37 @@ TEST(ExecuteEndToEnd, WizardFileWithCommonConstants)
     EXPECT_FALSE(e.engine.state().bExit);
 }
 
-// Every example item that asks the user, answered, and the text it leaves.
+// Every example item that asks the user, answered, and the text it leaves;
+// started from the pop-up list, the word under the caret is the name offered.
 TEST(ExecuteEndToEnd, ExampleItemsRunInsideTheEngine)
 {
     struct Case {
         const char *key;
         QStringList answers;
         QString output;
+        QString word = {};    // the pop-up list's word, none for a plain start
+        QString offered = {}; // the first prompt's default text
     };
     const Case cases[] = {
-        {"{PROPGEN}", {"Title", "String"}, workshoptest::PropGenOutput},
-        {"{ERRHANDLER}", {"DoWork"}, workshoptest::ErrHandlerOutput},
+        {"{PROPGEN}", {"Title", "String"}, workshoptest::PropGenOutput, {}, "Caption"},
+        {"{ERRHANDLER}", {"DoWork"}, workshoptest::ErrHandlerOutput, {}, "DoWork"},
         {"{SELCASE}", {"nIndex"}, workshoptest::SelCaseOutput},
         {"{HEADER}", {"Keeps the files"}, workshoptest::headerOutput("Keeps the files")},
+        {"{PROPGEN}", {"Title", "String"}, workshoptest::PropGenOutput, "Balance", "Balance"},
+        {"{ERRHANDLER}", {"DoWork"}, workshoptest::ErrHandlerOutput, "Balance", "Balance"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(std::string(c.key) + " " + c.word.toStdString());
         ExampleEngine e;
         testsupport::ScriptedPrompts prompts;
         for (const QString &answer : c.answers)
             prompts.answerInput(answer);
         vb::Clipboard::SetText("before");
-        EXPECT_EQ(e.execute(c.key), "Good thing");
+        EXPECT_EQ(c.word.isEmpty() ? e.execute(c.key) : e.executeWithWord(c.key, c.word), "Good thing");
         EXPECT_EQ(vb::Clipboard::GetText(), c.output);
+        if (!c.offered.isEmpty()) {
+            EXPECT_EQ(prompts.records().value(0).defaultText, c.offered);
+        }
         EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
     }
 }
@@ -188,33 +187,13 @@ TEST(ExecuteEndToEnd, KeyMatchingOnARealRun)
 
 } // namespace
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
-
 namespace {
-
-// Clicks the OK button of the shown result dialog; what it showed goes to `seen`.
-void acceptResultDialog(QString &seen)
-{
-    QTimer::singleShot(0, [&seen] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible() || top->windowTitle() != "Result of Execution")
-                continue;
-            seen = top->windowTitle();
-            for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
-                if (button->text() == "OK")
-                    button->click();
-        }
-    });
-}
 
 TEST(ExecuteEndToEnd, StopShowsTheOutputInTheResultDialog)
 {
     workshoptest::RunnerFixture f;
     QString seen;
-    acceptResultDialog(seen);
+    workshoptest::acceptResultDialog(seen);
     f.run({"CODE{", "shown", "<% STOP %>", "never", "}"});
     EXPECT_EQ(seen, "Result of Execution");
     EXPECT_EQ(f.engine.state().sOutput, "shown\r\n");

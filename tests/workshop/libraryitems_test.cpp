@@ -123,3 +123,18 @@ TEST(LibraryEdit, AddDeleteRename)
     EXPECT_FALSE(addItem({"+A{A}", ""}, 0, {"b", "B", "b.txt", false, true})) << "no line after the separator";
     EXPECT_EQ(captionOfIndexLine("++Make form{MAKE}!"), "Make form");
 }
+
+TEST(LibraryEdit, DeletesTheLastItemOfTheLibrary)
+{
+    struct Case { const char *what; QStringList lines; int entry; QString want; };
+    const Case cases[] = {
+        {"the only item", {"+Only{ONLY}!", "", "{ONLY}", "EXEC{", "}"}, 0, "\r\n"},
+        {"the only item under a heading", {"+Tools", "++Only{ONLY}", "", "{ONLY}", "text"}, 1, "+Tools\r\n\r\n"},
+        {"the last of two", {"+A{A}", "+B{B}", "", "{A}", "a", "{B}", "b"}, 1, "+A{A}\r\n\r\n{A}\r\na\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(deleteItem(c.lines, c.entry).value_or("-"), c.want);
+    }
+    EXPECT_FALSE(deleteItem({"+Only{ONLY}", ""}, 0)) << "nothing after the separator: nothing is written";
+}

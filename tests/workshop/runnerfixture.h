@@ -8,7 +8,11 @@
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 #include <qtprinters.h>
 
 #include <deque>
@@ -65,5 +69,21 @@ struct RunnerFixture {
 
     void writeFile(const QString &relative, const QString &text) { dir.write(relative, text.toLatin1()); }
 };
+
+// Clicks OK on the result dialog a run shows ("Result of Execution") once
+// the event loop runs; `seen` gets its title.
+inline void acceptResultDialog(QString &seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowTitle() != QLatin1String("Result of Execution"))
+                continue;
+            seen = top->windowTitle();
+            for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
+                if (button->text() == QLatin1String("OK"))
+                    button->click();
+        }
+    });
+}
 
 } // namespace workshoptest

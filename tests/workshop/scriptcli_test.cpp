@@ -5,12 +5,15 @@
 
 #include <runtime/clipboard.h>
 #include <tempdir.h>
+#include <vbide/picturerecord.h>
 #include <workshop/scriptcli.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 #include <qtprinters.h>
@@ -41,13 +44,19 @@ CliRun runCli(const QStringList &args)
 }
 
 // The built executable, stopped after 30 s so that a run that never ends fails.
-CliRun runExe(const QStringList &args)
+// Starts the built executable (without the runtime folder Qt would warn about).
+void startExe(QProcess &process, const QStringList &args)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), args);
+}
+
+CliRun runExe(const QStringList &args)
+{
+    QProcess process;
+    startExe(process, args);
     CliRun run;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -149,6 +158,11 @@ TEST_F(ScriptCli, HelpPrintsTheUsageAndRunsNothing)
         EXPECT_TRUE(run.out.contains("--answers FILE")) << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
+    // The usage, also the one shown for bad arguments, gives every exit code.
+    for (const QString &usage : {runCli({"--help"}).out, runCli({}).err})
+        EXPECT_TRUE(usage.contains("exit: 0 ran, 1 a file could not be read or saved or a script error ended the run,"
+                                   "\n  2 bad arguments, 130 stopped by Ctrl+C"))
+            << usage.toStdString();
 }
 
 TEST_F(ScriptCli, AnswersDriveALibraryWizardOnTheSampleProject)
@@ -220,6 +234,88 @@ TEST_F(ScriptCli, SaveKeepsAnUnchangedProjectAsItWas)
     EXPECT_EQ(dir.read("Sample/modMain.bas"), before);
 }
 
+// A script error answered Cancel ends the run: exit 1, the error on stderr,
+// and --save writes nothing, not even what ran before the error. An error
+// answered OK lets the run go on to its end.
+TEST_F(ScriptCli, AScriptErrorThatEndsTheRunExitsOneAndSavesNothing)
+{
+    struct Case {
+        const char *what;
+        QString failing;
+        QString answer;
+        int exit;
+        QString said;
+    };
+    const Case cases[] = {
+        {"an unknown component", "REPLACELINE(NOSUCHTHING, 1, \"x\")", "Cancel", 1, "NOSUCHTHING"},
+        {"an unknown Sub", "Call NOSUCH()", "Cancel", 1, "Calling Sub Error."},
+        {"an error answered OK", "Call NOSUCH()", "OK", 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString project = copySample();
+        const QByteArray before = dir.read("Sample/modFiles.bas");
+        const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, "--log", dir.file("log.txt"),
+                                   "--answers", answers(c.answer + "\n"),
+                                   script("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\n" + c.failing
+                                          + " %>\r\n}\r\n")});
+        EXPECT_EQ(run.exit, c.exit) << run.err.toStdString();
+        if (c.exit == 0) {
+            EXPECT_TRUE(dir.read("Sample/modFiles.bas").contains("' half done"));
+            continue;
+        }
+        EXPECT_TRUE(run.err.contains("the run ended on a script error; nothing was saved:")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+    }
+}
+
+const QString EndlessScript = QStringLiteral("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\n"
+                                             "MSGBOX(\"looping\")\r\nDim I\r\nWhile I >= 0\r\nI = I + 1\r\n"
+                                             "Wend %>\r\n}\r\n");
+
+TEST_F(ScriptCli, CtrlCStopsTheRunAndSavesNothing)
+{
+    const QString project = copySample();
+    const QByteArray before = dir.read("Sample/modFiles.bas");
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    int asked = 0;
+    const int exit = workshop::scriptCliMain({"--project", project, "--save", "--home", AddIn, "--answers",
+                                              answers("OK\n"), script(EndlessScript)},
+                                             out, err, [&] { return ++asked > 2000; });
+    const QString said = QString::fromUtf8(err.data());
+    EXPECT_EQ(exit, 130) << said.toStdString();
+    EXPECT_TRUE(said.contains("the run was stopped before its end; nothing was saved")) << said.toStdString();
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+}
+
+TEST_F(ScriptCli, BuiltExecutableStopsOnCtrlC)
+{
+    const QString project = copySample();
+    const QByteArray before = dir.read("Sample/modFiles.bas");
+    QProcess process;
+    process.setReadChannel(QProcess::StandardError);
+    startExe(process, {"--project", project, "--save", "--home", AddIn, "--answers", answers("OK\n"),
+                       script(EndlessScript)});
+    QByteArray said;
+    while (!said.contains("looping") && process.waitForReadyRead(30000))
+        said += process.readAllStandardError(); // the message box is logged: the loop runs
+    ASSERT_TRUE(said.contains("looping")) << said.toStdString();
+    ::kill(pid_t(process.processId()), SIGINT);
+    const bool ended = process.waitForFinished(30000);
+    if (!ended)
+        process.kill();
+    ASSERT_TRUE(ended) << "Ctrl+C did not stop the run";
+    said += process.readAllStandardError();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(said.contains("the run was stopped before its end; nothing was saved")) << said.toStdString();
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+}
+
 TEST(ScriptCliLog, LineBreaksAndTabsAreShownEscaped)
 {
     EXPECT_EQ(workshop::logField("a\r\nb\rc\nd\te"), "a\\nb\\nc\\nd\\te");
@@ -228,12 +324,8 @@ TEST(ScriptCliLog, LineBreaksAndTabsAreShownEscaped)
 TEST_F(ScriptCli, BuiltExecutableRunsAWizardOnTheSampleProject)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TOLVAN_SCRIPT_EXE),
-                  {"--project", SampleProject, "--home", AddIn, "--answers", answers("TEXT:Title\nTEXT:String\n"),
-                   "--log", dir.file("log.txt"), "--key", "{PROPGEN}"});
+    startExe(process, {"--project", SampleProject, "--home", AddIn, "--answers", answers("TEXT:Title\nTEXT:String\n"),
+                       "--log", dir.file("log.txt"), "--key", "{PROPGEN}"});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
@@ -273,6 +365,37 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
 }
 
 } // namespace
+
+TEST_F(ScriptCli, FormPictureWizardPutsAPictureOnTheSelectedForm)
+{
+    const QString project = copySample();
+    const QString wizard = AddIn + "/WorkShop/Wizards/FormPicture.txt";
+    QFile face(AddIn + "/Tolvan.bmp");
+    ASSERT_TRUE(face.open(QIODevice::ReadOnly));
+    const QByteArray picture = face.readAll();
+    const QByteArray mainFrx = dir.read("Sample/frmMain.frx");
+    const QByteArray about = dir.read("Sample/frmAbout.frm");
+
+    // A file that is no picture: the Image made for it goes again, nothing is saved.
+    const CliRun refused = runCli({"--project", project, "--select", "frmAbout", "--save", "--home", AddIn,
+                                   "--answers", answers("TEXT:" + dir.file("Sample/readme.txt") + "\nOK\n"), wizard});
+    EXPECT_EQ(refused.exit, 0) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("readme.txt is not a picture file.")) << refused.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/frmAbout.frm"), about);
+    EXPECT_FALSE(dir.exists("Sample/frmAbout.frx"));
+
+    // The default picture on both forms: one has a binary file, the other gets one.
+    for (const char *form : {"frmMain", "frmAbout"}) {
+        const CliRun run = runCli({"--project", project, "--select", form, "--save", "--home", AddIn,
+                                   "--answers", answers("OK\n"), wizard});
+        EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString("imgPicture on %1 shows %2/Tolvan.bmp\r\n").arg(form, AddIn));
+    }
+    EXPECT_EQ(dir.read("Sample/frmMain.frx"), mainFrx + vbide::pictureRecord(picture));
+    EXPECT_TRUE(dir.read("Sample/frmMain.frm").contains("      Picture         =   \"frmMain.frx\":0059\r\n"));
+    EXPECT_EQ(dir.read("Sample/frmAbout.frx"), vbide::pictureRecord(picture));
+    EXPECT_TRUE(dir.read("Sample/frmAbout.frm").contains("      Picture         =   \"frmAbout.frx\":0000\r\n"));
+}
 
 TEST_F(ScriptCli, DialogPagesAreAnsweredThroughTheirControls)
 {

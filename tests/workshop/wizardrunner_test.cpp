@@ -141,6 +141,18 @@ TEST(WizardRunner, IncludedLinesRunBeforeTheLinesAfter)
     EXPECT_EQ(f.engine.state().scriptName, f.dir.file("WorkShop/define.txt"));
 }
 
+// An included text is read on into what follows its "FILE:" line: a "}" in
+// it is a template line when a "]]" stands after the include; includes nest.
+TEST(WizardRunner, IncludedTextReadsOnIntoWhatFollows)
+{
+    RunnerFixture f;
+    f.writeFile("WorkShop/block.txt", "CODE{\r\n}\r\nin\r\n");
+    EXPECT_EQ(f.run({"FILE:block.txt", "]]", "}", "never"}), "}\r\nin\r\n\r\n]]\r\n");
+    f.writeFile("WorkShop/outer.txt", "FILE:inner.txt\r\nouter\r\n");
+    f.writeFile("WorkShop/inner.txt", "CODE{\r\ninner"); // no line end at its end
+    EXPECT_EQ(f.run({"FILE:outer.txt", "main", "}"}), "inner\r\nouter\r\n\r\nmain\r\n");
+}
+
 TEST(WizardRunner, IncludesAreBounded)
 {
     RunnerFixture f;

@@ -4,6 +4,7 @@
 #include "../codepane.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <runtime/flagguard.h>
@@ -29,13 +30,17 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
     reload();
+    // Reported before the caret's own move, which then matches.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { m_caretAfterEdit = textCursor().position(); });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_syncing)
             applyEditToModule();
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (!m_syncing)
-            storeSelection();
+        if (m_syncing)
+            return;
+        caretMoved();
+        storeSelection();
     });
     connect(pane->CodeModule(), &CodeModule::linesChanged, this, [this] {
         if (!m_syncing)
@@ -48,10 +53,128 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
     connect(pane, &CodePane::topLineChanged, this, [this](int line) {
         verticalScrollBar()->setValue(line - 1);
     });
+    // The pane's TopLine follows the user's scrolling.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { m_pane->setTopLine(value + 1); });
     showPaneSelection();
 }
 
 CodeEditor::~CodeEditor() = default;
+
+void CodeEditor::markSaved()
+{
+    endUndoStep();
+}
+
+// The document merges typing into the last undo step only while it counts as modified.
+void CodeEditor::endUndoStep()
+{
+    document()->setModified(false);
+}
+
+void CodeEditor::caretMoved()
+{
+    if (textCursor().position() != m_caretAfterEdit)
+        endUndoStep();
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+        const QTextCursor c = textCursor();
+        const bool lines = c.hasSelection()
+                           && document()->findBlock(c.selectionStart()) != document()->findBlock(c.selectionEnd());
+        lines ? shiftLines(false) : insertTab();
+        return;
+    }
+    if (event->key() == Qt::Key_Backtab) {
+        shiftLines(true);
+        return;
+    }
+    // Shift+Enter too: a line separator inside a line has no place in a module.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        newLineKeepingIndent();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+namespace {
+
+// The column a caret at `position` of a line stands in, a tab counting to its stop.
+int columnOf(const QString &line, int position)
+{
+    int column = 0;
+    for (int i = 0; i < position && i < line.size(); ++i)
+        column = line[i] == u'\t' ? (column / CodeEditor::kTabWidth + 1) * CodeEditor::kTabWidth : column + 1;
+    return column;
+}
+
+QString leadingBlanks(const QString &line)
+{
+    qsizetype n = 0;
+    while (n < line.size() && (line[n] == u' ' || line[n] == u'\t'))
+        ++n;
+    return line.left(n);
+}
+
+} // namespace
+
+void CodeEditor::insertTab()
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    const int column = columnOf(c.block().text(), c.positionInBlock());
+    c.insertText(QString(kTabWidth - column % kTabWidth, u' '));
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+// Every line the selection touches moves one stop in (or out, by what blanks it has).
+void CodeEditor::shiftLines(bool outward)
+{
+    QTextCursor c = textCursor();
+    const bool selection = c.hasSelection();
+    QTextBlock first = document()->findBlock(c.selectionStart());
+    QTextBlock last = document()->findBlock(c.selectionEnd());
+    // A selection ending at a line's start leaves that line alone.
+    if (selection && last != first && c.selectionEnd() == last.position())
+        last = last.previous();
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        edit.setPosition(b.position());
+        if (!outward) {
+            edit.insertText(QString(kTabWidth, u' '));
+        } else {
+            const int blanks = int(std::min<qsizetype>(leadingBlanks(b.text()).size(), kTabWidth));
+            edit.setPosition(b.position() + blanks, QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
+        }
+        if (b == last)
+            break;
+    }
+    edit.endEditBlock();
+    if (selection) {
+        c.setPosition(first.position());
+        c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        setTextCursor(c);
+    }
+}
+
+void CodeEditor::newLineKeepingIndent()
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    const QString indent = leadingBlanks(c.block().text()).left(c.positionInBlock());
+    c.insertText(QLatin1String("\n") + indent);
+    c.endEditBlock();
+    setTextCursor(c);
+    ensureCursorVisible();
+}
 
 void CodeEditor::showEvent(QShowEvent *event)
 {

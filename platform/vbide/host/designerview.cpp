@@ -1,15 +1,22 @@
 #include "designerview.h"
 
+#include "controlpainter.h"
+#include "designerlayout.h"
+
 #include "../designer.h"
 
+#include <runtime/colors.h>
+
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace vbide {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kMenuBarHeight = 20;
+constexpr int kHandle = 6; // selection handles
 
 bool isMenu(const VBControl *c)
 {
@@ -25,108 +32,157 @@ bool hasMenus(const Designer *d)
     return false;
 }
 
-// The inside of control i's outline less every control drawn after it (on top of it):
-// its name shows only there.
-QRegion uncovered(const std::vector<QRect> &rects, size_t i)
-{
-    QRegion region(rects[i].adjusted(1, 1, -1, -1));
-    for (size_t j = i + 1; j < rects.size(); ++j) {
-        if (rects[j].intersects(rects[i]))
-            region -= rects[j];
-    }
-    return region;
-}
-
 } // namespace
+
+QString controlTitle(const VBControl *control)
+{
+    const QString name = control->Index() >= 0 ? QStringLiteral("%1(%2)").arg(control->Name()).arg(control->Index())
+                                               : control->Name();
+    return QStringLiteral("%1 (%2)").arg(name, control->ClassName());
+}
 
 DesignerView::DesignerView(Designer *designer, QWidget *parent) : QWidget(parent), m_designer(designer)
 {
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
+    setBackgroundRole(QPalette::Dark);
     connect(designer, &Designer::controlsChanged, this, qOverload<>(&QWidget::update));
     connect(designer, &Designer::selectionChanged, this, qOverload<>(&QWidget::update));
 }
 
+DesignerView::~DesignerView() = default;
+
+int DesignerView::menuBarHeight() const
+{
+    return hasMenus(m_designer) ? kMenuBarHeight : 0;
+}
+
+DesignerLayout DesignerView::layout() const
+{
+    return DesignerLayout(*m_designer, menuBarHeight());
+}
+
 QSize DesignerView::sizeHint() const
 {
-    const VBControl *root = m_designer->root();
-    const int w = root ? root->twips(QStringLiteral("ClientWidth"), 4800) / kTwipsPerPixel : 320;
-    const int h = root ? root->twips(QStringLiteral("ClientHeight"), 3600) / kTwipsPerPixel : 240;
-    return {w + 1, h + 1 + (hasMenus(m_designer) ? kMenuBarHeight : 0)};
+    const QRect form = layout().formRect();
+    return {form.right() + 2, form.bottom() + 2};
 }
 
 QRect DesignerView::controlRect(const VBControl *control) const
 {
-    int x = 0;
-    int y = hasMenus(m_designer) ? kMenuBarHeight : 0;
-    for (const VBControl *c = control; c && c != m_designer->root(); c = c->Container()) {
-        x += c->twips(QStringLiteral("Left")) / kTwipsPerPixel;
-        y += c->twips(QStringLiteral("Top")) / kTwipsPerPixel;
-    }
-    const int w = control->twips(QStringLiteral("Width"), 480) / kTwipsPerPixel;
-    const int h = control->twips(QStringLiteral("Height"), 480) / kTwipsPerPixel;
-    return {x, y, std::max(w, 8), std::max(h, 8)};
+    return layout().rectOf(control);
+}
+
+QRect DesignerView::visibleRect(const VBControl *control) const
+{
+    return layout().visibleRectOf(control);
 }
 
 VBControl *DesignerView::controlAt(const QPoint &point) const
 {
-    // The last drawn (innermost, latest) control under the point wins.
-    VBControl *hit = nullptr;
-    for (VBControl *c : m_designer->allControls()) {
-        if (!isMenu(c) && controlRect(c).contains(point))
-            hit = c;
+    return layout().controlAt(point);
+}
+
+void DesignerView::paintMenuBar(QPainter &p) const
+{
+    const int height = menuBarHeight();
+    if (height == 0)
+        return;
+    const QRect bar(0, 0, layout().formRect().width(), height);
+    p.fillRect(bar, vb::toQColor(vb::vbMenuBar));
+    p.setPen(vb::toQColor(vb::vbMenuText));
+    int x = 6;
+    for (const VBControl *c : m_designer->root()->ContainedVBControls()) {
+        if (!isMenu(c))
+            continue;
+        const QString caption = c->propertyText(QStringLiteral("Caption"));
+        const int width = p.fontMetrics().horizontalAdvance(QString(caption).remove(u'&'));
+        p.drawText(QRect(x, 0, width + 1, height), Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
+        x += width + 12;
     }
-    return hit;
+}
+
+// Each control above the ones under it, its own children above it and clipped to it.
+void DesignerView::paintStack(QPainter &p, const DesignerLayout &layout, const VBControl *container,
+                              const QRect &clip) const
+{
+    for (const VBControl *c : DesignerLayout::stackOf(container)) {
+        const QRect r = layout.rectOf(c);
+        const QRect visible = r & clip;
+        if (visible.isEmpty())
+            continue;
+        p.save();
+        p.setClipRect(visible);
+        paintControl(p, *c, r, palette());
+        p.restore();
+        paintStack(p, layout, c, visible);
+    }
+}
+
+// Hollow handles, as the IDE shows them on controls that cannot be moved.
+void DesignerView::paintSelection(QPainter &p, const DesignerLayout &layout) const
+{
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    for (const VBControl *c : m_designer->SelectedVBControls()) {
+        if (isMenu(c))
+            continue;
+        const QRect r = layout.visibleRectOf(c);
+        if (r.isEmpty())
+            continue;
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setBrush(palette().color(QPalette::Base));
+        const int xs[] = {r.left(), r.center().x(), r.right()};
+        const int ys[] = {r.top(), r.center().y(), r.bottom()};
+        for (int x : xs) {
+            for (int y : ys) {
+                if (x != r.center().x() || y != r.center().y())
+                    p.drawRect(x - kHandle / 2, y - kHandle / 2, kHandle - 1, kHandle - 1);
+            }
+        }
+    }
 }
 
 void DesignerView::paintEvent(QPaintEvent *)
 {
+    if (!m_designer->root())
+        return;
     QPainter p(this);
-    const QSize size = sizeHint();
-    p.fillRect(QRect(QPoint(0, 0), size), palette().base());
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
-    int menuX = 6;
-    const auto selected = m_designer->SelectedVBControls();
-    std::vector<const VBControl *> controls;
-    std::vector<QRect> rects;
-    for (const VBControl *c : m_designer->allControls()) {
-        if (isMenu(c)) {
-            if (c->Container() == m_designer->root()) {
-                const QString caption = c->propertyText(QStringLiteral("Caption")).remove(u'&');
-                p.setPen(palette().color(QPalette::Text));
-                p.drawText(menuX, 14, caption);
-                menuX += p.fontMetrics().horizontalAdvance(caption) + 12;
-            }
-            continue;
-        }
-        controls.push_back(c);
-        rects.push_back(controlRect(c));
+    const DesignerLayout layout = this->layout();
+    const QRect form = layout.formRect();
+    paintMenuBar(p);
+    p.save();
+    p.setClipRect(form);
+    paintControl(p, *m_designer->root(), form, palette());
+    p.restore();
+    paintStack(p, layout, m_designer->root(), form);
+    p.setClipRect(form.adjusted(-kHandle, -kHandle, kHandle, kHandle));
+    paintSelection(p, layout);
+}
+
+bool DesignerView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const VBControl *c = controlAt(help->pos());
+        const VBControl *shown = c ? c : m_designer->root();
+        if (shown)
+            QToolTip::showText(help->globalPos(), controlTitle(shown), this);
+        return true;
     }
-    for (size_t i = 0; i < controls.size(); ++i) {
-        const VBControl *c = controls[i];
-        const QRect r = rects[i];
-        p.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DashLine));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.setPen(palette().color(QPalette::Text));
-        const QString name = c->Index() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();
-        // An empty clip region would clip nothing at all.
-        if (const QRegion visible = uncovered(rects, i); !visible.isEmpty()) {
-            p.setClipRegion(visible);
-            p.drawText(r.adjusted(3, 1, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, name);
-            p.setClipping(false);
-        }
-        if (std::find(selected.begin(), selected.end(), c) != selected.end()) {
-            p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            p.drawRect(r.adjusted(1, 1, -1, -1));
-        }
-    }
+    return QWidget::event(event);
 }
 
 void DesignerView::mousePressEvent(QMouseEvent *event)
 {
     VBControl *hit = controlAt(event->position().toPoint());
     m_designer->setSelected(hit ? std::vector<VBControl *>{hit} : std::vector<VBControl *>{});
+}
+
+void DesignerView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    VBControl *hit = controlAt(event->position().toPoint());
+    m_designer->setSelected(hit ? std::vector<VBControl *>{hit} : std::vector<VBControl *>{});
+    Q_EMIT controlActivated(hit);
 }
 
 } // namespace vbide

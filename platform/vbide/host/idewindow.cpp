@@ -1,100 +1,41 @@
-#include "idewindow.h"
+#include "idewindow_p.h"
 
 #include "codeeditor.h"
 #include "designerview.h"
-
-#include "../addin.h"
-#include "../projectfiles.h"
-
-#include <runtime/prompts.h>
-#include <runtime/vberror.h>
+#include "eventhandlers.h"
+#include "projectexplorer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDockWidget>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QListWidget>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <map>
 #include <runtime/flagguard.h>
 
 namespace vbide {
 namespace {
 
-// Explorer folders in the IDE's order.
-struct Folder {
-    const char *caption;
-    std::initializer_list<ComponentType> types;
-};
-const Folder kFolders[] = {
-    {"Forms", {ComponentType::VBForm, ComponentType::VBMDIForm}},
-    {"Modules", {ComponentType::StdModule}},
-    {"Class Modules", {ComponentType::ClassModule}},
-    {"User Controls", {ComponentType::UserControl}},
-    {"Property Pages", {ComponentType::PropPage}},
-    {"User Documents", {ComponentType::DocObject}},
-    {"Designers", {ComponentType::ActiveXDesigner, ComponentType::MSForm}},
-    {"Related Documents", {ComponentType::RelatedDocument, ComponentType::ResFile}},
-};
-
-constexpr int kComponentRole = Qt::UserRole + 1;
-
 using vb::FlagGuard;
 
+VBComponent *componentOf(const Window *window)
+{
+    if (auto *module = qobject_cast<CodeModule *>(window->subject()))
+        return module->Parent();
+    return qobject_cast<VBComponent *>(window->subject());
+}
+
 } // namespace
-
-struct IdeWindow::Impl {
-    IdeWindow *q;
-    VBE &vbe;
-    AddInHost &addIns;
-    QTreeWidget *explorer = nullptr;
-    QMdiArea *mdi = nullptr;
-    QPlainTextEdit *immediate = nullptr;
-    QToolBar *standard = nullptr;
-    QMenu *addInsMenu = nullptr;
-    QAction *startAction = nullptr;
-    QAction *endAction = nullptr;
-    std::map<Window *, QMdiSubWindow *> subWindows;
-    bool syncing = false;
-    bool rebuildQueued = false;
-
-    Impl(IdeWindow *window, VBE &v, AddInHost &a) : q(window), vbe(v), addIns(a) {}
-
-    void buildMenus();
-    void buildDocks();
-    void queueBarRebuild();
-    void rebuildBars();
-    void addBarControls(QWidget *target, CommandBarControls &controls, bool toolbar);
-    void watchControls(CommandBarControls &controls);
-    void rebuildExplorer();
-    void openWindow(Window *window);
-    void fitIntoWorkspace(QMdiSubWindow *sub);
-    QWidget *windowContent(Window *window);
-    void windowClosed(Window *window);
-    void updateTitle();
-    void showAddInManager();
-    void openFromDialog();
-    void activateItem(QTreeWidgetItem *item);
-    bool anythingUnsaved() const;
-    bool mayCloseProjects();
-    QStringList openProblems; // the load messages of the last open
-};
 
 IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
     : QMainWindow(parent), d(std::make_unique<Impl>(this, vbe, addIns))
@@ -109,6 +50,7 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
     d->rebuildBars();
     for (const char *bar : {"Menu Bar", "Standard", "Add-Ins"})
         d->watchControls(vbe.CommandBars()(QString::fromLatin1(bar))->Controls());
+    statusBar();
 
     connect(&vbe, &VBE::activeWindowChanged, this, [this](Window *w) {
         if (w && (w->Type() == WindowType::CodeWindow || w->Type() == WindowType::Designer))
@@ -130,9 +72,14 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
             QTimer::singleShot(0, this, [this] { d->rebuildExplorer(); });
         });
         d->rebuildExplorer();
+        d->updateTitle();
     });
-    connect(&vbe.VBProjects(), &VBProjects::itemRemoved, this,
-            [this] { QTimer::singleShot(0, this, [this] { d->rebuildExplorer(); }); });
+    connect(&vbe.VBProjects(), &VBProjects::itemRemoved, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            d->rebuildExplorer();
+            d->updateTitle();
+        });
+    });
     connect(d->mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (d->syncing || !sub)
             return;
@@ -159,29 +106,30 @@ IdeWindow::~IdeWindow()
 
 void IdeWindow::Impl::buildDocks()
 {
-    explorer = new QTreeWidget(q);
-    explorer->setHeaderHidden(true);
-    explorer->setObjectName(QStringLiteral("ProjectExplorer"));
-    auto *explorerDock = new QDockWidget(QStringLiteral("Project"), q);
+    explorer = new ProjectExplorer(vbe, q);
+    explorerDock = new QDockWidget(QStringLiteral("Project"), q);
     explorerDock->setObjectName(QStringLiteral("ProjectDock"));
     explorerDock->setWidget(explorer);
     q->addDockWidget(Qt::LeftDockWidgetArea, explorerDock);
-    QObject::connect(explorer, &QTreeWidget::currentItemChanged, q, [this](QTreeWidgetItem *item) {
-        auto *c = item ? static_cast<VBComponent *>(item->data(0, kComponentRole).value<void *>()) : nullptr;
-        if (c)
-            vbe.setSelectedVBComponent(c);
+    QObject::connect(explorer, &ProjectExplorer::viewCodeRequested, q, [this](VBComponent *c) { viewCode(c); });
+    QObject::connect(explorer, &ProjectExplorer::viewObjectRequested, q, [this](VBComponent *c) { viewObject(c); });
+    QObject::connect(explorer, &ProjectExplorer::componentActivated, q, [this](VBComponent *c) {
+        c->Designer() ? viewObject(c) : viewCode(c);
     });
-    QObject::connect(explorer, &QTreeWidget::itemActivated, q, [this](QTreeWidgetItem *item) { activateItem(item); });
+    QObject::connect(explorer, &ProjectExplorer::missingActivated, q, [this](const QString &why) { status(why); });
 
+    // An output pane: load problems and add-in messages. It runs no code.
     immediate = new QPlainTextEdit(q);
     immediate->setObjectName(QStringLiteral("Immediate"));
+    immediate->setReadOnly(true);
+    immediate->setPlaceholderText(QStringLiteral("Messages of loading projects and of add-ins show here."));
     immediate->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *clear = new QAction(QStringLiteral("C&lear"), immediate);
     QObject::connect(clear, &QAction::triggered, immediate, &QPlainTextEdit::clear);
     immediate->addAction(clear);
     if (Window *w = vbe.Windows().find(QStringLiteral("Immediate")))
         QObject::connect(w, &Window::clearRequested, immediate, &QPlainTextEdit::clear);
-    auto *immediateDock = new QDockWidget(QStringLiteral("Immediate"), q);
+    immediateDock = new QDockWidget(QStringLiteral("Immediate (messages, read-only)"), q);
     immediateDock->setObjectName(QStringLiteral("ImmediateDock"));
     immediateDock->setWidget(immediate);
     q->addDockWidget(Qt::BottomDockWidgetArea, immediateDock);
@@ -194,135 +142,158 @@ void IdeWindow::Impl::buildMenus()
     file->addAction(QStringLiteral("&Save Project"), QKeySequence::Save, q, [this] { q->saveAll(); });
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), q, [this] { q->close(); });
+    buildViewMenu();
     QMenu *run = q->menuBar()->addMenu(QStringLiteral("&Run"));
     startAction = run->addAction(QStringLiteral("&Start"), QKeySequence(Qt::Key_F5), q, [this] { vbe.startRun(); });
     endAction = run->addAction(QStringLiteral("&End"), q, [this] { vbe.endRun(); });
     addInsMenu = q->menuBar()->addMenu(QStringLiteral("&Add-Ins"));
+    windowMenu = q->menuBar()->addMenu(QStringLiteral("&Window"));
+    QObject::connect(windowMenu, &QMenu::aboutToShow, q, [this] { fillWindowMenu(); });
 }
 
-void IdeWindow::Impl::watchControls(CommandBarControls &controls)
+void IdeWindow::Impl::buildViewMenu()
 {
-    QObject::connect(&controls, &CommandBarControls::controlsChanged, q, [this] { queueBarRebuild(); });
+    QMenu *view = q->menuBar()->addMenu(QStringLiteral("&View"));
+    viewCodeAction = view->addAction(QStringLiteral("&Code"), QKeySequence(Qt::Key_F7), q,
+                                     [this] { viewCode(viewTarget()); });
+    viewObjectAction = view->addAction(QStringLiteral("O&bject"), QKeySequence(Qt::SHIFT | Qt::Key_F7), q,
+                                       [this] { viewObject(viewTarget()); });
+    view->addSeparator();
+    view->addAction(QStringLiteral("Project E&xplorer"), QKeySequence(Qt::CTRL | Qt::Key_R), q,
+                    [this] { showPane(explorerDock, explorer->tree()); });
+    view->addAction(QStringLiteral("&Immediate Window"), QKeySequence(Qt::CTRL | Qt::Key_G), q,
+                    [this] { showPane(immediateDock, immediate); });
 }
 
-void IdeWindow::Impl::queueBarRebuild()
+void IdeWindow::Impl::showPane(QDockWidget *dock, QWidget *focus)
 {
-    if (rebuildQueued)
-        return;
-    rebuildQueued = true;
-    // Rebuilt from the event loop: a control's own click may have changed the bar.
-    QTimer::singleShot(0, q, [this] {
-        rebuildQueued = false;
-        rebuildBars();
-    });
+    dock->show();
+    dock->raise();
+    focus->setFocus();
 }
 
-void IdeWindow::Impl::addBarControls(QWidget *target, CommandBarControls &controls, bool toolbar)
+// Open code and designer windows, the active one checked.
+void IdeWindow::Impl::fillWindowMenu()
 {
-    for (int i = 1; i <= controls.Count(); ++i) {
-        CommandBarControl *c = controls.Item(i);
-        QObject::disconnect(c, &CommandBarControl::changed, q, nullptr);
-        QObject::connect(c, &CommandBarControl::changed, q, [this] { queueBarRebuild(); });
-        if (!c->Visible())
-            continue;
-        if (c->BeginGroup()) {
-            auto *separator = new QAction(target);
-            separator->setSeparator(true);
-            target->addAction(separator);
-        }
-        if (c->Type() == ControlType::Popup && !toolbar) {
-            auto *menu = new QMenu(c->Caption(), target);
-            addBarControls(menu, *c->Controls(), false);
-            target->addAction(menu->menuAction());
-            continue;
-        }
-        auto *action = new QAction(c->Caption(), target);
-        if (!c->face().isNull())
-            action->setIcon(QPixmap::fromImage(c->face()));
-        action->setToolTip(c->ToolTipText().isEmpty() ? QString(c->Caption()).remove(u'&') : c->ToolTipText());
-        action->setEnabled(c->Enabled());
-        action->setCheckable(c->State() != ButtonState::Up);
-        action->setChecked(c->State() == ButtonState::Down);
-        QObject::connect(action, &QAction::triggered, c, [c] {
-            try {
-                c->execute();
-            } catch (const vb::VbError &) {
-                // The IDE swallows errors of a command's handlers.
-            }
-        });
-        target->addAction(action);
-        if (auto *bar = qobject_cast<QToolBar *>(target)) {
-            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
-            const bool icon = !c->face().isNull();
-            const ButtonStyle style = c->Style();
-            if (button)
-                button->setToolButtonStyle(style == ButtonStyle::IconAndCaption && icon ? Qt::ToolButtonTextBesideIcon
-                                           : (style == ButtonStyle::Caption || !icon) ? Qt::ToolButtonTextOnly
-                                                                                      : Qt::ToolButtonIconOnly);
-        }
+    windowMenu->clear();
+    windowMenu->addAction(QStringLiteral("&Tile"), mdi, &QMdiArea::tileSubWindows);
+    windowMenu->addAction(QStringLiteral("&Cascade"), mdi, &QMdiArea::cascadeSubWindows);
+    const QList<QMdiSubWindow *> subs = mdi->subWindowList();
+    if (!subs.isEmpty())
+        windowMenu->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow *sub : subs) {
+        const QString title = QString(sub->windowTitle()).replace(u'&', QLatin1String("&&"));
+        QAction *action = windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
+        action->setCheckable(true);
+        action->setChecked(sub == mdi->activeSubWindow());
+        QObject::connect(action, &QAction::triggered, sub, [this, sub] { mdi->setActiveSubWindow(sub); });
     }
-}
-
-void IdeWindow::Impl::rebuildBars()
-{
-    standard->clear();
-    standard->addAction(QStringLiteral("Open"), q, [this] { openFromDialog(); });
-    standard->addAction(QStringLiteral("Save"), q, [this] { q->saveAll(); });
-    standard->addSeparator();
-    standard->addAction(startAction);
-    standard->addAction(endAction);
-    CommandBar *bar = vbe.CommandBars()(QStringLiteral("Standard"));
-    if (bar->Controls().Count() > 0)
-        standard->addSeparator();
-    addBarControls(standard, bar->Controls(), true);
-    standard->setVisible(bar->Visible());
-
-    addInsMenu->clear();
-    addInsMenu->addAction(QStringLiteral("&Add-In Manager..."), q, [this] { showAddInManager(); });
-    CommandBar *addInsBar = vbe.CommandBars()(QStringLiteral("Add-Ins"));
-    if (addInsBar->Controls().Count() > 0)
-        addInsMenu->addSeparator();
-    addBarControls(addInsMenu, addInsBar->Controls(), false);
 }
 
 void IdeWindow::Impl::rebuildExplorer()
 {
-    explorer->clear();
-    VBProjects &projects = vbe.VBProjects();
-    for (int i = 1; i <= projects.Count(); ++i) {
-        VBProject *p = projects.Item(i);
-        auto *top = new QTreeWidgetItem(explorer, {QStringLiteral("%1 (%2)").arg(p->Name(), QFileInfo(p->FileName()).fileName())});
-        for (const Folder &folder : kFolders) {
-            QTreeWidgetItem *folderItem = nullptr;
-            for (int j = 1; j <= p->VBComponents().Count(); ++j) {
-                VBComponent *c = p->VBComponents().Item(j);
-                if (std::find(folder.types.begin(), folder.types.end(), c->Type()) == folder.types.end())
-                    continue;
-                if (!folderItem)
-                    folderItem = new QTreeWidgetItem(top, {QString::fromLatin1(folder.caption)});
-                const QString file = QFileInfo(c->fileName).fileName();
-                auto *item = new QTreeWidgetItem(folderItem, {file.isEmpty() || file == c->Name()
-                                                                  ? c->Name()
-                                                                  : QStringLiteral("%1 (%2)").arg(c->Name(), file)});
-                item->setData(0, kComponentRole, QVariant::fromValue<void *>(c));
-                QObject::disconnect(c, &VBComponent::renamed, q, nullptr);
-                QObject::connect(c, &VBComponent::renamed, q,
-                                 [this] { QTimer::singleShot(0, q, [this] { rebuildExplorer(); }); });
-            }
-        }
-    }
-    explorer->expandAll();
+    explorer->rebuild();
+    fitExplorer();
 }
 
-void IdeWindow::Impl::activateItem(QTreeWidgetItem *item)
+// The project pane grows to show its entries whole, up to a third of the window.
+void IdeWindow::Impl::fitExplorer()
 {
-    auto *c = item ? static_cast<VBComponent *>(item->data(0, kComponentRole).value<void *>()) : nullptr;
-    if (!c)
+    const int wanted = std::min(explorer->fittingWidth(), q->width() / 3);
+    if (explorerDock->isVisible() && explorerDock->width() < wanted)
+        q->resizeDocks({explorerDock}, {wanted}, Qt::Horizontal);
+}
+
+VBComponent *IdeWindow::Impl::viewTarget() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!(focus && explorer->isAncestorOf(focus))) {
+        for (const auto &[window, sub] : subWindows) {
+            if (sub == mdi->activeSubWindow())
+                return componentOf(window);
+        }
+    }
+    return explorer->currentComponent();
+}
+
+void IdeWindow::Impl::viewCode(VBComponent *component)
+{
+    CodeModule *module = component ? component->CodeModule() : nullptr;
+    if (!module)
+        return status(component ? QStringLiteral("%1 has no code.").arg(component->Name()) : QString());
+    module->CodePane()->Show();
+}
+
+void IdeWindow::Impl::viewObject(VBComponent *component)
+{
+    if (!component || !component->Designer())
+        return status(component ? QStringLiteral("%1 has no object to view.").arg(component->Name()) : QString());
+    component->DesignerWindow()->SetFocus();
+}
+
+// The code a double click on a designer's control opens; nothing is added to it.
+void IdeWindow::Impl::showHandler(VBComponent *component, const VBControl *control)
+{
+    CodeModule *module = component->CodeModule();
+    if (!module)
         return;
-    if (c->Designer())
-        c->DesignerWindow()->SetFocus();
-    else if (c->CodeModule())
-        c->CodeModule()->CodePane()->Show();
+    const HandlerPlace place = handlerPlace(*component, control);
+    CodePane *pane = module->CodePane();
+    if (place.line > 0 && module->CountOfLines() > 0) {
+        const int column = place.missing.isEmpty() ? 1 : int(module->Lines(place.line, 1).size()) + 1;
+        pane->SetSelection(place.line, column, place.line, column);
+    }
+    pane->Show();
+    pane->setTopLine(place.top);
+    status(place.missing.isEmpty() ? QString()
+                                   : QStringLiteral("%1 is not written yet; nothing was added to the code.").arg(place.missing));
+}
+
+void IdeWindow::Impl::showSelection(VBComponent *component)
+{
+    const std::vector<VBControl *> selected = component->Designer()->SelectedVBControls();
+    if (selected.size() != 1)
+        return status(QString());
+    const VBControl *c = selected.front();
+    status(QStringLiteral("%1: Left %2, Top %3, Width %4, Height %5")
+               .arg(controlTitle(c), c->propertyText(QStringLiteral("Left")), c->propertyText(QStringLiteral("Top")),
+                    c->propertyText(QStringLiteral("Width")), c->propertyText(QStringLiteral("Height"))));
+}
+
+void IdeWindow::Impl::status(const QString &text)
+{
+    if (text.isEmpty())
+        q->statusBar()->clearMessage();
+    else
+        q->statusBar()->showMessage(text);
+}
+
+QWidget *IdeWindow::Impl::designerContent(VBComponent *component)
+{
+    auto *content = new QWidget;
+    auto *note = new QLabel(QStringLiteral("For looking and choosing: a click selects a control, a double click opens "
+                                           "its code. Controls are not moved or resized here."));
+    note->setObjectName(QStringLiteral("DesignerNote"));
+    note->setWordWrap(true);
+    note->setMargin(4);
+    note->setAutoFillBackground(true);
+    note->setBackgroundRole(QPalette::ToolTipBase);
+    note->setForegroundRole(QPalette::ToolTipText);
+    auto *view = new DesignerView(component->Designer());
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(view);
+    scroll->setBackgroundRole(QPalette::Dark);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(note);
+    layout->addWidget(scroll);
+    QObject::connect(view, &DesignerView::controlActivated, view,
+                     [this, component](VBControl *control) { showHandler(component, control); });
+    QObject::connect(component->Designer(), &Designer::selectionChanged, view,
+                     [this, component] { showSelection(component); });
+    return content;
 }
 
 QWidget *IdeWindow::Impl::windowContent(Window *window)
@@ -332,12 +303,7 @@ QWidget *IdeWindow::Impl::windowContent(Window *window)
         return module ? new CodeEditor(module->CodePane()) : nullptr;
     }
     auto *component = qobject_cast<VBComponent *>(window->subject());
-    if (!component || !component->Designer())
-        return nullptr;
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(new DesignerView(component->Designer()));
-    scroll->setBackgroundRole(QPalette::Dark);
-    return scroll;
+    return component && component->Designer() ? designerContent(component) : nullptr;
 }
 
 void IdeWindow::Impl::openWindow(Window *window)
@@ -396,114 +362,9 @@ void IdeWindow::Impl::updateTitle()
     VBProject *p = vbe.ActiveVBProject();
     const QString mode = vbe.isRunning() ? QStringLiteral("[run]") : QStringLiteral("[design]");
     q->setWindowTitle((p ? p->Name() + QLatin1String(" - ") : QString()) + QLatin1String("Tolvan ") + mode);
-    startAction->setEnabled(!vbe.isRunning());
+    // Nothing to start without a project.
+    startAction->setEnabled(!vbe.isRunning() && vbe.VBProjects().Count() > 0);
     endAction->setEnabled(vbe.isRunning());
-}
-
-void IdeWindow::Impl::showAddInManager()
-{
-    QDialog dialog(q);
-    dialog.setWindowTitle(QStringLiteral("Add-In Manager"));
-    auto *list = new QListWidget(&dialog);
-    for (const AddInHost::Entry &e : addIns.addIns()) {
-        auto *item = new QListWidgetItem(e.description.isEmpty() ? e.progId : e.description, list);
-        item->setData(Qt::UserRole, e.progId);
-        item->setCheckState(e.instance ? Qt::Checked : Qt::Unchecked);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    for (int i = 0; i < list->count(); ++i) {
-        const QString progId = list->item(i)->data(Qt::UserRole).toString();
-        const bool wanted = list->item(i)->checkState() == Qt::Checked;
-        try {
-            if (wanted && !addIns.isConnected(progId))
-                addIns.connect(progId, ConnectAfterStartup);
-            else if (!wanted && addIns.isConnected(progId))
-                addIns.disconnect(progId, DisconnectUserClosed);
-        } catch (const vb::VbError &e) {
-            vb::MsgBox(e.description(), vb::vbCritical);
-        }
-    }
-}
-
-void IdeWindow::Impl::openFromDialog()
-{
-    const QString path = QFileDialog::getOpenFileName(q, QStringLiteral("Open Project"), QString(),
-                                                      QStringLiteral("Projects (*.vbp *.vbg);;All files (*)"));
-    if (!path.isEmpty())
-        q->openProjectAsked(path);
-}
-
-bool IdeWindow::Impl::anythingUnsaved() const
-{
-    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
-        VBProject *project = vbe.VBProjects().Item(i);
-        if (project->isDirty())
-            return true;
-        for (int j = 1; j <= project->VBComponents().Count(); ++j) {
-            if (project->VBComponents().Item(j)->isDirty())
-                return true;
-        }
-    }
-    return false;
-}
-
-// Whether the open projects may go: nothing is unsaved, or the user saved it or let it go.
-bool IdeWindow::Impl::mayCloseProjects()
-{
-    if (!anythingUnsaved())
-        return true;
-    const int answer = vb::MsgBox(QStringLiteral("Save changes to the project?"), vb::vbYesNoCancel | vb::vbExclamation);
-    return answer == vb::vbNo || (answer == vb::vbYes && q->saveAll());
-}
-
-bool IdeWindow::openProjectAsked(const QString &path)
-{
-    if (!d->mayCloseProjects())
-        return false;
-    if (!openProject(path)) {
-        // The load messages name the file themselves.
-        const QStringList &why = d->openProblems;
-        vb::MsgBox(why.isEmpty() ? QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path))
-                                 : why.join(u'\n'),
-                   vb::vbCritical);
-        return false;
-    }
-    showStartWindows();
-    return true;
-}
-
-bool IdeWindow::openProject(const QString &path)
-{
-    // Try the file on its own first, so that one that does not open costs nothing.
-    d->openProblems.clear();
-    if (d->vbe.VBProjects().Count() > 0) {
-        VBE trial;
-        if (!loadProjectOrGroup(trial, path)) {
-            for (const LoadMessage &m : trial.loadMessages) {
-                printImmediate(m.toString());
-                d->openProblems << m.toString();
-            }
-            return false;
-        }
-    }
-    d->mdi->closeAllSubWindows();
-    d->vbe.closeAll();
-    const bool loaded = loadProjectOrGroup(d->vbe, path);
-    for (const LoadMessage &m : d->vbe.loadMessages) {
-        printImmediate(m.toString());
-        d->openProblems << m.toString();
-    }
-    d->rebuildExplorer();
-    d->updateTitle();
-    Q_EMIT d->vbe.projectsChanged();
-    return loaded;
 }
 
 void IdeWindow::showStartWindows()
@@ -527,18 +388,6 @@ void IdeWindow::showStartWindows()
     d->mdi->tileSubWindows();
 }
 
-bool IdeWindow::saveAll()
-{
-    try {
-        for (int i = 1; i <= d->vbe.VBProjects().Count(); ++i)
-            saveProject(*d->vbe.VBProjects().Item(i));
-    } catch (const vb::VbError &e) {
-        vb::MsgBox(e.description(), vb::vbCritical);
-        return false;
-    }
-    return true;
-}
-
 void IdeWindow::printImmediate(const QString &text)
 {
     d->immediate->appendPlainText(text);
@@ -549,11 +398,17 @@ void IdeWindow::clearImmediate()
     d->immediate->clear();
 }
 
-QTreeWidget *IdeWindow::projectExplorer() const { return d->explorer; }
+QTreeWidget *IdeWindow::projectExplorer() const { return d->explorer->tree(); }
 QMdiArea *IdeWindow::workspace() const { return d->mdi; }
 QPlainTextEdit *IdeWindow::immediateWindow() const { return d->immediate; }
 QToolBar *IdeWindow::standardBar() const { return d->standard; }
 QMenu *IdeWindow::addInsMenu() const { return d->addInsMenu; }
+
+void IdeWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    d->fitExplorer();
+}
 
 void IdeWindow::closeEvent(QCloseEvent *event)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The host window: a small IDE over a VBE. Project explorer, code windows (editing through
-// the code module), designer windows, the Immediate window, the "Standard" command bar and
-// the menu bar with its "Add-Ins" menu, run mode and the File commands.
+// the code module), designer windows, the Immediate window (an output pane), the
+// "Standard" command bar and the menu bar (File, View, Run, Add-Ins, Window), run mode,
+// and the File commands; the status bar says what a command did.
 #include <QMainWindow>
 #include <memory>
 
@@ -26,10 +27,13 @@ public:
     // the Immediate window. False when nothing could be opened; a file that does not open
     // leaves the projects that were open as they are.
     bool openProject(const QString &path);
-    // File > Open after its dialog: asks to save unsaved changes first (Cancel keeps
-    // everything), opens the file and says in a message box why it did not open.
+    // File > Open after its dialog: a file that does not open is refused with the reason in
+    // a message box and nothing else; otherwise unsaved changes are offered for saving
+    // first (Cancel keeps everything) and the file is opened.
     bool openProjectAsked(const QString &path);
-    // Saves every changed file of every project; false (after telling the user) on failure.
+    // Saves every changed file of every project; lines with characters the files' code page
+    // cannot hold are named first and Cancel saves nothing. False when nothing was saved
+    // or a write failed (after telling the user); the status bar names the files written.
     bool saveAll();
     // Opens the windows a loaded project starts with: the first form's designer and the
     // first module's code window.
@@ -45,6 +49,7 @@ public:
     QMenu *addInsMenu() const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

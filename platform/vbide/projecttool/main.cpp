@@ -1,5 +1,6 @@
 // tolvan-inspect PROJECT [--procs] [--save-to DIR [--rewrite]] | --help
-// Prints a project's components (and procedures) tab-separated; optionally writes its files
+// Prints a project's components (and procedures) tab-separated, one record a line (fields
+// escaped where they hold a backslash, tab or line end); optionally writes its files
 // to another folder. Exit 0 when the project loaded, 1 when it could not be loaded, 2 for
 // bad arguments.
 #include "heap.h"
@@ -23,6 +24,9 @@ const char *const Help =
     "  --save-to DIR   write a copy of the project into the folder DIR\n"
     "  --rewrite       with --save-to: write every file anew from what was loaded\n"
     "  --help          show this text\n"
+    "Each record is one line: in its fields a backslash is written as \\\\, a tab as \\t, a line\n"
+    "feed as \\n and a carriage return as \\r. Paths are written with \"/\", so an ordinary path\n"
+    "has nothing to escape.\n"
     "Exit 0 when the project loaded, 1 when it could not be loaded or saved, 2 for bad arguments.\n";
 
 struct Options {
@@ -65,9 +69,30 @@ qint64 bytesInFolderOf(const QString &projectFile)
     return total;
 }
 
+// A field with what would split a record escaped as \\, \t, \n and \r.
+QString escaped(const QString &field)
+{
+    if (!field.contains(u'\\') && !field.contains(u'\t') && !field.contains(u'\n') && !field.contains(u'\r'))
+        return field;
+    QString text;
+    for (const QChar c : field) {
+        switch (c.unicode()) {
+        case '\\': text += QLatin1String("\\\\"); break;
+        case '\t': text += QLatin1String("\\t"); break;
+        case '\n': text += QLatin1String("\\n"); break;
+        case '\r': text += QLatin1String("\\r"); break;
+        default: text += c;
+        }
+    }
+    return text;
+}
+
 void out(const QStringList &fields)
 {
-    std::fputs(fields.join(u'\t').toUtf8().constData(), stdout);
+    QStringList line;
+    for (const QString &field : fields)
+        line << escaped(field);
+    std::fputs(line.join(u'\t').toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
 }
 

@@ -6,6 +6,7 @@
 #include <runtime/colors.h>
 #include <runtime/vberror.h>
 #include <tempdir.h>
+#include <testimages.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,13 +24,7 @@ namespace {
 
 QByteArray imageBytes(const char *format)
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return testsupport::imageFile(format, qRgb(255, 0, 0));
 }
 
 } // namespace
@@ -97,29 +92,62 @@ TEST(PictureBoxCanvas, MouseEventsCarryTwips)
     EXPECT_DOUBLE_EQ(y, 300);
 }
 
-TEST(Pictures, LoadPictureReadsImageFormatsAndRejectsOthers)
+namespace {
+
+// A cursor file is an icon file whose header says type 2.
+QByteArray cursorBytes()
+{
+    QByteArray bytes = imageBytes("ico");
+    if (bytes.size() > 2)
+        bytes[2] = 2;
+    return bytes;
+}
+
+} // namespace
+
+TEST(Pictures, LoadPictureReadsVbFormatsByContentAndKeepsTheFileBytes)
 {
     testsupport::TempDir dir;
-    for (const char *format : {"bmp", "png", "jpg", "gif"}) {
-        SCOPED_TRACE(format);
-        const QByteArray bytes = imageBytes(format);
-        if (bytes.isEmpty())
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"face.bmp", imageBytes("bmp"), true},
+        {"face.dib", imageBytes("bmp"), true},
+        {"face.jpg", imageBytes("jpg"), true},
+        {"face.gif", testsupport::tinyGif(), true},
+        {"face.ico", imageBytes("ico"), true},
+        {"face.cur", cursorBytes(), true},
+        {"named.gif", imageBytes("bmp"), true},   // the content decides, not the name
+        {"face.png", imageBytes("png"), false},   // VB's LoadPicture reads no PNG
+        {"named.bmp", imageBytes("png"), false},
+        {"notes.bmp", "not a picture", false},
+        {"empty.bmp", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.isEmpty() && QByteArray(c.name) != "empty.bmp")
             continue; // the image plug-in is not installed
-        const QString path = dir.write(QStringLiteral("face.") + QString::fromLatin1(format), bytes);
+        const QString path = dir.write(QString::fromLatin1(c.name), c.bytes);
+        if (!c.loads) {
+            EXPECT_EQ(errorOf([&] { LoadPicture(path); }), 481);
+            continue;
+        }
         const Picture picture = LoadPicture(path);
         EXPECT_FALSE(picture.isEmpty());
-        EXPECT_DOUBLE_EQ(picture.widthTwips(), 60);
+        EXPECT_DOUBLE_EQ(picture.widthTwips(), QImage::fromData(c.bytes).width() * 15);
+        EXPECT_EQ(picture.data(), c.bytes);
     }
     EXPECT_TRUE(LoadPicture(QString()).isEmpty());
     EXPECT_EQ(errorOf([&] { LoadPicture(dir.file(QStringLiteral("missing.bmp"))); }), 53);
-    const QString text = dir.write(QStringLiteral("notes.bmp"), "not a picture");
-    EXPECT_EQ(errorOf([&] { LoadPicture(text); }), 481);
 }
 
 TEST(Pictures, ImageTakesThePictureSizeUnlessStretched)
 {
     testsupport::TempDir dir;
-    const Picture picture = LoadPicture(dir.write(QStringLiteral("a.png"), imageBytes("png")));
+    const Picture picture = LoadPicture(dir.write(QStringLiteral("a.bmp"), imageBytes("bmp")));
     frmGallery f;
     f.imgLogo.setPicture(picture);
     EXPECT_DOUBLE_EQ(f.imgLogo.Width(), 60);

@@ -115,7 +115,7 @@ protected:
     void SetUp() override
     {
         f.Show();
-        const QString face = dir.write(QStringLiteral("open.png"), QByteArray());
+        const QString face = dir.write(QStringLiteral("open.bmp"), QByteArray());
         QImage image(16, 16, QImage::Format_RGB32);
         image.fill(Qt::blue);
         image.save(face);

@@ -132,6 +132,36 @@ TEST(PrinterPdf, AMissingDocumentsFolderIsMade)
     EXPECT_EQ(pdfPageCount(expected), 1);
 }
 
+TEST(PrinterPdf, AnEarlierPrintIsKeptAndTheNewPathShown)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer exists here";
+    testsupport::TempDir home;
+    const HomeFolder homeForTheTest(home.path());
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    ASSERT_TRUE(documents.path().startsWith(QDir::cleanPath(home.path()))) << documents.path().toStdString();
+    QDir().mkpath(documents.path());
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(documents.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(QStringLiteral("Code.pdf"), "first");
+    write(QStringLiteral("CODE (2).PDF"), "second, another case");
+    testsupport::ScriptedPrompts prompts;
+    EXPECT_EQ(printOneLine(QStringLiteral("Code"), prompts), documents.filePath(QStringLiteral("Code (3).pdf")));
+    EXPECT_EQ(printOneLine(QStringLiteral("Code"), prompts), documents.filePath(QStringLiteral("Code (4).pdf")));
+    EXPECT_EQ(pdfPageCount(documents.filePath(QStringLiteral("Code (4).pdf"))), 1);
+    const auto read = [&](const QString &name) {
+        QFile f(documents.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read(QStringLiteral("Code.pdf")), QByteArray("first"));
+    EXPECT_EQ(read(QStringLiteral("CODE (2).PDF")), QByteArray("second, another case"));
+    ASSERT_EQ(prompts.records().size(), 2);
+    EXPECT_TRUE(prompts.records().last().text.contains(documents.filePath(QStringLiteral("Code (4).pdf"))));
+}
+
 TEST(ScreenObject, SizeInTwipsAndOnePointerState)
 {
     EXPECT_GT(Screen::Width(), 0);

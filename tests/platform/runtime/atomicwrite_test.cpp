@@ -8,6 +8,7 @@
 
 #include "qtprinters.h"
 #include "tempdir.h"
+#include <vberrorof.h>
 
 #include <QDir>
 #include <QFile>
@@ -35,15 +36,7 @@ QByteArray formBytes(char fill, int size = 6924)
 }
 
 // The error a write raises; number 0 when it raises none.
-VbError writeError(const std::function<void()> &write)
-{
-    try {
-        write();
-    } catch (const VbError &e) {
-        return e;
-    }
-    return VbError(0, QStringLiteral("no error"));
-}
+VbError writeError(const std::function<void()> &write) { return testsupport::raisedError(write); }
 
 ssize_t diskFull(int, const void *, size_t)
 {

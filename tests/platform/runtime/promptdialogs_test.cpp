@@ -82,4 +82,36 @@ TEST(PromptDialogs, InputBoxReturnsTextOrEmptyOnCancel)
     EXPECT_EQ(InputBox("Name:", {}, "old"), "");
 }
 
+// The window manager cuts a title wider than its box ("Prope...edures"):
+// the box is as wide as its title with room for the title bar's buttons.
+TEST(PromptDialogs, InputBoxShowsItsWholeTitle)
+{
+    struct Case {
+        QString title;
+        QString prompt;
+        QString label;
+    };
+    const Case cases[] = {
+        {"Property procedures", "Name of the property:", "Name of the property:"},
+        {"Save result", "Input FileName without path for Saving\r\nor Global_common_variable+FileName",
+         "Input FileName without path for Saving\nor Global_common_variable+FileName"},
+        {"A title much longer than any prompt of the wizards", "Name:", "Name:"},
+    };
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        int width = 0;
+        QString label;
+        WhenModal driver([&](QWidget *w) {
+            width = w->width();
+            label = qobject_cast<QInputDialog *>(w)->labelText();
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        InputBox(c.prompt, c.title, "Caption");
+        EXPECT_GE(width, titleFont.horizontalAdvance(c.title) + 100);
+        EXPECT_GE(width, 360);
+        EXPECT_EQ(label, c.label) << "the prompt's lines, without a stray CR";
+    }
+}
+
 } // namespace

@@ -3,15 +3,26 @@
 #include <runtime/colors.h>
 #include <runtime/dispatch.h>
 #include <runtime/settings.h>
+#include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
 #include "qtprinters.h"
+#include "tempdir.h"
+#include "vberrorof.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 using namespace vb;
 
@@ -45,6 +56,71 @@ TEST_F(Settings, SaveGetAndDelete)
     EXPECT_EQ(GetSetting(app, "Options", "Path", "gone"), "gone");
     EXPECT_THROW(DeleteSetting(app, "Options", "Path"), VbError);
     EXPECT_THROW(DeleteSetting(app, "Nothing"), VbError);
+}
+
+// A settings file that exists but cannot be read is never written over: its
+// keys would be lost. Reads give the defaults; changes raise 75 with why.
+TEST_F(Settings, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    SaveSetting(app, "Options", "Kept", "1");
+    const QString path = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                   QCoreApplication::organizationName(), app).fileName();
+    const QByteArray saved = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(saved.contains("Kept=1"));
+    EXPECT_EQ(settingsReadProblem(app), "");
+    struct Case {
+        const char *what;
+        std::function<void()> spoil;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"larger than the reader's limit",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.resize(kMaxReadSize + 1)); // sparse: the keys stay at its start
+         },
+         "it is larger than 64 MB"},
+        {"a pipe in its place (reading it would wait for a writer)",
+         [&] {
+             QFile::remove(path);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
+         "it is not a regular file"},
+        {"a folder in its place",
+         [&] {
+             QFile::remove(path);
+             QDir().mkpath(path);
+         },
+         "it is a folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const QFileInfo before(path);
+        EXPECT_TRUE(settingsReadProblem(app).contains(QLatin1String(c.reason))) << settingsReadProblem(app).toStdString();
+        EXPECT_EQ(GetSetting(app, "Options", "Kept", "default"), "default");
+        for (const auto &change : std::initializer_list<std::function<void()>>{
+                 [&] { SaveSetting(app, "Settings", "DisplayOnConnect", "1"); },
+                 [&] { DeleteSetting(app, "Options", "Kept"); },
+                 [&] { DeleteSetting(app, "Options"); }}) {
+            const VbError e = testsupport::raisedError(change);
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.reason))) << e.what();
+        }
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(saved);
+    }
+    EXPECT_EQ(GetSetting(app, "Options", "Kept"), "1");
 }
 
 TEST(Services, ClipboardCarriesUnicodeText)
@@ -88,6 +164,41 @@ TEST(Services, AppAndTicks)
     DoEvents();
     EXPECT_GE(GetTickCount() - before, 0u);
     EXPECT_LT(GetTickCount() - before, 10000u);
+}
+
+TEST(Services, AddInFolderGivenOrLookedFor)
+{
+    const QString old = App::Path();
+    testsupport::TempDir given;
+    testsupport::TempDir other;
+    const QString exe = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(App::PathCandidates(),
+              QStringList({exe + "/data/", QDir::cleanPath(exe + "/../share/tolvan/addin") + "/"}));
+    struct Case {
+        const char *what;
+        QString option;
+        QString environment;
+        QString path;      // "" when the folder is not taken
+        bool fatal;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the option", given.path(), "", given.path(), false, ""},
+        {"the variable", "", given.path(), given.path(), false, ""},
+        {"the option before the variable", given.path(), other.path(), given.path(), false, ""},
+        {"an option that is no folder", given.file("none"), "", "", true, "given with --addin does not exist"},
+        {"a variable that is no folder", "", given.file("none"), "", true, "named by TOLVAN_ADDIN does not exist"},
+        {"nothing given, nothing found", "", "", exe + "/", false, "no add-in folder found (looked in "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        App::setPath("/before/");
+        const App::PathChoice choice = App::choosePath(c.option, c.environment);
+        EXPECT_EQ(choice.fatal, c.fatal);
+        EXPECT_TRUE(choice.message.contains(QLatin1String(c.message))) << choice.message.toStdString();
+        EXPECT_EQ(App::Path(), c.path.isEmpty() ? QStringLiteral("/before/") : c.path);
+    }
+    App::setPath(old);
 }
 
 TEST(Services, ColoursAreVbLongs)

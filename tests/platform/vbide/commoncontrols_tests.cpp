@@ -1,5 +1,7 @@
 // Toolbar buttons and image-list images kept in BeginProperty blocks.
 #include <vbide/commoncontrols.h>
+#include <vbide/pictureproperties.h>
+#include <vbide/picturerecord.h>
 #include <vbide/projectfiles.h>
 
 #include <runtime/vberror.h>
@@ -138,4 +140,41 @@ TEST(CommonControls, AddedButtonsSaveAndReload)
     EXPECT_EQ(toolbarButtons(*d->VBControls().Item(QStringLiteral("tbEmpty"))),
               std::vector<ToolbarButton>({{"x", "Caption \"x\"", "", 1, 0}}));
     EXPECT_EQ(d->VBControls().Count(), 3);
+}
+
+TEST(CommonControls, AddedImagesAreStoredAsTheImageListReadsThem)
+{
+    Fixture fx;
+    const QByteArray image("IMAGEBYTES");
+    {
+        VBE vbe;
+        Designer *d = fx.load(vbe);
+        VBComponent &form = *vbe.ActiveVBProject()->VBComponents().Item(1);
+        VBControl *list = d->VBControls().Item(QStringLiteral("imgIcons"));
+        addListImage(form, *list, 1, "save", image, 32, 32);
+        EXPECT_EQ(errorOf([&] { addListImage(form, *list, 4, "x", image, 16, 16); }), 35600);
+        EXPECT_EQ(errorOf([&] { addListImage(form, *list, 1, "SAVE", image, 16, 16); }), 35602);
+        EXPECT_EQ(errorOf([&] { addListImage(form, *list, 1, "x", {}, 16, 16); }), 481);
+        EXPECT_EQ(errorOf([&] { addListImage(form, *d->VBControls().Item(QStringLiteral("tbMain")), 1, "x", image, 1, 1); }),
+                  438);
+        saveProject(*vbe.ActiveVBProject());
+    }
+    // The old record stays first; the new one holds the picture object as a property bag does.
+    EXPECT_EQ(fx.dir.read("F.frx"), QByteArray(16, '\x01') + pictureObjectRecord(image));
+    const QByteArray bytes = fx.dir.read("F.frm");
+    EXPECT_TRUE(bytes.contains(crlf("      ImageWidth      =   16\n"))) << "a list with images keeps its size";
+    EXPECT_TRUE(bytes.contains(crlf("         NumListImages   =   2\n"
+                                    "         BeginProperty ListImage1 {2C247F27-8591-11D1-B16A-00C0F0283628} \n"
+                                    "            Picture         =   \"F.frx\":0010\n"
+                                    "            Key             =   \"save\"\n"
+                                    "         EndProperty\n"
+                                    "         BeginProperty ListImage2 {2C247F27-8591-11D1-B16A-00C0F0283628} \n"
+                                    "            Picture         =   \"F.frx\":0000\n")))
+        << bytes.toStdString();
+    VBE vbe;
+    Designer *d = fx.load(vbe);
+    const auto images = listImages(*d->VBControls().Item(QStringLiteral("imgIcons")));
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].key, "save");
+    EXPECT_EQ(referencedPicture(*vbe.ActiveVBProject()->VBComponents().Item(1), images[0].picture), image);
 }

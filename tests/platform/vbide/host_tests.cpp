@@ -6,6 +6,8 @@
 #include <vbide/host/idewindow.h>
 #include <vbide/projectfiles.h>
 
+#include "hostfixture.h"
+
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
@@ -24,48 +26,7 @@
 
 using namespace vbide;
 
-namespace {
-
-const QString kSampleVbp = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
-
-bool anyDirty(VBE &vbe)
-{
-    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
-        VBProject *p = vbe.VBProjects().Item(i);
-        if (p->isDirty())
-            return true;
-        for (int j = 1; j <= p->VBComponents().Count(); ++j) {
-            if (p->VBComponents().Item(j)->isDirty()) {
-                ADD_FAILURE() << "dirty: " << p->VBComponents().Item(j)->Name().toStdString();
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-template <typename T>
-T *contentOf(QMdiSubWindow *sub)
-{
-    if (auto *scroll = qobject_cast<QScrollArea *>(sub->widget()))
-        return qobject_cast<T *>(scroll->widget());
-    return qobject_cast<T *>(sub->widget());
-}
-
-struct Host {
-    VBE vbe;
-    AddInHost addIns{vbe};
-    IdeWindow window{vbe, addIns};
-    Host()
-    {
-        EXPECT_TRUE(window.openProject(kSampleVbp));
-        window.showStartWindows();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-};
-
-} // namespace
+using namespace hosttest;
 
 TEST(HostWindow, OpensTheSampleWithExplorerAndWindows)
 {
@@ -254,8 +215,8 @@ QImage designerImage(const QByteArray &controls)
 
 TEST(HostWindow, DesignerNamesStayInsideTheirControlAndUnderTheOnesOnTop)
 {
-    // Two pages stacked on each other show only the top one's name; a low label shows its
-    // name as far as a tall one does.
+    // Two pages stacked on each other show only the top one's name (the last in the
+    // file); a low label shows its name as far as a tall one does.
     const QImage stacked = designerImage(control("PictureBox", "picPage0", 120, 120, 3000, 1500)
                                          + control("PictureBox", "picPage1", 120, 120, 3000, 1500)
                                          + control("PictureBox", "picPage2", 120, 120, 3000, 1500)

@@ -128,3 +128,18 @@ TEST(ProjectCopy, InspectSaysOnStderrWhatItCopiedAsItIs)
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Copied as it is (not loaded): " + src.file("Other.bas")));
     EXPECT_EQ(out.read("Other.bas"), module("mMain"));
 }
+
+TEST(ProjectCopy, FilesInTheTargetUnderAnotherCaseAreWrittenOverNotDoubled)
+{
+    testsupport::TempDir src, out;
+    writeGroup(src);
+    out.write("MMAIN.BAS", "old");
+    out.write("_OUTSIDE/Lib1/UTIL.bas", "old");
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, src.file("app1/App1.vbp")));
+    saveCopy(vbe, out.path(), false);
+    EXPECT_EQ(filesBelow(out.path()),
+              QStringList({"App1.vbp", "MMAIN.BAS", "_OUTSIDE/Lib1/UTIL.bas", "_OUTSIDE/lib2/Util.bas"}));
+    EXPECT_EQ(out.read("MMAIN.BAS"), module("mMain"));
+    EXPECT_EQ(out.read("_OUTSIDE/Lib1/UTIL.bas"), module("Util1"));
+}

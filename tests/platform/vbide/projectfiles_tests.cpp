@@ -252,6 +252,11 @@ TEST(ProjectFiles, OnlyAttributeStatementsAreHidden)
         {"an indented attribute", "    Attribute Name.VB_UserMemId = 0", true},
         {"an attribute after a tab and a no-break space", "\t\xa0" "Attribute Name.VB_UserMemId = 0", true},
         {"an attribute in lower case", "attribute Name.VB_UserMemId = 0", true},
+        {"an attribute of three parts", "Attribute Caption.VB_ProcData.VB_Invoke_Property = \"PropertyPage1\"", true},
+        {"four parts without blanks", "Attribute A.B.C.D=1", true},
+        {"a dotted name ending in a dot", "Attribute A.B. = 1", false},
+        {"a dotted name without =", "Attribute A.B.C", false},
+        {"a member of an object named Attribute, two levels", "Attribute.Value.X = 5", false},
         {"another word beginning with A", "    Attributes Name.VB_UserMemId = 0", false},
         {"a line of blanks", "    ", false},
     };
@@ -307,6 +312,78 @@ TEST(ProjectFiles, ComponentsAddRenameRemoveUpdateTheProjectFile)
     EXPECT_TRUE(vbe.loadMessages.isEmpty());
     EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Count(), 8);
     EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Item(7)->Name(), QStringLiteral("Class1"));
+}
+
+TEST(ProjectFiles, ANewComponentNeverTakesTheNameOfAnotherFile)
+{
+    struct Case {
+        const char *what;
+        QStringList others;   // files in the folder besides the project's
+        const char *lines;    // component lines of the project file
+        const char *want;
+    };
+    const Case cases[] = {
+        {"a free name", {}, "", "Helper.bas"},
+        {"a file of that name", {"Helper.bas"}, "", "Helper1.bas"},
+        {"the name in capitals", {"HELPER.BAS"}, "", "Helper1.bas"},
+        {"the next name taken too", {"helper.bas", "HELPER1.bas"}, "", "Helper2.bas"},
+        {"a file the project names that did not load", {}, "Module=Old; helper.BAS\n", "Helper1.bas"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        dir.write("P.vbp", crlf(QByteArray(QByteArray("Type=Exe\n") + c.lines + "Name=\"P\"\n").constData()));
+        for (const QString &other : c.others)
+            dir.write(other, "not part of the project");
+        {
+            VBE vbe;
+            loadProjectOrGroup(vbe, dir.file("P.vbp"));
+            VBProject *p = vbe.ActiveVBProject();
+            ASSERT_NE(p, nullptr);
+            VBComponent *added = p->VBComponents().Add(ComponentType::StdModule);
+            added->setName(QStringLiteral("Helper"));
+            added->CodeModule()->InsertLines(1, QStringLiteral("Sub X()\r\nEnd Sub"));
+            saveProject(*p);
+            EXPECT_EQ(added->FileNames(1), dir.file(QLatin1String(c.want)));
+        }
+        for (const QString &other : c.others)
+            EXPECT_EQ(dir.read(other), QByteArray("not part of the project")) << other.toStdString();
+        EXPECT_TRUE(dir.read(QLatin1String(c.want)).startsWith("Attribute VB_Name = \"Helper\"\r\n"));
+        EXPECT_TRUE(dir.read("P.vbp").contains(QByteArray("\r\nModule=Helper; " + QByteArray(c.want) + "\r\n")));
+    }
+}
+
+TEST(ProjectFiles, NewComponentsOfOneSaveTakeDifferentFiles)
+{
+    testsupport::TempDir dir;
+    dir.write("P.vbp", crlf("Type=Exe\nName=\"P\"\n"));
+    dir.write("Helper.bas", "not part of the project");
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+    VBComponents &items = vbe.ActiveVBProject()->VBComponents();
+    VBComponent *first = items.Add(ComponentType::StdModule);
+    first->setName(QStringLiteral("Helper"));
+    VBComponent *second = items.Add(ComponentType::StdModule);
+    second->setName(QStringLiteral("Helper1"));
+    saveProject(*vbe.ActiveVBProject());
+    EXPECT_EQ(first->FileNames(1), dir.file("Helper1.bas"));
+    EXPECT_EQ(second->FileNames(1), dir.file("Helper11.bas"));
+    EXPECT_EQ(dir.read("Helper.bas"), QByteArray("not part of the project"));
+    EXPECT_TRUE(dir.read("Helper11.bas").startsWith("Attribute VB_Name = \"Helper1\"\r\n"));
+}
+
+TEST(ProjectFiles, ANewFormLeavesAStrayCompanionOfItsNameAlone)
+{
+    testsupport::TempDir dir;
+    dir.write("P.vbp", crlf("Type=Exe\nName=\"P\"\n"));
+    dir.write("FORM1.FRX", "not part of the project");
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+    VBComponent *form = vbe.ActiveVBProject()->VBComponents().Add(ComponentType::VBForm);
+    ASSERT_EQ(form->Name(), QStringLiteral("Form1"));
+    saveProject(*vbe.ActiveVBProject());
+    EXPECT_EQ(form->FileNames(1), dir.file("Form11.frm"));
+    EXPECT_EQ(dir.read("FORM1.FRX"), QByteArray("not part of the project"));
 }
 
 TEST(ProjectFiles, MalformedFilesAreReportedAndTheRestLoads)

@@ -56,6 +56,18 @@ TEST(Inspect, ArgumentsInAnyScriptReachTheProject)
     EXPECT_EQ(r.out, QStringLiteral("project\tP\t%1\ncomponent\t1\tM\t2\t0\t0\n").arg(project));
 }
 
+TEST(Inspect, FieldsThatWouldSplitARecordAreEscaped)
+{
+    testsupport::TempDir dir;
+    const QString folder = QStringLiteral("two\nlines\tand\rmore");
+    dir.write(folder + QStringLiteral("/P.vbp"), "Type=Exe\r\nModule=M; M.bas\r\nName=\"a\\b\"\r\n");
+    dir.write(folder + QStringLiteral("/M.bas"), "Attribute VB_Name = \"M\"\r\nSub S()\r\nEnd Sub\r\n");
+    const ToolRun r = inspect({dir.file(folder + QStringLiteral("/P.vbp"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString shown = dir.path() + QStringLiteral("two\\nlines\\tand\\rmore/P.vbp");
+    EXPECT_EQ(r.out, QStringLiteral("project\ta\\\\b\t%1\ncomponent\t1\tM\t2\t0\t0\n").arg(shown));
+}
+
 TEST(Inspect, ExitCodes)
 {
     testsupport::TempDir dir;
@@ -85,6 +97,7 @@ TEST(Inspect, HelpPrintsTheUsage)
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.out.startsWith(QLatin1String("usage: tolvan-inspect PROJECT"))) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(QLatin1String("--save-to DIR")));
+        EXPECT_TRUE(r.out.contains(QLatin1String("a tab as \\t")));
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
 }

@@ -1,0 +1,36 @@
+# Brings the shipped add-in folder into the build tree's data folder without
+# losing what the user changed there (the workshop writes its library and
+# scripts into that folder). A file is copied when it is missing, or when it
+# still holds what was shipped last time (kept in SHIPPED); a file the user
+# changed stays, and the build says so.
+#   cmake -DSOURCE=dir -DTARGET=dir -DSHIPPED=dir -P copyaddindata.cmake
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${SOURCE}" "${SOURCE}/*")
+foreach(entry IN LISTS entries)
+    set(source "${SOURCE}/${entry}")
+    set(target "${TARGET}/${entry}")
+    set(shipped "${SHIPPED}/${entry}")
+    if(IS_DIRECTORY "${source}")
+        file(MAKE_DIRECTORY "${target}" "${shipped}")
+        continue()
+    endif()
+    set(replace FALSE)
+    if(NOT EXISTS "${target}")
+        set(replace TRUE)
+    elseif(EXISTS "${shipped}")
+        file(SHA256 "${target}" now)
+        file(SHA256 "${shipped}" before)
+        if(now STREQUAL before)
+            set(replace TRUE)
+        endif()
+    endif()
+    if(replace)
+        configure_file("${source}" "${target}" COPYONLY)
+    else()
+        file(SHA256 "${target}" now)
+        file(SHA256 "${source}" new)
+        if(NOT now STREQUAL new)
+            message(STATUS "Kept ${target}: it was changed there (the shipped one is ${source})")
+        endif()
+    endif()
+    configure_file("${source}" "${shipped}" COPYONLY)
+endforeach()

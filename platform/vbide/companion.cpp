@@ -1,0 +1,228 @@
+#include "companion.h"
+
+#include "picturerecord.h"
+#include "projectfiles.h"
+#include "vbcomponent.h"
+
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace vbide {
+namespace {
+
+QString companionExtension(ComponentType type)
+{
+    switch (type) {
+    case ComponentType::VBForm:
+    case ComponentType::VBMDIForm: return QStringLiteral("frx");
+    case ComponentType::UserControl: return QStringLiteral("ctx");
+    case ComponentType::PropPage: return QStringLiteral("pgx");
+    case ComponentType::DocObject: return QStringLiteral("dox");
+    case ComponentType::ActiveXDesigner:
+    case ComponentType::MSForm: return QStringLiteral("dca");
+    default: return {};
+    }
+}
+
+std::vector<VBControl *> designerObjects(VBComponent &component)
+{
+    vbide::Designer *designer = component.Designer();
+    if (!designer || !designer->root())
+        return {};
+    std::vector<VBControl *> all = designer->allControls();
+    all.insert(all.begin(), designer->root());
+    return all;
+}
+
+using OffsetEdit = std::function<qint64(qint64)>;
+
+// A reference to `name` inside a block line ("Picture = "F.frx":0000") at its new offset.
+void editLineOffset(RawLine &line, const QString &name, const OffsetEdit &edit)
+{
+    static const QRegularExpression reference(QStringLiteral("\"([^\"]+)\":([0-9A-Fa-f]+)\\s*$"));
+    const QRegularExpressionMatch m = reference.match(line.text);
+    if (!m.hasMatch() || m.captured(1).compare(name, Qt::CaseInsensitive) != 0)
+        return;
+    const qint64 offset = m.captured(2).toLongLong(nullptr, 16);
+    const qint64 moved = edit(offset);
+    if (moved != offset)
+        line.text.replace(m.capturedStart(), m.capturedLength(), companionReference(m.captured(1), moved));
+}
+
+// Gives each reference to `name`, in property lines and in property blocks, the offset
+// edit makes of its own.
+void editOffsets(VBComponent &component, const QString &name, const OffsetEdit &edit)
+{
+    for (VBControl *control : designerObjects(component)) {
+        for (DesignerItem &item : control->items) {
+            if (item.kind == DesignerItem::Kind::Block) {
+                for (RawLine &line : item.blockLines)
+                    editLineOffset(line, name, edit);
+                continue;
+            }
+            const auto ref = item.kind == DesignerItem::Kind::Property ? parseCompanionReference(item.value)
+                                                                        : std::nullopt;
+            if (!ref || ref->fileName.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (const qint64 moved = edit(ref->offset); moved != ref->offset)
+                control->setPropertyText(item.name, companionReference(ref->fileName, moved));
+        }
+    }
+}
+
+// References to the companion follow its new name; each line keeps its layout.
+void renameReferences(VBComponent &component, const QString &oldName, const QString &newName)
+{
+    if (oldName == newName)
+        return;
+    const QString oldRef = u'"' + oldName + u'"';
+    const QString newRef = u'"' + newName + u'"';
+    for (VBControl *control : designerObjects(component)) {
+        for (DesignerItem &item : control->items) {
+            if (item.kind == DesignerItem::Kind::Property && item.raw.text.contains(oldRef, Qt::CaseInsensitive)) {
+                item.raw.text.replace(oldRef, newRef, Qt::CaseInsensitive);
+                item.value.replace(oldRef, newRef, Qt::CaseInsensitive);
+            }
+            for (RawLine &line : item.blockLines)
+                line.text.replace(oldRef, newRef, Qt::CaseInsensitive);
+        }
+    }
+}
+
+// Whether a line of the designer block names the file (a missing companion).
+bool referencesFile(VBComponent &component, const QString &name)
+{
+    const QString quoted = u'"' + name + QLatin1String("\":");
+    for (VBControl *control : designerObjects(component)) {
+        for (const DesignerItem &item : control->items) {
+            if (item.raw.text.contains(quoted, Qt::CaseInsensitive))
+                return true;
+            for (const RawLine &line : item.blockLines) {
+                if (line.text.contains(quoted, Qt::CaseInsensitive))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+CompanionState &loaded(VBComponent &component)
+{
+    CompanionState &state = component.companion;
+    if (!state.bytes) {
+        // Records added to a companion that the file names but that is missing would be
+        // read at the offsets of the lost ones.
+        if (const QString name = companionReferenceName(component);
+            component.companionFile.isEmpty() && referencesFile(component, name))
+            vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(name));
+        QByteArray bytes = component.companionFile.isEmpty() ? QByteArray("") : fileBytesOf(component.companionBytesFile());
+        state.onDisk = bytes.size();
+        state.bytes = std::move(bytes);
+    }
+    return state;
+}
+
+} // namespace
+
+const QByteArray &companionBytes(VBComponent &component)
+{
+    return *loaded(component).bytes;
+}
+
+QString companionReferenceName(VBComponent &component)
+{
+    CompanionState &state = component.companion;
+    if (!state.referenceName.isEmpty())
+        return state.referenceName;
+    if (!component.companionFile.isEmpty())
+        return QFileInfo(component.companionFile).fileName();
+    const QString base = component.fileName.isEmpty() ? component.Name()
+                                                      : QFileInfo(component.fileName).completeBaseName();
+    return base + u'.' + companionExtension(component.Type());
+}
+
+qint64 appendCompanionRecord(VBComponent &component, const QByteArray &record)
+{
+    const QString name = companionReferenceName(component);
+    CompanionState &state = loaded(component);
+    state.referenceName = name;
+    const qint64 offset = state.bytes->size();
+    state.bytes->append(record);
+    return offset;
+}
+
+bool dropAddedRecord(VBComponent &component, qint64 offset)
+{
+    CompanionState &state = loaded(component);
+    const qint64 size = offset >= state.onDisk ? recordSize(*state.bytes, offset) : 0;
+    if (size == 0)
+        return false;
+    state.bytes->remove(offset, size);
+    editOffsets(component, companionReferenceName(component),
+                [offset, size](qint64 at) { return at > offset ? at - size : at; });
+    return true;
+}
+
+bool hasAddedRecords(const VBComponent &component)
+{
+    const CompanionState &state = component.companion;
+    return state.bytes && state.bytes->size() > state.onDisk;
+}
+
+QString companionPathFor(const VBComponent &component, const QString &componentFile)
+{
+    if (!component.companionFile.isEmpty() && componentFile == component.fileName)
+        return component.companionFile;
+    const QString ext = component.companionFile.isEmpty() ? companionExtension(component.Type())
+                                                          : QFileInfo(component.companionFile).suffix();
+    if (ext.isEmpty())
+        return {};
+    const QFileInfo info(componentFile);
+    return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + ext;
+}
+
+void writeCompanion(VBComponent &component, const QString &componentFile)
+{
+    const QString target = companionPathFor(component, componentFile);
+    const bool added = hasAddedRecords(component);
+    const bool copied = !component.companionSource.isEmpty(); // a copy's bytes are still elsewhere
+    if (target.isEmpty() || (component.companionFile.isEmpty() && !added)
+        || (!added && !copied && target == component.companionFile))
+        return;
+    QByteArray bytes = companionBytes(component);
+    qint64 ahead = 0;
+    if (component.companionFile.isEmpty()) {
+        const vb::FileRead there = vb::readRegularFile(target);
+        if (there.error == 0 && !there.bytes.isEmpty()) {
+            ahead = there.bytes.size();
+            bytes.prepend(there.bytes);
+        }
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    vb::writeFileAtomic(target, bytes);
+    const QString oldName = companionReferenceName(component);
+    if (ahead > 0)
+        editOffsets(component, oldName, [ahead](qint64 at) { return at + ahead; });
+    renameReferences(component, oldName, QFileInfo(target).fileName());
+    component.companionFile = target;
+    component.companionSource.clear();
+    component.companion = {bytes, bytes.size(), {}};
+}
+
+bool hasCompanion(const VBComponent &component)
+{
+    return !component.companionFile.isEmpty() || hasAddedRecords(component);
+}
+
+QByteArray companionCopyBytes(const VBComponent &component)
+{
+    return component.companion.bytes ? *component.companion.bytes : fileBytesOf(component.companionBytesFile());
+}
+
+} // namespace vbide

@@ -1,0 +1,52 @@
+#pragma once
+// A designer component's binary companion (.frx, .ctx, .pgx, .dox) as the session holds
+// it: read once, when a record is first wanted or added; records added go to its end and
+// reach the file when the component is written.
+//
+// Like VB, a record is never rewritten in place: a property given a new picture gets a
+// new record at the end, so every other offset stays valid and a companion without added
+// records is never written. A record added in this session and replaced before saving is
+// taken out again, so saving adds one record per property changed.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace vbide {
+
+class VBComponent;
+
+struct CompanionState {
+    std::optional<QByteArray> bytes; // the file's bytes, then the records added since
+    qint64 onDisk = 0;               // how many of `bytes` the file holds
+    QString referenceName;           // the file name references use; "" until needed
+};
+
+// The companion's bytes as the session has them ("" when the component has none yet);
+// the first call reads the file and raises 53 or 75 when it cannot.
+const QByteArray &companionBytes(VBComponent &component);
+// The file name references to the companion use: the companion's own, else one after
+// the component's file (or its name) with its kind's extension (Form1.frx, Panel.ctx).
+QString companionReferenceName(VBComponent &component);
+// Appends a record; gives its offset.
+qint64 appendCompanionRecord(VBComponent &component, const QByteArray &record);
+// Takes out a record added in this session; the records after it and their references
+// move up. False (and nothing changes) for an offset that is not such a record.
+bool dropAddedRecord(VBComponent &component, qint64 offset);
+bool hasAddedRecords(const VBComponent &component);
+
+// Writes the companion of a component about to be written to componentFile, when it has
+// records to add or moves with the component: beside that file and named after it, with
+// every byte it held and the added records after them. References follow its name. A
+// file already there that the component did not own keeps its bytes ahead of the
+// records. Raises the write's error with nothing changed.
+void writeCompanion(VBComponent &component, const QString &componentFile);
+// Whether the component has a companion, on disk or still to be written.
+bool hasCompanion(const VBComponent &component);
+// The bytes a copy of the companion holds (read from the file unless the session holds
+// them); raises 53 or 75 when the file cannot be read.
+QByteArray companionCopyBytes(const VBComponent &component);
+// Where the companion of a component written to componentFile lies.
+QString companionPathFor(const VBComponent &component, const QString &componentFile);
+
+} // namespace vbide

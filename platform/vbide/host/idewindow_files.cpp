@@ -1,0 +1,167 @@
+// The host window's File commands: opening a project or group (asking about unsaved
+// changes only once the file is known to open), and saving (after a look at what the
+// files' code page cannot hold), with what was written on the status bar.
+#include "idewindow_p.h"
+
+#include "codeeditor.h"
+#include "savecheck.h"
+
+#include "../projectfiles.h"
+
+#include <runtime/paths.h>
+#include <runtime/prompts.h>
+#include <runtime/vberror.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+namespace vbide {
+
+QString IdeWindow::Impl::openDialogFolder() const
+{
+    const QString group = vbe.VBProjects().groupFileName;
+    if (!group.isEmpty())
+        return vb::folderPart(group);
+    const VBProject *p = vbe.ActiveVBProject();
+    return p && !p->FileName().isEmpty() ? vb::folderPart(p->FileName()) : QString();
+}
+
+void IdeWindow::Impl::openFromDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(q, QStringLiteral("Open Project"), openDialogFolder(),
+                                                      QStringLiteral("Projects (*.vbp *.vbg);;All files (*)"));
+    if (!path.isEmpty())
+        q->openProjectAsked(path);
+}
+
+bool IdeWindow::Impl::opens(const QString &path)
+{
+    openProblems.clear();
+    VBE trial;
+    if (loadProjectOrGroup(trial, path))
+        return true;
+    for (const LoadMessage &m : trial.loadMessages) {
+        q->printImmediate(m.toString());
+        openProblems << m.toString();
+    }
+    return false;
+}
+
+bool IdeWindow::Impl::replaceProjects(const QString &path)
+{
+    openProblems.clear();
+    mdi->closeAllSubWindows();
+    vbe.closeAll();
+    const bool loaded = loadProjectOrGroup(vbe, path);
+    for (const LoadMessage &m : vbe.loadMessages) {
+        q->printImmediate(m.toString());
+        openProblems << m.toString();
+    }
+    rebuildExplorer();
+    updateTitle();
+    status(loaded ? QStringLiteral("Opened %1.").arg(QFileInfo(path).fileName()) : QString());
+    Q_EMIT vbe.projectsChanged();
+    return loaded;
+}
+
+bool IdeWindow::Impl::anythingUnsaved() const
+{
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
+        VBProject *project = vbe.VBProjects().Item(i);
+        if (project->isDirty())
+            return true;
+        for (int j = 1; j <= project->VBComponents().Count(); ++j) {
+            if (project->VBComponents().Item(j)->isDirty())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the open projects may go: nothing is unsaved, or the user saved it or let it go.
+bool IdeWindow::Impl::mayCloseProjects()
+{
+    if (!anythingUnsaved())
+        return true;
+    const int answer = vb::MsgBox(QStringLiteral("Save changes to the project?"), vb::vbYesNoCancel | vb::vbExclamation);
+    return answer == vb::vbNo || (answer == vb::vbYes && q->saveAll());
+}
+
+bool IdeWindow::Impl::userAcceptsLostCharacters()
+{
+    const std::vector<UnstorableLine> lines = unstorableLines(vbe);
+    return lines.empty() || vb::MsgBox(unstorableQuestion(lines), vb::vbOKCancel | vb::vbExclamation) == vb::vbOK;
+}
+
+void IdeWindow::Impl::markEditorsSaved()
+{
+    for (QMdiSubWindow *sub : mdi->subWindowList()) {
+        if (auto *editor = qobject_cast<CodeEditor *>(sub->widget()))
+            editor->markSaved();
+    }
+}
+
+bool IdeWindow::openProjectAsked(const QString &path)
+{
+    auto refuse = [this, &path] {
+        // The load messages name the file themselves.
+        const QStringList &why = d->openProblems;
+        vb::MsgBox(why.isEmpty() ? QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path)) : why.join(u'\n'),
+                   vb::vbCritical);
+        return false;
+    };
+    // A file that does not open leaves everything as it is, without a question first.
+    if (d->vbe.VBProjects().Count() > 0 && !d->opens(path))
+        return refuse();
+    if (!d->mayCloseProjects())
+        return false;
+    if (!d->replaceProjects(path))
+        return refuse();
+    showStartWindows();
+    return true;
+}
+
+bool IdeWindow::openProject(const QString &path)
+{
+    // Tried on its own first, so that a file that does not open costs nothing.
+    if (d->vbe.VBProjects().Count() > 0 && !d->opens(path))
+        return false;
+    return d->replaceProjects(path);
+}
+
+bool IdeWindow::saveAll()
+{
+    if (!d->userAcceptsLostCharacters()) {
+        d->status(QStringLiteral("Not saved."));
+        return false;
+    }
+    QStringList written;
+    try {
+        for (int i = 1; i <= d->vbe.VBProjects().Count(); ++i) {
+            VBProject *project = d->vbe.VBProjects().Item(i);
+            const std::vector<VBComponent *> components = componentsToWrite(*project);
+            bool projectFile = project->isDirty();
+            for (const VBComponent *c : components)
+                projectFile = projectFile || c->fileName.isEmpty();
+            saveProject(*project);
+            for (const VBComponent *c : components)
+                written << QFileInfo(c->fileName).fileName();
+            if (projectFile)
+                written << QFileInfo(project->FileName()).fileName();
+        }
+    } catch (const vb::VbError &e) {
+        d->status(QStringLiteral("Save failed: %1").arg(e.description()));
+        vb::MsgBox(e.description(), vb::vbCritical);
+        return false;
+    }
+    d->markEditorsSaved();
+    d->status(written.isEmpty() ? QStringLiteral("Nothing to save: no file has changed since it was saved.")
+                                : QStringLiteral("Saved %1.").arg(written.join(QLatin1String(", "))));
+    return true;
+}
+
+} // namespace vbide

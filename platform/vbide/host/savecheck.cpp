@@ -1,0 +1,92 @@
+#include "savecheck.h"
+
+#include "../designer.h"
+#include "../vbe.h"
+
+#include <runtime/textcodec.h>
+
+#include <QFileInfo>
+
+namespace vbide {
+namespace {
+
+constexpr int kLinesShown = 10;
+
+bool hasSourceFile(const VBComponent &c)
+{
+    return c.Type() != ComponentType::ResFile && c.Type() != ComponentType::RelatedDocument;
+}
+
+QString shownFile(const VBComponent &c)
+{
+    return c.fileName.isEmpty() ? c.Name() : QFileInfo(c.fileName).fileName();
+}
+
+void designerLines(VBComponent &c, std::vector<UnstorableLine> &out)
+{
+    Designer *designer = c.Designer();
+    if (!designer || !designer->root())
+        return;
+    std::vector<VBControl *> controls{designer->root()};
+    const std::vector<VBControl *> below = designer->allControls();
+    controls.insert(controls.end(), below.begin(), below.end());
+    for (const VBControl *control : controls) {
+        for (const DesignerItem &item : control->items) {
+            if (item.kind == DesignerItem::Kind::Property && !vb::fits1252(item.value))
+                out.push_back({shownFile(c), control->Name() + u'.' + item.name, item.value.trimmed()});
+        }
+    }
+}
+
+void codeLines(VBComponent &c, std::vector<UnstorableLine> &out)
+{
+    const CodeModule *code = c.CodeModule();
+    if (!code)
+        return;
+    QString text;
+    for (int i = 0; i < code->CountOfLines(); ++i) {
+        code->textInto(size_t(i), text);
+        if (!vb::fits1252(text))
+            out.push_back({shownFile(c), QStringLiteral("line %1").arg(i + 1), text.trimmed()});
+    }
+}
+
+} // namespace
+
+std::vector<VBComponent *> componentsToWrite(VBProject &project)
+{
+    std::vector<VBComponent *> out;
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        VBComponent *c = project.VBComponents().Item(i);
+        if (hasSourceFile(*c) && (c->isDirty() || c->fileName.isEmpty()))
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<UnstorableLine> unstorableLines(VBE &vbe)
+{
+    std::vector<UnstorableLine> out;
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
+        for (VBComponent *c : componentsToWrite(*vbe.VBProjects().Item(i))) {
+            designerLines(*c, out);
+            codeLines(*c, out);
+        }
+    }
+    return out;
+}
+
+QString unstorableQuestion(const std::vector<UnstorableLine> &lines)
+{
+    QStringList shown;
+    for (size_t i = 0; i < lines.size() && i < size_t(kLinesShown); ++i)
+        shown << QStringLiteral("%1, %2: %3").arg(lines[i].file, lines[i].where, lines[i].text);
+    if (lines.size() > size_t(kLinesShown))
+        shown << QStringLiteral("... and %1 more").arg(lines.size() - size_t(kLinesShown));
+    return QStringLiteral("These lines hold characters that the files' code page (Windows-1252) cannot store; "
+                          "saved, each of those characters becomes \"?\":\n\n%1\n\n"
+                          "Save anyway? Cancel saves nothing.")
+        .arg(shown.join(u'\n'));
+}
+
+} // namespace vbide

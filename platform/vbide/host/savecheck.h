@@ -1,0 +1,29 @@
+#pragma once
+// What a save of the open projects would write, looked at before it writes: the files
+// (changed components, components never saved, changed project files) and the lines that
+// hold characters Windows-1252 has no byte for, which the file would get as "?".
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vbide {
+
+class VBComponent;
+class VBE;
+class VBProject;
+
+struct UnstorableLine {
+    QString file;  // the component's file name ("modMain.bas"), or its name before a first save
+    QString where; // "line 12" of the code, or "cmdGo.Caption" of the designer
+    QString text;
+    friend bool operator==(const UnstorableLine &, const UnstorableLine &) = default;
+};
+
+// The components a save of the project writes.
+std::vector<VBComponent *> componentsToWrite(VBProject &project);
+// Their lines with characters the file's code page cannot hold.
+std::vector<UnstorableLine> unstorableLines(VBE &vbe);
+// The question put before such a save: which lines, and that Cancel writes nothing.
+QString unstorableQuestion(const std::vector<UnstorableLine> &lines);
+
+} // namespace vbide

@@ -1,0 +1,268 @@
+// The IDE around the code and designer windows: View Code / View Object, the View and
+// Window menus, the Open dialog's folder, the save question and the save's report, the
+// Immediate pane, Run > Start, and the project tree's missing files and widths.
+#include <vbide/host/codeeditor.h>
+#include <vbide/host/designerview.h>
+
+#include "hostfixture.h"
+
+#include <scriptedprompts.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace vbide;
+using namespace hosttest;
+
+namespace {
+
+QTreeWidgetItem *itemStartingWith(QTreeWidget *tree, const QString &text)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0).startsWith(text))
+            return *it;
+    }
+    ADD_FAILURE() << "no entry " << text.toStdString();
+    return nullptr;
+}
+
+QStringList treeTexts(QTreeWidget *tree)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        texts << (*it)->text(0);
+    return texts;
+}
+
+// What the active sub-window shows: the component and whether it is its code.
+struct Shown {
+    QString component;
+    bool code = false;
+    friend bool operator==(const Shown &, const Shown &) = default;
+};
+
+Shown shown(Host &h)
+{
+    if (auto *editor = contentOf<CodeEditor>(h.activeSub()))
+        return {editor->pane()->CodeModule()->Name(), true};
+    if (auto *view = contentOf<DesignerView>(h.activeSub()))
+        return {view->designer()->root()->Name(), false};
+    return {};
+}
+
+} // namespace
+
+TEST(HostWindow, ViewCodeAndViewObjectFromTheExplorerAndTheKeys)
+{
+    Host h;
+    QTreeWidget *tree = h.window.projectExplorer();
+    auto *buttons = h.window.findChild<QToolBar *>(QStringLiteral("ExplorerButtons"));
+    ASSERT_NE(buttons, nullptr);
+    QAction *viewCode = actionNamed(buttons, QStringLiteral("View &Code"));
+    QAction *viewObject = actionNamed(buttons, QStringLiteral("View &Object"));
+    ASSERT_TRUE(viewCode && viewObject);
+
+    tree->setCurrentItem(itemStartingWith(tree, QStringLiteral("ucStatus")));
+    viewCode->trigger();
+    EXPECT_EQ(shown(h), (Shown{"ucStatus", true}));
+    tree->setCurrentItem(itemStartingWith(tree, QStringLiteral("frmAbout")));
+    viewObject->trigger();
+    EXPECT_EQ(shown(h), (Shown{"frmAbout", false}));
+    // A module has no object: the button says so by being off.
+    tree->setCurrentItem(itemStartingWith(tree, QStringLiteral("modFiles")));
+    EXPECT_TRUE(viewCode->isEnabled());
+    EXPECT_FALSE(viewObject->isEnabled());
+
+    // F7 and Shift+F7 act on the active window's component.
+    h.activeSub()->widget()->setFocus();
+    QTest::keyClick(&h.window, Qt::Key_F7);
+    EXPECT_EQ(shown(h), (Shown{"frmAbout", true}));
+    QTest::keyClick(&h.window, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_EQ(shown(h), (Shown{"frmAbout", false}));
+
+    // The tree's context menu offers both.
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            for (QAction *a : popup->actions())
+                offered << a->text();
+            popup->close();
+        }
+    });
+    QTreeWidgetItem *form = itemStartingWith(tree, QStringLiteral("frmMain"));
+    Q_EMIT tree->customContextMenuRequested(tree->visualItemRect(form).center());
+    EXPECT_EQ(offered, QStringList({"View &Code", "View &Object"}));
+    EXPECT_EQ(tree->currentItem(), form);
+}
+
+TEST(HostWindow, TheViewMenuBringsBackClosedPanes)
+{
+    Host h;
+    QMenu *view = menuNamed(h.window, QStringLiteral("&View"));
+    ASSERT_NE(view, nullptr);
+    for (const char *name : {"ProjectDock", "ImmediateDock"}) {
+        SCOPED_TRACE(name);
+        auto *dock = h.window.findChild<QDockWidget *>(QLatin1String(name));
+        ASSERT_NE(dock, nullptr);
+        dock->close();
+        EXPECT_FALSE(dock->isVisible());
+        actionNamed(view, name == QLatin1String("ProjectDock") ? QStringLiteral("Project E&xplorer")
+                                                               : QStringLiteral("&Immediate Window"))
+            ->trigger();
+        EXPECT_TRUE(dock->isVisible());
+    }
+    QStringList texts;
+    for (QAction *a : view->actions())
+        texts << a->text() + u' ' + a->shortcut().toString();
+    EXPECT_EQ(texts, QStringList({"&Code F7", "O&bject Shift+F7", " ", "Project E&xplorer Ctrl+R",
+                                  "&Immediate Window Ctrl+G"}));
+}
+
+TEST(HostWindow, TheWindowMenuListsTheOpenWindows)
+{
+    Host h;
+    QMenu *menu = menuNamed(h.window, QStringLiteral("&Window"));
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QStringList listed;
+    QAction *designer = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->isCheckable())
+            listed << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
+        if (a->text().endsWith(QLatin1String("(Form)")))
+            designer = a;
+    }
+    EXPECT_EQ(listed, QStringList({"&1 Sample - frmMain (Form)", "&2 Sample - modMain (Code) *"}));
+    ASSERT_NE(designer, nullptr);
+    designer->trigger();
+    EXPECT_EQ(shown(h), (Shown{"frmMain", false}));
+}
+
+TEST(HostWindow, TheOpenDialogStartsInTheProjectsFolder)
+{
+    Host h;
+    QString folder;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    actionNamed(menuNamed(h.window, QStringLiteral("&File")), QStringLiteral("&Open Project..."))->trigger();
+    EXPECT_EQ(folder, QFileInfo(kSampleVbp).absolutePath());
+}
+
+// A file that is not a project is refused before anything is asked; the unsaved change stays.
+TEST(HostWindow, TheSaveQuestionComesOnlyForAFileThatOpens)
+{
+    testsupport::TempDir dir;
+    const QString notes = dir.write(QStringLiteral("notes.txt"), "just some notes\r\n");
+    Host h;
+    CodeModule *code = h.vbe.ActiveCodePane()->CodeModule();
+    code->InsertLines(1, QStringLiteral("' an unsaved change"));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    EXPECT_FALSE(h.window.openProjectAsked(notes));
+    EXPECT_EQ(prompts.texts(), QStringList{notes + QStringLiteral(": The file is not a project file (no Type= line)")});
+    EXPECT_EQ(code->Lines(1, 1), QStringLiteral("' an unsaved change"));
+    EXPECT_TRUE(code->isDirty());
+}
+
+TEST(HostWindow, SaveSaysWhatItWrote)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    h.component("frmAbout")->CodeModule()->InsertLines(1, QStringLiteral("' changed"));
+    h.component("modMain")->CodeModule()->InsertLines(1, QStringLiteral("' changed"));
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved modMain.bas, frmAbout.frm."));
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_EQ(h.window.statusBar()->currentMessage(),
+              QStringLiteral("Nothing to save: no file has changed since it was saved."));
+    h.vbe.ActiveVBProject()->VBComponents().Add(ComponentType::StdModule);
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved Module1.bas, Sample.vbp."));
+    EXPECT_TRUE(dir.exists(QStringLiteral("Sample/Module1.bas")));
+}
+
+TEST(HostWindow, TheImmediatePaneIsAReadOnlyOutputPane)
+{
+    Host h;
+    QPlainTextEdit *immediate = h.window.immediateWindow();
+    EXPECT_TRUE(immediate->isReadOnly());
+    auto *dock = h.window.findChild<QDockWidget *>(QStringLiteral("ImmediateDock"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Immediate (messages, read-only)"));
+    const QString before = immediate->toPlainText();
+    QTest::keyClicks(immediate, QStringLiteral("? 1 + 1"));
+    EXPECT_EQ(immediate->toPlainText(), before);
+}
+
+TEST(HostWindow, StartNeedsAProject)
+{
+    Host h{QString()};
+    QAction *start = actionNamed(menuNamed(h.window, QStringLiteral("&Run")), QStringLiteral("&Start"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+    int runs = 0;
+    QObject::connect(h.vbe.Events().VBBuildEvents(), &VBBuildEvents::EnterRunMode, [&] { ++runs; });
+    QTest::keyClick(&h.window, Qt::Key_F5);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(h.window.windowTitle().endsWith(QLatin1String("[design]")));
+    ASSERT_TRUE(h.window.openProject(kSampleVbp));
+    EXPECT_TRUE(start->isEnabled());
+}
+
+TEST(HostWindow, FilesThatDidNotLoadShowInTheTree)
+{
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("P/modHere.bas"), "Attribute VB_Name = \"modHere\"\r\n");
+    dir.write(QStringLiteral("P/frmBad.frm"), "VERSION 5.00\r\nBegin VB.Form frmBad \r\n   Begin VB.Label l \r\n");
+    const QString vbp = dir.write(QStringLiteral("P/P.vbp"), "Type=Exe\r\nForm=frmGone.frm\r\nForm=frmBad.frm\r\n"
+                                                             "Module=modHere; modHere.bas\r\nModule=modGone; sub\\modGone.bas\r\n"
+                                                             "Name=\"P\"\r\n");
+    Host h(vbp);
+    QTreeWidget *tree = h.window.projectExplorer();
+    EXPECT_EQ(treeTexts(tree), QStringList({"P (P.vbp)", "Forms", "frmGone (frmGone.frm) - missing",
+                                            "frmBad (frmBad.frm) - not loaded", "Modules", "modHere (modHere.bas)",
+                                            "modGone (modGone.bas) - missing"}));
+    QTreeWidgetItem *gone = itemStartingWith(tree, QStringLiteral("modGone"));
+    ASSERT_NE(gone, nullptr);
+    const QString why = QStringLiteral("File not found: ") + dir.file(QStringLiteral("P/sub/modGone.bas"));
+    EXPECT_EQ(gone->toolTip(0), why);
+    Q_EMIT tree->itemActivated(gone, 0);
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), why);
+}
+
+TEST(HostWindow, TreeEntriesAreNotCutShort)
+{
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("L/frmCustomerOrders.frm"),
+              "VERSION 5.00\r\nBegin VB.Form frmCustomerOrders \r\nEnd\r\nAttribute VB_Name = \"frmCustomerOrders\"\r\n");
+    Host h(dir.write(QStringLiteral("L/LongNames.vbp"), "Type=Exe\r\nForm=frmCustomerOrders.frm\r\nName=\"LongNames\"\r\n"));
+    QCoreApplication::processEvents();
+    QTreeWidget *tree = h.window.projectExplorer();
+    auto whole = [tree](const char *when) {
+        SCOPED_TRACE(when);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect r = tree->visualItemRect(*it);
+            const int textEnd = r.left() + tree->fontMetrics().horizontalAdvance((*it)->text(0));
+            EXPECT_LE(textEnd, tree->header()->sectionSize(0)) << (*it)->text(0).toStdString();
+        }
+    };
+    // At the window's first size the pane shows every entry; narrowed, it scrolls sideways.
+    whole("first size");
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        EXPECT_LE(tree->visualItemRect(*it).right(), tree->viewport()->width()) << (*it)->text(0).toStdString();
+    auto *dock = h.window.findChild<QDockWidget *>(QStringLiteral("ProjectDock"));
+    h.window.resizeDocks({dock}, {80}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    whole("narrowed");
+}

@@ -1,0 +1,287 @@
+// The workshop's library edits as a user meets them: the Save button on an
+// item, a search without hits, a tree that keeps its open entries across
+// edits, and a library file that cannot be read.
+#include "workshopfixture.h"
+
+#include <workshop/treefolds.h>
+
+#include <workshop/frmmwopt.h>
+
+#include <controls/codesurface.h>
+#include <controls/codeview.h>
+#include <controls/markup.h>
+#include <runtime/textfile.h>
+#include <qtprinters.h>
+#include <scriptedprompts.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using workshop::TitleEntry;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString crlf(const QStringList &lines)
+{
+    return lines.join(CrLf) + CrLf;
+}
+
+const QStringList Library = {
+    "+Tools", "++Make form{MAKE}!", "++Notes{NOTES}", "+Forms", "++Dialog{DLG}!", "+Other{OTHER}", "",
+    "{MAKE}", "CODE{", "made", "}",
+    "{NOTES}", "notes text",
+    "{DLG}", "dialog text",
+    "{OTHER}", "other text"};
+
+class LibraryEdits : public workshoptest::WorkshopWindowTest {
+protected:
+    void SetUp() override { openLibrary(crlf(Library).toLatin1()); }
+
+    QString library() const { return QString::fromLatin1(dir.read("LibCode.txt")); }
+    int lineOf(const QString &caption)
+    {
+        for (int i = 1; i <= f->ucTit.ListCount(); ++i)
+            if (f->ucTit.List(i).startsWith(caption))
+                return i;
+        ADD_FAILURE() << "no tree line " << caption.toStdString();
+        return 0;
+    }
+    void choose(const QString &caption) { f->ucTit.SetStrPos(lineOf(caption)); }
+    bool shown(const QString &caption)
+    {
+        const int line = lineOf(caption);
+        return !controls::isHiddenAttr(f->ucTit.view()->lineAttribute(line));
+    }
+    // A click on the node box of a top-level entry, as the user opens it.
+    void openNode(const QString &caption)
+    {
+        controls::CodeView *view = f->ucTit.view();
+        const QFontMetricsF fm(view->surface()->font());
+        const int x = view->gutterWidth() + int(fm.horizontalAdvance(QString(7, u' '))) + 4;
+        const int row = lineOf(caption) - view->topLine() + 1;
+        const QPoint at(x, (row - 1) * view->rowHeight() + view->rowHeight() / 2);
+        QTest::mouseClick(view->surface(), Qt::LeftButton, {}, at);
+        ASSERT_FALSE(controls::isHiddenAttr(view->lineAttribute(lineOf(caption) + 1))) << "opened";
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryEdits, DeletesTheLastItemOfALibrary)
+{
+    dir.write("LibCode.txt", crlf({"+Only{ONLY}!", "", "{ONLY}", "EXEC{", "}"}).toLatin1());
+    f->Unload();
+    f->Display(nullptr);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
+    choose("Only");
+    f->ucTit_QuickReminder(4);
+    EXPECT_EQ(prompts.texts(), QStringList{"Do you realy want to delete the Item?"});
+    EXPECT_EQ(library(), "\r\n");
+    EXPECT_EQ(f->ucTit.ListCount(), 1) << "the fixed entry alone";
+}
+
+TEST_F(LibraryEdits, SaveButtonWritesTheItemAndTheEditorStays)
+{
+    choose("Other");
+    f->ucTit_QuickReminder(2);
+    ASSERT_TRUE(f->inEditMode());
+    f->txtEdit.setText(f->txtEdit.Text().replace("other text", "saved once"));
+    QTest::mouseClick(f->cmdgSave.widget(), Qt::LeftButton);
+    QStringList expected = Library;
+    expected.replace(expected.indexOf("other text"), "saved once");
+    EXPECT_EQ(library(), crlf(expected));
+    EXPECT_TRUE(f->inEditMode());
+    EXPECT_FALSE(f->isModified());
+    f->txtEdit.setText(f->txtEdit.Text().replace("saved once", "saved twice\r\ntwo lines"));
+    QTest::mouseClick(f->cmdgSave.widget(), Qt::LeftButton);
+    expected.replace(expected.indexOf("saved once"), "saved twice");
+    expected.insert(expected.indexOf("saved twice") + 1, "two lines");
+    EXPECT_EQ(library(), crlf(expected)) << "the second save replaces the first";
+    testsupport::ScriptedPrompts noQuestion;
+    QTest::mousePress(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_FALSE(f->inEditMode()) << "nothing left to save: no question";
+}
+
+TEST_F(LibraryEdits, SearchWithoutHitsSaysSoAndKeepsTheTree)
+{
+    f->txtSearch.setText("dialog");
+    QTest::keyClick(f->txtSearch.widget(), Qt::Key_Return);
+    ASSERT_EQ(f->ucTit.ListCount(), 1);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    f->txtSearch.setText(" nowhere ");
+    QTest::keyClick(f->txtSearch.widget(), Qt::Key_Return);
+    EXPECT_EQ(prompts.texts(), QStringList{"No item holds \"nowhere\"."});
+    EXPECT_EQ(f->ucTit.ListCount(), 1) << "the tree stays as it was";
+}
+
+TEST_F(LibraryEdits, EditsKeepTheOpenEntriesAndTheCurrentOne)
+{
+    openNode("Tools");
+    openNode("Forms");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("Notes renamed");
+    choose("Notes");
+    f->ucTit_QuickReminder(6);
+    EXPECT_TRUE(f->ucTit.List(f->ucTit.ListIndex()).startsWith("Notes renamed")) << "Rename";
+    EXPECT_TRUE(shown("Make form") && shown("Dialog"));
+
+    prompts.answer(vb::vbYes);
+    choose("Make form");
+    f->ucTit_QuickReminder(4);
+    EXPECT_FALSE(library().contains("MAKE")) << "Delete";
+    EXPECT_TRUE(shown("Notes renamed") && shown("Dialog"));
+    EXPECT_TRUE(f->ucTit.List(f->ucTit.ListIndex()).startsWith("Notes renamed"))
+        << "the line that took the deleted entry's place";
+
+    choose("Dialog");
+    QTimer::singleShot(0, [&] {
+        workshop::frmMWOpt &o = f->mwOpt;
+        QTest::keyClicks(o.txtName.widget(), "added");
+        o.txtCap.setText("Added");
+        QTest::mouseClick(o.cmdOk.widget(), Qt::LeftButton);
+    });
+    f->ucTit_QuickReminder(3);
+    EXPECT_TRUE(library().contains("{ADDED}")) << "Add";
+    EXPECT_TRUE(shown("Added") && shown("Dialog") && shown("Notes renamed"));
+    EXPECT_TRUE(f->ucTit.List(f->ucTit.ListIndex()).startsWith("Dialog"));
+}
+
+TEST(TreeFolds, KeptAcrossAReload)
+{
+    const TitleEntry fixed{"     Using QBColor function", 33, false};
+    const auto e = [](const char *text, int level, bool hidden) { return TitleEntry{text, level, hidden}; };
+    const QList<TitleEntry> shown = {fixed,           e("Tools", 34, false), e("Make", 35, false),
+                                     e("Deep", 36, true), e("Notes", 35, false), e("Forms", 34, false),
+                                     e("Dialog", 35, true)};
+    const workshop::TreeFolds folds = workshop::treeFoldsOf(shown, 5);
+    EXPECT_EQ(folds.open, (QSet<QString>{"Tools"}));
+    EXPECT_EQ(folds.current, "Tools\nNotes");
+
+    struct Case {
+        const char *what;
+        QList<TitleEntry> loaded; // as a full load gives them: deeper entries hidden
+        QList<bool> hidden;
+        int current;
+    };
+    const Case cases[] = {
+        {"the same tree",
+         {fixed, e("Tools", 34, false), e("Make", 35, true), e("Deep", 36, true), e("Notes", 35, true),
+          e("Forms", 34, false), e("Dialog", 35, true)},
+         {false, false, false, true, false, false, true}, 5},
+        {"an entry deleted above the current one",
+         {fixed, e("Tools", 34, false), e("Notes", 35, true), e("Forms", 34, false), e("Dialog", 35, true)},
+         {false, false, false, false, true}, 3},
+        {"the current entry deleted: the line that took its place",
+         {fixed, e("Tools", 34, false), e("Make", 35, true), e("Deep", 36, true), e("Forms", 34, false)},
+         {false, false, false, true, false}, 5},
+        {"the current entry deleted at the end: the shown line above",
+         {fixed, e("Tools", 34, false), e("Make", 35, true), e("Deep", 36, true)},
+         {false, false, false, true}, 3},
+        {"the same caption under another heading stays closed",
+         {fixed, e("Forms", 34, false), e("Notes", 35, true), e("Tools", 34, false), e("Notes", 35, true)},
+         {false, false, true, false, false}, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<TitleEntry> entries = c.loaded;
+        EXPECT_EQ(workshop::applyTreeFolds(entries, folds), c.current);
+        QList<bool> hidden;
+        for (const TitleEntry &entry : entries)
+            hidden << entry.hidden;
+        EXPECT_EQ(hidden, c.hidden);
+    }
+
+    // From a tree a search had narrowed: the entry is found by its text and
+    // its parents open to show it.
+    const workshop::TreeFolds narrowed = workshop::treeFoldsOf({e("Dialog", 34, false)}, 1);
+    QList<TitleEntry> full = {fixed, e("Forms", 34, false), e("Dialog", 35, true), e("Tools", 34, false),
+                              e("Make", 35, true)};
+    EXPECT_EQ(workshop::applyTreeFolds(full, narrowed), 3);
+    EXPECT_FALSE(full[2].hidden);
+    EXPECT_TRUE(full[4].hidden);
+}
+
+// A library file that exists but cannot be read is never written over: the
+// window says why at the load, and every command that rewrites it says so
+// again and changes nothing.
+TEST_F(LibraryEdits, UnreadableLibraryIsNeverWrittenOver)
+{
+    {
+        QFile file(dir.file("LibCode.txt"));
+        ASSERT_TRUE(file.resize(vb::kMaxReadSize + 1)); // sparse: its lines stay at its start
+    }
+    const QFileInfo before(dir.file("LibCode.txt"));
+    const QString message = "The wizard library cannot be read; it is left as it is.";
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    f->Unload();
+    f->Display(nullptr);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().startsWith(message));
+    EXPECT_TRUE(prompts.texts().first().contains("it is larger than 64 MB"));
+    EXPECT_EQ(f->ucTit.ListCount(), 1) << "the fixed entry alone";
+
+    f->ucTit.SetStrPos(1);
+    struct Case {
+        const char *what;
+        int code;
+        QList<int> answers; // before the message
+    };
+    const Case cases[] = {
+        {"the whole library", 0, {}},
+        {"Add New Item", 3, {}},
+        {"Delete selected Item", 4, {vb::vbYes}},
+        {"Rename Item", 6, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int answer : c.answers)
+            prompts.answer(answer);
+        prompts.answer(vb::vbOK);
+        const qsizetype shownBefore = prompts.texts().size();
+        f->ucTit_QuickReminder(c.code);
+        ASSERT_EQ(prompts.texts().size(), shownBefore + 1 + c.answers.size());
+        EXPECT_TRUE(prompts.texts().last().startsWith(message)) << prompts.texts().last().toStdString();
+        const QFileInfo after(dir.file("LibCode.txt"));
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+    }
+    EXPECT_EQ(prompts.pending(), 0);
+}
+
+// Maximised or resized, the panes fill the window; the editor too.
+TEST_F(LibraryEdits, PanesFollowTheWindowSize)
+{
+    f->Move(0, 0, 20000 + 120, 14000 + 405);
+    QApplication::processEvents();
+    EXPECT_NEAR(f->ucTit.Width(), 20000 - 300, 15);
+    EXPECT_NEAR(f->ucCode.Width(), 20000 - 300, 15);
+    EXPECT_GT(f->ScaleHeight(), 13000);
+    // The code view keeps whole rows: its bottom lies within a row of the margin.
+    const auto nearBottom = [&] {
+        const double gap = f->ScaleHeight() - (f->ucCode.Top() + f->ucCode.Height());
+        return gap >= 90 - 15 && gap <= 90 + 400;
+    };
+    EXPECT_TRUE(nearBottom());
+    EXPECT_NEAR(f->cmdCancel.Left() + f->cmdCancel.Width(), 20000 - 120, 15) << "Close stays at the right";
+    f->ucTit_QuickReminder(1); // Develop New Script
+    ASSERT_TRUE(f->inEditMode());
+    f->Move(0, 0, 15000 + 120, 12000 + 405);
+    QApplication::processEvents();
+    EXPECT_NEAR(f->txtEdit.Width(), 15000 - 300, 15);
+    EXPECT_NEAR(f->txtEdit.Height(), f->ucTit.Height() + f->ucCode.Height(), 15) << "the editor covers both panes";
+    EXPECT_TRUE(nearBottom());
+    testsupport::ScriptedPrompts none;
+    QTest::mousePress(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+}
