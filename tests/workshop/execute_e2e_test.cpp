@@ -103,15 +103,22 @@ TEST(ExecuteEndToEnd, ExampleItemsRunInsideTheEngine)
     }
 }
 
-TEST(ExecuteEndToEnd, ProjectSummaryReadsTheSampleProject)
+// The shipped project summary wizard on a project: the summary of the
+// sample project on the clipboard, no error box.
+void expectSampleSummary(const QString &projectFile)
 {
     ExampleEngine e;
     vbide::VBE vbe;
-    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, workshoptest::ExamplesDir + "/Sample/Sample.vbp"));
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, projectFile));
     EXPECT_EQ(e.library.Execute(QChar(1) + Examples + "/WorkShop/Wizards/ProjectSummary.txt", &vbe, e.runner),
               "Good thing");
     EXPECT_EQ(vb::Clipboard::GetText(), workshoptest::ProjectSummaryOutput);
     EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
+}
+
+TEST(ExecuteEndToEnd, ProjectSummaryReadsTheSampleProject)
+{
+    expectSampleSummary(workshoptest::ExamplesDir + "/Sample/Sample.vbp");
 }
 
 // The same on a copy of the sample project with a resource file: the file
@@ -125,13 +132,7 @@ TEST(ExecuteEndToEnd, ProjectSummaryPassesOverAResourceFile)
     project.replace("Form=frmAbout.frm", "Form=frmAbout.frm\r\nResFile32=\"Sample.res\"");
     dir.write("Sample.vbp", project);
     dir.write("Sample.res", QByteArray("\0\0\0\0 \0\0\0", 8));
-    ExampleEngine e;
-    vbide::VBE vbe;
-    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, dir.file("Sample.vbp")));
-    EXPECT_EQ(e.library.Execute(QChar(1) + Examples + "/WorkShop/Wizards/ProjectSummary.txt", &vbe, e.runner),
-              "Good thing");
-    EXPECT_EQ(vb::Clipboard::GetText(), workshoptest::ProjectSummaryOutput);
-    EXPECT_TRUE(e.box.messages.isEmpty()) << e.box.texts.join("|").toStdString();
+    expectSampleSummary(dir.file("Sample.vbp"));
 }
 
 TEST(ExecuteEndToEnd, ParameterHandOverReachesTheScript)
