@@ -144,8 +144,8 @@ std::vector<VBControl *> DesignerLayout::stackOf(const VBControl *container)
         if (!isMenu(c))
             (isGraphicalControl(*c) ? graphical : windowed).push_back(c);
     }
-    std::vector<VBControl *> stack = std::move(graphical);
-    stack.insert(stack.end(), windowed.begin(), windowed.end());
+    std::vector<VBControl *> stack(graphical.rbegin(), graphical.rend());
+    stack.insert(stack.end(), windowed.rbegin(), windowed.rend());
     return stack;
 }
 

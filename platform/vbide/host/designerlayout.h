@@ -4,8 +4,8 @@
 // the control a point hits. A layout is made for one look at the designer (a paint, a
 // click): it keeps what it computed.
 //
-// Stacking follows the form file: the first control of a container's block is the bottom
-// of its stack, each later one lies above it. Labels, images, shapes and lines are drawn on the container itself, so every
+// Stacking follows the form file: the first control of a container's block is the top of
+// its stack. Labels, images, shapes and lines are drawn on the container itself, so every
 // windowed control of that container lies above them. A container's children lie above it
 // and are clipped to it.
 #include <QPoint>

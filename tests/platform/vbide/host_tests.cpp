@@ -215,13 +215,13 @@ QImage designerImage(const QByteArray &controls)
 
 TEST(HostWindow, DesignerNamesStayInsideTheirControlAndUnderTheOnesOnTop)
 {
-    // Two pages stacked on each other show only the top one's name (the last in the
+    // Two pages stacked on each other show only the top one's name (the first in the
     // file); a low label shows its name as far as a tall one does.
     const QImage stacked = designerImage(control("PictureBox", "picPage0", 120, 120, 3000, 1500)
                                          + control("PictureBox", "picPage1", 120, 120, 3000, 1500)
                                          + control("PictureBox", "picPage2", 120, 120, 3000, 1500)
                                          + control("Label", "lblName", 120, 1800, 1500, 195));
-    const QImage single = designerImage(control("PictureBox", "picPage2", 120, 120, 3000, 1500)
+    const QImage single = designerImage(control("PictureBox", "picPage0", 120, 120, 3000, 1500)
                                         + control("Label", "lblName", 120, 1800, 1500, 600));
     const QRect page(8, 8, 200, 100);
     EXPECT_EQ(stacked.copy(page), single.copy(page));

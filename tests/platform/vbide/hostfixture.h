@@ -102,9 +102,9 @@ inline QString copySample(const testsupport::TempDir &dir)
 }
 
 // A form as real projects have them: a frame with a text box, a check box and a label
-// over a tab strip listed before it (a form file lists its stack from the bottom up), a
-// label under a picture box, a button, an option button and a menu; the code has a button
-// handler and a text box handler that is not its default one.
+// over a tab strip listed after it, a label under a picture box, a button, an option
+// button and a menu; the code has a button handler and a text box handler that is not
+// its default one.
 inline QByteArray shapedForm()
 {
     return "VERSION 5.00\r\n"
@@ -117,26 +117,6 @@ inline QByteArray shapedForm()
            "   ClientWidth     =   6000\r\n"
            "   ScaleHeight     =   5400\r\n"
            "   ScaleWidth      =   6000\r\n"
-           "   Begin MSComctlLib.TabStrip tabMain \r\n"
-           "      Height          =   3000\r\n"
-           "      Left            =   120\r\n"
-           "      TabIndex        =   0\r\n"
-           "      Top             =   240\r\n"
-           "      Width           =   5700\r\n"
-           "      _ExtentX        =   10054\r\n"
-           "      _ExtentY        =   5292\r\n"
-           "      BeginProperty Tabs {1EFB6598-857C-11D1-B16A-00C0F0283628} \r\n"
-           "         NumTabs         =   2\r\n"
-           "         BeginProperty Tab1 {1EFB659A-857C-11D1-B16A-00C0F0283628} \r\n"
-           "            Caption         =   \"General\"\r\n"
-           "            ImageVarType    =   2\r\n"
-           "         EndProperty\r\n"
-           "         BeginProperty Tab2 {1EFB659A-857C-11D1-B16A-00C0F0283628} \r\n"
-           "            Caption         =   \"Details\"\r\n"
-           "            ImageVarType    =   2\r\n"
-           "         EndProperty\r\n"
-           "      EndProperty\r\n"
-           "   End\r\n"
            "   Begin VB.Frame fraGeneral \r\n"
            "      Caption         =   \"General\"\r\n"
            "      Height          =   2400\r\n"
@@ -177,6 +157,26 @@ inline QByteArray shapedForm()
            "      TabIndex        =   1\r\n"
            "      Top             =   3600\r\n"
            "      Width           =   2000\r\n"
+           "   End\r\n"
+           "   Begin MSComctlLib.TabStrip tabMain \r\n"
+           "      Height          =   3000\r\n"
+           "      Left            =   120\r\n"
+           "      TabIndex        =   0\r\n"
+           "      Top             =   240\r\n"
+           "      Width           =   5700\r\n"
+           "      _ExtentX        =   10054\r\n"
+           "      _ExtentY        =   5292\r\n"
+           "      BeginProperty Tabs {1EFB6598-857C-11D1-B16A-00C0F0283628} \r\n"
+           "         NumTabs         =   2\r\n"
+           "         BeginProperty Tab1 {1EFB659A-857C-11D1-B16A-00C0F0283628} \r\n"
+           "            Caption         =   \"General\"\r\n"
+           "            ImageVarType    =   2\r\n"
+           "         EndProperty\r\n"
+           "         BeginProperty Tab2 {1EFB659A-857C-11D1-B16A-00C0F0283628} \r\n"
+           "            Caption         =   \"Details\"\r\n"
+           "            ImageVarType    =   2\r\n"
+           "         EndProperty\r\n"
+           "      EndProperty\r\n"
            "   End\r\n"
            "   Begin VB.Label lblOver \r\n"
            "      Caption         =   \"Covered by the picture\"\r\n"
