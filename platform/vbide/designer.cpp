@@ -387,7 +387,9 @@ VBControl *VBControls::Add(const QString &progIdOrClass, VBControl *container, i
         if (i.kind != DesignerItem::Kind::Control)
             return false;
         ++seen;
-        return seen == before || (before <= 0 && !isMenu && i.control->ClassName() == QLatin1String("Menu"));
+        // A new control lies on top of its container's stack, which the file lists
+        // first; a new menu goes after the others.
+        return seen == before || (before <= 0 && !isMenu);
     });
     DesignerItem item;
     item.kind = DesignerItem::Kind::Control;

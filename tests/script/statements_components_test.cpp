@@ -115,7 +115,7 @@ TEST(ComponentStatements, CreateAndRemove)
         std::optional<QString> box = {};
     };
     const Case cases[] = {
-        {"CREATE(\"CommandButton\", \"cmdGo\")", kControls + QStringList{"cmdGo"}},
+        {"CREATE(\"CommandButton\", \"cmdGo\")", QStringList{"cmdGo"} + kControls},
         {"CREATE(\"VB.Label\", \"Frame1.lblA\")",
          {"Command1", "Text1", "Text1", "Label1", "Frame1", "lblA@Frame1", "Toolbar1", "ImageList1"}},
         {"CREATE(\"VB.TextBox\", \"Label1\")", kControls, "VB.TextBox"},

@@ -323,3 +323,27 @@ TEST(HostDesigner, PicturesShowWhereTheControlsShowThem)
     const PicturedForm plainButton(false);
     EXPECT_FALSE(plainButton.upperHalfHolds("cmdOK", qRgb(0, 0, 255))) << "a standard button shows none";
 }
+
+TEST(HostDesigner, ANewControlLiesOnTopOfTheOldOnes)
+{
+    testsupport::TempDir dir;
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, writeShapedProject(dir)));
+    VBComponent &c = *vbe.ActiveVBProject()->VBComponents().Item(1);
+    Designer *d = c.Designer();
+    // Both in the free corner where the pictured form keeps its image.
+    const auto place = [](VBControl *control) {
+        control->setPropertyValue(QStringLiteral("Left"), 4440);
+        control->setPropertyValue(QStringLiteral("Top"), 3600);
+        return control;
+    };
+    place(d->VBControls().Add(QStringLiteral("Label")))->setPropertyValue(QStringLiteral("BackColor"), 0xFF0000);
+    VBControl *image = place(d->VBControls().Add(QStringLiteral("Image")));
+    image->setPropertyValue(QStringLiteral("Stretch"), -1);
+    setPicture(c, *image, "Picture", testsupport::imageFile("bmp", qRgb(255, 0, 0), 2, 2));
+    DesignerView view(d);
+    view.resize(view.sizeHint());
+    const QImage shot = view.grab().toImage();
+    EXPECT_EQ(shot.pixel(view.visibleRect(image).center()), qRgb(255, 0, 0)) << "the image over the label";
+    EXPECT_EQ(d->VBControls().Item(1), image) << "listed first, as the form file has it";
+}

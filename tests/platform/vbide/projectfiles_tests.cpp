@@ -213,7 +213,9 @@ TEST(ProjectFiles, AddedAndRemovedControlsSaveAndReload)
     QStringList names;
     for (VBControl *c : d->allControls())
         names << c->Name();
-    EXPECT_EQ(names, QStringList({"cmdOK", "lblVersion", "Text1", "Menu1", "Menu2"}));
+    // The new control lies on top, so the file lists it first, as VB6 writes it;
+    // new menus follow the others.
+    EXPECT_EQ(names, QStringList({"Text1", "cmdOK", "lblVersion", "Menu1", "Menu2"}));
     EXPECT_EQ(d->VBControls().Item(QStringLiteral("Text1"))->propertyText(QStringLiteral("Text")), QStringLiteral("hello"));
     EXPECT_EQ(d->VBControls().Item(QStringLiteral("Menu2"))->Container()->Name(), QStringLiteral("Menu1"));
     EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmAbout"))->CodeModule()->CountOfLines(), 9);
