@@ -13,14 +13,12 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <crlftext.h>
 #include <memory>
 
 namespace toolstest {
 
-inline QByteArray crlf(const char *text)
-{
-    return QByteArray(text).replace("\n", "\r\n");
-}
+using testsupport::crlf;
 
 inline const char *sourceForm()
 {

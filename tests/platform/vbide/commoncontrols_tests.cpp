@@ -9,18 +9,15 @@
 #include <tempdir.h>
 
 #include <gtest/gtest.h>
+#include <crlftext.h>
 #include <vberrorof.h>
 
 using testsupport::errorOf;
 
 using namespace vbide;
+using testsupport::crlf;
 
 namespace {
-
-QByteArray crlf(const char *text)
-{
-    return QByteArray(text).replace("\n", "\r\n");
-}
 
 const char *kForm = R"(VERSION 5.00
 Object = "{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0"; "MSCOMCTL.OCX"

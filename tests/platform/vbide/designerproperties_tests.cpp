@@ -10,9 +10,11 @@
 #include <tempdir.h>
 
 #include <gtest/gtest.h>
+#include <crlftext.h>
 #include <vberrorof.h>
 
 using namespace vbide;
+using testsupport::crlf;
 
 namespace {
 
@@ -52,11 +54,6 @@ End
 Attribute VB_Name = "F"
 Option Explicit
 )";
-
-QByteArray crlf(const char *text)
-{
-    return QByteArray(text).replace("\n", "\r\n");
-}
 
 QStringList namesOf(VBControl &control)
 {

@@ -15,18 +15,15 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <crlftext.h>
 
 using namespace vbide;
+using testsupport::crlf;
 using testsupport::errorOf;
 using testsupport::imageFile;
 using testsupport::tinyGif;
 
 namespace {
-
-QByteArray crlf(const char *text)
-{
-    return QByteArray(text).replace("\n", "\r\n");
-}
 
 const char *kMain = R"(VERSION 5.00
 Object = "{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0"; "MSCOMCTL.OCX"

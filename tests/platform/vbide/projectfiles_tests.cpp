@@ -10,17 +10,14 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <crlftext.h>
 
 using namespace vbide;
+using testsupport::crlf;
 
 namespace {
 
 const QString kSample = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample");
-
-QByteArray crlf(const char *text)
-{
-    return QByteArray(text).replace("\n", "\r\n");
-}
 
 // Copies the sample project into a temporary folder.
 QString copySample(const testsupport::TempDir &dir)
