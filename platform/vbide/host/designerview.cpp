@@ -82,12 +82,14 @@ VBControl *DesignerView::controlAt(const QPoint &point) const
     return layout().controlAt(point);
 }
 
-void DesignerView::paintMenuBar(QPainter &p) const
+// The menu bar fills the room the layout leaves above the client area.
+void DesignerView::paintMenuBar(QPainter &p, const DesignerLayout &layout) const
 {
-    const int height = menuBarHeight();
+    const QRect form = layout.formRect();
+    const int height = form.top();
     if (height == 0)
         return;
-    const QRect bar(0, 0, layout().formRect().width(), height);
+    const QRect bar(0, 0, form.width(), height);
     p.fillRect(bar, vb::toQColor(vb::vbMenuBar));
     p.setPen(vb::toQColor(vb::vbMenuText));
     int x = 6;
@@ -149,7 +151,7 @@ void DesignerView::paintEvent(QPaintEvent *)
     QPainter p(this);
     const DesignerLayout layout = this->layout();
     const QRect form = layout.formRect();
-    paintMenuBar(p);
+    paintMenuBar(p, layout);
     p.save();
     p.setClipRect(form);
     paintControl(p, *m_designer->root(), form, palette());
