@@ -37,8 +37,6 @@ struct IdeWindow::Impl {
     QMenu *windowMenu = nullptr;
     QAction *startAction = nullptr;
     QAction *endAction = nullptr;
-    QAction *viewCodeAction = nullptr;
-    QAction *viewObjectAction = nullptr;
     std::map<Window *, QMdiSubWindow *> subWindows;
     bool syncing = false;
     bool rebuildQueued = false;
