@@ -84,6 +84,9 @@ void retargetCompanion(VBComponent &component, const QString &newCompanion);
 // Raises 380 for a name that is not an identifier or is in use.
 VBComponent *addComponentCopy(VBComponent &source, const QString &name, const QString &fileName);
 
+// Whether saveProject writes the component's file: it has one and it changed or was never
+// saved (with rewriteAll, every component that has one).
+bool savesComponentFile(const VBComponent &component, bool rewriteAll = false);
 // Writes changed files (all files with rewriteAll). Raises the run-time error of a failed
 // write (75/76); files already written stay written.
 void saveProject(VBProject &project, bool rewriteAll = false);

@@ -203,6 +203,11 @@ QByteArray projectFileBytes(const VBProject &project, const ProjectLineEdit &edi
     return vb::encode1252(out.text());
 }
 
+bool savesComponentFile(const VBComponent &component, bool rewriteAll)
+{
+    return hasSource(component) && (rewriteAll || component.isDirty() || component.fileName.isEmpty());
+}
+
 void saveProject(VBProject &project, bool rewriteAll)
 {
     if (project.FileName().isEmpty())
@@ -212,7 +217,7 @@ void saveProject(VBProject &project, bool rewriteAll)
     std::optional<QSet<QString>> claimed;
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
         VBComponent *c = project.VBComponents().Item(i);
-        if (!hasSource(*c) || (!rewriteAll && !c->isDirty() && !c->fileName.isEmpty()))
+        if (!savesComponentFile(*c, rewriteAll))
             continue;
         if (c->fileName.isEmpty()) {
             if (!claimed)

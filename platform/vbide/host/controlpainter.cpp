@@ -103,10 +103,8 @@ void drawBevel(QPainter &p, const QRect &r, const QPalette &pal, bool raised)
 // The control's name in the corner of a face that shows no text of its own.
 void drawName(QPainter &p, const Face &f)
 {
-    const VBControl &c = f.control;
-    const QString name = c.Index() >= 0 ? QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index()) : c.Name();
     p.setPen(f.palette.color(QPalette::Disabled, QPalette::Text));
-    p.drawText(f.rect.adjusted(3, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, name);
+    p.drawText(f.rect.adjusted(3, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, controlName(f.control));
 }
 
 void drawCaption(QPainter &p, const Face &f, const QRect &r, int align)
@@ -462,6 +460,16 @@ QString designText(const VBControl &control)
         return {};
     const QString text = control.propertyValue(QString::fromLatin1(property)).toString();
     return isCompanionReference(text) ? QString() : text;
+}
+
+bool isMenu(const VBControl &control)
+{
+    return control.ClassName() == QLatin1String("Menu");
+}
+
+QString controlName(const VBControl &control)
+{
+    return control.Index() >= 0 ? QStringLiteral("%1(%2)").arg(control.Name()).arg(control.Index()) : control.Name();
 }
 
 bool isGraphicalControl(const VBControl &control)

@@ -24,6 +24,12 @@ QString designText(const VBControl &control);
 // windowed control of that container.
 bool isGraphicalControl(const VBControl &control);
 
+// Menus are no part of the surface: the form's menu bar shows them.
+bool isMenu(const VBControl &control);
+
+// "cmdAction(2)": the control's name, with its index in its control array.
+QString controlName(const VBControl &control);
+
 // A VB colour property's value (&H80000005& style or decimal) with a fallback.
 long colorProperty(const VBControl &control, const QString &name, long fallback);
 

@@ -13,11 +13,6 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kIconSize = 28; // controls stored without a size (a Timer) show as an icon
 
-bool isMenu(const VBControl *c)
-{
-    return c->ClassName() == QLatin1String("Menu");
-}
-
 // A geometry value as the file stores it (nothing when it is not stored).
 std::optional<double> stored(const VBControl &c, const char *name)
 {
@@ -141,7 +136,7 @@ std::vector<VBControl *> DesignerLayout::stackOf(const VBControl *container)
     std::vector<VBControl *> graphical;
     std::vector<VBControl *> windowed;
     for (VBControl *c : container->ContainedVBControls()) {
-        if (!isMenu(c))
+        if (!isMenu(*c))
             (isGraphicalControl(*c) ? graphical : windowed).push_back(c);
     }
     std::vector<VBControl *> stack(graphical.rbegin(), graphical.rend());

@@ -18,15 +18,10 @@ namespace {
 constexpr int kMenuBarHeight = 20;
 constexpr int kHandle = 6; // selection handles
 
-bool isMenu(const VBControl *c)
-{
-    return c->ClassName() == QLatin1String("Menu");
-}
-
 bool hasMenus(const Designer *d)
 {
     for (const VBControl *c : d->allControls()) {
-        if (isMenu(c))
+        if (isMenu(*c))
             return true;
     }
     return false;
@@ -36,9 +31,7 @@ bool hasMenus(const Designer *d)
 
 QString controlTitle(const VBControl *control)
 {
-    const QString name = control->Index() >= 0 ? QStringLiteral("%1(%2)").arg(control->Name()).arg(control->Index())
-                                               : control->Name();
-    return QStringLiteral("%1 (%2)").arg(name, control->ClassName());
+    return QStringLiteral("%1 (%2)").arg(controlName(*control), control->ClassName());
 }
 
 DesignerView::DesignerView(Designer *designer, QWidget *parent) : QWidget(parent), m_designer(designer)
@@ -82,17 +75,19 @@ VBControl *DesignerView::controlAt(const QPoint &point) const
     return layout().controlAt(point);
 }
 
-void DesignerView::paintMenuBar(QPainter &p) const
+// The menu bar fills the room the layout leaves above the client area.
+void DesignerView::paintMenuBar(QPainter &p, const DesignerLayout &layout) const
 {
-    const int height = menuBarHeight();
+    const QRect form = layout.formRect();
+    const int height = form.top();
     if (height == 0)
         return;
-    const QRect bar(0, 0, layout().formRect().width(), height);
+    const QRect bar(0, 0, form.width(), height);
     p.fillRect(bar, vb::toQColor(vb::vbMenuBar));
     p.setPen(vb::toQColor(vb::vbMenuText));
     int x = 6;
     for (const VBControl *c : m_designer->root()->ContainedVBControls()) {
-        if (!isMenu(c))
+        if (!isMenu(*c))
             continue;
         const QString caption = c->propertyText(QStringLiteral("Caption"));
         const int width = p.fontMetrics().horizontalAdvance(QString(caption).remove(u'&'));
@@ -123,7 +118,7 @@ void DesignerView::paintSelection(QPainter &p, const DesignerLayout &layout) con
 {
     p.setPen(QPen(palette().color(QPalette::Highlight), 1));
     for (const VBControl *c : m_designer->SelectedVBControls()) {
-        if (isMenu(c))
+        if (isMenu(*c))
             continue;
         const QRect r = layout.visibleRectOf(c);
         if (r.isEmpty())
@@ -149,7 +144,7 @@ void DesignerView::paintEvent(QPaintEvent *)
     QPainter p(this);
     const DesignerLayout layout = this->layout();
     const QRect form = layout.formRect();
-    paintMenuBar(p);
+    paintMenuBar(p, layout);
     p.save();
     p.setClipRect(form);
     paintControl(p, *m_designer->root(), form, palette());

@@ -38,7 +38,7 @@ protected:
 private:
     DesignerLayout layout() const;
     int menuBarHeight() const;
-    void paintMenuBar(QPainter &painter) const;
+    void paintMenuBar(QPainter &painter, const DesignerLayout &layout) const;
     void paintStack(QPainter &painter, const DesignerLayout &layout, const VBControl *container,
                     const QRect &clip) const;
     void paintSelection(QPainter &painter, const DesignerLayout &layout) const;

@@ -154,10 +154,9 @@ void IdeWindow::Impl::buildMenus()
 void IdeWindow::Impl::buildViewMenu()
 {
     QMenu *view = q->menuBar()->addMenu(QStringLiteral("&View"));
-    viewCodeAction = view->addAction(QStringLiteral("&Code"), QKeySequence(Qt::Key_F7), q,
-                                     [this] { viewCode(viewTarget()); });
-    viewObjectAction = view->addAction(QStringLiteral("O&bject"), QKeySequence(Qt::SHIFT | Qt::Key_F7), q,
-                                       [this] { viewObject(viewTarget()); });
+    view->addAction(QStringLiteral("&Code"), QKeySequence(Qt::Key_F7), q, [this] { viewCode(viewTarget()); });
+    view->addAction(QStringLiteral("O&bject"), QKeySequence(Qt::SHIFT | Qt::Key_F7), q,
+                    [this] { viewObject(viewTarget()); });
     view->addSeparator();
     view->addAction(QStringLiteral("Project E&xplorer"), QKeySequence(Qt::CTRL | Qt::Key_R), q,
                     [this] { showPane(explorerDock, explorer->tree()); });

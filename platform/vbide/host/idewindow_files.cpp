@@ -38,29 +38,30 @@ void IdeWindow::Impl::openFromDialog()
         q->openProjectAsked(path);
 }
 
-bool IdeWindow::Impl::opens(const QString &path)
+void IdeWindow::Impl::keepLoadMessages(const QList<LoadMessage> &messages)
 {
     openProblems.clear();
-    VBE trial;
-    if (loadProjectOrGroup(trial, path))
-        return true;
-    for (const LoadMessage &m : trial.loadMessages) {
+    for (const LoadMessage &m : messages) {
         q->printImmediate(m.toString());
         openProblems << m.toString();
     }
-    return false;
+}
+
+bool IdeWindow::Impl::opens(const QString &path)
+{
+    VBE trial;
+    const bool loaded = loadProjectOrGroup(trial, path);
+    if (!loaded)
+        keepLoadMessages(trial.loadMessages);
+    return loaded;
 }
 
 bool IdeWindow::Impl::replaceProjects(const QString &path)
 {
-    openProblems.clear();
     mdi->closeAllSubWindows();
     vbe.closeAll();
     const bool loaded = loadProjectOrGroup(vbe, path);
-    for (const LoadMessage &m : vbe.loadMessages) {
-        q->printImmediate(m.toString());
-        openProblems << m.toString();
-    }
+    keepLoadMessages(vbe.loadMessages);
     rebuildExplorer();
     updateTitle();
     status(loaded ? QStringLiteral("Opened %1.").arg(QFileInfo(path).fileName()) : QString());

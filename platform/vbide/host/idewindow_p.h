@@ -37,8 +37,6 @@ struct IdeWindow::Impl {
     QMenu *windowMenu = nullptr;
     QAction *startAction = nullptr;
     QAction *endAction = nullptr;
-    QAction *viewCodeAction = nullptr;
-    QAction *viewObjectAction = nullptr;
     std::map<Window *, QMdiSubWindow *> subWindows;
     bool syncing = false;
     bool rebuildQueued = false;
@@ -79,6 +77,8 @@ struct IdeWindow::Impl {
     // idewindow_files.cpp
     void openFromDialog();
     QString openDialogFolder() const;
+    // Prints a load's messages and keeps them as the reasons of the last open.
+    void keepLoadMessages(const QList<LoadMessage> &messages);
     // Whether the file opens, tried on its own; its load messages are kept and printed.
     bool opens(const QString &path);
     // Closes what is open and opens the file (known to open).

@@ -1,6 +1,7 @@
 #include "savecheck.h"
 
 #include "../designer.h"
+#include "../projectfiles.h"
 #include "../vbe.h"
 
 #include <runtime/textcodec.h>
@@ -11,11 +12,6 @@ namespace vbide {
 namespace {
 
 constexpr int kLinesShown = 10;
-
-bool hasSourceFile(const VBComponent &c)
-{
-    return c.Type() != ComponentType::ResFile && c.Type() != ComponentType::RelatedDocument;
-}
 
 QString shownFile(const VBComponent &c)
 {
@@ -58,7 +54,7 @@ std::vector<VBComponent *> componentsToWrite(VBProject &project)
     std::vector<VBComponent *> out;
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
         VBComponent *c = project.VBComponents().Item(i);
-        if (hasSourceFile(*c) && (c->isDirty() || c->fileName.isEmpty()))
+        if (savesComponentFile(*c))
             out.push_back(c);
     }
     return out;
