@@ -83,9 +83,7 @@ void Printer::startDocument()
         device->setDocName(m_documentName);
         device->setResolution(PrintDpi);
         m_device = std::move(device);
-        m_targetFile.clear();
     } else {
-        m_targetFile = m_outputFile;
         // Kept in memory and written whole at EndDoc, verified (writeFileAtomic).
         m_file = std::make_unique<QBuffer>();
         m_file->open(QIODevice::WriteOnly);
@@ -162,16 +160,17 @@ void Printer::finishDocument(bool keep)
         // The user's documents folder is made when it is missing, and an earlier print
         // there is kept (the name is chosen as the file is written); a file named by the
         // caller is written as named.
-        if (m_outputFile.isEmpty()) {
+        QString target = m_outputFile;
+        if (target.isEmpty()) {
             const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
             QDir().mkpath(documents);
-            m_targetFile = freePdfPath(documents, safeFileName(m_documentName));
+            target = freePdfPath(documents, safeFileName(m_documentName));
         }
-        vb::writeFileAtomic(m_targetFile, file->data());
+        vb::writeFileAtomic(target, file->data());
+        m_writtenFile = target;
     } catch (const vb::VbError &e) {
         vb::raiseError(482, QStringLiteral("Printer error: %1").arg(e.description()));
     }
-    m_writtenFile = m_targetFile;
     if (m_reportPath)
         vb::MsgBox(QStringLiteral("Printed to %1").arg(m_writtenFile), vb::vbInformation);
 }

@@ -74,7 +74,6 @@ private:
     QString m_documentName = QStringLiteral("Document");
     QString m_outputFile;
     QString m_writtenFile;
-    QString m_targetFile;
     bool m_reportPath = true;
     FontSpec m_font{QStringLiteral("Arial"), 10};
     long m_foreColor = 0;

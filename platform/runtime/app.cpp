@@ -36,12 +36,19 @@ QString exeFolder()
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
 }
 
-QString defaultPath()
+// The first of the candidates that is a folder; "" when none is.
+QString foundCandidate()
 {
     for (const QString &folder : App::PathCandidates())
         if (QFileInfo(folder).isDir())
             return folder;
-    return withSlash(exeFolder());
+    return {};
+}
+
+QString defaultPath()
+{
+    const QString found = foundCandidate();
+    return found.isEmpty() ? withSlash(exeFolder()) : found;
 }
 
 Qt::CursorShape cursorShape(int pointer)
@@ -97,9 +104,8 @@ App::PathChoice App::choosePath(const QString &option, const QString &environmen
     if (!environment.isEmpty())
         return named(environment, QStringLiteral("named by TOLVAN_ADDIN"));
     setPath({});
-    for (const QString &folder : PathCandidates())
-        if (QFileInfo(folder).isDir())
-            return {};
+    if (!foundCandidate().isEmpty())
+        return {};
     return {false, QStringLiteral("no add-in folder found (looked in %1); name one with --addin DIR or TOLVAN_ADDIN")
                        .arg(PathCandidates().join(QStringLiteral(" and ")))};
 }

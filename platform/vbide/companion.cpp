@@ -30,6 +30,13 @@ QString companionExtension(ComponentType type)
     }
 }
 
+// A file's folder and base name with another extension.
+QString withExtension(const QString &fileName, const QString &ext)
+{
+    const QFileInfo info(fileName);
+    return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + ext;
+}
+
 std::vector<VBControl *> designerObjects(VBComponent &component)
 {
     vbide::Designer *designer = component.Designer();
@@ -181,10 +188,19 @@ QString companionPathFor(const VBComponent &component, const QString &componentF
         return component.companionFile;
     const QString ext = component.companionFile.isEmpty() ? companionExtension(component.Type())
                                                           : QFileInfo(component.companionFile).suffix();
-    if (ext.isEmpty())
-        return {};
-    const QFileInfo info(componentFile);
-    return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + ext;
+    return ext.isEmpty() ? QString() : withExtension(componentFile, ext);
+}
+
+QString companionFileFor(const QString &fileName, const QString &companion)
+{
+    return withExtension(fileName, QFileInfo(companion).suffix());
+}
+
+void retargetCompanion(VBComponent &component, const QString &newCompanion)
+{
+    const QString oldName = QFileInfo(component.companionFile).fileName();
+    component.companionFile = newCompanion;
+    renameReferences(component, oldName, QFileInfo(newCompanion).fileName());
 }
 
 void writeCompanion(VBComponent &component, const QString &componentFile)

@@ -48,5 +48,11 @@ bool hasCompanion(const VBComponent &component);
 QByteArray companionCopyBytes(const VBComponent &component);
 // Where the companion of a component written to componentFile lies.
 QString companionPathFor(const VBComponent &component, const QString &componentFile);
+// The companion path that goes with a component file name: its folder and base name with
+// the companion's extension.
+QString companionFileFor(const QString &fileName, const QString &companion);
+// Gives the component a new companion path; the designer's references into the companion
+// ("name.frx":offset) follow its new name.
+void retargetCompanion(VBComponent &component, const QString &newCompanion);
 
 } // namespace vbide

@@ -1,4 +1,5 @@
 // A copy of a component added to its project; nothing is written until the project is saved.
+#include "companion.h"
 #include "projectfiles.h"
 #include "vbproject.h"
 

@@ -73,12 +73,6 @@ using ProjectLineEdit = std::function<QString(const ProjectLine &line, const QSt
 QByteArray componentFileBytes(const VBComponent &component);
 QByteArray projectFileBytes(const VBProject &project, const ProjectLineEdit &edit = {});
 
-// The companion path that goes with a component file name: its folder and base name with
-// the companion's extension.
-QString companionFileFor(const QString &fileName, const QString &companion);
-// Gives the component a new companion path; the designer's references into the companion
-// ("name.frx":offset) follow its new name.
-void retargetCompanion(VBComponent &component, const QString &newCompanion);
 // Adds a copy of source, as the model now has it, to source's project under a new name;
 // the copy and its companion are written at fileName (and beside it) by the next save.
 // Raises 380 for a name that is not an identifier or is in use.

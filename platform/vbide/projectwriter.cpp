@@ -139,33 +139,6 @@ QByteArray fileBytesOf(const QString &path)
     return read.bytes;
 }
 
-QString companionFileFor(const QString &fileName, const QString &companion)
-{
-    const QFileInfo info(fileName);
-    return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + QFileInfo(companion).suffix();
-}
-
-void retargetCompanion(VBComponent &component, const QString &newCompanion)
-{
-    const QString oldRef = u'"' + QFileInfo(component.companionFile).fileName() + u'"';
-    const QString newRef = u'"' + QFileInfo(newCompanion).fileName() + u'"';
-    component.companionFile = newCompanion;
-    vbide::Designer *d = component.Designer();
-    if (!d || oldRef == newRef)
-        return;
-    std::vector<VBControl *> all = d->allControls();
-    if (d->root())
-        all.push_back(d->root());
-    for (VBControl *control : all) {
-        for (DesignerItem &item : control->items) {
-            if (item.kind == DesignerItem::Kind::Property && item.raw.text.contains(oldRef, Qt::CaseInsensitive))
-                item.raw.text.replace(oldRef, newRef, Qt::CaseInsensitive), item.value.replace(oldRef, newRef, Qt::CaseInsensitive);
-            for (RawLine &line : item.blockLines)
-                line.text.replace(oldRef, newRef, Qt::CaseInsensitive);
-        }
-    }
-}
-
 QByteArray componentFileBytes(const VBComponent &component)
 {
     if (!hasSource(component))
