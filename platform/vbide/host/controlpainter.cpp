@@ -3,6 +3,7 @@
 #include "../commoncontrols.h"
 #include "../designer.h"
 #include "../designerpicture.h"
+#include "../picturerecord.h"
 
 #include <forms/font.h>
 #include <runtime/colors.h>
@@ -36,12 +37,6 @@ bool isIntrinsic(const VBControl &c)
 bool isClass(const VBControl &c, const char *name)
 {
     return c.ClassName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-// A stored value that names a companion file ("form.frx":0000) carries no text here.
-bool isCompanionReference(const QString &text)
-{
-    return text.startsWith(u'"') && text.contains(QLatin1String("\":"));
 }
 
 int intProperty(const VBControl &c, const QString &name, int fallback)
@@ -459,7 +454,8 @@ QString designText(const VBControl &control)
     if (isClass(control, "PictureBox") || isClass(control, "Image") || !isIntrinsic(control))
         return {};
     const QString text = control.propertyValue(QString::fromLatin1(property)).toString();
-    return isCompanionReference(text) ? QString() : text;
+    // A text kept in the binary file ("form.frx":0000) is not shown.
+    return parseCompanionReference(text) ? QString() : text;
 }
 
 bool isMenu(const VBControl &control)
