@@ -77,9 +77,7 @@ void frmAddIn::Form_Load()
     ResetSearch();
     bLoaded = true;
     iComponentKind = 0;
-    bPairProj1 = bPairProj2 = true;
-    bPairCurMod1 = bPairCurMod2 = false;
-    iPairLine1 = iPairLine2 = 0;
+    resetPairScopes();
     // A bare help-file name is taken from the add-in's folder (no name, no folder).
     const QString help = vb::App::HelpFile();
     if (!help.isEmpty() && vb::Len(help) < 12)
@@ -132,6 +130,14 @@ void frmAddIn::resetOtherParts()
     ignoringErrors([this] { cmdNext.setEnabled(false); });
 }
 
+// Both list pairs start on the whole project, with no code-view line kept.
+void frmAddIn::resetPairScopes()
+{
+    bPairProj1 = bPairProj2 = true;
+    bPairCurMod1 = bPairCurMod2 = false;
+    iPairLine1 = iPairLine2 = 0;
+}
+
 // The projects the lists, points and held windows were made of are gone: the
 // navigator forgets them without reading any of it against the new projects.
 void frmAddIn::forgetProjects()
@@ -139,11 +145,8 @@ void frmAddIn::forgetProjects()
     resetOtherParts();
     held.unloadMap();
     sCopyRecord.clear();
-    ignoringErrors([this] {
-        tlbr.Buttons()(HistoryButton).ButtonMenus().Clear();
-        for (int button : {PreviousButton, NextButton, FirstButton, LastButton, PasteButton})
-            tlbr.Buttons()(button).setEnabled(false);
-    });
+    ignoringErrors([this] { tlbr.Buttons()(HistoryButton).ButtonMenus().Clear(); });
+    setButtonsEnabled({PreviousButton, NextButton, FirstButton, LastButton, PasteButton}, false);
     FlagGuard listing(bListing);
     for (forms::ComboBox *combo : {&lbxComp1, &lbxComp2})
         combo->Clear();
@@ -152,9 +155,7 @@ void frmAddIn::forgetProjects()
     txtCode.Clear();
     lblSub.setCaption({});
     Label5.setCaption({});
-    bPairProj1 = bPairProj2 = true;
-    bPairCurMod1 = bPairCurMod2 = false;
-    iPairLine1 = iPairLine2 = 0;
+    resetPairScopes();
     iEntryComponent = 0;
     sReselectModule.clear();
     bGotoMode = false;

@@ -412,6 +412,7 @@ private:
     void designMenus();
     void addDropDownItems();
     void resetOtherParts();
+    void resetPairScopes();
     void forgetProjects();
     void keepMinimumSize();
     void connectLists();

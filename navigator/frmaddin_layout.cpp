@@ -194,7 +194,6 @@ void frmAddIn::Form_Resize()
     bWasMinimized = WindowState() == forms::vbMinimized;
 }
 
-// cmGo is visible exactly while the code view has its normal size.
 // cmGo shows exactly while the code view has its normal size; enlarged, the
 // view covers the lists and the component filter box.
 bool frmAddIn::filterBoxInView() const
@@ -202,6 +201,7 @@ bool frmAddIn::filterBoxInView() const
     return cmGo.Visible();
 }
 
+// cmGo is visible exactly while the code view has its normal size.
 void frmAddIn::cmdMore_Click()
 {
     try {

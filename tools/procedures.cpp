@@ -5,8 +5,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <functional>
-
 namespace tools {
 
 namespace {
@@ -33,11 +31,11 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-// Marks the wanted words that a line's code holds.
-void markWords(const QString &line, const QHash<QString, std::pair<int, int>> &wanted,
-               const std::function<void(const QString &)> &found)
+// The words of a line's code, upper-cased.
+QStringList codeWords(const QString &line)
 {
     const QString code = codePart(line);
+    QStringList words;
     for (qsizetype i = 0; i < code.size();) {
         if (!isWordChar(code[i])) {
             ++i;
@@ -46,11 +44,10 @@ void markWords(const QString &line, const QHash<QString, std::pair<int, int>> &w
         qsizetype end = i;
         while (end < code.size() && isWordChar(code[end]))
             ++end;
-        const QString word = code.mid(i, end - i).toUpper();
-        if (wanted.contains(word))
-            found(word);
+        words << code.mid(i, end - i).toUpper();
         i = end;
     }
+    return words;
 }
 
 } // namespace
@@ -181,11 +178,11 @@ QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vecto
     QSet<QString> called;
     const int count = module.CountOfLines();
     for (int line = 1; line <= count && called.size() < extents.size(); ++line) {
-        markWords(module.Lines(line, 1), extents, [&](const QString &word) {
-            const auto [first, last] = extents.value(word);
-            if (line < first || line > last)
+        for (const QString &word : codeWords(module.Lines(line, 1))) {
+            const auto it = extents.constFind(word);
+            if (it != extents.cend() && (line < it->first || line > it->second))
                 called.insert(word);
-        });
+        }
     }
     return called;
 }
