@@ -8,7 +8,6 @@
 #include "records.h"
 
 #include <com/classregistry.h>
-#include <runtime/app.h>
 #include <runtime/conversions.h>
 #include <runtime/dispatch.h>
 #include <runtime/strings.h>
@@ -42,11 +41,6 @@ private:
 vb::Variant ideObject(Engine &e)
 {
     return vb::Variant(std::make_shared<IdeObject>(ideOf(e)));
-}
-
-QString addInFolder(Engine &e)
-{
-    return e.hooks().appPath ? e.hooks().appPath() : vb::App::Path();
 }
 
 // A new object of a class; raises 429 when nobody can make it.

@@ -151,10 +151,14 @@ void killFiles(Engine &e, const QString &value)
 
 } // namespace
 
+QString addInFolder(Engine &e)
+{
+    return e.hooks().appPath ? e.hooks().appPath() : vb::App::Path();
+}
+
 QString scriptFolder(Engine &e)
 {
-    const QString app = e.hooks().appPath ? e.hooks().appPath() : vb::App::Path();
-    return vb::joinPath(app, QStringLiteral("WorkShop"));
+    return vb::joinPath(addInFolder(e), QStringLiteral("WorkShop"));
 }
 
 QString scriptFilePath(Engine &e, const QString &name)

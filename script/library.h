@@ -23,6 +23,8 @@ void registerComponentStatements(Engine &engine);  // statements_components.cpp
 void registerProjectBuiltins(Engine &engine);    // builtins_project.cpp
 void registerAutomation(Engine &engine);         // automation.cpp
 
+// The add-in's folder: the engine's appPath hook, else App.Path.
+QString addInFolder(Engine &engine);
 // The WorkShop folder, where the relative file names of scripts lie.
 QString scriptFolder(Engine &engine);
 // A file name of a script as a path: a relative name in the WorkShop folder,

@@ -38,7 +38,6 @@ QString newScriptTemplate()
     return QStringList{"Form{", "}", "Code{", "}"}.join(CrLf);
 }
 
-
 // Two texts with the same lines, whatever ends them.
 bool sameLines(const QString &a, const QString &b)
 {
@@ -51,17 +50,23 @@ void attention(const QString &text)
     vb::MsgBox(text, vb::vbExclamation);
 }
 
-// The library's lines for an item command; nothing, after telling the user,
-// when the file exists but cannot be read: a command that went on would
-// write an empty library over it.
-std::optional<QStringList> libraryLines(const WizardLibrary &library)
+// The library's text for a command that may write it; nothing, after telling
+// the user, when the file exists but cannot be read: a command that went on
+// would write an empty library over it.
+std::optional<QString> libraryText(const WizardLibrary &library)
 {
-    const WizardLibrary::FileText file = library.readFile();
+    WizardLibrary::FileText file = library.readFile();
     if (!file.error.isEmpty()) {
         attention(unreadableLibrary(file.error));
         return std::nullopt;
     }
-    return vb::splitLines(file.text);
+    return std::move(file.text);
+}
+
+std::optional<QStringList> libraryLines(const WizardLibrary &library)
+{
+    const std::optional<QString> text = libraryText(library);
+    return text ? std::optional<QStringList>(vb::splitLines(*text)) : std::nullopt;
 }
 
 } // namespace
@@ -95,12 +100,10 @@ void frmLib::clearEditorTarget()
 void frmLib::editWholeLibrary()
 {
     clearEditorTarget();
-    const WizardLibrary::FileText read = m_library->readFile();
-    if (!read.error.isEmpty()) {
-        attention(unreadableLibrary(read.error));
+    const std::optional<QString> read = libraryText(*m_library);
+    if (!read)
         return;
-    }
-    const QString &file = read.text;
+    const QString &file = *read;
     QString text = parseLibrary(file).indexText + m_library->codeSource();
     if (text.size() < 5)
         text = exampleLibrary();

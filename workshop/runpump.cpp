@@ -15,6 +15,7 @@ namespace workshop {
 namespace {
 
 constexpr qint64 RoundEveryMs = 10;
+constexpr int PollSourceEveryMs = 100;
 constexpr int RetryCloseMs = 50;
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
@@ -161,6 +162,11 @@ RunPump::Session::Session(RunPump &pump, std::function<void()> stop,
         m_pump.m_keptButtons = {};
         m_pump.m_keptKeys.clear();
         m_pump.m_loopLevel = loopLevel();
+        if (m_pump.m_stopSource && QCoreApplication::instance()) {
+            m_pump.m_sourcePoll = std::make_unique<QTimer>();
+            QObject::connect(m_pump.m_sourcePoll.get(), &QTimer::timeout, [p = &m_pump] { p->pollStopSource(); });
+            m_pump.m_sourcePoll->start(PollSourceEveryMs);
+        }
     }
     m_pump.m_sessions.push_back(this);
 }
@@ -169,14 +175,21 @@ RunPump::Session::~Session()
 {
     auto &sessions = m_pump.m_sessions;
     sessions.erase(std::remove(sessions.begin(), sessions.end(), this), sessions.end());
-    if (sessions.empty())
+    if (sessions.empty()) {
+        m_pump.m_sourcePoll.reset();
         m_pump.closeWindowsAfterRun();
+    }
+}
+
+void RunPump::pollStopSource()
+{
+    if (!m_stopRequested && m_stopSource && m_stopSource())
+        requestStop();
 }
 
 void RunPump::round()
 {
-    if (!m_stopRequested && m_stopSource && m_stopSource())
-        requestStop();
+    pollStopSource();
     if (m_inRound || !QCoreApplication::instance())
         return;
     if (m_sinceRound.isValid() && m_sinceRound.elapsed() < RoundEveryMs)

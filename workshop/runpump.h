@@ -14,8 +14,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QTimer;
 class QWidget;
 
 namespace workshop {
@@ -52,7 +54,8 @@ public:
     void requestStop();
     bool stopRequested() const { return m_stopRequested; }
     bool running() const { return !m_sessions.empty(); }
-    // Asked at every round: a stop from outside the windows (Ctrl+C).
+    // A stop from outside the windows (Ctrl+C): asked at every round, and
+    // every 100 ms while a run is on, for a page that waits in its own loop.
     void setStopSource(std::function<bool()> source) { m_stopSource = std::move(source); }
 
 private:
@@ -60,11 +63,13 @@ private:
     friend class InputGate;
 
     bool isStopControl(const QWidget *w) const;
+    void pollStopSource();
     void closeLater(QWidget *window);
     void closeWindowsAfterRun();
 
     std::vector<Session *> m_sessions; // innermost last
     std::function<bool()> m_stopSource;
+    std::unique_ptr<QTimer> m_sourcePoll; // while a run is on
     bool m_stopRequested = false;
     bool m_inRound = false;
     QElapsedTimer m_sinceRound;

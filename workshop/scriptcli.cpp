@@ -20,7 +20,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <algorithm>
 #include <deque>
 
@@ -395,13 +394,6 @@ QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide
             end.failure = description;
     };
     WizardRunner runner(engine, library, hooks);
-    // A page on the screen waits in its own loop: Ctrl+C reaches it there.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (interrupted && interrupted() && !pump.stopRequested())
-            pump.requestStop();
-    });
-    poll.start(100);
     vb::Clipboard::Clear();
     const QString st0 = options.script.isEmpty()
                             ? options.key

@@ -92,11 +92,6 @@ WizardLibrary::FileText WizardLibrary::readFile() const
     }
 }
 
-QString WizardLibrary::fileText() const
-{
-    return readFile().text;
-}
-
 QList<TitleEntry> WizardLibrary::LoadLibrary()
 {
     if (m_loaded)

@@ -36,8 +36,6 @@ public:
         QString error;
     };
     FileText readFile() const;
-    // The library file's whole text; "" when it is missing or unreadable.
-    QString fileText() const;
     // Why the last full load found the file unreadable; "" when it was read
     // or is missing.
     QString loadError() const { return m_loadError; }
