@@ -14,6 +14,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,10 +35,19 @@ QString IdeWindow::Impl::openDialogFolder() const
 
 void IdeWindow::Impl::openFromDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(q, QStringLiteral("Open Project"), openDialogFolder(),
-                                                      QStringLiteral("Projects (*.vbp *.vbg);;All files (*)"));
-    if (!path.isEmpty())
-        q->openProjectAsked(path);
+    QFileDialog dialog(q, QStringLiteral("Open Project"), openDialogFolder(),
+                       QStringLiteral("Projects (*.vbp *.vbg);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The detail columns (size, type, date) as wide as what they show.
+    if (auto *files = dialog.findChild<QTreeView *>()) {
+        for (int column = 1; column < files->header()->count(); ++column)
+            files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    const int room = q->screen() ? q->screen()->availableGeometry().width() : 800;
+    dialog.resize(std::min(std::max(dialog.sizeHint().width(), 820), room), dialog.sizeHint().height());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        q->openProjectAsked(dialog.selectedFiles().constFirst());
 }
 
 void IdeWindow::Impl::keepLoadMessages(const QList<LoadMessage> &messages)
