@@ -193,6 +193,9 @@ TEST_F(PasteDialog, PasteReplacesHandlersAndAddKeepsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ShopProject fresh;
+        testsupport::ScriptedPrompts prompts;
+        if (!c.add)
+            prompts.answer(vb::vbYes); // the old procedure holds code
         tools::frmPaste paste;
         paste.txtName.setText("frmTarget");
         bool insertBeforeTarget = true;
