@@ -302,3 +302,15 @@ TEST_F(PasteDialog, CloseBoxWaitsWhileAddRuns)
     EXPECT_EQ(done, (QStringList{"Label  lblA", "TextBox  txtA"}));
     EXPECT_FALSE(f.Visible());
 }
+
+TEST_F(PasteDialog, EscapeCancels)
+{
+    bool closedByEscape = false;
+    open("frmTarget", "+frmSource{Label  lblA,}", [&] {
+        choose("Label  lblA");
+        QTest::keyClick(f.txtFrom.widget(), Qt::Key_Escape);
+        closedByEscape = !f.Visible();
+    });
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(f.strResult, "");
+}
