@@ -51,6 +51,7 @@ void frmEdit::buildControls()
     lblProp.setCaption(QStringLiteral("Properties / Events List:"));
     lstProp.setStyle(1);
     lstProp.setSorted(true);
+    lstProp.setScrollsSideways(true); // handler lines can be wider than the screen
 }
 
 void frmEdit::buildButtons()
@@ -71,6 +72,7 @@ void frmEdit::buildButtons()
         b.button.setCaption(QString::fromUtf8(b.caption));
         b.button.setToolTipText(QString::fromUtf8(b.tip));
     }
+    CancelButton.setCancel(true);
     cmbPaste.setStyle(2);
     cmbPaste.setToolTipText(QStringLiteral("Select Designer to paste selections"));
     for (forms::Control *c : std::initializer_list<forms::Control *>{&CmdEvent, &cmbPaste, &cmdPaste})

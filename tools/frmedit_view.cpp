@@ -4,6 +4,7 @@
 #include "frmedit.h"
 
 #include "designeraccess.h"
+#include "eventsources.h"
 #include "procedures.h"
 
 #include <runtime/flagguard.h>
@@ -159,20 +160,22 @@ void frmEdit::ListEventHandlers(const QString &prefix, bool &found)
 }
 
 // Private Subs whose object is neither the designer itself nor any control of the complete
-// list (a substring test, so a handler of Text1 stays hidden while Text10 exists), and which
-// the module's code does not call: a called procedure is no handler, whatever its name. Only
-// the module's own code can call a Private Sub.
+// list (a substring test, so a handler of Text1 stays hidden while Text10 exists), nor a
+// WithEvents variable or an implemented interface of the module, and which the module's code
+// does not call: a called procedure is no handler, whatever its name. Only the module's own
+// code can call a Private Sub.
 void frmEdit::listOrphanHandlers(bool &found)
 {
     const std::optional<QString> keyword = designerKeyword(vcComp->Type());
     const vbide::CodeModule *module = vcComp->CodeModule();
     if (!keyword || !module)
         return;
+    const QStringList sources = eventSources(*module);
     std::vector<FoundLine> orphans;
     for (const FoundLine &hit : findLines(*module, QStringLiteral("Private "))) {
         const QString line = cutAtComment(hit.text);
         const std::optional<QString> object = handlerObjectName(line);
-        if (!object || !IsProcedureHeader(line))
+        if (!object || !IsProcedureHeader(line) || handlesEventSource(procedureName(line), sources))
             continue;
         const QString test = u' ' + vb::UCase(*object);
         if (test == *keyword)

@@ -50,6 +50,7 @@ void frmPaste::buildControls()
     lstAdd.Move(120, 810, 2760, 4635);
     lstProp.setStyle(1);
     lstProp.setSorted(true);
+    lstProp.setScrollsSideways(true); // handler lines are wider than the list
     lstProp.Move(3000, 810, 3120, 4635);
     lstView.setSorted(true);
     lstView.Move(6240, 810, 2700, 2130);
@@ -63,6 +64,7 @@ void frmPaste::buildControls()
     cmdInsert.setToolTipText(QStringLiteral("Add Controls or add Events (without overwriting)"));
     cmdInsert.Move(9060, 1290, 1575, 375);
     CancelButton.setCaption(QStringLiteral("Cancel"));
+    CancelButton.setCancel(true);
     CancelButton.Move(9060, 5070, 1575, 375);
 }
 

@@ -14,8 +14,9 @@
 // in the target's project, shows nothing. For a control choice the dialog lists the
 // target's controls of the source's class: "Paste->" sets the checked properties on the
 // chosen one, "Add ->" creates a new control like the source. For an "Events of" choice it
-// copies the checked procedures, renamed for the chosen control ("Paste->" replaces
-// procedures of the same name, "Add ->" keeps them). A MENU{ block's lines become menu
+// copies the checked procedures, renamed for the chosen control and given or stripped of an
+// array's Index parameter ("Paste->" replaces procedures of the same name, asking first for
+// one that holds code; "Add ->" keeps them). A MENU{ block's lines become menu
 // controls with "Add All". A paste that fails leaves the target as it was.
 #include <tools/copyrecord.h>
 
@@ -90,7 +91,7 @@ private:
     void CancelButton_Click();
     void ListEventHandlers(const QString &prefix, bool &found);
     void PasteEventHandlers(bool &bAdd);
-    void pasteHandler(const QString &line, const QString &sourceName, const QString &targetName, bool bAdd);
+    void pasteHandler(const QString &line, const QString &sourceName, const ControlRef &target, bool bAdd);
     void endRefill();
 
     vbide::VBComponent *vcTarget = nullptr;

@@ -1,5 +1,6 @@
-// The paste dialog's actions: "Paste->" and "Add ->" for control choices, event
-// procedures and menu blocks. Each paste either completes or leaves the target as it was.
+// The paste dialog's actions: "Paste->" and "Add ->" for control choices and menu blocks
+// (event procedures: frmpaste_handlers.cpp). Each paste either completes or leaves the
+// target as it was.
 #include "frmpaste.h"
 
 #include "designeraccess.h"
@@ -17,29 +18,6 @@
 namespace tools {
 
 namespace {
-
-// Puts a code module's lines back unless the edit completed.
-class CodeRollback {
-public:
-    explicit CodeRollback(vbide::CodeModule &module)
-        : m_module(module), m_lines(module.codeLines()), m_dirty(module.isDirty()) {}
-    ~CodeRollback()
-    {
-        if (m_done)
-            return;
-        m_module.setCodeLines(std::move(m_lines));
-        m_module.setDirty(m_dirty);
-    }
-    CodeRollback(const CodeRollback &) = delete;
-    CodeRollback &operator=(const CodeRollback &) = delete;
-    void commit() { m_done = true; }
-
-private:
-    vbide::CodeModule &m_module;
-    std::vector<vbide::CodeLine> m_lines;
-    bool m_dirty;
-    bool m_done = false;
-};
 
 // Removes controls created by a paste unless it completed (children before parents).
 class ControlRollback {
@@ -62,23 +40,6 @@ private:
     std::vector<vbide::VBControl *> m_created;
     bool m_done = false;
 };
-
-int firstHit(const vbide::CodeModule &module, const QString &text)
-{
-    int line = 1, column = 1, endLine = -1, endColumn = -1;
-    return module.CountOfLines() > 0 && module.Find(text, line, column, endLine, endColumn) ? line : 0;
-}
-
-// The header of the target's procedure named like `key` (" cmdNew_Click("); 0 for none.
-int existingProcedure(const vbide::CodeModule &module, const QString &key)
-{
-    const QString wanted = QLatin1String("SUB") + vb::UCase(key);
-    for (const FoundLine &hit : findLines(module, key.trimmed())) {
-        if (vb::UCase(hit.text).contains(wanted) && IsProcedureHeader(hit.text))
-            return hit.line;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -254,68 +215,6 @@ void frmPaste::addSelectedEntries()
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
         lstAdd.RemoveItem(*it);
     setEnabled(true);
-}
-
-// Copies the checked procedures of the source control for the chosen target control.
-void frmPaste::PasteEventHandlers(bool &bAdd)
-{
-    vb::Screen::setMousePointer(vb::vbHourglass);
-    const int target = lstView.ListIndex();
-    const QString choice = sClick.size() >= 2 ? sClick
-                           : lstAdd.ListIndex() >= 0 ? lstAdd.List(lstAdd.ListIndex())
-                                                     : QString();
-    const QString targetName = target < 0 ? QString() : parseControlRef(entryName(lstView.List(target))).name;
-    if (lstProp.ListCount() == 0 || targetName.isEmpty() || !vcTarget->CodeModule()) {
-        vb::Screen::setMousePointer(vb::vbDefault);
-        return;
-    }
-    CodeRollback rollback(*vcTarget->CodeModule());
-    try {
-        for (int i = 0; i < lstProp.ListCount(); ++i) {
-            if (lstProp.Selected(i))
-                pasteHandler(lstProp.List(i), eventsChoiceControl(choice), targetName, bAdd);
-        }
-    } catch (const std::exception &) {
-        vb::Screen::setMousePointer(vb::vbDefault);
-        return;
-    }
-    rollback.commit();
-    if (iLng == 0 && lstAdd.ListIndex() >= 0)
-        lstAdd.RemoveItem(lstAdd.ListIndex());
-    if (lstAdd.ListCount() == 0) {
-        cmdAdd.setEnabled(false);
-        cmdInsert.setEnabled(false);
-    }
-    vb::Screen::setMousePointer(vb::vbDefault);
-}
-
-// One procedure: looked up in the source first; an existing one of the same name is kept
-// (bAdd) or replaced; the copy goes to the end of the module after an empty line.
-void frmPaste::pasteHandler(const QString &line, const QString &sourceName, const QString &targetName, bool bAdd)
-{
-    const std::optional<QString> header = renamedHandlerHeader(line, sourceName, targetName);
-    if (!header)
-        return;
-    const QString named = header->mid(QStringLiteral("Private Sub").size());
-    const qsizetype open = named.indexOf(u'(');
-    if (open < 1)
-        return;
-    const QString key = vb::RTrim(named.left(open + 1));
-    const vbide::CodeModule &source = *vcSource->CodeModule();
-    const int sourceLine = firstHit(source, line);
-    if (sourceLine == 0)
-        return;
-    vbide::CodeModule &module = *vcTarget->CodeModule();
-    if (const int existing = existingProcedure(module, key)) {
-        if (bAdd)
-            return;
-        deleteProcedure(module, existing);
-    }
-    QString text = QLatin1String("\r\n") + *header;
-    const int last = procedureLastLine(source, sourceLine);
-    for (int n = sourceLine + 1; n <= last; ++n)
-        text += QLatin1String("\r\n") + source.Lines(n, 1);
-    module.InsertLines(module.CountOfLines() + 1, text);
 }
 
 } // namespace tools

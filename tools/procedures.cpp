@@ -201,4 +201,21 @@ std::optional<QString> renamedHandlerHeader(const QString &line, const QString &
     return QLatin1String("Private Sub ") + targetControl + u'_' + name.mid(prefix.size());
 }
 
+QString withIndexParameter(const QString &header, bool arrayElement)
+{
+    static const QRegularExpression index(QStringLiteral("^\\s*(?:ByVal\\s+)?Index\\s+As\\s+Integer\\s*(,\\s*|(?=\\)))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const qsizetype open = codePart(header).indexOf(u'(');
+    if (open < 0)
+        return header;
+    const QRegularExpressionMatch m = index.match(header.mid(open + 1));
+    if (m.hasMatch() == arrayElement)
+        return header;
+    QString fitted = header;
+    if (!arrayElement)
+        return fitted.remove(open + 1, m.capturedLength());
+    const bool noParameters = header.mid(open + 1).trimmed().startsWith(u')');
+    return fitted.insert(open + 1, noParameters ? QStringLiteral("Index As Integer") : QStringLiteral("Index As Integer, "));
+}
+
 } // namespace tools

@@ -59,4 +59,9 @@ QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vecto
 std::optional<QString> renamedHandlerHeader(const QString &line, const QString &sourceControl,
                                             const QString &targetControl);
 
+// A handler header made fit for its control: an element of a control array gets the array's
+// "Index As Integer" as its first parameter, a single control loses it. The header is
+// returned as it is when it already fits or has no parameter list.
+QString withIndexParameter(const QString &header, bool arrayElement);
+
 } // namespace tools

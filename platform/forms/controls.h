@@ -242,9 +242,13 @@ public:
     int Style() const;
     void setStyle(int value);
     // The width (twips) that shows every item whole, hidden tails left out, with the
-    // frame, the check boxes and room for the vertical scroll bar. Lists never scroll
-    // sideways, so a window sizes its lists with this.
+    // frame, the check boxes and room for the vertical scroll bar. Lists do not scroll
+    // sideways unless asked to, so a window sizes its lists with this.
     double ContentWidth() const;
+    // Items wider than the list scroll sideways under a horizontal scroll bar, as a list
+    // given a horizontal extent does (off unless set in build(); hidden tails never show).
+    bool ScrollsSideways() const;
+    void setScrollsSideways(bool value);
 
     // A fill: from beginFill to its endFill the view catches up with added items
     // once (or as soon as a member needs it), not item by item. Fills nest.

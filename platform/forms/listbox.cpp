@@ -125,7 +125,8 @@ QWidget *ListBox::createWidget(QWidget *parent)
     d->view->setModel(m_model);
     d->view->setUniformItemSizes(true);
     d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Items may carry hidden tails after long runs of blanks: never scroll sideways.
+    // Items may carry hidden tails after long runs of blanks: no sideways scrolling unless
+    // asked for (the model hides the tails).
     d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->view->setTextElideMode(Qt::ElideNone);
     d->view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -335,6 +336,20 @@ void ListBox::setStyle(int value)
     d->style = value == 1 ? 1 : 0;
     m_model->checkable = d->style == 1;
     m_model->checkToggled = [this](int row) { runGuarded([this, row] { raise(onItemCheck, row); }); };
+}
+
+bool ListBox::ScrollsSideways() const
+{
+    ensureLoaded();
+    return d->view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+// The scroll range is the widest item's, so every item is measured, not the first alone.
+void ListBox::setScrollsSideways(bool value)
+{
+    ensureLoaded();
+    d->view->setUniformItemSizes(!value);
+    d->view->setHorizontalScrollBarPolicy(value ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 int ListBox::SelCount() const

@@ -1,3 +1,4 @@
+#include "browserproject.h"
 #include "copydialogfixture.h"
 
 #include <qtprinters.h>
@@ -7,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace toolstest;
 using tools::frmEdit;
@@ -234,4 +236,27 @@ TEST_F(CopyDialog, ClearEmptiesThePropertyView)
         EXPECT_FALSE(f.cmdUnused.Enabled()) << "nothing listed is left to delete";
         click(f.CancelButton);
     });
+}
+
+TEST(CopyDialogWindow, LongHandlerLinesScrollInsideTheScreenAndEscapeCancels)
+{
+    BrowserProject browser;
+    frmEdit f;
+    f.txtName.setText("frmReport");
+    bool closedByEscape = false;
+    whileShown(f, [&] { f.Display(browser.component("frmReport")); }, [&] {
+        clickRow(f.lstComp, rowOf(f.lstComp, "CommandButton  cmdOK"));
+        click(f.CmdEvent);
+        ASSERT_TRUE(f.lstProp.List(1).startsWith("Private Sub cmdOK_MouseDown("));
+        EXPECT_GE(f.Left(), 0);
+        EXPECT_LE(f.Left() + f.Width(), forms::Screen::Width());
+        QScrollBar *bar = viewOf(f.lstProp.widget())->horizontalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0; }, 2000))
+            << "the line wider than the screen allows scrolls sideways";
+        QTest::keyClick(f.txtFind.widget(), Qt::Key_Escape);
+        closedByEscape = !f.Visible();
+    });
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(f.strResult, "") << "Escape is Cancel";
+    f.Unload();
 }

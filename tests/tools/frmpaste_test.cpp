@@ -193,6 +193,9 @@ TEST_F(PasteDialog, PasteReplacesHandlersAndAddKeepsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ShopProject fresh;
+        testsupport::ScriptedPrompts prompts;
+        if (!c.add)
+            prompts.answer(vb::vbYes); // the old procedure holds code
         tools::frmPaste paste;
         paste.txtName.setText("frmTarget");
         bool insertBeforeTarget = true;
@@ -298,4 +301,16 @@ TEST_F(PasteDialog, CloseBoxWaitsWhileAddRuns)
     EXPECT_TRUE(shownAfterLoop);
     EXPECT_EQ(done, (QStringList{"Label  lblA", "TextBox  txtA"}));
     EXPECT_FALSE(f.Visible());
+}
+
+TEST_F(PasteDialog, EscapeCancels)
+{
+    bool closedByEscape = false;
+    open("frmTarget", "+frmSource{Label  lblA,}", [&] {
+        choose("Label  lblA");
+        QTest::keyClick(f.txtFrom.widget(), Qt::Key_Escape);
+        closedByEscape = !f.Visible();
+    });
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(f.strResult, "");
 }

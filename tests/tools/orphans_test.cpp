@@ -1,3 +1,4 @@
+#include "browserproject.h"
 #include "copydialogfixture.h"
 
 #include <workshop/frmresult.h>
@@ -134,4 +135,22 @@ TEST_F(OrphanHandlers, ProceduresTheCodeCallsAreNoHandlers)
     EXPECT_FALSE(listed.contains("Private Sub Go_Refresh(ByVal n As Long)"));
     EXPECT_TRUE(listed.contains("Private Sub lblOld_Click()"));
     EXPECT_TRUE(listed.contains("Private Sub lblGone_Click()"));
+}
+
+TEST(OrphanHandlersOfABrowser, WithEventsAndInterfaceProceduresAreNoOrphans)
+{
+    // Deleting IReportForm_Init would leave the interface unimplemented, and the
+    // moVBProject procedures are what the form does when the project object fires.
+    BrowserProject browser;
+    tools::frmEdit f;
+    f.txtName.setText("frmBrowse");
+    QStringList listed;
+    whileShown(f, [&] { f.Display(browser.component("frmBrowse")); }, [&] {
+        clickRow(f.lstComp, 0);
+        click(f.cmdAdd);
+        listed = items(f.lstProp);
+        click(f.CancelButton);
+    });
+    f.Unload();
+    EXPECT_EQ(listed, QStringList{"Private Sub cmdGone_Click()"}) << "the array's cmdPath_Click is no orphan either";
 }

@@ -115,3 +115,26 @@ TEST(Procedures, RenamedHandlers)
         EXPECT_EQ(renamedHandlerHeader(c.line, c.source, c.target).value_or(QString()), c.header);
     }
 }
+
+TEST(Procedures, IndexParameterFitsTheTargetControl)
+{
+    struct Case { const char *what; QString header; bool array; QString fitted; };
+    const Case cases[] = {
+        {"single onto an array", "Private Sub cmdPath_Click()", true, "Private Sub cmdPath_Click(Index As Integer)"},
+        {"before the other parameters", "Private Sub cmdPath_MouseDown(Button As Integer, Shift As Integer)", true,
+         "Private Sub cmdPath_MouseDown(Index As Integer, Button As Integer, Shift As Integer)"},
+        {"array keeps it", "Private Sub cmdPath_Click(Index As Integer)", true, "Private Sub cmdPath_Click(Index As Integer)"},
+        {"array onto a single", "Private Sub cmdOK_Click(Index As Integer) ' all", false, "Private Sub cmdOK_Click() ' all"},
+        {"the others stay", "Private Sub cmdOK_KeyDown(index as integer,  KeyCode As Integer, Shift As Integer)", false,
+         "Private Sub cmdOK_KeyDown(KeyCode As Integer, Shift As Integer)"},
+        {"ByVal index", "Private Sub cmdOK_Click(ByVal Index As Integer)", false, "Private Sub cmdOK_Click()"},
+        {"a parameter named like it", "Private Sub cmdOK_Scroll(IndexOf As Integer)", false,
+         "Private Sub cmdOK_Scroll(IndexOf As Integer)"},
+        {"single stays single", "Private Sub cmdOK_Click()", false, "Private Sub cmdOK_Click()"},
+        {"no parameter list", "Private Sub cmdOK_Click", true, "Private Sub cmdOK_Click"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(withIndexParameter(c.header, c.array), c.fitted);
+    }
+}

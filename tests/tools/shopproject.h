@@ -130,7 +130,7 @@ Attribute VB_Creatable = False
 Attribute VB_PredeclaredId = True
 Attribute VB_Exposed = False
 Option Explicit
-Private WithEvents mObj As Collection
+Private mObj As Collection
 
 Private Sub cmdOK_Click()
     MsgBox "Private Sub X()"
@@ -269,22 +269,18 @@ End Sub
 )frm";
 }
 
-// The project written to a temporary folder and opened in a VBE of its own.
-class ShopProject {
+// A project written to a temporary folder (the first file is the .vbp, written with CR LF
+// line ends like the rest) and opened in a VBE of its own.
+class DiskProject {
 public:
-    ShopProject()
+    struct File {
+        QString name;
+        const char *text;
+    };
+    explicit DiskProject(const std::vector<File> &files) : m_vbp(files.front().name)
     {
-        m_dir.write("Shop.vbp", crlf("Type=Exe\nForm=frmSource.frm\nForm=frmTarget.frm\n"
-                                     "Module=modMain; modMain.bas\nClass=clsItem; clsItem.cls\n"
-                                     "UserControl=ucBox.ctl\nName=\"Shop\"\n"));
-        m_dir.write("frmSource.frm", crlf(sourceForm()));
-        m_dir.write("frmTarget.frm", crlf(targetForm()));
-        m_dir.write("ucBox.ctl", crlf(userControl()));
-        m_dir.write("modMain.bas", crlf("Attribute VB_Name = \"modMain\"\nOption Explicit\n"));
-        m_dir.write("clsItem.cls",
-                    crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
-                         "Attribute VB_Name = \"clsItem\"\nOption Explicit\n\n"
-                         "Private Sub lblOld_Click()\nEnd Sub\n\nPublic Sub Go()\n    lblGone_Click\nEnd Sub\n"));
+        for (const File &f : files)
+            m_dir.write(f.name, crlf(f.text));
         open();
     }
 
@@ -316,12 +312,30 @@ private:
     void open()
     {
         m_vbe = std::make_unique<vbide::VBE>();
-        ASSERT_TRUE(vbide::loadProjectOrGroup(*m_vbe, m_dir.file("Shop.vbp")));
+        ASSERT_TRUE(vbide::loadProjectOrGroup(*m_vbe, m_dir.file(m_vbp)));
         ASSERT_TRUE(m_vbe->loadMessages.isEmpty());
     }
 
     testsupport::TempDir m_dir;
+    QString m_vbp;
     std::unique_ptr<vbide::VBE> m_vbe;
+};
+
+class ShopProject : public DiskProject {
+public:
+    ShopProject()
+        : DiskProject({{"Shop.vbp", "Type=Exe\nForm=frmSource.frm\nForm=frmTarget.frm\n"
+                                    "Module=modMain; modMain.bas\nClass=clsItem; clsItem.cls\n"
+                                    "UserControl=ucBox.ctl\nName=\"Shop\"\n"},
+                       {"frmSource.frm", sourceForm()},
+                       {"frmTarget.frm", targetForm()},
+                       {"ucBox.ctl", userControl()},
+                       {"modMain.bas", "Attribute VB_Name = \"modMain\"\nOption Explicit\n"},
+                       {"clsItem.cls", "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                                       "Attribute VB_Name = \"clsItem\"\nOption Explicit\n\n"
+                                       "Private Sub lblOld_Click()\nEnd Sub\n\nPublic Sub Go()\n    lblGone_Click\nEnd Sub\n"}})
+    {
+    }
 };
 
 } // namespace toolstest

@@ -1,0 +1,105 @@
+#include "browserproject.h"
+#include "dialogdriver.h"
+
+#include <tools/frmpaste.h>
+
+#include <qtprinters.h>
+#include <scriptedprompts.h>
+
+using namespace toolstest;
+
+namespace {
+
+const QString arrayClick = "Private Sub cmdPath_Click(Index As Integer)\r\n"
+                           "    Dim sPath As String\r\n"
+                           "    Select Case Index\r\n"
+                           "    Case 0: sPath = \"\\\"\r\n"
+                           "    Case Else: sPath = cmdPath(Index).Caption\r\n"
+                           "    End Select\r\n"
+                           "    MsgBox sPath\r\n"
+                           "End Sub\r\n";
+const QString copiedClick = "Private Sub cmdPath_Click(Index As Integer)\r\n    Unload Me\r\nEnd Sub";
+const QString copiedMouseDown = "Private Sub cmdPath_MouseDown(Index As Integer, Button As Integer, Shift As Integer, "
+                                "X As Single, Y As Single)\r\n"
+                                "    If Button = vbRightButton Then PopupMenu mnuReport\r\nEnd Sub";
+
+class HandlerPaste : public ::testing::Test {
+protected:
+    BrowserProject browser;
+    tools::frmPaste f;
+
+    void TearDown() override { f.Unload(); }
+
+    // Pastes ("Paste->", or "Add ->" with add) the record's only choice onto one target.
+    void paste(const QString &target, const QString &record, const QString &onto, bool add = false)
+    {
+        f.txtName.setText(target);
+        whileShown(f, [&] { f.Display(browser.component(target), record); }, [&] {
+            clickRow(f.lstAdd, 0);
+            clickRow(f.lstView, rowOf(f.lstView, onto));
+            click(add ? f.cmdInsert : f.cmdAdd);
+            click(f.CancelButton);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(HandlerPaste, ReplacingAnArrayHandlerAsksFirst)
+{
+    const QString before = browser.code("frmBrowse");
+    QString replaced = before;
+    replaced.remove(arrayClick);
+    struct Case { const char *what; int answer; QString code; };
+    const Case cases[] = {
+        {"No keeps the array's handler", vb::vbNo, before + "\r\n\r\n" + copiedMouseDown},
+        {"Yes replaces it, with the array's Index", vb::vbYes,
+         replaced + "\r\n\r\n" + copiedClick + "\r\n\r\n" + copiedMouseDown},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BrowserProject fresh;
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        tools::frmPaste paste;
+        paste.txtName.setText("frmBrowse");
+        whileShown(paste, [&] { paste.Display(fresh.component("frmBrowse"), "+frmReport{Events of cmdOK,}"); }, [&] {
+            clickRow(paste.lstAdd, 0);
+            clickRow(paste.lstView, rowOf(paste.lstView, "CommandButton  cmdPath(1)"));
+            click(paste.cmdAdd);
+            click(paste.CancelButton);
+        });
+        paste.Unload();
+        ASSERT_EQ(prompts.records().size(), 1);
+        const QString question = prompts.records().front().text;
+        EXPECT_TRUE(question.contains("cmdPath_Click") && question.contains("8 lines")) << question.toStdString();
+        EXPECT_TRUE(question.contains("array cmdPath")) << question.toStdString();
+        EXPECT_EQ(prompts.records().front().buttons, vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2);
+        EXPECT_EQ(fresh.code("frmBrowse"), c.code);
+        fresh.saveAndReopen();
+        EXPECT_EQ(fresh.code("frmBrowse"), c.code) << "as saved";
+        EXPECT_FALSE(fresh.fileText("frmBrowse.frm").contains("cmdPath_Click()"));
+        EXPECT_TRUE(fresh.fileText("frmBrowse.frm").contains(QStringLiteral("Caption         =   \"Stra") + QChar(0xDF)));
+    }
+}
+
+TEST_F(HandlerPaste, AddGivesTheArrayIndexAndKeepsItsHandlerWithoutAQuestion)
+{
+    testsupport::ScriptedPrompts prompts; // any message fails the test
+    const QString before = browser.code("frmBrowse");
+    paste("frmBrowse", "+frmReport{Events of cmdOK,}", "CommandButton  cmdPath(2)", true);
+    EXPECT_EQ(browser.code("frmBrowse"), before + "\r\n\r\n" + copiedMouseDown);
+}
+
+TEST_F(HandlerPaste, ArrayHandlerOntoASingleControlLosesTheIndex)
+{
+    // cmdClose_Click is an empty stub: replaced without a question.
+    testsupport::ScriptedPrompts prompts;
+    paste("frmReport", "+frmBrowse{Events of cmdPath,}", "CommandButton  cmdClose");
+    QString copy = arrayClick;
+    copy.replace("Private Sub cmdPath_Click(Index As Integer)", "Private Sub cmdClose_Click()");
+    EXPECT_EQ(browser.code("frmReport"),
+              "Option Explicit\r\n\r\nPrivate Sub cmdOK_Click()\r\n    Unload Me\r\nEnd Sub\r\n\r\n"
+              "Private Sub cmdOK_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single)\r\n"
+              "    If Button = vbRightButton Then PopupMenu mnuReport\r\nEnd Sub\r\n\r\n\r\n" + copy.chopped(2));
+}
