@@ -11,6 +11,7 @@
 #include <functional>
 
 namespace vbide {
+class CodeModule;
 class VBComponent;
 class VBE;
 } // namespace vbide
@@ -19,7 +20,28 @@ namespace addin {
 
 using LineReader = std::function<QString(int line)>;
 
-// Object of the nearest line holding "With " at or above `line` (60 lines at
+// Code and comment of a VB line. A comment starts at an apostrophe outside a
+// string literal or at a Rem statement (first on the line or after ":"), and a
+// comment line ending in " _" carries the comment on to the next line. String
+// literals are "..." with "" for a quote inside.
+
+// Position (0-based) where the line's comment starts; -1 when it has none.
+qsizetype commentStart(QStringView line);
+// The line without its comment; string literals stay as they are.
+QString withoutComment(const QString &line);
+// The line's code: string literals blanked (their quotes stay, so positions
+// hold) and the comment cut off. Names that stand only in comments and
+// literals are not in it.
+QString codePart(const QString &line);
+// Whether line `line` belongs to a comment carried on from the lines above;
+// false when they cannot be read.
+bool continuesComment(const LineReader &lines, int line);
+// codePart of line `line`, "" when the whole line is a carried-on comment.
+// Throws as the reader does for a line outside the module.
+QString codeOfLine(const LineReader &lines, int line);
+QString codeOfLine(const vbide::CodeModule &module, int line);
+
+// Object of the nearest line whose code holds "With " at or above `line` (60 lines at
 // most, never above line 1), or "" when there is none or reading fails.
 QString GetWithObject(const LineReader &lines, int line);
 // The same over a component's code module ("" without one).

@@ -2,6 +2,7 @@
 #include "findline.h"
 #include "wordindex.h"
 
+#include <addin/codetext.h>
 #include <runtime/strings.h>
 #include <vbide/codemodule.h>
 
@@ -114,7 +115,8 @@ void CallerTree::findCallers(const QString &name, const QString &prefix)
                 m_truncated = true; // the counter has three digits
                 return;
             }
-            const QString text = m_module->Lines(line, 1).toUpper() + u' ';
+            // Names in comments and string literals are no calls.
+            const QString text = addin::codeOfLine(*m_module, line).toUpper() + u' ';
             const QString sep = InStr(text, target) >= 2 ? QStringLiteral(" ") : QString();
             if (InStr(text, sep + target + u'(') == 0 && InStr(text, sep + target + u' ') == 0)
                 continue;

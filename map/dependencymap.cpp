@@ -133,10 +133,13 @@ void DependencyBuilder::collectMembers(vbide::VBComponent *c)
         m_uses.push_back({name + QStringLiteral(".Show"), -1});
         m_uses.push_back({name + QStringLiteral(".Visible As Boolean"), -1});
     }
+    const addin::LineReader lines = [module](int n) { return module->Lines(n, 1); };
     try {
         for (int line = findLine(*module, QStringLiteral("Public "), 1); line > 0;
-             line = findLine(*module, QStringLiteral("Public "), line + 1))
-            addPublicLine(name, stdModule, line, module->Lines(line, 1));
+             line = findLine(*module, QStringLiteral("Public "), line + 1)) {
+            if (!addin::continuesComment(lines, line))
+                addPublicLine(name, stdModule, line, lines(line));
+        }
     } catch (const std::exception &) {
         // The component's entries so far stay.
     }
@@ -149,8 +152,7 @@ void DependencyBuilder::addPublicLine(const QString &name, bool stdModule, int l
     addin::CollapseSpaces(s);
     if (s.contains(u'=') || s.contains(QStringLiteral(" Event")))
         return;
-    if (const int quote = InStr(s, QStringLiteral("'")); quote > 0)
-        s = s.left(quote - 1);
+    s = addin::withoutComment(s);
     const int pub = InStr(s, QStringLiteral("Public "));
     if (pub == 0)
         return;

@@ -19,18 +19,12 @@ using vbide::ComponentType;
 
 namespace {
 
-// The line cut before its first apostrophe.
-QString codePart(const QString &line)
+// The line's code with runs of blanks collapsed; names in comments and
+// string literals are not in it.
+QString collapsedCode(const vbide::CodeModule &module, int line)
 {
-    const int quote = InStr(line, QStringLiteral("'"));
-    return quote > 0 ? line.left(quote - 1) : line;
-}
-
-QString collapsedCode(const QString &line)
-{
-    QString s = line;
-    addin::CollapseSpaces(s);
-    return codePart(s);
+    QString s = codeText(module, line);
+    return addin::CollapseSpaces(s);
 }
 
 // The text between the last blank, ":" or "(" before position p and p.
@@ -65,6 +59,19 @@ bool occursIn(const QStringList &names, const QString &text)
 bool listedIn(const QStringList &names, const QString &name)
 {
     return std::any_of(names.begin(), names.end(), [&](const QString &n) { return n.endsWith(name); });
+}
+
+// A line from `from` to `to` declares `declaration` (whole word, any case) in
+// its code, not in a comment or a string literal.
+bool declares(const vbide::CodeModule &module, const QString &declaration, int from, int to)
+{
+    const FindFlags whole{true, false, false};
+    for (int line = findLine(module, declaration, from, whole, to); line > 0 && line <= to;
+         line = findLine(module, declaration, line + 1, whole, to)) {
+        if (codeText(module, line).contains(declaration, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -151,8 +158,7 @@ void DependencyBuilder::addRefers(const Scan &a, const QString &b, const QString
 {
     for (const int line : linesOf(a, word, false)) {
         checkBusy();
-        const QString text = lineText(*a.module, line);
-        if (!collapsedCode(text).contains(word))
+        if (!collapsedCode(*a.module, line).contains(word))
             continue;
         if (word != b)
             m_globalUse = true;
@@ -206,8 +212,7 @@ void DependencyBuilder::usesSearch(const Scan &a, const QString &entry, const QS
     const QString target = u'.' + member;
     for (const int line : linesOf(a, member, true)) {
         checkBusy();
-        const QString text = lineText(*a.module, line);
-        const QString code = codePart(text);
+        const QString code = codeText(*a.module, line);
         const int p = InStr(code, target);
         if (p < 2)
             continue;
@@ -239,9 +244,7 @@ bool DependencyBuilder::countsAsUse(const Scan &a, const QString &q, const QStri
             if (!both)
                 return false;
         }
-        const FindFlags whole{true, false, false};
-        return findLine(*a.module, declAs, from, whole, to) > 0
-            || findLine(*a.module, declNew, from, whole, to) > 0;
+        return declares(*a.module, declAs, from, to) || declares(*a.module, declNew, from, to);
     };
     vbide::ProcKind kind;
     const QString proc = a.module->ProcOfLine(line, kind);

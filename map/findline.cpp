@@ -1,5 +1,6 @@
 #include "findline.h"
 
+#include <addin/codetext.h>
 #include <vbide/codemodule.h>
 
 namespace map {
@@ -24,6 +25,15 @@ QString lineText(const vbide::CodeModule &module, int line)
 {
     try {
         return module.Lines(line, 1);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QString codeText(const vbide::CodeModule &module, int line)
+{
+    try {
+        return addin::codeOfLine(module, line);
     } catch (const std::exception &) {
         return {};
     }

@@ -22,5 +22,8 @@ int findLine(const vbide::CodeModule &module, const QString &target, int from,
 
 // Line n of a module; "" when it cannot be read.
 QString lineText(const vbide::CodeModule &module, int line);
+// The code of line n (addin::codeOfLine: no comment, string literals blanked);
+// "" when it cannot be read.
+QString codeText(const vbide::CodeModule &module, int line);
 
 } // namespace map

@@ -7,6 +7,9 @@
 #include <runtime/prompts.h>
 #include <runtime/vberror.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace map {
 
 namespace {
@@ -16,6 +19,15 @@ constexpr double PageHeight = 15410;
 constexpr double PageStep = 15100;
 constexpr double PageOverlap = 340;
 constexpr double PageLeft = 200, PageTop = 30;
+
+// The window's layout around the picture, as designed: the picture 120 from
+// the left, 420 from the right and 600 above the client's bottom, where the
+// buttons stand 495 up; the scroll bar overlaps its right edge by 30.
+constexpr double DrawingWidth = 11445; // boxes and lanes; the designed picture's width
+constexpr double PictureRightMargin = 420, PictureBottomMargin = 600;
+constexpr double ButtonsFromBottom = 495, ScrollOverlap = 30;
+constexpr double MinimumPicture = 1500;
+constexpr double ServerLabelShorter = 105; // lblServ ends a little left of the picture
 
 // The measuring and drawing face of the map: 8 points; the title is 12.
 forms::FontSpec designFont()
@@ -27,7 +39,8 @@ forms::FontSpec designFont()
 // a text is drawn, so that a replay of many records outside the band stays cheap.
 class PictureSurface : public MapSurface {
 public:
-    explicit PictureSurface(forms::PictureBox &box) : m_box(box), m_font(box.Font()) {}
+    // xShift: the drawing's x shown at the box's left edge.
+    PictureSurface(forms::PictureBox &box, double xShift) : m_box(box), m_font(box.Font()), m_dx(xShift) {}
 
     void setTextColor(long color) override { m_color = color; }
     void setFontBold(bool bold) override { m_font.Bold = bold; }
@@ -35,7 +48,7 @@ public:
     void setDrawWidth(int width) override { m_box.setDrawWidth(width); }
     void drawLine(double x1, double y1, double x2, double y2, long color) override
     {
-        m_box.Line(x1, y1, x2, y2, color);
+        m_box.Line(x1 - m_dx, y1, x2 - m_dx, y2, color);
     }
     void drawText(double x, double y, const QString &text) override
     {
@@ -43,7 +56,7 @@ public:
             m_box.setFont(m_font);
         if (m_box.ForeColor() != m_color)
             m_box.setForeColor(m_color);
-        m_box.setCurrentX(x);
+        m_box.setCurrentX(x - m_dx);
         m_box.setCurrentY(y);
         m_box.Print(text, false);
     }
@@ -52,6 +65,7 @@ private:
     forms::PictureBox &m_box;
     forms::FontSpec m_font;
     long m_color = 0;
+    double m_dx = 0;
 };
 
 } // namespace
@@ -78,6 +92,9 @@ void frmDraw::build()
     pic.setBackColor(0xFFFFFF);
     pic.setFont(designFont());
     vs.Move(11535, 735, 330, 6375);
+    hs.Move(120, 7110, 11445, 255);
+    hs.setVisible(false);
+    hs.setSmallChange(150);
     cbCancel.setCaption(QStringLiteral("Close"));
     cbCancel.Move(300, 7215, 2055, 375);
     cbPrint.setCaption(QStringLiteral("Print"));
@@ -87,6 +104,7 @@ void frmDraw::build()
     Pic1.setBackColor(0xFFFFFF);
     Pic1.setFont(designFont());
     vs.onChange = [this] { vs_Change(); };
+    hs.onChange = [this] { RenderToPicture(); };
     pic.onMouseUp = [this](int, int, double X, double Y) { pic_MouseUp(X, Y); };
     pic.onClick = [this] { pic_Click(); };
     cbPrint.onClick = [this] { cbPrint_Click(); };
@@ -120,7 +138,7 @@ void frmDraw::LayoutMap()
     try {
         pic.Cls();
         pic.setFont(designFont());
-        Pic1.Move(pic.Left(), pic.Top(), pic.Width(), PageHeight);
+        Pic1.Move(pic.Left(), pic.Top(), DrawingWidth, PageHeight);
         yScroll = 0;
         m_drawing = map::LayoutMap(
             m_lines, sFilter, pName, [this](const QString &text) { return pic.TextWidth(text); },
@@ -142,9 +160,46 @@ void frmDraw::RenderToPicture()
     pic.setFont(designFont());
     pic.setFontSize(12);
     const double top = pic.CurrentY();
-    PictureSurface surface(pic);
+    PictureSurface surface(pic, hs.Value());
     ReplayState state;
     replayDrawing(m_drawing, surface, yScroll, top, top + pic.Height(), state);
+}
+
+// The picture fills the window; its scroll bar stays at its right edge and
+// the buttons at the bottom. A picture narrower than the drawing scrolls
+// sideways; the vertical range follows the picture's height.
+void frmDraw::Form_Resize()
+{
+    if (WindowState() == forms::vbMinimized)
+        return;
+    const double width = std::max(MinimumPicture, ScaleWidth() - pic.Left() - PictureRightMargin);
+    const bool sideways = width < DrawingWidth;
+    const double below = PictureBottomMargin + (sideways ? hs.Height() : 0);
+    const double height = std::max(MinimumPicture, ScaleHeight() - pic.Top() - below);
+    Label1.setWidth(width);
+    lblServ.setWidth(width - ServerLabelShorter);
+    pic.Move(pic.Left(), pic.Top(), width, height);
+    vs.Move(pic.Left() + width - ScrollOverlap, vs.Top(), vs.Width(), height + ScrollOverlap);
+    hs.Move(pic.Left(), pic.Top() + height, width, hs.Height());
+    hs.setMax(sideways ? int(DrawingWidth - width) : 0);
+    hs.setLargeChange(std::max(1, int(width * 0.8)));
+    hs.setVisible(sideways);
+    const double buttonsTop = pic.Top() + height + below - ButtonsFromBottom;
+    cbCancel.setTop(buttonsTop);
+    cbPrint.setTop(buttonsTop);
+    fitScrollRange();
+    RenderToPicture();
+}
+
+// One hundred units per picture height of the drawing; the part shown stays.
+void frmDraw::fitScrollRange()
+{
+    const int max = scrollPages(m_drawing.yTotal, pic.Height()) * 100;
+    if (max == vs.Max())
+        return;
+    const double shown = vs.Max() > 0 ? double(vs.Value()) / vs.Max() : 0;
+    vs.setMax(max);
+    vs.setValue(int(std::lround(shown * max)));
 }
 
 void frmDraw::vs_Change()
@@ -209,7 +264,7 @@ void frmDraw::printPages()
             printer.NewPage(); // no trailing blank page after the last one
         Pic1.Cls();
         const double top = Pic1.CurrentY();
-        PictureSurface surface(Pic1);
+        PictureSurface surface(Pic1, 0);
         replayDrawing(m_drawing, surface, page == 1 ? p : p - PageOverlap, top, top + PageHeight,
                       state);
         printer.PaintPicture(forms::Picture(QPixmap::fromImage(Pic1.image())), PageLeft, PageTop,

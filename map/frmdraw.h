@@ -42,6 +42,7 @@ public:
     forms::Label lblServ{this, QStringLiteral("lblServ")};
     forms::PictureBox pic{this, QStringLiteral("pic")};
     forms::VScrollBar vs{this, QStringLiteral("vs")};
+    forms::HScrollBar hs{this, QStringLiteral("hs")};
     forms::CommandButton cbCancel{this, QStringLiteral("cbCancel")};
     forms::CommandButton cbPrint{this, QStringLiteral("cbPrint")};
     forms::PictureBox Pic1{this, QStringLiteral("Pic1")};
@@ -49,10 +50,12 @@ public:
 protected:
     void build() override;
     void Form_Load() override;
+    void Form_Resize() override;
 
 private:
     void LayoutMap();
     void RenderToPicture();
+    void fitScrollRange();
     void vs_Change();
     void pic_MouseUp(double X, double Y);
     void pic_Click();

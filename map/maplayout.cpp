@@ -108,8 +108,7 @@ MapDrawing Layout::run(const QString &filter, const QString &pName, double pictu
     m_d.BoxLine.push_back(n + 1);
     if (m_d.nBox >= 2)
         connectors();
-    if (pictureHeight > 0)
-        m_d.nPages = std::max(1, int(std::min(1e6, roundEven(m_d.yTotal / pictureHeight))));
+    m_d.nPages = scrollPages(m_d.yTotal, pictureHeight);
     return std::move(m_d);
 }
 
@@ -317,6 +316,13 @@ void Layout::advanceLane()
 }
 
 } // namespace
+
+int scrollPages(double yTotal, double pictureHeight)
+{
+    if (pictureHeight <= 0)
+        return 1;
+    return std::max(1, int(std::min(1e6, roundEven(yTotal / pictureHeight))));
+}
 
 QStringList LoadTreeLines(const QStringList &treeLines, const QString &sFilter)
 {

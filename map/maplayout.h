@@ -34,6 +34,10 @@ using TextWidthFn = std::function<double(const QString &)>;
 // filter has fewer than three characters).
 QStringList LoadTreeLines(const QStringList &treeLines, const QString &sFilter);
 
+// Scroll pages of a drawing yTotal high shown in a picture pictureHeight high:
+// the nearest whole number of picture heights, at least 1.
+int scrollPages(double yTotal, double pictureHeight);
+
 // Lays out the kept lines. iColor is the lane colour counter, carried from
 // one layout to the next; pictureHeight sets the number of scroll pages.
 MapDrawing LayoutMap(const QStringList &lines, const QString &sFilter, const QString &pName,

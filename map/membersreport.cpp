@@ -24,11 +24,14 @@ struct Tracked {
     bool finished = false;
 };
 
-// The line cut after its first apostrophe (the apostrophe stays).
-QString cutAfterQuote(const QString &text)
+// The line as the report shows it: cut after the apostrophe that starts its
+// comment (the apostrophe stays), or before a Rem.
+QString shownText(const QString &line)
 {
-    const int quote = InStr(text, QStringLiteral("'"));
-    return quote > 0 ? text.left(quote) : text;
+    const qsizetype at = addin::commentStart(line);
+    if (at < 0)
+        return line;
+    return line.left(line[at] == u'\'' ? at + 1 : at);
 }
 
 bool charIn(const QString &text, int position, const QString &allowed)
@@ -99,9 +102,8 @@ private:
     {
         for (int line = findLine(module, QStringLiteral("Public "), 1); line > 0;
              line = findLine(module, QStringLiteral("Public "), line + 1)) {
-            const QString text = cutAfterQuote(lineText(module, line));
-            if (text.contains(QStringLiteral("Public ")))
-                addNumbered(line, m_a, text);
+            if (codeText(module, line).contains(QStringLiteral("Public ")))
+                addNumbered(line, m_a, shownText(lineText(module, line)));
         }
     }
 
@@ -165,9 +167,9 @@ private:
             if (found == 0)
                 return;
             const QString raw = lineText(module, found);
-            QString text = raw;
+            QString text = codeText(module, found);
             addin::CollapseSpaces(text);
-            text = cutAfterQuote(text + u' ');
+            text += u' ';
             declaration(text, found, stdModule);
             const int q = InStr(text, m_a);
             if (q > 0 && (q == 1 || charIn(text, q - 1, QStringLiteral(": .")))
@@ -218,16 +220,16 @@ private:
             if (found == 0)
                 return;
             tracked.searchLine = found + 1;
-            const QString text = cutAfterQuote(lineText(module, found) + u' ');
-            const int q = InStr(text, tracked.name);
+            const QString code = codeText(module, found) + u' ';
+            const int q = InStr(code, tracked.name);
             if (q == 0)
                 continue;
-            if (variable && Mid(text, q + length, 4) == QStringLiteral(" As ")
-                && (InStr(q + 4, text, m_a) == 0 || q >= 5))
+            if (variable && Mid(code, q + length, 4) == QStringLiteral(" As ")
+                && (InStr(q + 4, code, m_a) == 0 || q >= 5))
                 return;
-            if ((q == 1 || charIn(text, q - 1, QStringLiteral(": ")))
-                && charIn(text, q + length, after))
-                useLine(found, name, text);
+            if ((q == 1 || charIn(code, q - 1, QStringLiteral(": ")))
+                && charIn(code, q + length, after))
+                useLine(found, name, shownText(lineText(module, found) + u' '));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "promptdialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -58,6 +59,32 @@ QMessageBox::Icon icon(int buttons)
     return QMessageBox::NoIcon;
 }
 
+// The window manager cuts a title wider than its window ("Ruzu... idaze"): the
+// width that shows the whole title with the title bar's icon and buttons.
+int titleFitWidth(const QString &title)
+{
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    return metrics.horizontalAdvance(title) * 6 / 5 + TitleBarButtons;
+}
+
+int screenWidth(const QWidget &box)
+{
+    return (box.screen() ? box.screen()->availableGeometry() : QRect(0, 0, 1600, 1000)).width();
+}
+
+// A message box sizes itself to its text: a spacer row as wide as the title
+// (within the screen) keeps it from being narrower.
+void widenForTitle(QMessageBox &box, const QString &title)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = std::min(titleFitWidth(title), screenWidth(box) - 40) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(std::max(0, width), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 const ButtonSet &buttonSet(int buttons)
 {
     const int index = buttons & 0x7;
@@ -83,6 +110,7 @@ int showMessageDialog(const Prompt &prompt)
         box.setDefaultButton(qobject_cast<QPushButton *>(made[defaultIndex].first));
     if (set.escapeResult != 0)
         box.setEscapeButton(box.button(standardButton(set.escapeResult)));
+    widenForTitle(box, prompt.title);
     box.exec();
     for (const auto &[button, result] : made) {
         if (box.clickedButton() == button)
@@ -98,15 +126,12 @@ void prepareInputDialog(QInputDialog &box, const Prompt &prompt)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     box.setLabelText(text);
     box.setTextValue(prompt.defaultText);
-    // The window manager cuts a title wider than the box: the box is as wide
-    // as its title with room for the title bar's buttons, its prompt and its
-    // text, and never narrower than an input box of the VB run-time.
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int titleWidth = metrics.horizontalAdvance(prompt.title) * 6 / 5 + TitleBarButtons;
+    // As wide as its title, its prompt and its text, and never narrower than
+    // an input box of the VB run-time.
     const int textWidth = box.fontMetrics().horizontalAdvance(prompt.defaultText) + 60;
     const QSize hint = box.sizeHint();
-    const QRect screen = box.screen() ? box.screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
-    box.resize(std::min({std::max({hint.width(), titleWidth, textWidth, MinimumInputWidth}), screen.width() - 40}),
+    box.resize(std::min({std::max({hint.width(), titleFitWidth(prompt.title), textWidth, MinimumInputWidth}),
+                         screenWidth(box) - 40}),
                hint.height());
 }
 

@@ -67,6 +67,56 @@ TEST(GetWithObject, CallerLineIsNotChanged)
     EXPECT_EQ(line, 3);
 }
 
+TEST(CodePart, LeavesOutCommentsAndLiterals)
+{
+    struct Case { const char *what; QString line; QString code; };
+    const Case cases[] = {
+        {"apostrophe comment", "x = 1 ' find it", "x = 1 "},
+        {"whole-line comment", "' find char", ""},
+        {"literal blanked, quotes stay", "MsgBox \"Find\"", "MsgBox \"    \""},
+        {"apostrophe inside a literal", "s = \"it's\": Find s", "s = \"    \": Find s"},
+        {"doubled quotes inside a literal", "s = \"a \"\"b\"\" c\" ' x", "s = \"         \" "},
+        {"Rem statement", "    Rem Find it", "    "},
+        {"Rem in any case after a colon", "x = 1: rEM Find", "x = 1: "},
+        {"Rem alone", "Rem", ""},
+        {"Rem with a tab", "Rem\tFind", ""},
+        {"Remove is no Rem", "Remove: Find", "Remove: Find"},
+        {"Rem inside a word", "x = NoRem Find", "x = NoRem Find"},
+        {"Rem inside a literal", "x = \": Rem\": Find", "x = \"     \": Find"},
+        {"unclosed literal runs to the end", "x = \"ab 'c", "x = \"     "},
+        {"no comment", "Find a, b", "Find a, b"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(addin::codePart(c.line), c.code);
+        EXPECT_EQ(addin::withoutComment(c.line).size(), c.code.size()) << "the same cut, literals kept";
+    }
+}
+
+TEST(CodePart, CommentsCarriedOnByContinuations)
+{
+    const addin::LineReader lines = moduleOf({
+        "x = 1 ' a note _",   // 1
+        "  Find this _",      // 2 comment
+        "  and this",         // 3 comment
+        "y = Find(a, _",      // 4 code continued
+        "  b)",               // 5 code
+        "Rem note _",         // 6
+        "  Find",             // 7 comment
+        "s = \"' _\"",        // 8 an apostrophe in a literal
+        "Find",               // 9 code
+        "z = 1 ' _ not at the end", // 10
+        "Find",               // 11 code
+    });
+    const QString want[] = {"x = 1 ", "", "", "y = Find(a, _", "  b)", "", "", "s = \"   \"", "Find", "z = 1 ", "Find"};
+    for (int n = 1; n <= 11; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(addin::codeOfLine(lines, n), want[n - 1]);
+    }
+    EXPECT_THROW(addin::codeOfLine(lines, 12), std::out_of_range);
+    EXPECT_FALSE(addin::continuesComment(lines, 1));
+}
+
 TEST(CollapseSpaces, ReducesRunsOfBlanks)
 {
     struct Case { const char *what; QString in; QString want; };

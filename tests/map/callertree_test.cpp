@@ -171,3 +171,41 @@ TEST(ReadTreeLine, RecognisesLineKindsAtFixedPositions)
     EXPECT_EQ(map::headerName(QStringLiteral("(0!)Used in Form1 : Stat1 As UC1")), QString());
     EXPECT_EQ(map::headerName(QStringLiteral("(0!)UC1")), QStringLiteral("UC1"));
 }
+
+// Names in comments and string literals are no calls: "...single find char."
+// once made InStrRevChar a caller of Find.
+TEST_F(CallerTreeTest, MentionsInCommentsAndLiteralsAreNoCalls)
+{
+    dir.write(QStringLiteral("Strs.bas"),
+              maptest::crlf({"Attribute VB_Name = \"Strs\"",
+                             "Public Function Find(s As String, c As String) As Long", // 1
+                             "    Find = InStr(s, c)",                                  // 2
+                             "End Function",                                            // 3
+                             "Public Function InStrRevChar(s As String) As Long",       // 4
+                             "    ' Searches backwards for a single find char.",       // 5
+                             "    InStrRevChar = 0",                                    // 6
+                             "End Function",                                            // 7
+                             "Public Function ReplaceChar(s As String) As String",      // 8
+                             "    ReplaceChar = s ' a find length > 1 is not handled",  // 9
+                             "End Function",                                            // 10
+                             "Public Sub Report()",                                     // 11
+                             "    MsgBox \"Call Find (x) first\"",                      // 12
+                             "    Rem Find it here",                                    // 13
+                             "    x = 1: REM find more",                                // 14
+                             "    y = 2 ' a note carried on _",                         // 15
+                             "        Find the rest _",                                 // 16
+                             "        find (x)",                                        // 17
+                             "    n = Find(\"a\", \"b\") ' the real call",             // 18
+                             "End Sub",                                                 // 19
+                             "Public Sub Quoted()",                                     // 20
+                             "    s = \"it's\": Find s, \"\"\"Find\"\"\"",              // 21
+                             "End Sub",                                                 // 22
+                             "Public Sub Remark()",                                     // 23
+                             "    Remove: Find \"x\", \"y\" ' Remove is no Rem",        // 24
+                             "End Sub"}));                                              // 25
+    load({"Type=Exe", "Module=Strs; Strs.bas", "Name=\"Strs\""});
+    CallerTree tree;
+    tree.build(components().Item(1)->CodeModule(), QStringLiteral("Find"), 2);
+    const map::WorkList want{{"000  Report", 18}, {"001  Quoted", 21}, {"002  Remark", 24}};
+    EXPECT_EQ(tree.entries(), want);
+}

@@ -197,3 +197,41 @@ TEST_F(DependencyMapTest, MapLinesNameTheComponentAndLineToJumpTo)
     }
     EXPECT_EQ(map::jumpOfTreeLine(list, 1).kind, map::JumpKind::None) << "the title";
 }
+
+// A component named only in comments and string literals is neither referred
+// to nor used; a declaration in a comment declares nothing.
+TEST_F(DependencyMapTest, MentionsInCommentsAndLiteralsAreNoUses)
+{
+    dir.write(QStringLiteral("Form1.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("Form1"))
+                                                         + QStringList{"Public Sub Go()", "End Sub"}));
+    dir.write(QStringLiteral("C.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("C")) + QStringList{
+        "Sub S()",                                   // 1
+        "    ' Form1.Go runs from elsewhere",        // 2
+        "    MsgBox \"Open Form1, then Form1.Go\"",  // 3
+        "    Rem Form1.Go",                          // 4
+        "    x = 1: rem Form1.Go",                   // 5
+        "    y = 2 ' carried on _",                  // 6
+        "        Form1.Go",                          // 7
+        "    s = \"it's\": Form1.Go ' the real use", // 8
+        "End Sub",                                   // 9
+        "Sub Other()",                               // 10
+        "    ' Dim g As Form1",                      // 11
+        "    g.Go",                                  // 12
+        "End Sub",                                   // 13
+    }));
+    load({"Type=Exe", "Form=Form1.frm", "Class=C; C.cls", "Name=\"M\""});
+    const QStringList lines = listed(map::buildDependencyMap(components(), QString()).lines);
+    EXPECT_EQ(lines, (QStringList{
+        "Project: M",
+        "(0!)C",
+        "Refers",
+        "(8!)( Form1 )    [ On  S  ]  s = \"it's\": Form1.Go ' the real use",
+        "Uses",
+        "(8!)( Form1.Go )    [ On  S  ]  s = \"it's\": Form1.Go ' the real use",
+        "(0!)Form1",
+        "Public members",
+        "(1!)Go",
+        "(-1!)Show",
+        "(-1!)Visible As Boolean",
+    })) << lines.join(u'\n').toStdString();
+}

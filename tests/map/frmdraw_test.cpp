@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -73,6 +74,21 @@ protected:
         });
         f.Display(components(), component, QString());
     }
+
+    // Form1 and 30 classes that use it: a map of several pages.
+    void loadBig()
+    {
+        QStringList vbp{"Type=Exe", "Form=Form1.frm", "Name=\"Big\""};
+        dir.write(QStringLiteral("Form1.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("Form1"))
+                                                             + QStringList{"Public Sub Go()", "End Sub"}));
+        for (int i = 1; i <= 30; ++i) {
+            const QString name = QStringLiteral("Class%1").arg(i);
+            dir.write(name + ".cls", maptest::crlf(maptest::classHeader(name) + QStringList{
+                "Public Sub Work()", "    Form1.Go", "    Form1.Show", "End Sub"}));
+            vbp << "Class=" + name + "; " + name + ".cls";
+        }
+        load(vbp);
+    }
 };
 
 TEST_F(FrmDrawTest, DrawsScrollsAndPrintsOnePage)
@@ -121,16 +137,7 @@ TEST_F(FrmDrawTest, AMapOfOneComponentIsTitledWithIt)
 
 TEST_F(FrmDrawTest, ALargeMapPrintsOnSeveralPages)
 {
-    QStringList vbp{"Type=Exe", "Form=Form1.frm", "Name=\"Big\""};
-    dir.write(QStringLiteral("Form1.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("Form1"))
-                                                         + QStringList{"Public Sub Go()", "End Sub"}));
-    for (int i = 1; i <= 30; ++i) {
-        const QString name = QStringLiteral("Class%1").arg(i);
-        dir.write(name + ".cls", maptest::crlf(maptest::classHeader(name) + QStringList{
-            "Public Sub Work()", "    Form1.Go", "    Form1.Show", "End Sub"}));
-        vbp << "Class=" + name + "; " + name + ".cls";
-    }
-    load(vbp);
+    loadBig();
     withGraphicalMap(QStringLiteral("Form1"), QStringLiteral("Form1"), [&](map::frmDraw &draw) {
         EXPECT_EQ(draw.drawing().nBox, 31);
         const int pages = draw.printPageCount();
@@ -165,4 +172,51 @@ TEST_F(FrmDrawTest, AnEmptyTreeShowsNothing)
     QString filter;
     draw.Display(filter); // no tree
     EXPECT_FALSE(draw.isLoaded());
+}
+
+// Resized or maximised, the window's drawing area follows: the picture fills
+// it, the scroll bar stays at its right edge with a range that fits the new
+// height, and a window narrower than the drawing scrolls sideways.
+TEST_F(FrmDrawTest, TheDrawingAreaFollowsTheWindow)
+{
+    loadBig();
+    withGraphicalMap(QStringLiteral("Form1"), QStringLiteral("Form1"), [&](map::frmDraw &draw) {
+        const int designInk = inkOf(draw.pic.image());
+        struct Case {
+            const char *what;
+            double width, height;
+        };
+        const Case cases[] = {
+            {"larger", 18000, 13000},
+            {"narrower than the drawing", 8000, 6000},
+            {"back to the design", 12105, 8115},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            draw.Move(draw.Left(), draw.Top(), c.width, c.height);
+            QTest::qWait(20);
+            const double W = draw.ScaleWidth(), H = draw.ScaleHeight();
+            const bool sideways = W - 540 < 11445 - 1;
+            EXPECT_NEAR(draw.pic.Width(), W - 540, 15);
+            EXPECT_NEAR(draw.pic.Top() + draw.pic.Height() + (sideways ? draw.hs.Height() : 0), H - 600, 15);
+            EXPECT_NEAR(draw.vs.Left(), draw.pic.Left() + draw.pic.Width() - 30, 15);
+            EXPECT_NEAR(draw.vs.Height(), draw.pic.Height() + 30, 15);
+            EXPECT_EQ(draw.hs.Visible(), sideways);
+            EXPECT_NEAR(draw.cbCancel.Top(), H - 495, 15);
+            EXPECT_NEAR(draw.cbPrint.Top(), H - 495, 15);
+            const int pages = std::max(1, int(std::nearbyint(draw.drawing().yTotal / draw.pic.Height())));
+            EXPECT_EQ(draw.vs.Max(), pages * 100) << "the scroll range fits the picture's height";
+            EXPECT_GE(draw.pic.image().height(), forms::toPixels(draw.pic.Height()) - 2);
+        }
+        draw.Move(draw.Left(), draw.Top(), 18000, 13000);
+        QTest::qWait(20);
+        EXPECT_GT(inkOf(draw.pic.image()), designInk) << "the taller picture shows more of the map";
+
+        draw.Move(draw.Left(), draw.Top(), 8000, 6000);
+        QTest::qWait(20);
+        const QImage left = draw.pic.image();
+        draw.hs.setValue(draw.hs.Max());
+        EXPECT_NE(draw.pic.image(), left) << "scrolled to the lanes on the right";
+        EXPECT_NEAR(draw.pic.Width() + draw.hs.Max(), 11445, 15) << "the last lanes come into view";
+    });
 }

@@ -123,3 +123,29 @@ TEST_F(MembersReportTest, VariableSetAgainListsNoUseTwice)
                            "(7)F :     Set v = New Acct ", "(4)F :     Set v = New Acct", "(6)F :     X = Acct.Count",
                            "(7)F :     Set v = New Acct"}));
 }
+
+// Comments are Rem statements too, and an apostrophe inside a string literal
+// starts none; a name inside a literal is no use.
+TEST_F(MembersReportTest, CommentsAndLiteralsAsVbReadsThem)
+{
+    dir.write(QStringLiteral("Acct.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("Acct")) + QStringList{
+        "Public Const Greeting As String = \"it's Acct\"", // 1 listed whole
+        "Rem Public Hidden As Long",                         // 2 not: a Rem comment
+        "Public Count As Long: Rem how many",                // 3 listed without its Rem
+    }));
+    dir.write(QStringLiteral("F.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("F")) + QStringList{
+        "Sub S()",                          // 1
+        "    MsgBox \"see Acct.Count\"",    // 2 not: in a literal
+        "    Rem Acct.Count",               // 3 not: a Rem comment
+        "    x = 1 ' note _",               // 4
+        "        Acct.Count",               // 5 not: the comment carried on
+        "    s = \"it's\": X = Acct.Count", // 6 listed: the apostrophe is in a literal
+        "End Sub"}));
+    load({"Type=Exe", "Class=Acct; Acct.cls", "Form=F.frm", "Name=\"A\""});
+    map::ReportRequest request{QStringLiteral("Acct"), 1, QString(), true, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"Acct\" Members  =====",
+                           "(1)Acct : Public Const Greeting As String = \"it's Acct\"",
+                           "(3)Acct : Public Count As Long: ", "", "===== Uses \"Acct\" =====",
+                           "(6)F :     s = \"it's\": X = Acct.Count"}));
+}

@@ -114,4 +114,35 @@ TEST(PromptDialogs, InputBoxShowsItsWholeTitle)
     }
 }
 
+// A message box is as wide as its title with the title bar's buttons, also
+// when its text is short (the script error box was 188 pixels wide and
+// showed "Ruzu... idaze"), and never wider than the screen.
+TEST(PromptDialogs, MessageBoxShowsItsWholeTitle)
+{
+    struct Case {
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Ruzuzi Didaze", "Label X not found\r\n"},
+        {"A title much longer than any message of the wizards", "Done."},
+        {QString(400, u'W'), "A title wider than the screen."},
+    };
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.left(60).toStdString());
+        int width = 0;
+        int screenWidth = 0;
+        WhenModal driver([&](QWidget *w) {
+            width = w->width();
+            screenWidth = w->screen()->availableGeometry().width();
+            qobject_cast<QMessageBox *>(w)->button(QMessageBox::Cancel)->click();
+        });
+        EXPECT_EQ(MsgBox(c.text, vbOKCancel, c.title), vbCancel);
+        // The title bar's icon and three buttons take about 130 pixels.
+        EXPECT_GE(width, std::min(titleFont.horizontalAdvance(c.title) + 130, screenWidth - 40));
+        EXPECT_LE(width, screenWidth);
+    }
+}
+
 } // namespace
