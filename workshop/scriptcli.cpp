@@ -46,7 +46,8 @@ const QString Help = QStringLiteral(
     "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled,\n"
     "                  a page still up after its button takes the next ones\n"
     "  --log FILE      where each prompt is logged (default: stderr)\n"
-    "  --save          save the changed project files afterwards\n"
+    "  --save          save the changed project files afterwards, all of them or none; a file\n"
+    "                  changed on disk since it was read is not written over\n"
     "  --pages-on-screen  show dialog pages to you instead of answering them\n"
     "  --help          show this text\n"
     "stdout gets the text the wizard put on the clipboard.\n"
@@ -363,8 +364,10 @@ bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
 bool saveProjects(vbide::VBE &vbe, QIODevice &err)
 {
     try {
+        std::vector<vbide::VBProject *> projects;
         for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
-            vbide::saveProject(*vbe.VBProjects().Item(i));
+            projects.push_back(vbe.VBProjects().Item(i));
+        vbide::saveProjects(projects);
         return true;
     } catch (const std::exception &error) {
         write(err, QStringLiteral("cannot save the project: %1\n").arg(QString::fromUtf8(error.what())));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -126,30 +127,92 @@ QString writtenPath(const QString &target)
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
 }
 
-void syncFolder(const QString &target)
+void syncFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-void writeTarget(const QString &resolved, const QByteArray &bytes, const FileWriteCalls &calls)
+// Why a verified write of the bytes to the temporary file failed; 0 when it did not.
+int writeVerified(TemporaryFile &file, const QByteArray &bytes, const FileWriteCalls &calls, FileStamp &stamp)
 {
-    const QString target = writtenPath(resolved);
-    checkWritable(target);
-    TemporaryFile file(target);
     int error = writeAll(calls, file.fd(), bytes);
     if (error == 0)
         error = flushAndCheck(calls, file.fd(), bytes.size());
+    struct stat written {};
+    if (error == 0 && ::fstat(file.fd(), &written) == 0)
+        stamp = fileStampOf(written); // a rename keeps the inode and the time
     if (const int closed = file.close(); error == 0)
         error = closed;
-    if (error == 0)
-        error = file.renameTo(target);
-    if (error != 0)
+    return error;
+}
+
+} // namespace
+
+struct FileBatch::Impl {
+    struct Staged {
+        QString target;
+        std::unique_ptr<TemporaryFile> file;
+        FileStamp stamp;
+    };
+    FileWriteCalls calls;
+    std::vector<Staged> staged;
+};
+
+FileBatch::FileBatch(const FileWriteCalls &calls) : d(std::make_unique<Impl>())
+{
+    d->calls = calls;
+}
+
+FileBatch::~FileBatch() = default;
+
+bool FileBatch::empty() const { return d->staged.empty(); }
+
+void FileBatch::stage(const QString &path, const QByteArray &bytes)
+{
+    const QString target = writtenPath(path);
+    checkWritable(target);
+    auto file = std::make_unique<TemporaryFile>(target);
+    FileStamp stamp;
+    if (const int error = writeVerified(*file, bytes, d->calls, stamp); error != 0)
         raiseWriteError(75, target, systemReason(error));
-    syncFolder(target);
+    d->staged.push_back({target, std::move(file), stamp});
+}
+
+std::vector<FileStamp> FileBatch::commit()
+{
+    std::vector<FileStamp> stamps;
+    QStringList replaced;
+    QStringList folders;
+    for (Impl::Staged &s : d->staged) {
+        if (const int error = s.file->renameTo(s.target); error != 0) {
+            const QString done = replaced.isEmpty() ? QString()
+                                                    : QStringLiteral("; written before it: ") + replaced.join(QLatin1String(", "));
+            d->staged.clear();
+            raiseError(75, errorText(75) + QStringLiteral(": cannot write \"") + s.target + QStringLiteral("\" (")
+                               + systemReason(error) + u')' + done);
+        }
+        replaced << s.target;
+        stamps.push_back(s.stamp);
+        if (const QString folder = QFileInfo(s.target).absolutePath(); !folders.contains(folder))
+            folders << folder;
+    }
+    d->staged.clear();
+    for (const QString &folder : folders)
+        syncFolder(folder);
+    return stamps;
+}
+
+namespace {
+
+void writeTarget(const QString &resolved, const QByteArray &bytes, const FileWriteCalls &calls)
+{
+    FileBatch batch(calls);
+    batch.stage(resolved, bytes);
+    batch.commit();
 }
 
 } // namespace

@@ -71,13 +71,15 @@ FileRead readRegularFile(const QString &path)
         result.error = errno == ENOENT || errno == ENOTDIR ? 53 : 75;
         result.reason = QString::fromLocal8Bit(std::strerror(errno));
     } else if (S_ISDIR(info.st_mode)) {
-        result = {{}, 75, QStringLiteral("it is a folder")};
+        result = {{}, 75, QStringLiteral("it is a folder"), {}};
     } else if (!S_ISREG(info.st_mode)) {
-        result = {{}, 75, QStringLiteral("it is not a regular file")};
+        result = {{}, 75, QStringLiteral("it is not a regular file"), {}};
     } else if (info.st_size > kMaxReadSize) {
-        result = {{}, 75, tooLarge()};
+        result = {{}, 75, tooLarge(), {}};
     } else if (const int error = readAll(fd, result.bytes, info.st_size, kMaxReadSize); error != 0) {
-        result = {{}, 75, error == EFBIG ? tooLarge() : QString::fromLocal8Bit(std::strerror(error))};
+        result = {{}, 75, error == EFBIG ? tooLarge() : QString::fromLocal8Bit(std::strerror(error)), {}};
+    } else {
+        result.stamp = fileStampOf(info);
     }
     return result;
 }

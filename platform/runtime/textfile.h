@@ -3,6 +3,8 @@
 // insensitively (paths.h); writing is atomic: a temporary file in the same
 // folder, flushed, then renamed over the target, so a failed write leaves the
 // old file as it was.
+#include "filestamp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,11 +17,13 @@ inline constexpr qint64 kMaxReadSize = qint64(64) << 20;
 
 // A whole regular file, or why it could not be read: error 53 (missing) or
 // 75 with the reason in words ("it is a folder", "it is not a regular file",
-// "it is larger than 64 MB", or the system's own).
+// "it is larger than 64 MB", or the system's own). The stamp is the file's as it
+// was before its bytes were read.
 struct FileRead {
     QByteArray bytes;
     int error = 0;
     QString reason;
+    FileStamp stamp;
 };
 FileRead readRegularFile(const QString &path);
 

@@ -128,9 +128,14 @@ CompanionState &loaded(VBComponent &component)
         if (const QString name = companionReferenceName(component);
             component.companionFile.isEmpty() && referencesFile(component, name))
             vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(name));
-        QByteArray bytes = component.companionFile.isEmpty() ? QByteArray("") : fileBytesOf(component.companionBytesFile());
-        state.onDisk = bytes.size();
-        state.bytes = std::move(bytes);
+        vb::FileRead read;
+        read.bytes = QByteArray("");
+        if (!component.companionFile.isEmpty())
+            read = namedFileRead(component.companionBytesFile());
+        state.onDisk = read.bytes.size();
+        state.bytes = std::move(read.bytes);
+        if (component.companionSource.isEmpty() && !component.companionFile.isEmpty())
+            state.stamp = read.stamp;
     }
     return state;
 }
@@ -203,32 +208,33 @@ void retargetCompanion(VBComponent &component, const QString &newCompanion)
     renameReferences(component, oldName, QFileInfo(newCompanion).fileName());
 }
 
-void writeCompanion(VBComponent &component, const QString &componentFile)
+std::optional<CompanionWrite> companionWrite(VBComponent &component, const QString &componentFile)
 {
     const QString target = companionPathFor(component, componentFile);
     const bool added = hasAddedRecords(component);
     const bool copied = !component.companionSource.isEmpty(); // a copy's bytes are still elsewhere
     if (target.isEmpty() || (component.companionFile.isEmpty() && !added)
         || (!added && !copied && target == component.companionFile))
-        return;
-    QByteArray bytes = companionBytes(component);
-    qint64 ahead = 0;
+        return std::nullopt;
+    CompanionWrite write{target, companionBytes(component), 0, companionReferenceName(component)};
     if (component.companionFile.isEmpty()) {
         const vb::FileRead there = vb::readRegularFile(target);
         if (there.error == 0 && !there.bytes.isEmpty()) {
-            ahead = there.bytes.size();
-            bytes.prepend(there.bytes);
+            write.ahead = there.bytes.size();
+            write.bytes.prepend(there.bytes);
         }
     }
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    vb::writeFileAtomic(target, bytes);
-    const QString oldName = companionReferenceName(component);
-    if (ahead > 0)
-        editOffsets(component, oldName, [ahead](qint64 at) { return at + ahead; });
-    renameReferences(component, oldName, QFileInfo(target).fileName());
-    component.companionFile = target;
+    return write;
+}
+
+void applyCompanionWrite(VBComponent &component, const CompanionWrite &write)
+{
+    if (write.ahead > 0)
+        editOffsets(component, write.oldName, [ahead = write.ahead](qint64 at) { return at + ahead; });
+    renameReferences(component, write.oldName, QFileInfo(write.target).fileName());
+    component.companionFile = write.target;
     component.companionSource.clear();
-    component.companion = {bytes, bytes.size(), {}};
+    component.companion = {write.bytes, write.bytes.size(), {}, std::nullopt};
 }
 
 bool hasCompanion(const VBComponent &component)

@@ -7,6 +7,8 @@
 // new record at the end, so every other offset stays valid and a companion without added
 // records is never written. A record added in this session and replaced before saving is
 // taken out again, so saving adds one record per property changed.
+#include <runtime/filestamp.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,6 +22,7 @@ struct CompanionState {
     std::optional<QByteArray> bytes; // the file's bytes, then the records added since
     qint64 onDisk = 0;               // how many of `bytes` the file holds
     QString referenceName;           // the file name references use; "" until needed
+    std::optional<vb::FileStamp> stamp; // the file as `bytes` were read or written
 };
 
 // The companion's bytes as the session has them ("" when the component has none yet);
@@ -35,12 +38,23 @@ qint64 appendCompanionRecord(VBComponent &component, const QByteArray &record);
 bool dropAddedRecord(VBComponent &component, qint64 offset);
 bool hasAddedRecords(const VBComponent &component);
 
-// Writes the companion of a component about to be written to componentFile, when it has
-// records to add or moves with the component: beside that file and named after it, with
-// every byte it held and the added records after them. References follow its name. A
-// file already there that the component did not own keeps its bytes ahead of the
-// records. Raises the write's error with nothing changed.
-void writeCompanion(VBComponent &component, const QString &componentFile);
+// The companion a save of the component to componentFile writes, when it has records to
+// add or moves with the component: beside that file and named after it, with every byte it
+// held and the added records after them. A file already there that the component did not
+// own keeps its bytes (`ahead` of them) before the records.
+struct CompanionWrite {
+    QString target;
+    QByteArray bytes;
+    qint64 ahead = 0;
+    QString oldName; // the name references used before
+};
+// Nothing when the save leaves the companion as it is. Reads what it needs (raising 53 or
+// 75 when it cannot) and changes nothing.
+std::optional<CompanionWrite> companionWrite(VBComponent &component, const QString &componentFile);
+// The component as it is with the companion written: references follow its name and
+// offsets, and the session holds its bytes as on disk. Called before the component's own
+// bytes are made, since they hold the references.
+void applyCompanionWrite(VBComponent &component, const CompanionWrite &write);
 // Whether the component has a companion, on disk or still to be written.
 bool hasCompanion(const VBComponent &component);
 // The bytes a copy of the companion holds (read from the file unless the session holds

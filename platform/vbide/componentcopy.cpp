@@ -40,6 +40,10 @@ VBComponent *addComponentCopy(VBComponent &source, const QString &name, const QS
         if (!source.companionFile.isEmpty())
             copy->companion.referenceName.clear();
     }
+    // What is at the copy's places now is what its save may write over.
+    copy->fileStamp = vb::fileStampOf(path);
+    if (!copy->companionFile.isEmpty())
+        copy->companion.stamp = vb::fileStampOf(copy->companionFile);
     copy->setDirty(true);
     VBComponent *added = copy.get();
     components->append(std::move(copy));

@@ -372,12 +372,12 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString
     return componentFromFile(components, std::move(text), QByteArray(), typeHint, messages, fileName);
 }
 
-std::optional<QByteArray> readNamedFile(const QString &path, const QString &shown, const QString &file,
-                                        int line, QList<LoadMessage> &messages)
+std::optional<vb::FileRead> readNamedFile(const QString &path, const QString &shown, const QString &file,
+                                          int line, QList<LoadMessage> &messages)
 {
     vb::FileRead read = vb::readRegularFile(path);
     if (read.error == 0)
-        return std::move(read.bytes);
+        return read;
     // A line of a project file names the file; a file reported itself does not.
     const QString name = line > 0 ? QStringLiteral(" '%1'").arg(shown) : QString();
     messages.append({file, line,
@@ -420,8 +420,13 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
 std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QString &path,
                                            ComponentType typeHint, QList<LoadMessage> &messages)
 {
-    const std::optional<QByteArray> bytes = readNamedFile(path, path, path, 0, messages);
-    return bytes ? componentFromBytes(components, path, *bytes, typeHint, messages) : nullptr;
+    const std::optional<vb::FileRead> read = readNamedFile(path, path, path, 0, messages);
+    if (!read)
+        return nullptr;
+    auto c = componentFromBytes(components, path, read->bytes, typeHint, messages);
+    if (c)
+        c->fileStamp = read->stamp;
+    return c;
 }
 
 } // namespace vbide

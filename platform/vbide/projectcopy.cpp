@@ -10,12 +10,47 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QHash>
+#include <QSet>
 
 namespace vbide {
 namespace {
 
 const QString kOutside = QStringLiteral("_outside/");
+
+// The files and folders a copy makes, taken away again when it fails.
+class MadeByCopy {
+public:
+    // Makes the folder with those above it that are missing.
+    void makeFolder(const QString &folder)
+    {
+        if (QFileInfo(folder).isDir())
+            return;
+        QStringList missing;
+        for (QString f = QDir::cleanPath(folder); !QFileInfo::exists(f) && f != QLatin1String("/");
+             f = QFileInfo(f).absolutePath())
+            missing.prepend(f);
+        QDir().mkpath(folder);
+        m_folders += missing;
+    }
+    void noteFile(const QString &path)
+    {
+        if (!QFileInfo::exists(path))
+            m_files << path;
+    }
+    void takeAway() const
+    {
+        for (const QString &file : m_files)
+            QFile::remove(file);
+        for (auto it = m_folders.crbegin(); it != m_folders.crend(); ++it)
+            QDir().rmdir(*it);
+    }
+
+private:
+    QStringList m_files;
+    QStringList m_folders; // outer ones first
+};
 
 // Where each file of the copy goes, and how its bytes are made.
 class CopyPlan {
@@ -50,22 +85,34 @@ public:
         m_files.push_back({target, std::move(bytes)});
     }
 
-    // Each target folder is resolved, made and listed once, not once per file: a file
-    // already there under another case is written over, as a single write would.
+    // Each target folder is resolved and listed once, not once per file: a file already
+    // there under another case is written over, as a single write would. A copy that would
+    // write over a file the projects read is refused first. Every file is written beside
+    // its target before the first one replaces anything; a failure takes away what the
+    // copy made.
     void write() const
     {
-        FolderIndex existing;
-        QHash<QString, QString> folders; // as planned -> as on disk
-        for (const auto &[target, bytes] : m_files) {
-            const QString planned = vb::folderPart(target);
-            auto folder = folders.constFind(planned);
-            if (folder == folders.cend()) {
-                folder = folders.insert(planned, vb::resolvePath(planned));
-                QDir().mkpath(*folder);
+        const std::vector<QString> targets = resolvedTargets();
+        refuseWritingOverSources(targets);
+        MadeByCopy made;
+        std::optional<vb::FileBatch> batch(std::in_place);
+        try {
+            for (size_t i = 0; i < m_files.size(); ++i) {
+                made.makeFolder(vb::folderPart(targets[i]));
+                made.noteFile(targets[i]);
+                batch->stage(targets[i], m_files[i].bytes());
             }
-            const QString exact = vb::joinPath(*folder, vb::fileNamePart(target));
-            const QString found = QFileInfo::exists(exact) ? exact : existing.find(*folder, vb::fileNamePart(target));
-            vb::writeResolvedFileAtomic(found.isEmpty() ? exact : found, bytes());
+        } catch (const vb::VbError &e) {
+            batch.reset(); // its temporary files first, so that the folders are empty
+            made.takeAway();
+            vb::raiseError(e.number(), e.description() + QStringLiteral("; nothing was copied"));
+        }
+        try {
+            batch->commit();
+        } catch (const vb::VbError &) {
+            batch.reset();
+            made.takeAway();
+            throw;
         }
     }
 
@@ -89,6 +136,44 @@ private:
         QString target;
         std::function<QByteArray()> bytes;
     };
+
+    // Where each planned file is written: its folder as on disk, and a file already there
+    // under another case.
+    std::vector<QString> resolvedTargets() const
+    {
+        FolderIndex existing;
+        QHash<QString, QString> folders; // as planned -> as on disk
+        std::vector<QString> targets;
+        targets.reserve(m_files.size());
+        for (const File &file : m_files) {
+            const QString planned = vb::folderPart(file.target);
+            auto folder = folders.constFind(planned);
+            if (folder == folders.cend())
+                folder = folders.insert(planned, vb::resolvePath(planned));
+            const QString exact = vb::joinPath(*folder, vb::fileNamePart(file.target));
+            const QString found = QFileInfo::exists(exact) ? exact : existing.find(*folder, vb::fileNamePart(file.target));
+            targets.push_back(found.isEmpty() ? exact : found);
+        }
+        return targets;
+    }
+
+    // A target that is one of the files the copy reads (by any path, link or case) would
+    // leave the project without it.
+    void refuseWritingOverSources(const std::vector<QString> &targets) const
+    {
+        QSet<std::pair<quint64, quint64>> sources;
+        for (const QString &source : m_sources) {
+            if (const vb::FileStamp s = vb::fileStampOf(source); s.exists)
+                sources.insert({s.device, s.inode});
+        }
+        for (const QString &target : targets) {
+            if (const vb::FileStamp t = vb::fileStampOf(target); t.exists && sources.contains({t.device, t.inode}))
+                vb::raiseError(75, QStringLiteral("The copy would write over '%1', which the project reads; "
+                                                  "nothing was copied")
+                                       .arg(target));
+        }
+    }
+
     QString m_base;
     QString m_folder;
     QHash<QString, QString> m_sources; // lower-cased target -> source
@@ -175,6 +260,16 @@ void planGroup(CopyPlan &plan, const QString &group)
     plan.add(group, [copied] { return copied; });
 }
 
+// The folder as a full path, taken once from the current folder: the copy's own project
+// files name their files relative to where they are.
+QString fullFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        vb::raiseError(76, QStringLiteral("No folder to copy to"));
+    const QString full = QDir(vb::nativeSeparators(folder)).absolutePath();
+    return full.endsWith(u'/') ? full : full + u'/';
+}
+
 } // namespace
 
 QStringList saveCopy(VBE &vbe, const QString &folder, bool rewriteAll)
@@ -184,7 +279,7 @@ QStringList saveCopy(VBE &vbe, const QString &folder, bool rewriteAll)
     if (projects.Count() == 0)
         return {};
     const QString base = group.isEmpty() ? vb::folderPart(projects.Item(1)->FileName()) : vb::folderPart(group);
-    CopyPlan plan(base, folder);
+    CopyPlan plan(base, fullFolder(folder));
     for (int i = 1; i <= projects.Count(); ++i)
         planProject(plan, *projects.Item(i), rewriteAll);
     if (!group.isEmpty())
@@ -195,7 +290,7 @@ QStringList saveCopy(VBE &vbe, const QString &folder, bool rewriteAll)
 
 QStringList saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll)
 {
-    CopyPlan plan(vb::folderPart(project.FileName()), folder);
+    CopyPlan plan(vb::folderPart(project.FileName()), fullFolder(folder));
     planProject(plan, project, rewriteAll);
     plan.write();
     return plan.notes;

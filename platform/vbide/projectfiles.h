@@ -5,15 +5,19 @@
 // Loading never writes. A problem (missing file, unbalanced Begin/End, truncated header,
 // binary data) adds a LoadMessage naming the file and line to VBE::loadMessages; the
 // component is left out and the rest of the project loads; its project-file line is kept.
-// Saving writes only changed files, each whole (temporary file, then rename), and keeps
-// every line it did not change.
+// Saving writes only changed files, all of them or none (each to a temporary file beside
+// it, then every one renamed), and keeps every line it did not change.
 #include <vbide/folderindex.h>
 #include <vbide/vbe.h>
 
+#include <runtime/textfile.h>
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vbide {
 
@@ -33,9 +37,9 @@ std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QStri
                                            ComponentType typeHint, QList<LoadMessage> &messages);
 
 // Reads a file the project names, at most vb::kMaxReadSize bytes of a regular
-// file. A failure adds a message at (file, line) in the user's words and gives
-// nothing; `shown` is the name the project file used.
-std::optional<QByteArray> readNamedFile(const QString &path, const QString &shown, const QString &file,
+// file, with its stamp. A failure adds a message at (file, line) in the user's words
+// and gives nothing; `shown` is the name the project file used.
+std::optional<vb::FileRead> readNamedFile(const QString &path, const QString &shown, const QString &file,
                                         int line, QList<LoadMessage> &messages);
 // A component from the bytes of its file (path: where they came from).
 std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const QString &path,
@@ -63,6 +67,8 @@ QString groupLinePath(const QString &text);
 QString namedFilePath(const QString &folder, const QString &relative);
 // The bytes of a file a project names; raises 53 or 75 with the path and the reason.
 QByteArray fileBytesOf(const QString &path);
+// The same with the file's stamp.
+vb::FileRead namedFileRead(const QString &path);
 // The binary companion of a designer file (.frx for .frm, ...); "" when it has none.
 QString companionFileOf(const QString &fileName);
 QString companionFileOf(const QString &fileName, FolderIndex &folders);
@@ -81,16 +87,38 @@ VBComponent *addComponentCopy(VBComponent &source, const QString &name, const QS
 // Whether saveProject writes the component's file: it has one and it changed or was never
 // saved (with rewriteAll, every component that has one).
 bool savesComponentFile(const VBComponent &component, bool rewriteAll = false);
-// Writes changed files (all files with rewriteAll). Raises the run-time error of a failed
-// write (75/76); files already written stay written.
+// After the project file was written from the model: its lines are as written.
+void markProjectFileWritten(VBProject &project);
+
+struct SaveOptions {
+    bool rewriteAll = false; // every component file, not only the changed ones
+    // Asked with the files the save would write that another program changed (or
+    // deleted: "(deleted)" after the path) since this session read or wrote them; true
+    // writes over them, false saves nothing. Without it such a save is refused.
+    std::function<bool(const QStringList &files)> overwriteChanged;
+};
+struct SaveResult {
+    bool cancelled = false; // overwriteChanged said no: nothing was written
+    QStringList written;    // the component and project files written, in order
+};
+// Saves changed files of the projects as one: every file to write (component files, the
+// binary companions with records to add, project files) is checked and written beside its
+// target before the first one replaces its original. A save never makes a project's
+// folder. A file that cannot be written, a project's folder or file that is gone, or a
+// file changed elsewhere with no overwriteChanged raises with "Nothing was saved: " and
+// the reason; disk and session are then as they were.
+SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOptions &options = {});
 void saveProject(VBProject &project, bool rewriteAll = false);
 // Writes a copy of every open project, and of the group file when a group is open, below
-// folder (regenerating every component with rewriteAll, else only changed ones). Files keep
-// their paths relative to the group's (or the one project's) folder; a file outside it goes
-// below "_outside" (one level per "..") and the copied project and group files name it there.
-// A file a project names that did not load is copied byte for byte with its companion.
-// Everything is planned first: two files meant for one path raise 58 before anything is
-// written. Returns one note per file copied as it is or missing.
+// folder (regenerating every component with rewriteAll, else only changed ones; a relative
+// folder is taken from the current one). Files keep their paths relative to the group's (or
+// the one project's) folder; a file outside it goes below "_outside" (one level per "..")
+// and the copied project and group files name it there. A file a project names that did
+// not load is copied byte for byte with its companion. Everything is planned first: two
+// files meant for one path raise 58, and a copy that would write over a file the projects
+// read raises 75, before anything is written. Every file is written beside its target
+// before the first one replaces anything; a copy that fails takes away the files and
+// folders it made. Returns one note per file copied as it is or missing.
 QStringList saveCopy(VBE &vbe, const QString &folder, bool rewriteAll);
 // The same for one project, laid out from its own folder.
 QStringList saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll);

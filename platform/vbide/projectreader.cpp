@@ -70,12 +70,13 @@ void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const Co
     const QString folder = vb::folderPart(project.FileName());
     const QString file = pathOfValue(key, value);
     const QString path = componentPath(folder, file);
-    const std::optional<QByteArray> bytes = readNamedFile(path, file, project.FileName(), lineNumber, vbe.loadMessages);
-    if (!bytes)
+    const std::optional<vb::FileRead> read = readNamedFile(path, file, project.FileName(), lineNumber, vbe.loadMessages);
+    if (!read)
         return;
-    auto component = componentFromBytes(project.VBComponents(), path, *bytes, key.type, vbe.loadMessages, folders);
+    auto component = componentFromBytes(project.VBComponents(), path, read->bytes, key.type, vbe.loadMessages, folders);
     if (!component)
         return;
+    component->fileStamp = read->stamp;
     if (project.VBComponents().find(component->Name())) {
         vbe.loadMessages.append({project.FileName(), lineNumber,
                                  QStringLiteral("The name '%1' is already in use").arg(component->Name())});
@@ -117,16 +118,17 @@ VBProject *loadProject(VBE &vbe, const QString &path)
 
 VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
 {
-    const std::optional<QByteArray> read = readNamedFile(path, path, path, 0, vbe.loadMessages);
+    const std::optional<vb::FileRead> read = readNamedFile(path, path, path, 0, vbe.loadMessages);
     if (!read)
         return nullptr;
-    const QByteArray &bytes = *read;
+    const QByteArray &bytes = read->bytes;
     if (bytes.contains('\0')) {
         vbe.loadMessages.append({path, 1, QStringLiteral("The file is not a project file (binary data)")});
         return nullptr;
     }
     auto project = std::make_unique<VBProject>(&vbe);
     project->setFileName(QFileInfo(path).absoluteFilePath());
+    project->fileStamp = read->stamp;
     const FileLines raw(vb::decode1252(bytes));
     if (!raw.empty() && raw.eol(0) != LineEnd::None)
         project->eol = raw.eol(0);
@@ -173,10 +175,10 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
     }
     if (QFileInfo(resolved).suffix().compare(QLatin1String("vbg"), Qt::CaseInsensitive) != 0)
         return loadProject(vbe, resolved) != nullptr;
-    const std::optional<QByteArray> read = readNamedFile(resolved, resolved, resolved, 0, vbe.loadMessages);
+    const std::optional<vb::FileRead> read = readNamedFile(resolved, resolved, resolved, 0, vbe.loadMessages);
     if (!read)
         return false;
-    const FileLines lines(vb::decode1252(*read));
+    const FileLines lines(vb::decode1252(read->bytes));
     if (lines.empty() || !lines.view(0).startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
         vbe.loadMessages.append({resolved, 1, QStringLiteral("The file is not a project group (no VBGROUP line)")});
         return false;

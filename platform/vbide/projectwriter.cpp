@@ -1,5 +1,4 @@
-// Writing component and project files: unchanged lines as read, changed ones regenerated.
-#include "companion.h"
+// The bytes of component and project files: unchanged lines as read, changed ones regenerated.
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
@@ -9,9 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
-#include <optional>
 
 namespace vbide {
 namespace {
@@ -79,65 +76,24 @@ bool isNamed(const ProjectLine &line, const char *key)
     return line.key.compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    vb::writeFileAtomic(path, bytes);
-}
-
 bool hasSource(const VBComponent &c)
 {
     return c.Type() != ComponentType::ResFile && c.Type() != ComponentType::RelatedDocument;
 }
 
-// A path as a key that equals every spelling of the same file on a Windows disk.
-QString fileKey(const QString &path) { return QDir::cleanPath(path).toCaseFolded(); }
-
-// The files a project already has a claim on: each one a line of its file names and each
-// component's file.
-QSet<QString> claimedFiles(VBProject &project, const QString &folder)
-{
-    QSet<QString> claimed;
-    for (const ProjectLine &line : project.lines) {
-        if (const QString written = componentLinePath(line.key, line.raw.text); !written.isEmpty())
-            claimed.insert(fileKey(namedFilePath(folder, written)));
-    }
-    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
-        if (const QString &file = project.VBComponents().Item(i)->fileName; !file.isEmpty())
-            claimed.insert(fileKey(file));
-    }
-    return claimed;
-}
-
-// The file of a component saved for the first time: its name and its kind's extension, or
-// the name with 1, 2, ... after it when a file of that name (in any case) is in the folder
-// or claimed by the project, so that no file of the user's is written over. A designer's
-// name also leaves a stray binary companion (.frx, ...) of that name alone.
-QString newComponentFile(const QString &folder, const VBComponent &c, FolderIndex &files, QSet<QString> &claimed)
-{
-    const QString ext = fileExtension(c.Type());
-    for (int n = 0;; ++n) {
-        const QString name = c.Name() + (n == 0 ? QString() : QString::number(n)) + ext;
-        const QString path = vb::joinPath(folder, name);
-        if (files.find(folder, name).isEmpty() && companionFileOf(path, files).isEmpty()
-            && !claimed.contains(fileKey(path))) {
-            claimed.insert(fileKey(path));
-            return path;
-        }
-    }
-}
-
 } // namespace
 
-QByteArray fileBytesOf(const QString &path)
+vb::FileRead namedFileRead(const QString &path)
 {
-    const vb::FileRead read = vb::readRegularFile(path);
+    vb::FileRead read = vb::readRegularFile(path);
     if (read.error == 53)
         vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(path));
     if (read.error != 0)
         vb::raiseError(75, QStringLiteral("Cannot read the file '%1': %2").arg(path, read.reason));
-    return read.bytes;
+    return read;
 }
+
+QByteArray fileBytesOf(const QString &path) { return namedFileRead(path).bytes; }
 
 QByteArray componentFileBytes(const VBComponent &component)
 {
@@ -181,54 +137,15 @@ bool savesComponentFile(const VBComponent &component, bool rewriteAll)
     return hasSource(component) && (rewriteAll || component.isDirty() || component.fileName.isEmpty());
 }
 
-void saveProject(VBProject &project, bool rewriteAll)
+void markProjectFileWritten(VBProject &project)
 {
-    if (project.FileName().isEmpty())
-        vb::raiseError(75, QStringLiteral("The project has no file name yet"));
-    const QString folder = vb::folderPart(project.FileName());
-    FolderIndex files;
-    std::optional<QSet<QString>> claimed;
-    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
-        VBComponent *c = project.VBComponents().Item(i);
-        if (!savesComponentFile(*c, rewriteAll))
-            continue;
-        if (c->fileName.isEmpty()) {
-            if (!claimed)
-                claimed = claimedFiles(project, folder);
-            c->fileName = newComponentFile(folder, *c, files, *claimed);
-            for (ProjectLine &line : project.lines) {
-                if (line.component == c)
-                    line.changed = true;
-            }
-        }
-        writeCompanion(*c, c->fileName);
-        writeBytes(c->fileName, componentFileBytes(*c));
-        c->setDirty(false);
+    for (ProjectLine &line : project.lines) {
+        if (line.changed && line.component)
+            line.raw.text = componentLineText(project, line);
+        else if (line.changed && isNamed(line, "Name"))
+            line.raw.text = QLatin1String("Name=\"") + project.Name() + u'"';
     }
-    if (rewriteAll || project.isDirty()) {
-        writeBytes(project.FileName(), projectFileBytes(project));
-        for (ProjectLine &line : project.lines) {
-            if (line.changed && line.component)
-                line.raw.text = componentLineText(project, line);
-            else if (line.changed && isNamed(line, "Name"))
-                line.raw.text = QLatin1String("Name=\"") + project.Name() + u'"';
-        }
-        project.setDirty(false);
-    }
-}
-
-void VBComponent::SaveAs(const QString &newFileName)
-{
-    writeCompanion(*this, QFileInfo(newFileName).absoluteFilePath());
-    fileName = QFileInfo(newFileName).absoluteFilePath();
-    writeBytes(fileName, componentFileBytes(*this));
-    setDirty(false);
-    if (VBProject *p = project()) {
-        for (ProjectLine &line : p->lines) {
-            if (line.component == this)
-                line.changed = true;
-        }
-    }
+    project.setDirty(false);
 }
 
 } // namespace vbide

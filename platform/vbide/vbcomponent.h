@@ -5,9 +5,12 @@
 #include <vbide/designer.h>
 #include <vbide/properties.h>
 
+#include <runtime/filestamp.h>
+
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vbide {
@@ -57,6 +60,8 @@ public:
 
     // File model (filled by the loader, written by the saver).
     QString fileName;             // full native path, "" when never saved
+    // The file as this session last read or wrote it; none when it never had it.
+    std::optional<vb::FileStamp> fileStamp;
     QString companionFile;        // full path of the .frx/.ctx/..., "" when none
     // Where the companion's bytes are until the next save copies them to companionFile
     // (a copy of a component not saved yet); "" when companionFile holds them.

@@ -76,6 +76,7 @@ public:
     void setDirty(bool dirty);
 
     // Project file model.
+    std::optional<vb::FileStamp> fileStamp; // the file as last read or written
     std::vector<ProjectLine> lines;
     LineEnd eol = LineEnd::CrLf;
     bool endsWithEol = true;

@@ -364,6 +364,52 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
     EXPECT_TRUE(about.contains("\"&Help\"")) << about.toStdString();
 }
 
+const QString ThreeFilesScript = QStringLiteral("CODE{\r\n<% INSERTCODE(\"modMain\", \"' by a wizard\", 2)\r\n"
+                                                "INSERTCODE(\"modFiles\", \"' by a wizard\", 2)\r\n"
+                                                "INSERTCODE(\"clsCustomer\", \"' by a wizard\", 2) %>\r\n}\r\n");
+
+// A wizard changed three files and one of them cannot be written: the save writes none.
+TEST_F(ScriptCli, ASaveThatCannotWriteEveryFileWritesNone)
+{
+    const QString project = copySample();
+    QFile::setPermissions(dir.file("Sample/clsCustomer.cls"), QFile::ReadOwner);
+    const QByteArray before = dir.read("Sample/modMain.bas");
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("clsCustomer.cls\" (the file is read-only)")) << run.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/modMain.bas"), before);
+}
+
+// A line appended to a file while the wizard ran is not written over: the save is refused.
+TEST_F(ScriptCli, SaveRefusesAFileChangedOnDiskDuringTheRun)
+{
+    const QString project = copySample();
+    bool appended = false;
+    const auto appendOnce = [&] {
+        if (!std::exchange(appended, true)) {
+            QFile f(dir.file("Sample/modMain.bas"));
+            f.open(QIODevice::Append);
+            f.write("' appended from a shell\r\n");
+        }
+        return false;
+    };
+    const QByteArray files = dir.read("Sample/modFiles.bas");
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int exit = workshop::scriptCliMain({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)},
+                                             out, err, appendOnce);
+    const QString said = QString::fromUtf8(err.data());
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(exit, 1);
+    EXPECT_TRUE(said.contains("Nothing was saved")) << said.toStdString();
+    EXPECT_TRUE(said.contains(dir.file("Sample/modMain.bas"))) << said.toStdString();
+    EXPECT_TRUE(dir.read("Sample/modMain.bas").endsWith("' appended from a shell\r\n"));
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), files);
+}
+
 } // namespace
 
 TEST_F(ScriptCli, FormPictureWizardPutsAPictureOnTheSelectedForm)

@@ -1,6 +1,7 @@
 // The host window's File commands: opening a project or group (asking about unsaved
 // changes only once the file is known to open), and saving (after a look at what the
-// files' code page cannot hold), with what was written on the status bar.
+// files' code page cannot hold, and a question before writing over files changed on
+// disk), with what was written on the status bar.
 #include "idewindow_p.h"
 
 #include "codeeditor.h"
@@ -152,25 +153,29 @@ bool IdeWindow::saveAll()
         d->status(QStringLiteral("Not saved."));
         return false;
     }
-    QStringList written;
+    std::vector<VBProject *> projects;
+    for (int i = 1; i <= d->vbe.VBProjects().Count(); ++i)
+        projects.push_back(d->vbe.VBProjects().Item(i));
+    SaveOptions options;
+    options.overwriteChanged = [](const QStringList &files) {
+        return vb::MsgBox(changedOnDiskQuestion(files), vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2)
+               == vb::vbOK;
+    };
+    SaveResult saved;
     try {
-        for (int i = 1; i <= d->vbe.VBProjects().Count(); ++i) {
-            VBProject *project = d->vbe.VBProjects().Item(i);
-            const std::vector<VBComponent *> components = componentsToWrite(*project);
-            bool projectFile = project->isDirty();
-            for (const VBComponent *c : components)
-                projectFile = projectFile || c->fileName.isEmpty();
-            saveProject(*project);
-            for (const VBComponent *c : components)
-                written << QFileInfo(c->fileName).fileName();
-            if (projectFile)
-                written << QFileInfo(project->FileName()).fileName();
-        }
+        saved = saveProjects(projects, options);
     } catch (const vb::VbError &e) {
-        d->status(QStringLiteral("Save failed: %1").arg(e.description()));
+        d->status(e.description());
         vb::MsgBox(e.description(), vb::vbCritical);
         return false;
     }
+    if (saved.cancelled) {
+        d->status(QStringLiteral("Not saved."));
+        return false;
+    }
+    QStringList written;
+    for (const QString &file : saved.written)
+        written << QFileInfo(file).fileName();
     d->markEditorsSaved();
     d->status(written.isEmpty() ? QStringLiteral("Nothing to save: no file has changed since it was saved.")
                                 : QStringLiteral("Saved %1.").arg(written.join(QLatin1String(", "))));

@@ -13,6 +13,17 @@ namespace {
 
 constexpr int kLinesShown = 10;
 
+// The first lines of a list, and how many more there are.
+QString shortList(QStringList lines)
+{
+    const qsizetype more = lines.size() - kLinesShown;
+    if (more > 0) {
+        lines.resize(kLinesShown);
+        lines << QStringLiteral("... and %1 more").arg(more);
+    }
+    return lines.join(u'\n');
+}
+
 QString shownFile(const VBComponent &c)
 {
     return c.fileName.isEmpty() ? c.Name() : QFileInfo(c.fileName).fileName();
@@ -75,14 +86,19 @@ std::vector<UnstorableLine> unstorableLines(VBE &vbe)
 QString unstorableQuestion(const std::vector<UnstorableLine> &lines)
 {
     QStringList shown;
-    for (size_t i = 0; i < lines.size() && i < size_t(kLinesShown); ++i)
-        shown << QStringLiteral("%1, %2: %3").arg(lines[i].file, lines[i].where, lines[i].text);
-    if (lines.size() > size_t(kLinesShown))
-        shown << QStringLiteral("... and %1 more").arg(lines.size() - size_t(kLinesShown));
+    for (const UnstorableLine &line : lines)
+        shown << QStringLiteral("%1, %2: %3").arg(line.file, line.where, line.text);
     return QStringLiteral("These lines hold characters that the files' code page (Windows-1252) cannot store; "
                           "saved, each of those characters becomes \"?\":\n\n%1\n\n"
                           "Save anyway? Cancel saves nothing.")
-        .arg(shown.join(u'\n'));
+        .arg(shortList(shown));
+}
+
+QString changedOnDiskQuestion(const QStringList &files)
+{
+    return QStringLiteral("These files were changed on disk since this project read or saved them:\n\n%1\n\n"
+                          "OK writes over them with the project as it is here; Cancel saves nothing.")
+        .arg(shortList(files));
 }
 
 } // namespace vbide

@@ -1,7 +1,8 @@
 #pragma once
 // What a save of the open projects would write, looked at before it writes: the files
 // (changed components, components never saved, changed project files) and the lines that
-// hold characters Windows-1252 has no byte for, which the file would get as "?".
+// hold characters Windows-1252 has no byte for, which the file would get as "?"; and the
+// question before writing over files that changed on disk.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -25,5 +26,8 @@ std::vector<VBComponent *> componentsToWrite(VBProject &project);
 std::vector<UnstorableLine> unstorableLines(VBE &vbe);
 // The question put before such a save: which lines, and that Cancel writes nothing.
 QString unstorableQuestion(const std::vector<UnstorableLine> &lines);
+// The question put before a save writes over files changed on disk since this session
+// read or saved them (another instance, an editor, a shell).
+QString changedOnDiskQuestion(const QStringList &files);
 
 } // namespace vbide

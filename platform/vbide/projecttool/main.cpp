@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -21,7 +22,9 @@ const char *const Usage = "usage: tolvan-inspect PROJECT [--procs] [--save-to DI
 const char *const Help =
     "Lists the components of a VB6 project (.vbp) or group (.vbg), one tab-separated line each.\n"
     "  --procs         also list each component's procedures\n"
-    "  --save-to DIR   write a copy of the project into the folder DIR\n"
+    "  --save-to DIR   write a copy of the project into the folder DIR; a copy that would write\n"
+    "                  over a file the project reads is refused, and one that fails takes away\n"
+    "                  the files and folders it made\n"
     "  --rewrite       with --save-to: write every file anew from what was loaded\n"
     "  --help          show this text\n"
     "Each record is one line: in its fields a backslash is written as \\\\, a tab as \\t, a line\n"
@@ -31,13 +34,14 @@ const char *const Help =
 
 struct Options {
     QString project;
-    QString saveTo;
+    std::optional<QString> saveTo;
     bool procs = false;
     bool rewrite = false;
     bool help = false;
 };
 
-bool parse(const QStringList &args, Options &o)
+// Why the arguments are bad ("" for a plain usage error); nothing when they are good.
+std::optional<QString> parse(const QStringList &args, Options &o)
 {
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -50,11 +54,17 @@ bool parse(const QStringList &args, Options &o)
         else if (a == QLatin1String("--save-to") && i + 1 < args.size())
             o.saveTo = args[++i];
         else if (a.startsWith(QLatin1String("--")) || !o.project.isEmpty())
-            return false;
+            return QString();
         else
             o.project = a;
     }
-    return o.help || (!o.project.isEmpty() && (!o.rewrite || !o.saveTo.isEmpty()));
+    if (o.help)
+        return std::nullopt;
+    if (o.saveTo && o.saveTo->isEmpty())
+        return QStringLiteral("tolvan-inspect: --save-to needs a folder\n");
+    if (o.project.isEmpty() || (o.rewrite && !o.saveTo))
+        return QString();
+    return std::nullopt;
 }
 
 // The bytes of the files beside the project file: how much the load is likely to hold.
@@ -116,8 +126,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Options o;
-    if (!parse(QCoreApplication::arguments(), o)) {
-        std::fputs(Usage, stderr);
+    if (const std::optional<QString> bad = parse(QCoreApplication::arguments(), o)) {
+        std::fputs(bad->isEmpty() ? Usage : qPrintable(*bad), stderr);
         return 2;
     }
     if (o.help) {
@@ -140,9 +150,9 @@ int main(int argc, char **argv)
         for (int j = 1; j <= p->VBComponents().Count(); ++j)
             printComponent(*p->VBComponents().Item(j), o.procs);
     }
-    if (!o.saveTo.isEmpty()) {
+    if (o.saveTo) {
         try {
-            for (const QString &note : vbide::saveCopy(vbe, o.saveTo, o.rewrite))
+            for (const QString &note : vbide::saveCopy(vbe, *o.saveTo, o.rewrite))
                 std::fprintf(stderr, "%s\n", qPrintable(note));
         } catch (const vb::VbError &e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.description()));

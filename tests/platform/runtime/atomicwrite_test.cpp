@@ -7,6 +7,7 @@
 #include <runtime/vberror.h>
 
 #include "qtprinters.h"
+#include "smalldisk.h"
 #include "tempdir.h"
 #include <vberrorof.h>
 
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,36 +83,38 @@ TEST(AtomicWrite, AFailedWriteOrFlushLeavesTheOldFileAndSaysWhy)
     }
 }
 
-// A small tmpfs, mounted where the tests may mount (they run as root in the
-// development container; elsewhere the test skips itself).
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString &folder) : m_folder(folder)
+// Several files as one: a failure at the last one leaves the first as it was; the
+// stamps given at the end are the files' own.
+TEST(AtomicWrite, ABatchReplacesNoFileUntilEveryOneIsWritten)
+{
+    testsupport::TempDir dir;
+    const QString first = dir.write("Module1.bas", formBytes('a'));
+    const QString second = dir.write("Form1.frm", formBytes('a'));
     {
-        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+        FileBatch batch({oneBlockLeft, ::fsync});
+        batch.stage(first, formBytes('b', 2000));
+        const VbError e = writeError([&] { batch.stage(second, formBytes('b', 9000)); });
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_TRUE(e.description().contains(second)) << e.what();
     }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-    bool mounted() const { return m_mounted; }
-    // Fills what is left with one file.
-    void fill() const
-    {
-        QFile filler(m_folder + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
+    EXPECT_EQ(dir.read("Module1.bas"), formBytes('a'));
+    EXPECT_EQ(dir.read("Form1.frm"), formBytes('a'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Form1.frm", "Module1.bas"}));
 
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
+    FileBatch batch;
+    batch.stage(first, formBytes('c'));
+    batch.stage(second, formBytes('d'));
+    EXPECT_EQ(dir.read("Module1.bas"), formBytes('a')) << "nothing replaced before the commit";
+    const std::vector<FileStamp> stamps = batch.commit();
+    EXPECT_EQ(dir.read("Module1.bas"), formBytes('c'));
+    EXPECT_EQ(dir.read("Form1.frm"), formBytes('d'));
+    ASSERT_EQ(stamps.size(), 2u);
+    EXPECT_EQ(stamps[0], fileStampOf(first));
+    EXPECT_EQ(stamps[1], fileStampOf(second));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Form1.frm", "Module1.bas"}));
+}
+
+using testsupport::SmallDisk;
 
 TEST(AtomicWrite, OnAFullDiskSaveAndCopyFailAndKeepEveryFile)
 {

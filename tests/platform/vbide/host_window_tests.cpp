@@ -9,6 +9,8 @@
 #include <scriptedprompts.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -190,6 +192,77 @@ TEST(HostWindow, SaveSaysWhatItWrote)
     EXPECT_TRUE(h.window.saveAll());
     EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved Module1.bas, Sample.vbp."));
     EXPECT_TRUE(dir.exists(QStringLiteral("Sample/Module1.bas")));
+}
+
+// A second instance saved modMain meanwhile: the save names it and asks; Cancel writes
+// nothing, OK writes over it.
+TEST(HostWindow, SaveAsksBeforeWritingOverAFileChangedElsewhere)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    {
+        VBE other;
+        ASSERT_TRUE(loadProjectOrGroup(other, dir.file(QStringLiteral("Sample/Sample.vbp"))));
+        other.ActiveVBProject()->VBComponents().Item(QStringLiteral("modMain"))->CodeModule()->InsertLines(
+            1, QStringLiteral("' the other instance's line"));
+        saveProject(*other.ActiveVBProject());
+    }
+    const QByteArray theirs = dir.read(QStringLiteral("Sample/modMain.bas"));
+    h.component("modMain")->CodeModule()->InsertLines(1, QStringLiteral("' this instance's line"));
+    h.component("modFiles")->CodeModule()->InsertLines(1, QStringLiteral("' this instance's line"));
+    const QByteArray files = dir.read(QStringLiteral("Sample/modFiles.bas"));
+
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel).answer(vb::vbOK);
+    EXPECT_FALSE(h.window.saveAll());
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().constFirst().contains(dir.file(QStringLiteral("Sample/modMain.bas"))))
+        << prompts.texts().constFirst().toStdString();
+    EXPECT_FALSE(prompts.texts().constFirst().contains(QStringLiteral("modFiles")));
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Not saved."));
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), theirs);
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/modFiles.bas")), files);
+
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved modMain.bas, modFiles.bas."));
+    EXPECT_TRUE(dir.read(QStringLiteral("Sample/modMain.bas")).contains("' this instance's line\r\n"));
+}
+
+TEST(HostWindow, ASaveThatCannotWriteEveryFileSaysNothingWasSavedAndWhy)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const testsupport::TempDir &)> fault;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [](const testsupport::TempDir &dir) {
+             QFile::setPermissions(dir.file(QStringLiteral("Sample/clsCustomer.cls")), QFile::ReadOwner);
+         },
+         "clsCustomer.cls\" (the file is read-only)"},
+        {"the folder deleted",
+         [](const testsupport::TempDir &dir) { QDir(dir.file(QStringLiteral("Sample"))).removeRecursively(); },
+         "the project's folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        Host h(copySample(dir));
+        for (const char *name : {"modMain", "clsCustomer"})
+            h.component(name)->CodeModule()->InsertLines(1, QStringLiteral("' changed"));
+        c.fault(dir);
+        const QByteArray before = dir.read(QStringLiteral("Sample/modMain.bas"));
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        EXPECT_FALSE(h.window.saveAll());
+        const QString said = prompts.texts().value(0);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Nothing was saved"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.why))) << said.toStdString();
+        EXPECT_TRUE(h.window.statusBar()->currentMessage().startsWith(QStringLiteral("Nothing was saved")));
+        EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), before);
+        EXPECT_EQ(dir.exists(QStringLiteral("Sample")), !before.isEmpty()) << "the folder is not made anew";
+    }
 }
 
 TEST(HostWindow, TheImmediatePaneIsAReadOnlyOutputPane)

@@ -143,3 +143,91 @@ TEST(ProjectCopy, FilesInTheTargetUnderAnotherCaseAreWrittenOverNotDoubled)
     EXPECT_EQ(out.read("MMAIN.BAS"), module("mMain"));
     EXPECT_EQ(out.read("_OUTSIDE/Lib1/UTIL.bas"), module("Util1"));
 }
+
+// A copy into a folder of the project itself: module B (sub\a.bas) would get module A's
+// text. Refused before anything is written, with or without every file regenerated.
+TEST(ProjectCopy, ACopyOverFilesTheProjectReadsIsRefusedAndWritesNothing)
+{
+    for (const bool rewrite : {false, true}) {
+        SCOPED_TRACE(rewrite ? "rewrite" : "as they are");
+        testsupport::TempDir src;
+        src.write("a.bas", module("A"));
+        src.write("sub/a.bas", module("B"));
+        src.write("P.vbp", "Type=Exe\r\nModule=A; a.bas\r\nModule=B; sub\\a.bas\r\n");
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, src.file("P.vbp")));
+        for (const char *target : {"sub", ""}) {
+            SCOPED_TRACE(target);
+            const vb::VbError e = testsupport::raisedError([&] { saveCopy(vbe, src.file(target), rewrite); });
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_TRUE(e.description().contains("nothing was copied")) << e.what();
+            EXPECT_EQ(src.read("sub/a.bas"), module("B"));
+            EXPECT_EQ(filesBelow(src.path()), QStringList({"P.vbp", "a.bas", "sub/a.bas"}));
+        }
+    }
+}
+
+// A relative target is taken from the current folder once, so that the copy's project file
+// names its outside files where the copy put them.
+TEST(ProjectCopy, ARelativeTargetIsMadeFullFirst)
+{
+    testsupport::TempDir src, work;
+    writeGroup(src);
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, src.file("app1/App1.vbp")));
+    const int error = testsupport::errorOf([&] { saveCopy(vbe, "out", false); });
+    QDir::setCurrent(current);
+    ASSERT_EQ(error, 0);
+    EXPECT_TRUE(work.read("out/App1.vbp").contains("Module=Util1; _outside\\lib1\\Util.bas\r\n"))
+        << work.read("out/App1.vbp").toStdString();
+    VBE copy;
+    ASSERT_TRUE(loadProjectOrGroup(copy, work.file("out/App1.vbp")));
+    EXPECT_TRUE(copy.loadMessages.isEmpty());
+    EXPECT_EQ(copy.ActiveVBProject()->VBComponents().Count(), 3);
+}
+
+// A copy that fails part-way takes away the files and folders it made; what was in the
+// target before stays as it was.
+TEST(ProjectCopy, AFailedCopyRemovesWhatItCreated)
+{
+    testsupport::TempDir src, out;
+    writeGroup(src);
+    out.write("keep.txt", "mine");
+    out.write("app1/mine.txt", "mine too");
+    ASSERT_TRUE(QDir().mkpath(out.file("app2/mMain.bas"))); // a folder where a file goes
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, src.file("G.vbg")));
+    const vb::VbError e = testsupport::raisedError([&] { saveCopy(vbe, out.path(), true); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().contains(out.file("app2/mMain.bas"))) << e.what();
+    EXPECT_TRUE(e.description().contains("nothing was copied")) << e.what();
+    EXPECT_EQ(filesBelow(out.path()), QStringList({"app1/mine.txt", "keep.txt"}));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"app1", "app2", "keep.txt"}));
+    EXPECT_EQ(QDir(out.file("app2")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"mMain.bas"}));
+}
+
+TEST(ProjectCopy, InspectRefusesACopyOverTheProjectAndAnEmptyTarget)
+{
+    testsupport::TempDir src;
+    src.write("a.bas", module("A"));
+    src.write("sub/a.bas", module("B"));
+    src.write("P.vbp", "Type=Exe\r\nModule=A; a.bas\r\nModule=B; sub\\a.bas\r\n");
+    struct Case { const char *what; QString target; int exit; const char *said; };
+    const Case cases[] = {
+        {"over its own files", src.file("sub"), 1, "nothing was copied"},
+        {"an empty target", "", 2, "--save-to needs a folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess p;
+        p.start(QStringLiteral(TOLVAN_INSPECT), {src.file("P.vbp"), QStringLiteral("--save-to"), c.target});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), c.exit);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(QLatin1String(c.said))) << err.toStdString();
+        EXPECT_EQ(src.read("sub/a.bas"), module("B"));
+        EXPECT_EQ(filesBelow(src.path()), QStringList({"P.vbp", "a.bas", "sub/a.bas"}));
+    }
+}

@@ -1,0 +1,234 @@
+// Saving a project as one whole: a file that cannot be written, a full disk, a file
+// another program changed since it was read, a project whose folder or file is gone.
+// Each either writes every changed file or none, and says why.
+#include "hostfixture.h"
+
+#include <vbide/vbproject.h>
+
+#include <runtime/vberror.h>
+
+#include <smalldisk.h>
+#include <vberrorof.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+using namespace vbide;
+
+namespace {
+
+const QStringList kChanged = {"modMain", "modFiles", "clsCustomer"};
+
+struct Opened {
+    VBE vbe;
+    explicit Opened(const QString &vbp) { EXPECT_TRUE(loadProjectOrGroup(vbe, vbp)); }
+    VBProject &project() { return *vbe.ActiveVBProject(); }
+    void change(const QString &component, const QString &line)
+    {
+        project().VBComponents().Item(component)->CodeModule()->InsertLines(1, line);
+    }
+};
+
+// The bytes of every file of a folder, by name; temporary files left behind show here.
+QMap<QString, QByteArray> filesOf(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::ReadOnly);
+        files.insert(name, f.readAll());
+    }
+    return files;
+}
+
+void setReadOnly(const QString &path, bool readOnly)
+{
+    ::chmod(QFile::encodeName(path).constData(), readOnly ? 0444 : 0644);
+}
+
+bool anyDirtyComponent(VBProject &project)
+{
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        if (project.VBComponents().Item(i)->isDirty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ProjectSave, AReadOnlyFileAmongTheWrittenOnesSavesNothingAndSaysWhy)
+{
+    testsupport::TempDir dir;
+    const QString vbp = hosttest::copySample(dir);
+    Opened a(vbp);
+    for (const QString &name : kChanged)
+        a.change(name, QStringLiteral("' changed by a wizard"));
+    a.project().VBComponents().Add(ComponentType::StdModule);
+    setReadOnly(dir.file("Sample/clsCustomer.cls"), true);
+    const QMap<QString, QByteArray> before = filesOf(dir.file("Sample"));
+
+    const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
+    EXPECT_TRUE(e.description().contains(dir.file("Sample/clsCustomer.cls"))) << e.what();
+    EXPECT_TRUE(e.description().contains("read-only")) << e.what();
+    EXPECT_EQ(filesOf(dir.file("Sample")), before) << "no file written, no temporary file left";
+    EXPECT_TRUE(a.project().isDirty());
+    EXPECT_TRUE(anyDirtyComponent(a.project()));
+    EXPECT_EQ(a.project().VBComponents().Item("Module1")->fileName, QString()) << "the new module has no file yet";
+
+    setReadOnly(dir.file("Sample/clsCustomer.cls"), false);
+    saveProject(a.project());
+    for (const char *file : {"modMain.bas", "modFiles.bas", "clsCustomer.cls"})
+        EXPECT_TRUE(dir.read(QStringLiteral("Sample/") + file).contains("' changed by a wizard\r\n")) << file;
+    EXPECT_TRUE(dir.read("Sample/Sample.vbp").contains("Module=Module1; Module1.bas\r\n"));
+    EXPECT_FALSE(anyDirtyComponent(a.project()));
+}
+
+TEST(ProjectSave, OnAFullDiskNothingIsSaved)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.file("disk"));
+    const testsupport::SmallDisk disk(dir.file("disk"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    testsupport::TempDir sample;
+    hosttest::copySample(sample);
+    for (const QString &name : QDir(sample.file("Sample")).entryList(QDir::Files))
+        QFile::copy(sample.file("Sample/" + name), dir.file("disk/" + name));
+    Opened a(dir.file("disk/Sample.vbp"));
+    // modMain fits in what is left of the disk; modFiles, grown by 40 KB, does not.
+    a.change("modMain", QStringLiteral("' a short change"));
+    a.change("modFiles", QStringLiteral("' %1").arg(QString(40000, u'x')));
+    ASSERT_TRUE(disk.fill(12 * 1024));
+    {
+        QFile probe(dir.file("disk/probe"));
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+        ASSERT_EQ(probe.write(QByteArray(4000, 'p')), 4000);
+        ASSERT_TRUE(probe.flush()) << "modMain's change fits";
+        probe.remove();
+    }
+    const QMap<QString, QByteArray> before = filesOf(dir.file("disk"));
+
+    const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
+    EXPECT_TRUE(e.description().contains("No space left on device")) << e.what();
+    EXPECT_EQ(filesOf(dir.file("disk")), before);
+}
+
+// What another program does to a file between the read and the save.
+struct ElsewhereCase {
+    const char *what;
+    std::function<void(const testsupport::TempDir &)> act;
+    const char *shown; // how the file is named in the error
+};
+
+const ElsewhereCase kElsewhere[] = {
+    {"another instance saved it",
+     [](const testsupport::TempDir &dir) {
+         Opened b(dir.file("Sample/Sample.vbp"));
+         b.change("modMain", QStringLiteral("' the other instance's line"));
+         saveProject(b.project());
+     },
+     "modMain.bas"},
+    {"a line appended from a shell",
+     [](const testsupport::TempDir &dir) {
+         QFile f(dir.file("Sample/modMain.bas"));
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("' appended\r\n");
+     },
+     "modMain.bas"},
+    {"deleted", [](const testsupport::TempDir &dir) { QFile::remove(dir.file("Sample/modMain.bas")); },
+     "modMain.bas (deleted)"},
+};
+
+TEST(ProjectSave, AFileChangedElsewhereSinceItWasReadIsNotOverwrittenUnasked)
+{
+    for (const ElsewhereCase &c : kElsewhere) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        Opened a(hosttest::copySample(dir));
+        a.change("modMain", QStringLiteral("' this instance's line"));
+        a.change("modFiles", QStringLiteral("' this instance's line"));
+        c.act(dir);
+        const QMap<QString, QByteArray> there = filesOf(dir.file("Sample"));
+
+        const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
+        EXPECT_TRUE(e.description().contains(dir.file("Sample/") + c.shown)) << e.what();
+        EXPECT_FALSE(e.description().contains("modFiles")) << e.what();
+        EXPECT_EQ(filesOf(dir.file("Sample")), there);
+
+        QStringList asked;
+        SaveOptions cancel;
+        cancel.overwriteChanged = [&](const QStringList &files) {
+            asked = files;
+            return false;
+        };
+        EXPECT_TRUE(saveProjects({&a.project()}, cancel).cancelled);
+        EXPECT_EQ(asked, QStringList{dir.file("Sample/") + c.shown});
+        EXPECT_EQ(filesOf(dir.file("Sample")), there);
+
+        SaveOptions overwrite;
+        overwrite.overwriteChanged = [](const QStringList &) { return true; };
+        const SaveResult saved = saveProjects({&a.project()}, overwrite);
+        EXPECT_FALSE(saved.cancelled);
+        EXPECT_EQ(saved.written, QStringList({dir.file("Sample/modMain.bas"), dir.file("Sample/modFiles.bas")}));
+        EXPECT_TRUE(dir.read("Sample/modMain.bas").contains("' this instance's line\r\n"));
+
+        // Its own save is what the next one compares with.
+        a.change("modMain", QStringLiteral("' once more"));
+        saveProject(a.project());
+        EXPECT_TRUE(dir.read("Sample/modMain.bas").contains("' once more\r\n"));
+    }
+}
+
+// Only the files a save writes are compared: another program's change to a file the
+// save leaves alone is no reason to ask.
+TEST(ProjectSave, ChangesElsewhereToFilesTheSaveDoesNotWriteAreNoConcern)
+{
+    testsupport::TempDir dir;
+    Opened a(hosttest::copySample(dir));
+    Opened b(dir.file("Sample/Sample.vbp"));
+    b.change("frmAbout", QStringLiteral("' the other instance's line"));
+    saveProject(b.project());
+    a.change("modMain", QStringLiteral("' this instance's line"));
+    saveProject(a.project());
+    EXPECT_TRUE(dir.read("Sample/modMain.bas").contains("' this instance's line\r\n"));
+    EXPECT_TRUE(dir.read("Sample/frmAbout.frm").contains("' the other instance's line\r\n"));
+}
+
+TEST(ProjectSave, AProjectWhoseFolderOrFileIsGoneSavesNothing)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const testsupport::TempDir &)> remove;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"the folder", [](const testsupport::TempDir &dir) { QDir(dir.file("Sample")).removeRecursively(); },
+         "the project's folder"},
+        {"the project file", [](const testsupport::TempDir &dir) { QFile::remove(dir.file("Sample/Sample.vbp")); },
+         "the project file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        Opened a(hosttest::copySample(dir));
+        a.change("modMain", QStringLiteral("' typed after it was gone"));
+        c.remove(dir);
+        const QMap<QString, QByteArray> there = filesOf(dir.file("Sample"));
+        const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
+        EXPECT_NE(e.number(), 0);
+        EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
+        EXPECT_TRUE(e.description().contains(c.said)) << e.what();
+        EXPECT_EQ(filesOf(dir.file("Sample")), there);
+        EXPECT_EQ(QFileInfo::exists(dir.file("Sample")), !there.isEmpty()) << "the folder is not made anew";
+    }
+}
