@@ -2,10 +2,12 @@
 
 #include <runtime/vberror.h>
 #include <vbide/codemodule.h>
+#include <vbide/companiontext.h>
+#include <vbide/pictureproperties.h>
 #include <vbide/designer.h>
 #include <vbide/vbcomponent.h>
 
-#include <QRegularExpression>
+#include <QStringList>
 
 namespace tools {
 
@@ -14,8 +16,7 @@ namespace {
 // A value kept in the binary companion file ("frmMain.frx":0000) cannot travel as text.
 bool isCompanionReference(const QString &value)
 {
-    static const QRegularExpression reference(QStringLiteral("^\".*\":[0-9A-Fa-f]+$"));
-    return reference.match(value).hasMatch();
+    return vbide::parseCompanionReference(value, vbide::TextMarks::Taken).has_value();
 }
 
 } // namespace
@@ -58,6 +59,36 @@ QString GetPropertyValue(vbide::Property &property)
     } catch (const std::exception &) {
         return {};
     }
+}
+
+vb::Variant currentValue(vbide::Property &property)
+{
+    try {
+        return property.Value();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+QString unpastedRecordsNote(vbide::VBControl &control)
+{
+    QStringList names;
+    QString file;
+    for (const vbide::DesignerItem &item : control.items) {
+        if (item.kind != vbide::DesignerItem::Kind::Property)
+            continue;
+        const auto ref = vbide::parseCompanionReference(control.propertyText(item.name), vbide::TextMarks::Taken);
+        if (!ref || vbide::textFramingOf(item.name, *ref) || !vbide::pictureProperty(control, item.name).isEmpty())
+            continue;
+        names << item.name;
+        file = ref->fileName;
+    }
+    if (names.isEmpty())
+        return {};
+    const bool one = names.size() == 1;
+    return QStringLiteral("The %1 of %2 %3 kept in %4 and %5 not pasted.")
+        .arg(names.join(QLatin1String(" and ")), control.Name(), one ? QStringLiteral("is") : QStringLiteral("are"),
+             file, one ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
 std::vector<PropertyEntry> copyableProperties(vbide::VBControl &control)

@@ -2,6 +2,7 @@
 // What the code tools read of a designer and a code module through the IDE: the control
 // entries, one control by entry name, a property's value as text, and the lines a search
 // finds.
+#include <runtime/variant.h>
 #include <tools/copyrecord.h>
 
 #include <QString>
@@ -30,6 +31,11 @@ vbide::VBControl *controlByEntryName(vbide::Designer &designer, const QString &n
 
 // The property's value as text (CStr: numbers, "True"/"False"); "" when it cannot be read.
 QString GetPropertyValue(vbide::Property &property);
+// The property's value; Empty when it cannot be read (a text whose record is lost).
+vb::Variant currentValue(vbide::Property &property);
+// What a paste of the control leaves behind in its binary file (a list's List and
+// ItemData, kept there as records of their own), said for the user; "" when nothing.
+QString unpastedRecordsNote(vbide::VBControl &control);
 
 // The copyable property lines of a control, each with its property name.
 struct PropertyEntry {

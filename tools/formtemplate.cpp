@@ -16,9 +16,10 @@ namespace {
 // The reader takes a LEN below 201 as characters for texts, check boxes, options and buttons.
 constexpr int MinimumTwipsLen = 201;
 
+// Empty for a value that cannot be read (a text whose record is lost).
 vb::Variant valueOf(vbide::VBControl &control, const QString &name)
 {
-    return control.Properties().Item(name)->Value();
+    return currentValue(*control.Properties().Item(name));
 }
 
 QString textOf(vbide::VBControl &control, const char *name)

@@ -84,6 +84,7 @@ private:
     void pasteChoice(const QString &entry);
     vbide::VBControl *addedControl(const QString &entry);
     void setCheckedProperties(vbide::VBControl &target);
+    void noteUnpastedRecords(const QString &entry);
     void choiceDone(const QString &entry);
     void createMenus();
     void cmdInsert_Click();

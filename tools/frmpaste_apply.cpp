@@ -69,6 +69,7 @@ void frmPaste::pasteChoice(const QString &entry)
     if (bAddMode) {
         if (vbide::VBControl *added = addedControl(entry)) {
             setCheckedProperties(*added);
+            noteUnpastedRecords(entry);
             choiceDone(entry);
         }
         return;
@@ -78,6 +79,7 @@ void frmPaste::pasteChoice(const QString &entry)
         return;
     if (vbide::VBControl *control = controlByEntryName(*targetDesigner(), entryName(lstView.List(target)))) {
         setCheckedProperties(*control);
+        noteUnpastedRecords(entry);
         choiceDone(entry);
     }
 }
@@ -118,8 +120,16 @@ void frmPaste::setCheckedProperties(vbide::VBControl &target)
         // A value the target already has is not written again.
         if (!property || GetPropertyValue(*property) == a->value)
             continue;
-        vb::ignoringErrors([&] { property->setValue(vbide::valueForProperty(property->Value(), a->value)); });
+        vb::ignoringErrors([&] { property->setValue(vbide::valueForProperty(currentValue(*property), a->value)); });
     }
+}
+
+// Says which of the source control's values stayed behind in its binary file.
+void frmPaste::noteUnpastedRecords(const QString &entry)
+{
+    vbide::VBControl *source = sourceDesigner() ? controlByEntryName(*sourceDesigner(), entryName(entry)) : nullptr;
+    if (const QString note = source ? unpastedRecordsNote(*source) : QString(); !note.isEmpty())
+        vb::MsgBox(note, vb::vbInformation);
 }
 
 // The applied choice moves to the done list; outside the "Add ->" loop the choice before

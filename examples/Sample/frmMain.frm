@@ -32,9 +32,9 @@ Begin VB.Form frmMain
    End
    Begin VB.ComboBox cboKind 
       Height          =   315
-      ItemData        =   "frmMain.frx":002C
+      ItemData        =   "frmMain.frx":0028
       Left            =   3840
-      List            =   "frmMain.frx":0039
+      List            =   "frmMain.frx":0036
       Style           =   2  'Dropdown List
       TabIndex        =   8
       Top             =   2400

@@ -73,12 +73,15 @@ void editOffsets(VBComponent &component, const QString &name, const OffsetEdit &
                     editLineOffset(line, name, edit);
                 continue;
             }
-            const auto ref = item.kind == DesignerItem::Kind::Property ? parseCompanionReference(item.value)
-                                                                        : std::nullopt;
+            auto ref = item.kind == DesignerItem::Kind::Property
+                           ? parseCompanionReference(item.value, TextMarks::Taken)
+                           : std::nullopt;
             if (!ref || ref->fileName.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
-            if (const qint64 moved = edit(ref->offset); moved != ref->offset)
-                control->setPropertyText(item.name, companionReference(ref->fileName, moved));
+            if (const qint64 moved = edit(ref->offset); moved != ref->offset) {
+                ref->offset = moved;
+                control->setPropertyText(item.name, companionReference(*ref));
+            }
         }
     }
 }
@@ -171,9 +174,13 @@ qint64 appendCompanionRecord(VBComponent &component, const QByteArray &record)
 
 bool dropAddedRecord(VBComponent &component, qint64 offset)
 {
+    return dropAddedRecord(component, offset, recordSize(companionBytes(component), offset));
+}
+
+bool dropAddedRecord(VBComponent &component, qint64 offset, qint64 size)
+{
     CompanionState &state = loaded(component);
-    const qint64 size = offset >= state.onDisk ? recordSize(*state.bytes, offset) : 0;
-    if (size == 0)
+    if (offset < state.onDisk || size <= 0 || offset + size > state.bytes->size())
         return false;
     state.bytes->remove(offset, size);
     editOffsets(component, companionReferenceName(component),

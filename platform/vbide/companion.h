@@ -36,6 +36,8 @@ qint64 appendCompanionRecord(VBComponent &component, const QByteArray &record);
 // Takes out a record added in this session; the records after it and their references
 // move up. False (and nothing changes) for an offset that is not such a record.
 bool dropAddedRecord(VBComponent &component, qint64 offset);
+// The same for a record of a framing of its own, `size` bytes long.
+bool dropAddedRecord(VBComponent &component, qint64 offset, qint64 size);
 bool hasAddedRecords(const VBComponent &component);
 
 // The companion a save of the component to componentFile writes, when it has records to

@@ -1,11 +1,13 @@
 #include "designer.h"
 
+#include "companiontext.h"
 #include "vbcomponent.h"
 
 #include <runtime/strings.h>
 #include <runtime/vberror.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include <QSet>
@@ -197,6 +199,10 @@ vb::Variant VBControl::propertyValue(const QString &name) const
     }
     if (item->kind == DesignerItem::Kind::Block)
         return item->value; // the block's class id, when it names one
+    if (VBComponent *component = m_designer ? m_designer->component() : nullptr) {
+        if (std::optional<QString> text = referencedText(*component, item->name, item->value))
+            return *text;
+    }
     return valueFromFileText(item->value);
 }
 
@@ -206,7 +212,37 @@ void VBControl::setPropertyValue(const QString &name, const vb::Variant &value)
         setName(value.toString());
         return;
     }
-    setPropertyText(name, fileTextFromValue(value));
+    if (value.isString()) {
+        setPropertyString(m_designer ? m_designer->component() : nullptr, *this, name, value.stringValue());
+        return;
+    }
+    setPropertyText(name, fileTextFor(name, value));
+}
+
+// A number in the file's spelling of the property: a colour as &H and eight hexadecimal
+// digits, an enumerated value with its name after the apostrophe.
+QString VBControl::fileTextFor(const QString &name, const vb::Variant &value) const
+{
+    if (!value.isNumeric())
+        return fileTextFromValue(value);
+    QString now = propertyText(name);
+    if (now.isEmpty()) {
+        for (const auto &[defaultName, text] : defaults()) {
+            if (sameName(defaultName, name)) {
+                now = text;
+                break;
+            }
+        }
+    }
+    if (isHexLong(now))
+        return hexLongFileText(value).value_or(fileTextFromValue(value));
+    const double number = value.toDouble();
+    if (!defaults().empty() && number == std::floor(number) && std::abs(number) <= 0x7FFFFFFF) {
+        const QString label = enumeratedName(ClassName(), name, int(number));
+        if (!label.isEmpty())
+            return QString::number(int(number)) + QLatin1String("  '") + label;
+    }
+    return fileTextFromValue(value);
 }
 
 void VBControl::setPropertyText(const QString &name, const QString &fileText)

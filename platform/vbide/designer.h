@@ -57,11 +57,14 @@ public:
     std::vector<VBControl *> ContainedVBControls() const;
     Designer *designer() const { return m_designer; }
 
-    // The value stored, else the intrinsic class's default, else Empty.
+    // The value stored, else the intrinsic class's default, else Empty. A text kept in the
+    // binary companion is read from there (errors as referencedText raises them).
     vb::Variant propertyValue(const QString &name) const override;
     // Stored property text (after "=", comment removed); "" when not stored.
     QString propertyText(const QString &name) const;
     bool hasProperty(const QString &name) const;
+    // Writes the value as VB writes it: a text on the line or in the companion, a colour in
+    // hexadecimal, an enumerated value with its name.
     void setPropertyValue(const QString &name, const vb::Variant &value) override;
     // Stores a property's text as the file holds it (a "Form1.frx":0123 reference).
     void setPropertyText(const QString &name, const QString &fileText);
@@ -76,6 +79,7 @@ public:
     QString indent;               // leading blanks of the Begin line
 
 private:
+    QString fileTextFor(const QString &name, const vb::Variant &value) const;
     void buildProperties();
     void addProperty(const QString &name);
     DesignerItem *propertyItem(const QString &name);

@@ -13,4 +13,8 @@ using PropertyDefaults = std::vector<std::pair<QString, QString>>;
 // Each class's list is made once and kept; it is in name order (any case).
 const PropertyDefaults &intrinsicProperties(const QString &className);
 
+// The name VB writes after a value of an intrinsic control's enumerated property ("Center"
+// for a Label's Alignment 2); "" when the property has no name for the value.
+QString enumeratedName(const QString &className, const QString &property, int value);
+
 } // namespace vbide

@@ -54,13 +54,19 @@ QString companionReference(const QString &fileName, qint64 offset)
            + QString::number(offset, 16).toUpper().rightJustified(4, u'0');
 }
 
-std::optional<CompanionReference> parseCompanionReference(QStringView text)
+std::optional<CompanionReference> parseCompanionReference(QStringView text, TextMarks marks)
 {
-    static const QRegularExpression reference(QStringLiteral("^\"([^\"]+)\":([0-9A-Fa-f]{1,8})$"));
+    static const QRegularExpression reference(QStringLiteral("^(\\$?)\"([^\"]+)\":([0-9A-Fa-f]{1,8})$"));
     const QRegularExpressionMatch m = reference.match(text.trimmed());
-    if (!m.hasMatch())
+    const bool textMark = m.hasMatch() && !m.capturedView(1).isEmpty();
+    if (!m.hasMatch() || (textMark && marks == TextMarks::Refused))
         return std::nullopt;
-    return CompanionReference{m.captured(1), m.capturedView(2).toLongLong(nullptr, 16)};
+    return CompanionReference{m.captured(2), m.capturedView(3).toLongLong(nullptr, 16), textMark};
+}
+
+QString companionReference(const CompanionReference &reference)
+{
+    return (reference.textMark ? QStringLiteral("$") : QString()) + companionReference(reference.fileName, reference.offset);
 }
 
 QByteArray pictureRecord(const QByteArray &image)

@@ -20,9 +20,14 @@ QString companionReference(const QString &fileName, qint64 offset);
 struct CompanionReference {
     QString fileName;
     qint64 offset = 0;
+    bool textMark = false; // $"Form1.frx":0123, a text kept with a 4-byte length
 };
-// The reference a stored property text holds ("" and other values give nothing).
-std::optional<CompanionReference> parseCompanionReference(QStringView text);
+// The reference a stored property text holds ("" and other values give nothing); with
+// textMarks the $ form is taken too.
+enum class TextMarks { Refused, Taken };
+std::optional<CompanionReference> parseCompanionReference(QStringView text, TextMarks marks = TextMarks::Refused);
+// The reference as the property line writes it, with its "$" when it has one.
+QString companionReference(const CompanionReference &reference);
 
 // A picture property's record / a property bag's picture object record for image bytes.
 QByteArray pictureRecord(const QByteArray &image);

@@ -128,6 +128,20 @@ QString fileTextFromValue(const vb::Variant &value)
     }
 }
 
+bool isHexLong(QStringView text)
+{
+    return text.size() > 3 && text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) && text.endsWith(u'&');
+}
+
+std::optional<QString> hexLongFileText(const vb::Variant &value)
+{
+    const double number = value.toDouble();
+    if (number != std::floor(number) || number < -2147483648.0 || number > 4294967295.0)
+        return std::nullopt;
+    const quint32 bits = number < 0 ? quint32(qint32(number)) : quint32(number);
+    return QStringLiteral("&H%1&").arg(bits, 8, 16, QLatin1Char('0')).toUpper();
+}
+
 vb::Variant valueForProperty(const vb::Variant &current, const QString &text)
 {
     using T = vb::Variant::VarType;

@@ -3,15 +3,18 @@
 //
 // A designer property keeps the text its file stored ("value" as written after "=", with a
 // trailing comment such as  -1  'True). Value converts that text: a quoted text gives a
-// String, -1/0 with a 'True/'False comment a Boolean, a number a Long or Double, anything
-// else (a $"file.frx":offset reference, a GUID) its text. Setting a value writes it back in
-// the file's syntax and marks the owner changed.
+// String, -1/0 with a 'True/'False comment a Boolean, a number a Long or Double, a
+// reference to a text kept in the binary companion ($"file.frx":offset) that text, anything
+// else (a picture's reference, a GUID) its text. Setting a value writes it back in the
+// file's syntax (companiontext.h for texts, colours in hexadecimal, enumerated values with
+// their names) and marks the owner changed.
 #include <runtime/variant.h>
 
 #include <QString>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vbide {
@@ -37,7 +40,8 @@ public:
     Property(QString name, PropertyOwner *owner);
 
     QString Name() const { return m_name; }
-    vb::Variant Value() const;                    // raises 438 when it cannot be read
+    vb::Variant Value() const;                    // raises 438 when it cannot be read; 53, 75 or
+                                                  // 321 for a text whose record cannot be read
     void setValue(const vb::Variant &value);      // raises 383 "read-only" when it cannot be set
     int NumIndices() const { return m_numIndices; }
     vb::Variant IndexedValue(int index) const;    // raises 9 outside 0..count-1
@@ -71,6 +75,11 @@ private:
 // Conversion between a stored property text and a value.
 vb::Variant valueFromFileText(const QString &text);
 QString fileTextFromValue(const vb::Variant &value);
+// Whether a stored text is a Long written in hexadecimal, as colours are ("&H8000000F&").
+bool isHexLong(QStringView text);
+// A whole number as VB writes a colour: "&H" and eight hexadecimal digits and "&"
+// ("&H000000FF&", "&H8000000F&"); nothing for a value that is no 32-bit whole number.
+std::optional<QString> hexLongFileText(const vb::Variant &value);
 
 // A value typed as text and given to a property whose value now is `current`, converted as
 // the IDE converts it: to a Boolean ("True", "False", -1, 0) or a number when the property

@@ -5,6 +5,7 @@
 #include <vbide/pictureproperties.h>
 #include <vbide/picturerecord.h>
 
+#include <frxproject.h>
 #include <testimages.h>
 
 #include <gtest/gtest.h>
@@ -295,4 +296,41 @@ TEST(ComponentBuiltins, AddPutsImagesOnAnImageListThatKeepsThemThroughASave)
     EXPECT_EQ(list.propertyText("ImageWidth"), "16");
     EXPECT_EQ(list.propertyText("ImageHeight"), "16");
     EXPECT_EQ(f.dir.read("Form1.frx"), vbide::pictureObjectRecord(open) + vbide::pictureObjectRecord(save));
+}
+
+// GETPROP and a property read answer the texts a form keeps in its binary file; one whose
+// record is lost answers "" and the list goes on.
+TEST(ComponentBuiltins, TextsKeptInTheBinaryFile)
+{
+    using namespace testsupport;
+    scripttest::EngineFixture f;
+    FrxProject files;
+    vbide::VBE vbe;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, files.vbp()));
+    f.engine.hooks().ide = [&] { return &vbe; };
+    const auto eval = [&](const QString &expression) {
+        f.engine.EvaluateExpression(expression);
+        return f.engine.resultText();
+    };
+    const QString title = eval(QStringLiteral("GETPROP(\"frmAbout\" & CHR(2) & \"lblTitle\")"));
+    EXPECT_TRUE(title.contains("|Caption." + frxTitle() + "|")) << title.toStdString();
+    EXPECT_TRUE(title.contains("|ToolTipText." + frxTip() + "|")) << title.toStdString();
+    EXPECT_TRUE(eval(QStringLiteral("GETPROP(\"frmAbout\" & CHR(2) & \"txtLong\")")).contains("|Text." + frxLongText() + "|"));
+    const QString lost = eval(QStringLiteral("GETPROP(\"frmAbout\" & CHR(2) & \"lblLost\")"));
+    EXPECT_TRUE(lost.contains("|Caption.|")) << lost.toStdString();
+    EXPECT_TRUE(lost.contains("|Width.1455|"));
+    vbe.setSelectedVBComponent(vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmAbout")));
+    EXPECT_EQ(eval(QStringLiteral("txtShort.Text")), frxShortText());
+    EXPECT_TRUE(f.box.messages().isEmpty());
+}
+
+TEST(ComponentBuiltins, TheSamplesNotesAreText)
+{
+    scripttest::EngineFixture f;
+    vbide::VBE vbe;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp")));
+    f.engine.hooks().ide = [&] { return &vbe; };
+    f.engine.EvaluateExpression(QStringLiteral("GETPROP(\"frmMain\" & CHR(2) & \"txtNotes\")"));
+    const QString props = f.engine.resultText();
+    EXPECT_TRUE(props.contains("|Text.Notes about the customer.\r\nSecond line.|")) << props.toStdString();
 }

@@ -438,7 +438,7 @@ TEST_F(ScriptCli, FormPictureWizardPutsAPictureOnTheSelectedForm)
         EXPECT_EQ(run.out, QString("imgPicture on %1 shows %2/Tolvan.bmp\r\n").arg(form, AddIn));
     }
     EXPECT_EQ(dir.read("Sample/frmMain.frx"), mainFrx + vbide::pictureRecord(picture));
-    EXPECT_TRUE(dir.read("Sample/frmMain.frm").contains("      Picture         =   \"frmMain.frx\":0059\r\n"));
+    EXPECT_TRUE(dir.read("Sample/frmMain.frm").contains("      Picture         =   \"frmMain.frx\":0056\r\n"));
     EXPECT_EQ(dir.read("Sample/frmAbout.frx"), vbide::pictureRecord(picture));
     EXPECT_TRUE(dir.read("Sample/frmAbout.frm").contains("      Picture         =   \"frmAbout.frx\":0000\r\n"));
 }

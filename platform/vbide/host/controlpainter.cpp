@@ -39,10 +39,20 @@ bool isClass(const VBControl &c, const char *name)
     return c.ClassName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
+// The value the designer shows; Empty when it cannot be read (a text whose record is lost).
+vb::Variant shownValue(const VBControl &c, const QString &name)
+{
+    try {
+        return c.propertyValue(name);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 int intProperty(const VBControl &c, const QString &name, int fallback)
 {
     bool ok = false;
-    const int n = c.propertyValue(name).toString().toInt(&ok);
+    const int n = shownValue(c, name).toString().toInt(&ok);
     return ok ? n : fallback;
 }
 
@@ -54,7 +64,7 @@ QPen borderPen(const VBControl &c, const QColor &color)
 
 bool boolProperty(const VBControl &c, const QString &name)
 {
-    const QString text = c.propertyValue(name).toString();
+    const QString text = shownValue(c, name).toString();
     return text == QLatin1String("True") || text == QLatin1String("-1") || text == QLatin1String("1");
 }
 
@@ -433,7 +443,7 @@ long defaultBackColor(const VBControl &c)
 
 long colorProperty(const VBControl &control, const QString &name, long fallback)
 {
-    QString text = control.propertyValue(name).toString().trimmed();
+    QString text = shownValue(control, name).toString().trimmed();
     if (text.isEmpty())
         return fallback;
     bool ok = false;
@@ -453,9 +463,9 @@ QString designText(const VBControl &control)
     const char *property = isClass(control, "TextBox") || isClass(control, "ComboBox") ? "Text" : "Caption";
     if (isClass(control, "PictureBox") || isClass(control, "Image") || !isIntrinsic(control))
         return {};
-    const QString text = control.propertyValue(QString::fromLatin1(property)).toString();
-    // A text kept in the binary file ("form.frx":0000) is not shown.
-    return parseCompanionReference(text) ? QString() : text;
+    const QString text = shownValue(control, QString::fromLatin1(property)).toString();
+    // A reference the designer could not follow to its text is not shown.
+    return parseCompanionReference(text, TextMarks::Taken) ? QString() : text;
 }
 
 bool isMenu(const VBControl &control)

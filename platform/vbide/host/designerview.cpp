@@ -89,7 +89,7 @@ void DesignerView::paintMenuBar(QPainter &p, const DesignerLayout &layout) const
     for (const VBControl *c : m_designer->root()->ContainedVBControls()) {
         if (!isMenu(*c))
             continue;
-        const QString caption = c->propertyText(QStringLiteral("Caption"));
+        const QString caption = designText(*c);
         const int width = p.fontMetrics().horizontalAdvance(QString(caption).remove(u'&'));
         p.drawText(QRect(x, 0, width + 1, height), Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
         x += width + 12;

@@ -188,3 +188,41 @@ TEST(DesignerProperties, FileTextsGiveTheirValues)
         EXPECT_EQ(value.toString(), QString::fromUtf8(c.shown));
     }
 }
+
+// A value typed as text and set on a property is written as VB writes it: colours in
+// hexadecimal, enumerated values with their name.
+TEST(DesignerProperties, NumbersWrittenInTheFilesSpelling)
+{
+    Fixture fx;
+    const auto line = [&](VBControl &control, const QString &name) {
+        for (const DesignerItem &item : control.items) {
+            if (item.kind == DesignerItem::Kind::Property && item.name.compare(name, Qt::CaseInsensitive) == 0)
+                return item.raw.text.trimmed();
+        }
+        return QString();
+    };
+    VBControls &controls = fx.designer->VBControls();
+    struct Case { VBControl *control; const char *property; const char *typed; const char *written; };
+    const Case cases[] = {
+        {controls.Item("lbl"), "Alignment", "2", "Alignment       =   2  'Center"},
+        {controls.Item("lbl"), "ForeColor", "&H00000000&", "ForeColor       =   &H00000000&"},
+        {controls.Item("lbl"), "BackColor", "&H8000000D&", "BackColor       =   &H8000000D&"},
+        {controls.Item("txtA"), "backcolor", "&H000000FF&", "BACKCOLOR       =   &H000000FF&"},
+        {controls.Item("txtA"), "ScrollBars", "2", "ScrollBars      =   2  'Vertical"},
+        {controls.Item("txtA"), "MousePointer", "11", "MousePointer    =   11  'Hourglass"},
+        {controls.Item("txtA"), "Locked", "False", "Locked          =   0   'False"},
+        {controls.Item("chk"), "Value", "1", "Value           =   1  'Checked"},
+        {controls.Item("chk"), "Alignment", "1", "Alignment       =   1  'Right Justify"},
+        {fx.designer->root(), "BorderStyle", "3", "BorderStyle     =   3  'Fixed Dialog"},
+        {controls.Item("lbl"), "BorderStyle", "1", "BorderStyle     =   1  'Fixed Single"},
+        {controls.Item("lbl"), "Width", "1215", "Width           =   1215"},
+        {controls.Item("lbl"), "Alignment", "7", "Alignment       =   7"},
+        {controls.Item("tb"), "Zed", "2", "Zed             =   2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " = " + c.typed);
+        Property *p = c.control->Properties().Item(QLatin1String(c.property));
+        p->setValue(valueForProperty(p->Value(), QLatin1String(c.typed)));
+        EXPECT_EQ(line(*c.control, QLatin1String(c.property)), QLatin1String(c.written));
+    }
+}

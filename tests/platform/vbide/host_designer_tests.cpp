@@ -5,6 +5,9 @@
 #include <vbide/host/codeeditor.h>
 #include <vbide/pictureproperties.h>
 
+#include <vbide/host/controlpainter.h>
+
+#include <frxproject.h>
 #include <testimages.h>
 
 #include "hostfixture.h"
@@ -346,4 +349,27 @@ TEST(HostDesigner, ANewControlLiesOnTopOfTheOldOnes)
     const QImage shot = view.grab().toImage();
     EXPECT_EQ(shot.pixel(view.visibleRect(image).center()), qRgb(255, 0, 0)) << "the image over the label";
     EXPECT_EQ(d->VBControls().Item(1), image) << "listed first, as the form file has it";
+}
+
+// Captions and texts the form keeps in its binary file are drawn as the texts they are;
+// one whose record is lost draws nothing and harms nothing.
+TEST(HostDesigner, TextsKeptInTheBinaryFileAreDrawn)
+{
+    testsupport::FrxProject files;
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, files.vbp()));
+    Designer *d = vbe.ActiveVBProject()->VBComponents().Item(QStringLiteral("frmAbout"))->Designer();
+    struct Case { const char *control; QString shown; };
+    const Case cases[] = {
+        {"lblLicence", testsupport::frxLicence()}, {"lblTitle", testsupport::frxTitle()},
+        {"txtShort", testsupport::frxShortText()}, {"txtLong", testsupport::frxLongText()},
+        {"lblLost", QString()},                    {"txtCut", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(designText(*d->VBControls().Item(QLatin1String(c.control))), c.shown);
+    }
+    DesignerView view(d);
+    view.resize(view.sizeHint());
+    EXPECT_FALSE(view.grab().toImage().isNull());
 }

@@ -105,6 +105,9 @@ TEST(ProjectFiles, DesignerControlsMenusArraysAndBlocks)
     // A reference into the binary companion is kept as written.
     EXPECT_EQ(controls.Item(QStringLiteral("txtNotes"))->propertyText(QStringLiteral("Text")),
               QStringLiteral("\"frmMain.frx\":0000"));
+    EXPECT_EQ(controls.Item(QStringLiteral("txtNotes"))->Properties().Item(QStringLiteral("Text"))->Value(),
+              vb::Variant(QStringLiteral("Notes about the customer.\r\nSecond line.")))
+        << "its value is the text that record holds";
     EXPECT_EQ(main->Properties().Item(QStringLiteral("Caption"))->Value().toString(), QStringLiteral("Sample"));
     EXPECT_EQ(main->Properties().Item(1)->Name(), QStringLiteral("Name"));
 }
