@@ -102,8 +102,12 @@ int showMessageDialog(const Prompt &prompt)
     const ButtonSet &set = buttonSet(prompt.buttons);
     std::vector<std::pair<QAbstractButton *, int>> made;
     for (int result : set.results) {
-        if (result != 0)
-            made.emplace_back(box.addButton(standardButton(result)), result);
+        if (result == 0)
+            continue;
+        QAbstractButton *button = box.addButton(standardButton(result));
+        if (made.size() < std::size_t(prompt.captions.size()))
+            button->setText(prompt.captions[qsizetype(made.size())]);
+        made.emplace_back(button, result);
     }
     const std::size_t defaultIndex = std::size_t((prompt.buttons >> 8) & 0x3);
     if (defaultIndex < made.size())

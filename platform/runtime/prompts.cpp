@@ -36,6 +36,15 @@ int MsgBox(const QString &prompt, int buttons, const QString &title)
     return showMessageDialog(request);
 }
 
+int MsgBoxWithCaptions(const QString &prompt, int buttons, const QStringList &captions, const QString &title)
+{
+    Prompt request{PromptKind::Message, promptTitle(title), prompt, buttons, {}};
+    request.captions = captions;
+    if (PromptHandler *handler = currentHandler())
+        return handler->message(request);
+    return showMessageDialog(request);
+}
+
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     const Prompt request{PromptKind::Input, promptTitle(title), prompt, vbOKCancel, defaultText};

@@ -4,6 +4,7 @@
 // instead (tests use testsupport::ScriptedPrompts). A box without a title of
 // its own shows the application title "Tolvan".
 #include <QString>
+#include <QStringList>
 
 namespace vb {
 
@@ -46,6 +47,7 @@ struct Prompt {
     int buttons = vbOKOnly;     // MsgBox only
     QString defaultText;        // InputBox only
     bool typedAhead = false;    // defaultText was typed: the caret follows it, nothing selected
+    QStringList captions;       // MsgBox only: the buttons' own captions in the box's order
 };
 
 class PromptHandler {
@@ -70,6 +72,10 @@ private:
 };
 
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = {});
+// A MsgBox whose buttons say what they do ("Overwrite", "Cancel"); the result
+// is still the standard button's (vbOK ...).
+int MsgBoxWithCaptions(const QString &prompt, int buttons, const QStringList &captions,
+                       const QString &title = {});
 QString InputBox(const QString &prompt, const QString &title = {},
                  const QString &defaultText = {});
 

@@ -44,7 +44,7 @@ QStringList ScriptedPrompts::texts() const
 
 bool ScriptedPrompts::takeAnswer(const vb::Prompt &prompt, Answer &answer)
 {
-    m_records.append({prompt.kind, prompt.title, prompt.text, prompt.buttons, prompt.defaultText, prompt.typedAhead});
+    m_records.append({prompt.kind, prompt.title, prompt.text, prompt.buttons, prompt.defaultText, prompt.typedAhead, prompt.captions});
     if (m_answers.empty()) {
         ADD_FAILURE() << "Unanswered " << kindName(prompt.kind) << " \""
                       << prompt.text.toStdString() << "\" (title \""

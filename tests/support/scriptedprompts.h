@@ -20,6 +20,7 @@ public:
         int buttons;
         QString defaultText;   // InputBox only
         bool typedAhead = false;
+        QStringList captions;  // MsgBox buttons' own captions, where given
     };
 
     ScriptedPrompts();

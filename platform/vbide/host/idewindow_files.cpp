@@ -158,7 +158,9 @@ bool IdeWindow::saveAll()
         projects.push_back(d->vbe.VBProjects().Item(i));
     SaveOptions options;
     options.overwriteChanged = [](const QStringList &files) {
-        return vb::MsgBox(changedOnDiskQuestion(files), vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2)
+        return vb::MsgBoxWithCaptions(changedOnDiskQuestion(files),
+                                      vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
+                                      {QStringLiteral("&Overwrite"), QStringLiteral("Cancel")})
                == vb::vbOK;
     };
     SaveResult saved;

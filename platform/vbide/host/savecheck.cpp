@@ -97,7 +97,7 @@ QString unstorableQuestion(const std::vector<UnstorableLine> &lines)
 QString changedOnDiskQuestion(const QStringList &files)
 {
     return QStringLiteral("These files were changed on disk since this project read or saved them:\n\n%1\n\n"
-                          "OK writes over them with the project as it is here; Cancel saves nothing.")
+                          "Overwrite writes over them with the project as it is here; Cancel saves nothing.")
         .arg(shortList(files));
 }
 

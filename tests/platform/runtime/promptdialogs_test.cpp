@@ -59,6 +59,26 @@ TEST(PromptDialogs, MessageBoxShowsButtonsTitleAndDefault)
     EXPECT_EQ(defaultText.remove('&'), "No");
 }
 
+TEST(PromptDialogs, ButtonsCanSayWhatTheyDo)
+{
+    QStringList shown;
+    WhenModal driver([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        QAbstractButton *overwrite = nullptr;
+        for (QAbstractButton *button : box->buttons()) {
+            shown << button->text();
+            if (button->text() == "&Overwrite")
+                overwrite = button;
+        }
+        ASSERT_NE(overwrite, nullptr);
+        overwrite->click();
+    });
+    EXPECT_EQ(MsgBoxWithCaptions("Changed on disk.", vbOKCancel, {"&Overwrite", "Cancel"}), vbOK);
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"&Overwrite", "Cancel"}));
+}
+
 TEST(PromptDialogs, EscapeCancelsWhereVbAllowsIt)
 {
     WhenModal driver([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });

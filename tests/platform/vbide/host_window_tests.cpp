@@ -195,7 +195,7 @@ TEST(HostWindow, SaveSaysWhatItWrote)
 }
 
 // A second instance saved modMain meanwhile: the save names it and asks; Cancel writes
-// nothing, OK writes over it.
+// nothing, Overwrite writes over it.
 TEST(HostWindow, SaveAsksBeforeWritingOverAFileChangedElsewhere)
 {
     testsupport::TempDir dir;
@@ -219,6 +219,7 @@ TEST(HostWindow, SaveAsksBeforeWritingOverAFileChangedElsewhere)
     EXPECT_TRUE(prompts.texts().constFirst().contains(dir.file(QStringLiteral("Sample/modMain.bas"))))
         << prompts.texts().constFirst().toStdString();
     EXPECT_FALSE(prompts.texts().constFirst().contains(QStringLiteral("modFiles")));
+    EXPECT_EQ(prompts.records().constFirst().captions, QStringList({"&Overwrite", "Cancel"}));
     EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Not saved."));
     EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), theirs);
     EXPECT_EQ(dir.read(QStringLiteral("Sample/modFiles.bas")), files);
