@@ -159,10 +159,10 @@ void App::setOwnedByMainWindow(QWidget *window, bool owned)
     if (window->parentWidget() == owner && window->windowFlags() == flags)
         return;
     const bool visible = window->isVisible();
-    const QPoint at = window->pos();
+    const QRect at = window->geometry();
     window->setParent(owner, flags);
     if (visible) {
-        window->move(at);
+        window->setGeometry(at);
         window->show();
     }
 }
