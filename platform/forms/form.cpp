@@ -8,6 +8,7 @@
 #include <forms/controls.h>
 #include <forms/menu.h>
 #include <forms/usercontrol.h>
+#include <runtime/app.h>
 #include <runtime/vberror.h>
 
 #include <QApplication>
@@ -82,6 +83,7 @@ void Form::createWindow()
     m_startUpPosition = 0;
     m_controlBox = true;
     m_shownOnce = false;
+    m_shownModeless = false;
     m_icon = forms::Picture();
     m_tag.clear();
     m_active = false;
@@ -131,6 +133,9 @@ void Form::Show(int modal)
                 m_window->move(r.topLeft());
             }
     }
+    if (modal != vbModal)
+        m_shownModeless = true;
+    applyOwner();
     m_window->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         m_window->raise(); // the offscreen platform only warns
@@ -209,6 +214,12 @@ void Form::deactivated()
     Form_Deactivate();
 }
 
+void Form::windowStateChanged()
+{
+    // Not from inside the window's own state change.
+    QTimer::singleShot(0, m_window, [this] { applyOwner(); });
+}
+
 void Form::resized()
 {
     Form_Resize();
@@ -283,8 +294,15 @@ void Form::applyBorderStyle()
         flags |= Qt::WindowMinMaxButtonsHint;
     const bool visible = m_window->isVisible();
     m_window->setWindowFlags(flags);
+    applyOwner();
     if (visible)
         m_window->show();
+}
+
+void Form::applyOwner()
+{
+    if (m_window)
+        vb::App::setOwnedByMainWindow(m_window, m_shownModeless && !(m_window->windowState() & Qt::WindowMinimized));
 }
 
 void Form::setIcon(const forms::Picture &value)
@@ -321,7 +339,11 @@ void Form::setWindowState(int value)
     const Qt::WindowState state = value == vbMinimized ? Qt::WindowMinimized
                                 : value == vbMaximized ? Qt::WindowMaximized
                                                        : Qt::WindowNoState;
+    // A window owned by another cannot be minimised on its own.
+    if (state == Qt::WindowMinimized)
+        vb::App::setOwnedByMainWindow(m_window, false);
     m_window->setWindowState(state);
+    applyOwner();
 }
 
 // ---- properties ----

@@ -221,10 +221,13 @@ private:
     void attachMenus();
     void applyTabOrder();
     void applyBorderStyle();
+    // A form shown modeless belongs to the IDE's main window, except while minimised.
+    void applyOwner();
     void updateMenuBar();
     void activated();
     void deactivated();
     void resized();
+    void windowStateChanged();
     bool closeRequested();
     void focusMoved(QWidget *from, QWidget *to);
     bool previewKey(int &keyCode, int shift, bool down);
@@ -257,6 +260,7 @@ private:
     int m_startUpPosition = 0;
     bool m_controlBox = true;
     bool m_shownOnce = false;
+    bool m_shownModeless = false;
     forms::Picture m_icon;
     FontSpec m_font;
     std::vector<std::unique_ptr<Control>> m_dynamic;

@@ -90,9 +90,11 @@ void FormWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // Minimising and restoring keep the size but raise Resize, as VB does.
-    if (event->type() == QEvent::WindowStateChange && live())
+    if (event->type() == QEvent::WindowStateChange && live()) {
+        m_form->windowStateChanged();
         runGuarded([this] {
             Form::HandlerScope scope(*m_form); m_form->resized(); });
+    }
 }
 
 void FormWidget::closeEvent(QCloseEvent *event)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
 #include <chrono>
 
 namespace vb {
@@ -15,6 +17,8 @@ struct AppState {
     QString path;
     QString helpFile;
     int mousePointer = vbDefault;
+    QPointer<QWidget> mainWindow;
+    QList<QPointer<QWidget>> owned;
 };
 
 AppState &state()
@@ -22,6 +26,9 @@ AppState &state()
     static AppState app;
     return app;
 }
+
+// Set on a window whose own type was Qt::Window while it is owned as a dialog.
+constexpr char kWasPlainWindow[] = "tolvanOwnedWasWindow";
 
 QString withSlash(QString folder)
 {
@@ -111,6 +118,54 @@ App::PathChoice App::choosePath(const QString &option, const QString &environmen
 }
 
 QString App::Title() { return QStringLiteral("Tolvan"); }
+
+void App::setMainWindow(QWidget *window)
+{
+    AppState &app = state();
+    if (app.mainWindow == window)
+        return;
+    const QList<QPointer<QWidget>> owned = std::exchange(app.owned, {});
+    for (const QPointer<QWidget> &w : owned) {
+        if (w && w->parentWidget() == app.mainWindow)
+            setOwnedByMainWindow(w, false);
+    }
+    app.mainWindow = window;
+}
+
+QWidget *App::mainWindow() { return state().mainWindow; }
+
+void App::setOwnedByMainWindow(QWidget *window, bool owned)
+{
+    AppState &app = state();
+    if (!window || window == app.mainWindow)
+        return;
+    QWidget *owner = owned ? app.mainWindow.data() : nullptr;
+    Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowType type = Qt::WindowType(int(flags & Qt::WindowType_Mask));
+    // Window managers keep a dialog above the window it belongs to (and only that one); a
+    // plain window would be free to go behind it.
+    if (owner && type == Qt::Window) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+        window->setProperty(kWasPlainWindow, true);
+    } else if (!owner && type == Qt::Dialog && window->property(kWasPlainWindow).toBool()) {
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Window;
+        window->setProperty(kWasPlainWindow, QVariant());
+    }
+    if (owner) {
+        app.owned.removeAll(nullptr);
+        if (!app.owned.contains(window))
+            app.owned.append(window);
+    }
+    if (window->parentWidget() == owner && window->windowFlags() == flags)
+        return;
+    const bool visible = window->isVisible();
+    const QRect at = window->geometry();
+    window->setParent(owner, flags);
+    if (visible) {
+        window->setGeometry(at);
+        window->show();
+    }
+}
 
 QString App::HelpFile() { return state().helpFile; }
 

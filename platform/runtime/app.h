@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class QWidget;
+
 namespace vb {
 
 namespace App {
@@ -26,6 +28,14 @@ struct PathChoice {
 };
 PathChoice choosePath(const QString &option, const QString &environment);
 QString Title();    // "Tolvan"
+// The IDE's main window. A window it owns stays above it (not above other applications)
+// and never blocks it. Setting another window, or none, first makes the windows the
+// previous one owned windows of their own; a main window clears itself before it goes.
+void setMainWindow(QWidget *window);
+QWidget *mainWindow();
+// Makes a top-level window owned by the main window, or (owned false, or no main window) a
+// window of its own; a visible window stays where it is and visible.
+void setOwnedByMainWindow(QWidget *window, bool owned);
 QString HelpFile();
 void setHelpFile(const QString &path);
 

@@ -1,11 +1,14 @@
 // Saving projects as one whole: every file is planned, compared with what is on disk, and
 // written beside its target before the first one replaces its original.
+#include "codemodule.h"
 #include "companion.h"
+#include "designer.h"
 #include "projectfiles.h"
 #include "vbproject.h"
 
 #include <runtime/atomicwrite.h>
 #include <runtime/paths.h>
+#include <runtime/textcodec.h>
 #include <runtime/vberror.h>
 
 #include <QDir>
@@ -263,6 +266,34 @@ void commit(vb::FileBatch &batch, const std::vector<StampSlot> &stampSlots, Sess
         *stampSlots[i] = stamps[i];
 }
 
+// The session takes the text its file now holds: characters Windows-1252 has no byte for
+// were written as "?".
+void takeWrittenText(VBComponent &c)
+{
+    auto written = [](const QString &text) { return vb::decode1252(vb::encode1252(text)); };
+    if (CodeModule *code = c.CodeModule()) {
+        QString line;
+        for (int i = 0; i < code->CountOfLines(); ++i) {
+            code->textInto(size_t(i), line);
+            if (!vb::fits1252(line))
+                code->ReplaceLine(i + 1, written(line));
+        }
+    }
+    Designer *designer = c.Designer();
+    if (!designer || !designer->root())
+        return;
+    std::vector<VBControl *> controls = designer->allControls();
+    controls.insert(controls.begin(), designer->root());
+    for (VBControl *control : controls) {
+        for (DesignerItem &item : control->items) {
+            if (item.kind == DesignerItem::Kind::Property && !vb::fits1252(item.value)) {
+                item.value = written(item.value);
+                item.raw.text = written(item.raw.text);
+            }
+        }
+    }
+}
+
 } // namespace
 
 SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOptions &options)
@@ -293,6 +324,7 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
     commit(batch, stampSlots, undo);
     for (const ProjectSave &plan : plans) {
         for (const ComponentSave &s : plan.components) {
+            takeWrittenText(*s.component);
             s.component->setDirty(false);
             result.written << s.file;
         }
@@ -329,6 +361,7 @@ void VBComponent::SaveAs(const QString &newFileName)
     }
     commit(batch, stampSlots, undo);
     fileName = file;
+    takeWrittenText(*this);
     setDirty(false);
     if (VBProject *p = project()) {
         for (ProjectLine &line : p->lines) {

@@ -24,12 +24,23 @@ QStringList documentLines(const QTextDocument *doc)
 
 } // namespace
 
+QString CodeEditor::shownText(const QString &line)
+{
+    if (line.size() <= kLongLine)
+        return line;
+    return line.left(kShownOfLongLine)
+           + QStringLiteral(" \u2026 [line of %1 characters, too long to show or edit here; kept whole]").arg(line.size());
+}
+
 CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent), m_pane(pane)
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
     reload();
+    m_saved = m_shown;
+    m_savedKnown = !pane->CodeModule()->isDirty();
+    m_modified = !m_savedKnown;
     // Reported before the caret's own move, which then matches.
     connect(document(), &QTextDocument::contentsChange, this, [this] { m_caretAfterEdit = textCursor().position(); });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
@@ -37,7 +48,7 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
             applyEditToModule();
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (m_syncing)
+        if (m_syncing || m_takeBackQueued)
             return;
         caretMoved();
         storeSelection();
@@ -63,6 +74,24 @@ CodeEditor::~CodeEditor() = default;
 void CodeEditor::markSaved()
 {
     endUndoStep();
+    m_saved = m_shown;
+    m_savedKnown = true;
+    updateModified();
+}
+
+void CodeEditor::updateModified()
+{
+    const bool modified = !m_savedKnown || !(m_shown == m_saved);
+    if (std::exchange(m_modified, modified) != modified)
+        Q_EMIT modifiedChanged(modified);
+}
+
+bool CodeEditor::isLong(int index) const
+{
+    const auto &longs = m_shown.longLines;
+    const auto it = std::lower_bound(longs.begin(), longs.end(), index,
+                                     [](const std::pair<int, size_t> &l, int i) { return l.first < i; });
+    return it != longs.end() && it->first == index;
 }
 
 // The document merges typing into the last undo step only while it counts as modified.
@@ -192,36 +221,76 @@ void CodeEditor::reload()
 {
     FlagGuard guard(m_syncing);
     CodeModule *m = m_pane->CodeModule();
+    Shown shown;
+    shown.lines.reserve(m->CountOfLines());
+    QString line;
+    for (int i = 0; i < m->CountOfLines(); ++i) {
+        m->textInto(size_t(i), line);
+        if (line.size() > kLongLine)
+            shown.longLines.emplace_back(i, qHash(line));
+        shown.lines << shownText(line);
+    }
+    m_shown = std::move(shown);
     const int top = verticalScrollBar()->value();
-    setPlainText(m->CountOfLines() ? m->Lines(1, m->CountOfLines()) : QString());
+    setPlainText(m_shown.lines.join(u'\n'));
     verticalScrollBar()->setValue(top);
     showPaneSelection();
+    updateModified();
+}
+
+// The edit touched a long line: the document goes back to what the module holds.
+void CodeEditor::takeBackEdit(int line)
+{
+    Q_EMIT message(QStringLiteral("Line %1 is too long to edit here; it is kept as it is.").arg(line));
+    if (std::exchange(m_takeBackQueued, true))
+        return;
+    // Not from inside the document's own change signal.
+    QMetaObject::invokeMethod(this, [this] {
+        m_takeBackQueued = false;
+        FlagGuard guard(m_syncing);
+        const int top = verticalScrollBar()->value();
+        setPlainText(m_shown.lines.join(u'\n'));
+        verticalScrollBar()->setValue(top);
+        showPaneSelection();
+    }, Qt::QueuedConnection);
 }
 
 void CodeEditor::applyEditToModule()
 {
-    FlagGuard guard(m_syncing);
-    CodeModule *m = m_pane->CodeModule();
+    if (m_takeBackQueued)
+        return; // goes with the edit being taken back
     const QStringList now = documentLines(document());
-    const int oldCount = m->CountOfLines();
+    const QStringList &old = m_shown.lines;
+    const int oldCount = int(old.size());
     const int newCount = int(now.size());
     // The changed middle between the common head and tail.
     int head = 0;
-    while (head < oldCount && head < newCount && m->stringAt(size_t(head)) == now[head])
+    while (head < oldCount && head < newCount && old[head] == now[head])
         ++head;
     int tail = 0;
-    while (tail < oldCount - head && tail < newCount - head
-           && m->stringAt(size_t(oldCount - 1 - tail)) == now[newCount - 1 - tail])
+    while (tail < oldCount - head && tail < newCount - head && old[oldCount - 1 - tail] == now[newCount - 1 - tail])
         ++tail;
     const int oldMiddle = oldCount - head - tail;
     const int newMiddle = newCount - head - tail;
+    for (const auto &[index, hash] : m_shown.longLines) {
+        if (index >= head && index < head + oldMiddle)
+            return takeBackEdit(index + 1);
+    }
+    FlagGuard guard(m_syncing);
+    CodeModule *m = m_pane->CodeModule();
     for (int i = 0; i < std::min(oldMiddle, newMiddle); ++i)
         m->ReplaceLine(head + 1 + i, now[head + i]);
     if (oldMiddle > newMiddle)
         m->DeleteLines(head + 1 + newMiddle, oldMiddle - newMiddle);
     else if (newMiddle > oldMiddle)
         m->InsertLines(head + 1 + oldMiddle, now.mid(head + oldMiddle, newMiddle - oldMiddle).join(QLatin1String("\r\n")));
+    for (auto &[index, hash] : m_shown.longLines) {
+        if (index >= head + oldMiddle)
+            index += newMiddle - oldMiddle;
+    }
+    m_shown.lines = now;
     storeSelection();
+    updateModified();
 }
 
 void CodeEditor::storeSelection()
@@ -229,8 +298,13 @@ void CodeEditor::storeSelection()
     const QTextCursor c = textCursor();
     const QTextBlock a = document()->findBlock(c.selectionStart());
     const QTextBlock b = document()->findBlock(c.selectionEnd());
-    m_pane->setSelectionFromEditor({a.blockNumber() + 1, c.selectionStart() - a.position() + 1,
-                                    b.blockNumber() + 1, c.selectionEnd() - b.position() + 1});
+    // The note after a long line's shown start is no part of the line.
+    auto column = [this](const QTextBlock &block, int position) {
+        const int inBlock = position - block.position();
+        return (isLong(block.blockNumber()) ? std::min(inBlock, kShownOfLongLine) : inBlock) + 1;
+    };
+    m_pane->setSelectionFromEditor({a.blockNumber() + 1, column(a, c.selectionStart()), b.blockNumber() + 1,
+                                    column(b, c.selectionEnd())});
 }
 
 void CodeEditor::showPaneSelection()
@@ -241,7 +315,8 @@ void CodeEditor::showPaneSelection()
         const QTextBlock block = document()->findBlockByNumber(std::max(0, line - 1));
         if (!block.isValid())
             return document()->characterCount() - 1;
-        return block.position() + std::clamp(column - 1, 0, int(block.length()) - 1);
+        const int last = isLong(block.blockNumber()) ? kShownOfLongLine : int(block.length()) - 1;
+        return block.position() + std::clamp(column - 1, 0, last);
     };
     QTextCursor c(document());
     c.setPosition(position(s.startLine, s.startColumn));

@@ -4,7 +4,12 @@
 // Tab indents to the next stop of four columns (a selection of lines as a block, Shift+Tab
 // back), Enter keeps the line's indentation. An undo step ends where the caret was moved
 // and where the module was saved.
+// A line longer than kLongLine characters shows only its first kShownOfLongLine characters
+// and a note; an edit touching it is taken back (the module keeps the line whole), edits
+// elsewhere reach the module line for line.
 #include <QPlainTextEdit>
+#include <QStringList>
+#include <vector>
 
 namespace vbide {
 
@@ -16,10 +21,22 @@ public:
     explicit CodeEditor(CodePane *pane, QWidget *parent = nullptr);
     ~CodeEditor() override;
     CodePane *pane() const { return m_pane; }
-    // The module was written: the next edit starts a new undo step.
+    // The module was written: the next edit starts a new undo step, and the text counts
+    // as saved.
     void markSaved();
+    // Whether the text differs from what was loaded or last saved.
+    bool isModified() const { return m_modified; }
 
     static constexpr int kTabWidth = 4;
+    static constexpr int kLongLine = 10000;
+    static constexpr int kShownOfLongLine = 1000;
+    // What the editor shows for a module line.
+    static QString shownText(const QString &line);
+
+Q_SIGNALS:
+    void modifiedChanged(bool modified);
+    // Something the status bar should say (an edit that was refused).
+    void message(const QString &text);
 
 protected:
     // The caret's line stays in view when the window first shows or changes size
@@ -38,7 +55,22 @@ private:
     void insertTab();
     void shiftLines(bool outward);
     void newLineKeepingIndent();
+    void takeBackEdit(int line);
+    void updateModified();
 
+    bool isLong(int index) const;
+
+    // The module's lines as shown, and the long ones: their index and a hash of their text.
+    struct Shown {
+        QStringList lines;
+        std::vector<std::pair<int, size_t>> longLines;
+        friend bool operator==(const Shown &, const Shown &) = default;
+    };
+    Shown m_shown;
+    Shown m_saved;
+    bool m_savedKnown = true; // false when the module had unsaved edits before it showed here
+    bool m_modified = false;
+    bool m_takeBackQueued = false;
     CodePane *m_pane;
     bool m_syncing = false; // a change made here, not to be echoed back
     int m_caretAfterEdit = -1; // where the last edit left the caret

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <runtime/app.h>
 #include <runtime/flagguard.h>
 
 namespace vbide {
@@ -91,10 +92,14 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
         }
     });
     d->updateTitle();
+    // The add-in's modeless windows stay above this one.
+    vb::App::setMainWindow(this);
 }
 
 IdeWindow::~IdeWindow()
 {
+    if (vb::App::mainWindow() == this)
+        vb::App::setMainWindow(nullptr);
     // The sub-windows go first: their handlers use this window's parts. Closed ones
     // still waiting for their deletion count too.
     d->subWindows.clear();
@@ -315,11 +320,20 @@ void IdeWindow::Impl::openWindow(Window *window)
             return;
         sub = mdi->addSubWindow(content);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(window->Caption());
         sub->resize(620, 420);
         subWindows[window] = sub;
+        // A code window's title is marked while its text differs from the saved one.
+        auto *editor = qobject_cast<CodeEditor *>(content);
+        auto showTitle = [window, sub, editor] {
+            sub->setWindowTitle(window->Caption() + (editor && editor->isModified() ? QStringLiteral(" *") : QString()));
+        };
+        showTitle();
+        if (editor) {
+            QObject::connect(editor, &CodeEditor::modifiedChanged, sub, showTitle);
+            QObject::connect(editor, &CodeEditor::message, q, [this](const QString &text) { status(text); });
+        }
         QObject::connect(window, &Window::closed, sub, [this, window] { windowClosed(window); });
-        QObject::connect(window, &Window::captionChanged, sub, &QWidget::setWindowTitle);
+        QObject::connect(window, &Window::captionChanged, sub, showTitle);
         QObject::connect(sub, &QObject::destroyed, q, [this, window] {
             if (subWindows.erase(window) > 0 && window->Visible())
                 window->Close();

@@ -23,8 +23,8 @@ public:
     IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent = nullptr);
     ~IdeWindow() override;
 
-    // Closes what is open, then opens a project or group; load problems are printed in
-    // the Immediate window. False when nothing could be opened; a file that does not open
+    // Closes what is open, then opens a project or group; the Immediate window is cleared
+    // and shows the load problems. False when nothing could be opened; a file that does not open
     // leaves the projects that were open as they are.
     bool openProject(const QString &path);
     // File > Open after its dialog: a file that does not open is refused with the reason in

@@ -73,6 +73,8 @@ bool IdeWindow::Impl::replaceProjects(const QString &path)
 {
     mdi->closeAllSubWindows();
     vbe.closeAll();
+    // The messages of the projects that were open go with them.
+    immediate->clear();
     const bool loaded = loadProjectOrGroup(vbe, path);
     keepLoadMessages(vbe.loadMessages);
     rebuildExplorer();

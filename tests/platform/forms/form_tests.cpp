@@ -2,8 +2,13 @@
 
 #include <forms/forms.h>
 
+#include <runtime/app.h>
+
 #include <QApplication>
+#include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -268,4 +273,65 @@ TEST(FormLife, UnloadInFormLoadLeavesTheFormUnloaded)
     f.Show();
     EXPECT_FALSE(f.isLoaded());
     QApplication::processEvents();
+}
+
+// Forms shown modeless belong to the IDE's main window: they stay above it without
+// blocking it, and let go of it while minimised.
+TEST(FormOwner, ModelessFormsBelongToTheMainWindowWithoutBlockingIt)
+{
+    QMainWindow main;
+    auto *button = new QPushButton(QStringLiteral("IDE"));
+    main.setCentralWidget(button);
+    int ideClicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++ideClicks; });
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    vb::App::setMainWindow(&main);
+    struct Release {
+        ~Release() { vb::App::setMainWindow(nullptr); }
+    } release;
+
+    frmLife f;
+    f.Show();
+    QWidget *w = f.window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), &main);
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_TRUE(w->isVisible());
+    // A dialog to the window manager, so that it is kept above its owner only.
+    EXPECT_EQ(w->windowType(), Qt::Dialog);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), main.windowHandle());
+    EXPECT_EQ(w->windowHandle()->modality(), Qt::NonModal);
+
+    // The IDE still takes input.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(ideClicks, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Minimised by code: a window of its own; restored: the main window's again.
+    f.setWindowState(vbMinimized);
+    QApplication::processEvents();
+    EXPECT_EQ(f.WindowState(), vbMinimized);
+    EXPECT_EQ(f.window()->parentWidget(), nullptr);
+    EXPECT_EQ(f.window()->windowType(), Qt::Window);
+    f.setWindowState(vbNormal);
+    QApplication::processEvents();
+    EXPECT_EQ(f.WindowState(), vbNormal);
+    EXPECT_EQ(f.window()->parentWidget(), &main);
+    EXPECT_TRUE(f.window()->isVisible());
+
+    // A form shown modally is not made the main window's.
+    frmLife modal;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(modal.window()->parentWidget(), nullptr);
+        modal.Hide();
+    });
+    modal.Show(vbModal);
+
+    // The main window going lets go of its windows, which stay open.
+    vb::App::setMainWindow(nullptr);
+    EXPECT_EQ(f.window()->parentWidget(), nullptr);
+    EXPECT_TRUE(f.window()->isVisible());
+    f.Unload();
 }

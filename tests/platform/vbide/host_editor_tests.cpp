@@ -1,6 +1,8 @@
 // The code window as a user types in it: undo steps that end at a save and at a caret
-// move, Tab and Enter as the IDE has them, and a save that names the characters the
-// files' code page cannot hold before it writes them as "?".
+// move, Tab and Enter as the IDE has them, a save that names the characters the files'
+// code page cannot hold before it writes them as "?" (and then shows the "?"), and lines
+// too long to show.
+#include <vbide/designer.h>
 #include <vbide/host/codeeditor.h>
 
 #include "hostfixture.h"
@@ -173,4 +175,125 @@ TEST(HostEditor, SaveNamesWhatTheCodePageCannotHoldAndCancelWritesNothing)
         const QByteArray after = dir.read(QStringLiteral("Sample/modMain.bas"));
         EXPECT_TRUE(after.contains("' caf\xe9\r\n' ??\r\n"));
     }
+    // The editor and the module hold what was written, and a later save has nothing to ask.
+    EXPECT_EQ(editorLines(editor).mid(5, 2), QStringList({"' caf\u00e9", "' ??"}));
+    EXPECT_EQ(h.vbe.ActiveCodePane()->CodeModule()->Lines(6, 2), QStringLiteral("' caf\u00e9\r\n' ??"));
+    EXPECT_FALSE(h.vbe.ActiveCodePane()->CodeModule()->isDirty());
+    EXPECT_FALSE(h.activeSub()->windowTitle().endsWith(QLatin1String(" *")));
+    endOfLine(editor, 0);
+    QTest::keyClicks(editor, QStringLiteral(" "));
+    testsupport::ScriptedPrompts none;
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_TRUE(none.texts().isEmpty());
+}
+
+// A designer's text that the code page cannot hold is, once saved, what the file holds.
+TEST(HostEditor, ADesignerTextSavedAnywayIsWhatTheFileHolds)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    VBControl *form = h.component("frmAbout")->Designer()->root();
+    form->setPropertyText(QStringLiteral("Caption"), QStringLiteral("\"About \u03a9\""));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_TRUE(dir.read(QStringLiteral("Sample/frmAbout.frm")).contains("\"About ?\""));
+    EXPECT_EQ(form->propertyText(QStringLiteral("Caption")), QStringLiteral("About ?"));
+    h.component("frmAbout")->CodeModule()->InsertLines(1, QStringLiteral("' more"));
+    testsupport::ScriptedPrompts none;
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_TRUE(none.texts().isEmpty());
+}
+
+namespace {
+
+// A module whose third line is far too long to show: a constant of 20,000 characters.
+QString longLine()
+{
+    return QStringLiteral("Const BLOB = \"") + QString(20000, u'x') + QStringLiteral("\"");
+}
+
+QString writeLongLineProject(const testsupport::TempDir &dir)
+{
+    dir.write(QStringLiteral("Long/modLong.bas"), "Attribute VB_Name = \"modLong\"\r\nOption Explicit\r\n' short\r\n"
+                                                  + longLine().toLatin1()
+                                                  + "\r\nSub A()\r\nEnd Sub\r\n");
+    return dir.write(QStringLiteral("Long/Long.vbp"), "Type=Exe\r\nModule=modLong; modLong.bas\r\nName=\"Long\"\r\n");
+}
+
+} // namespace
+
+// A line too long to show is cut to its start and a note; an edit that touches it is taken
+// back, and edits elsewhere reach the module line for line, the long line kept whole.
+TEST(HostEditor, ALongLineIsShownCutAndKeptWhole)
+{
+    testsupport::TempDir dir;
+    Host h(writeLongLineProject(dir));
+    auto *editor = contentOf<CodeEditor>(h.activeSub());
+    ASSERT_NE(editor, nullptr);
+    CodeModule *module = editor->pane()->CodeModule();
+    const QStringList original{"Option Explicit", "' short", longLine(), "Sub A()", "End Sub"};
+    ASSERT_EQ(module->Lines(1, 5), original.join(QStringLiteral("\r\n")));
+    const QString shown = editorLines(editor).value(2);
+    EXPECT_EQ(shown, longLine().left(1000)
+                         + QStringLiteral(" \u2026 [line of 20015 characters, too long to show or edit here; kept whole]"));
+    EXPECT_EQ(editorLines(editor).value(3), QStringLiteral("Sub A()"));
+
+    struct Key {
+        Qt::Key key;
+        QString text = {}; // typed instead of the key when not empty
+    };
+    struct Case {
+        const char *what;
+        int line, column; // the caret
+        std::vector<Key> keys;
+        QStringList want; // the module afterwards; empty: unchanged, the edit refused
+    };
+    const QString L = longLine();
+    const Case cases[] = {
+        {"typing below the long line", 3, 7, {{Qt::Key_unknown, "'x"}}, {"Option Explicit", "' short", L, "Sub A()'x", "End Sub"}},
+        {"typing above it", 1, 7, {{Qt::Key_unknown, "!"}}, {"Option Explicit", "' short!", L, "Sub A()", "End Sub"}},
+        {"a new line above", 0, 15, {{Qt::Key_Return}, {Qt::Key_unknown, "Dim a"}},
+         {"Option Explicit", "Dim a", "' short", L, "Sub A()", "End Sub"}},
+        {"a line joined above", 1, 0, {{Qt::Key_Backspace}}, {"Option Explicit' short", L, "Sub A()", "End Sub"}},
+        {"a new line after it", 2, 0, {{Qt::Key_End}, {Qt::Key_Return}, {Qt::Key_unknown, "'y"}},
+         {"Option Explicit", "' short", L, "'y", "Sub A()", "End Sub"}},
+        {"typing inside it", 2, 5, {{Qt::Key_unknown, "Q"}}, {}},
+        {"deleting inside it", 2, 5, {{Qt::Key_Delete}}, {}},
+        {"Enter inside it", 2, 5, {{Qt::Key_Return}}, {}},
+        {"the next line joined onto it", 3, 0, {{Qt::Key_Backspace}}, {}},
+        {"it joined onto the line above", 2, 0, {{Qt::Key_Backspace}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        module->DeleteLines(1, module->CountOfLines());
+        module->InsertLines(1, original.join(QStringLiteral("\r\n")));
+        h.window.statusBar()->clearMessage();
+        editor->setFocus();
+        putCaret(editor, c.line, c.column);
+        for (const Key &k : c.keys)
+            k.text.isEmpty() ? QTest::keyClick(editor, k.key) : typeText(editor, k.text);
+        QApplication::processEvents();
+        const QStringList want = c.want.isEmpty() ? original : c.want;
+        EXPECT_EQ(module->Lines(1, module->CountOfLines()), want.join(QStringLiteral("\r\n")));
+        QStringList wantShown;
+        for (const QString &line : want)
+            wantShown << CodeEditor::shownText(line);
+        EXPECT_EQ(editorLines(editor), wantShown);
+        const QString message = h.window.statusBar()->currentMessage();
+        if (c.want.isEmpty())
+            EXPECT_EQ(message, QStringLiteral("Line 3 is too long to edit here; it is kept as it is."));
+        else
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    }
+
+    // Saved whole after an edit elsewhere.
+    module->DeleteLines(1, module->CountOfLines());
+    module->InsertLines(1, original.join(QStringLiteral("\r\n")));
+    putCaret(editor, 3, 7);
+    typeText(editor, QStringLiteral("'z"));
+    EXPECT_TRUE(h.window.saveAll());
+    const QByteArray file = dir.read(QStringLiteral("Long/modLong.bas"));
+    const QByteArray whole = QByteArray("' short\r\n") + L.toLatin1() + QByteArray("\r\nSub A()'z\r\n");
+    EXPECT_TRUE(file.contains(whole)) << file.size();
 }

@@ -1,12 +1,14 @@
 // The IDE around the code and designer windows: View Code / View Object, the View and
 // Window menus, the Open dialog's folder, the save question and the save's report, the
-// Immediate pane, Run > Start, and the project tree's missing files and widths.
+// Immediate pane, the unsaved mark on code windows, Run > Start, and the project tree's missing files and widths.
 #include <vbide/host/codeeditor.h>
 #include <vbide/host/designerview.h>
 
 #include "hostfixture.h"
 
 #include <scriptedprompts.h>
+
+#include <runtime/app.h>
 
 #include <QApplication>
 #include <QDir>
@@ -277,6 +279,65 @@ TEST(HostWindow, TheImmediatePaneIsAReadOnlyOutputPane)
     const QString before = immediate->toPlainText();
     QTest::keyClicks(immediate, QStringLiteral("? 1 + 1"));
     EXPECT_EQ(immediate->toPlainText(), before);
+}
+
+// Each opened project starts the pane afresh: the earlier project's messages go.
+TEST(HostWindow, TheImmediatePaneStartsEmptyWithEachOpenedProject)
+{
+    testsupport::TempDir dir;
+    const QString first = dir.write(QStringLiteral("A/A.vbp"), "Type=Exe\r\nModule=modGone; modGone.bas\r\nName=\"A\"\r\n");
+    dir.write(QStringLiteral("B/modB.bas"), "Attribute VB_Name = \"modB\"\r\n");
+    const QString second = dir.write(QStringLiteral("B/B.vbp"), "Type=Exe\r\nModule=modB; modB.bas\r\nName=\"B\"\r\n");
+    const QString third = dir.write(QStringLiteral("C/C.vbp"), "Type=Exe\r\nModule=modLost; modLost.bas\r\nName=\"C\"\r\n");
+    Host h(first);
+    QPlainTextEdit *immediate = h.window.immediateWindow();
+    ASSERT_TRUE(immediate->toPlainText().contains(QStringLiteral("modGone.bas")));
+    EXPECT_TRUE(h.window.openProjectAsked(second));
+    EXPECT_EQ(immediate->toPlainText(), QString());
+    EXPECT_TRUE(h.window.openProjectAsked(third));
+    EXPECT_TRUE(immediate->toPlainText().contains(QStringLiteral("modLost.bas")));
+    EXPECT_FALSE(immediate->toPlainText().contains(QStringLiteral("modGone.bas")));
+}
+
+// " *" after a code window's title while its text differs from the saved one.
+TEST(HostWindow, ACodeWindowsTitleIsMarkedWhileItsTextIsUnsaved)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    QMdiSubWindow *sub = h.activeSub();
+    auto *editor = contentOf<CodeEditor>(sub);
+    ASSERT_NE(editor, nullptr);
+    const QString title = sub->windowTitle();
+    ASSERT_FALSE(title.endsWith(QLatin1String(" *")));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("'x"));
+    EXPECT_EQ(sub->windowTitle(), title + QStringLiteral(" *"));
+    // Undone back to the loaded text: no mark.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sub->windowTitle(), title);
+    QTest::keyClicks(editor, QStringLiteral("'y"));
+    EXPECT_EQ(sub->windowTitle(), title + QStringLiteral(" *"));
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_EQ(sub->windowTitle(), title);
+    // Undone past the save: differs from the saved text again.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sub->windowTitle(), title + QStringLiteral(" *"));
+    // An edit by code shows too.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sub->windowTitle(), title);
+    editor->pane()->CodeModule()->InsertLines(1, QStringLiteral("' by code"));
+    EXPECT_EQ(sub->windowTitle(), title + QStringLiteral(" *"));
+}
+
+// The add-in's modeless windows are kept above the host window.
+TEST(HostWindow, IsTheMainWindowWhileItLives)
+{
+    {
+        Host h{QString()};
+        EXPECT_EQ(vb::App::mainWindow(), &h.window);
+    }
+    EXPECT_EQ(vb::App::mainWindow(), nullptr);
 }
 
 TEST(HostWindow, StartNeedsAProject)
