@@ -2,8 +2,9 @@
 # Quick start.
 #   ./dev.sh run    install what is missing, build the application, open the sample project in the IDE
 #   ./dev.sh test   install what is missing, build everything, run every test
-#   ./dev.sh fuzz [SECONDS]  build the six fuzz targets with clang (ASan+UBSan) and
-#                   run each for SECONDS (default 60); findings in build-fuzz/artifacts.
+#   ./dev.sh fuzz [SECONDS [NAME...]]  build the six fuzz targets with clang (ASan+UBSan)
+#                   and run each (or those NAMEd: component, project, translate, script,
+#                   wizard, analyser) for SECONDS (default 60); findings in build-fuzz/artifacts.
 #                   Programs a script starts are recorded, never run; files stay in a
 #                   sandbox folder made for each target's run.
 # Environment: TOLVAN_BUILD_DIR (default build), TOLVAN_SANITIZE=1 for ASan/UBSan builds,
@@ -50,19 +51,24 @@ fuzz() {
     local targets=(fuzz_component fuzz_project fuzz_translate fuzz_script fuzz_wizard fuzz_analyser)
     cmake --build "$dir" --parallel "${TOLVAN_JOBS:-$(nproc)}" --target "${targets[@]}"
     mkdir -p "$dir/artifacts"
-    local failed=0
+    # The font library's caches live as long as the process: not leaks of ours.
+    export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    local failed=0 only=" ${*:3} "
     for t in "${targets[@]}"; do
         local name=${t#fuzz_}
+        [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
         mkdir -p "$dir/corpus/$name"
         echo "== $t for ${seconds}s"
         # The sample project seeds the file readers besides the committed corpus.
-        local seeds=("fuzz/corpus/$name")
+        local seeds=("fuzz/corpus/$name") extra=()
         case $name in
         component|project) seeds+=(examples/Sample) ;;
         translate) seeds=(fuzz/corpus/script) ;;
-        wizard) seeds+=(examples/addin/WorkShop/Wizards) ;;
+        # Pages fill Qt's font and text caches as they go: every input that adds
+        # to them would cost a full leak scan. The script target checks the engine for leaks.
+        wizard) seeds+=(examples/addin/WorkShop/Wizards); extra=(-detect_leaks=0) ;;
         esac
-        "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
+        "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 "${extra[@]}" \
             -artifact_prefix="$dir/artifacts/$name-" -print_final_stats=1 \
             "$dir/corpus/$name" "${seeds[@]}" || failed=1
     done
@@ -94,7 +100,7 @@ fuzz)
     fuzz "$@"
     ;;
 *)
-    echo "usage: $0 run|test|fuzz [seconds]" >&2
+    echo "usage: $0 run|test|fuzz [seconds [name...]]" >&2
     exit 2
     ;;
 esac

@@ -17,7 +17,9 @@
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 
 namespace {
@@ -151,5 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     workshop::WizardRunner runner(engine, library, hooks);
     vb::Clipboard::Clear();
     library.Execute(QChar(1) + wizard, &vbe, runner);
+    // Windows the run closed go now, not at some later event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
