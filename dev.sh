@@ -2,9 +2,13 @@
 # Quick start.
 #   ./dev.sh run    install what is missing, build the application, open the sample project in the IDE
 #   ./dev.sh test   install what is missing, build everything, run every test
-#   ./dev.sh fuzz [SECONDS]  build the fuzz targets with clang (ASan+UBSan) and
-#                   run each for SECONDS (default 60); findings in build-fuzz/artifacts
-# Environment: TOLVAN_BUILD_DIR (default build), TOLVAN_SANITIZE=1 for ASan/UBSan builds.
+#   ./dev.sh fuzz [SECONDS [NAME...]]  build the six fuzz targets with clang (ASan+UBSan)
+#                   and run each (or those NAMEd: component, project, translate, script,
+#                   wizard, analyser) for SECONDS (default 60); findings in build-fuzz/artifacts.
+#                   Programs a script starts are recorded, never run; files stay in a
+#                   sandbox folder made for each target's run.
+# Environment: TOLVAN_BUILD_DIR (default build), TOLVAN_SANITIZE=1 for ASan/UBSan builds,
+# TOLVAN_JOBS (default: every core) for the parallel build.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -32,7 +36,7 @@ build() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAN_SANITIZE=$sanitize >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
-    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+    cmake --build "$dir" --parallel "${TOLVAN_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # Each target runs on its own corpus copy (new inputs stay out of the
@@ -44,21 +48,27 @@ fuzz() {
     install_missing
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTOLVAN_FUZZ=ON -DTOLVAN_SANITIZE=ON -DTOLVAN_TESTS=OFF -DTOLVAN_BENCH=OFF >/dev/null
-    local targets=(fuzz_component fuzz_project fuzz_translate fuzz_script)
-    cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
+    local targets=(fuzz_component fuzz_project fuzz_translate fuzz_script fuzz_wizard fuzz_analyser)
+    cmake --build "$dir" --parallel "${TOLVAN_JOBS:-$(nproc)}" --target "${targets[@]}"
     mkdir -p "$dir/artifacts"
-    local failed=0
+    # The font library's caches live as long as the process: not leaks of ours.
+    export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    local failed=0 only=" ${*:3} "
     for t in "${targets[@]}"; do
         local name=${t#fuzz_}
+        [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
         mkdir -p "$dir/corpus/$name"
         echo "== $t for ${seconds}s"
         # The sample project seeds the file readers besides the committed corpus.
-        local seeds=("fuzz/corpus/$name")
+        local seeds=("fuzz/corpus/$name") extra=()
         case $name in
         component|project) seeds+=(examples/Sample) ;;
         translate) seeds=(fuzz/corpus/script) ;;
+        # Pages fill Qt's font and text caches as they go: every input that adds
+        # to them would cost a full leak scan. The script target checks the engine for leaks.
+        wizard) seeds+=(examples/addin/WorkShop/Wizards); extra=(-detect_leaks=0) ;;
         esac
-        "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
+        "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 "${extra[@]}" \
             -artifact_prefix="$dir/artifacts/$name-" -print_final_stats=1 \
             "$dir/corpus/$name" "${seeds[@]}" || failed=1
     done
@@ -84,13 +94,13 @@ test)
     build
     dir=${TOLVAN_BUILD_DIR:-build}
     export QT_QPA_PLATFORM=offscreen
-    cd "$dir" && ctest --output-on-failure --parallel "$(nproc)"
+    cd "$dir" && ctest --output-on-failure --parallel "${TOLVAN_JOBS:-$(nproc)}"
     ;;
 fuzz)
     fuzz "$@"
     ;;
 *)
-    echo "usage: $0 run|test|fuzz [seconds]" >&2
+    echo "usage: $0 run|test|fuzz [seconds [name...]]" >&2
     exit 2
     ;;
 esac

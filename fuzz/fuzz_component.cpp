@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz::startInput();
     const QString text = fuzz::textOf(data, size);
     constexpr vbide::ComponentType kinds[] = {vbide::ComponentType::StdModule,
                                               vbide::ComponentType::ClassModule,

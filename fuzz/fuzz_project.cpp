@@ -16,17 +16,13 @@
 
 namespace {
 
-// Files go to memory where it can: every write is flushed to the disk.
-QString scratchTemplate()
-{
-    const QString shm = QStringLiteral("/dev/shm");
-    return (QFileInfo(shm).isDir() ? shm : QDir::tempPath()) + QStringLiteral("/tolvan-fuzz-XXXXXX");
-}
+// Folders in the sandbox (in memory where it can).
+QString scratchTemplate() { return fuzz::sandboxFolder() + QStringLiteral("/copy-XXXXXX"); }
 
 // A copy of the sample project for the whole fuzzing process.
 const QString &workFolder()
 {
-    static QTemporaryDir dir(scratchTemplate());
+    static QTemporaryDir dir(fuzz::sandboxFolder() + QStringLiteral("/project-XXXXXX"));
     static const QString folder = [] {
         const QDir sample(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample"));
         for (const QString &name : sample.entryList(QDir::Files))
@@ -69,6 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz::startInput();
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const bool group = bytes.startsWith("VBGROUP");
     const QString path = workFolder() + (group ? QStringLiteral("/Fuzz.vbg") : QStringLiteral("/Fuzz.vbp"));

@@ -1,5 +1,6 @@
 // A whole script run: any script runs to its end, to a script error or to the
 // step bound without a crash, a hang or an exception leaving the engine.
+// SHELL and EXECUTE reach the recorder; files lie in the sandbox.
 #include "fuzzsupport.h"
 
 #include <script/engine.h>
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz::freshSandbox();
     CountingErrorBox box;
     script::Engine engine(&box);
     int pumps = 0;

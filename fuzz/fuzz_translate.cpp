@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz::startInput();
     QString code = fuzz::textOf(data, size);
     // Lines reach the engine joined by TABs, as the runner hands them over.
     code.replace(QStringLiteral("\r\n"), QStringLiteral("\t")).replace(u'\n', u'\t');

@@ -1,9 +1,15 @@
 #include "fuzzsupport.h"
 
+#include <runtime/app.h>
 #include <runtime/prompts.h>
+#include <runtime/sandbox.h>
 #include <runtime/textcodec.h>
+#include <win/shell.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +17,32 @@
 namespace fuzz {
 namespace {
 
+constexpr int kOkAnswers = 40;
+
 class AnswerAll : public vb::PromptHandler {
 public:
-    int message(const vb::Prompt &) override { return vb::vbOK; }
+    int message(const vb::Prompt &) override { return ++shown <= kOkAnswers ? vb::vbOK : vb::vbCancel; }
     QString input(const vb::Prompt &) override { return {}; }
+    int shown = 0;
 };
+
+// Files go to memory where it can: every write is flushed to the disk.
+QString scratchTemplate()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return (QFileInfo(shm).isDir() ? shm : QDir::tempPath()) + QStringLiteral("/tolvan-fuzz-sandbox-XXXXXX");
+}
+
+struct Confines {
+    QTemporaryDir folder{scratchTemplate()};
+    vb::FileSandbox sandbox{folder.path()};
+    win::ProgramRecorder recorder;
+    win::ScopedProgramStarter starter{recorder};
+    AnswerAll answers;
+    vb::ScopedPromptHandler prompts{answers};
+};
+
+Confines *g_confines = nullptr;
 
 } // namespace
 
@@ -28,15 +55,37 @@ QString textOf(const uint8_t *data, size_t size) { return vb::decode1252(bytesOf
 
 void setUpApplication()
 {
-    // Lives for the whole fuzzing process, as libFuzzer never returns to main.
+    // Lives for the whole fuzzing process, as libFuzzer never returns to main;
+    // the sandbox folder goes with the static objects at exit.
     static int argc = 1;
     static char name[] = "tolvan-fuzz";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    static AnswerAll answers;
-    static vb::ScopedPromptHandler prompts(answers);
+    static QApplication app(argc, argv);
+    static Confines confines;
+    g_confines = &confines;
+    vb::App::setPath(confines.sandbox.root());
+    freshSandbox();
 }
+
+void startInput()
+{
+    g_confines->recorder.requests.clear();
+    g_confines->answers.shown = 0;
+}
+
+QString sandboxFolder() { return g_confines->sandbox.root(); }
+
+QString freshSandbox()
+{
+    startInput();
+    const vb::FileSandbox &sandbox = g_confines->sandbox;
+    sandbox.clear();
+    QDir(sandbox.root()).mkpath(QStringLiteral("WorkShop"));
+    return sandbox.root();
+}
+
+win::ProgramRecorder &recorder() { return g_confines->recorder; }
 
 void require(bool holds, const char *what)
 {

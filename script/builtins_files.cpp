@@ -19,6 +19,7 @@
 #include <runtime/filesystem.h>
 #include <runtime/paths.h>
 #include <runtime/prompts.h>
+#include <runtime/sandbox.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
@@ -163,10 +164,10 @@ QString scriptFolder(Engine &e)
 
 QString scriptFilePath(Engine &e, const QString &name)
 {
-    if (vb::isFullPath(name))
-        return name;
     const QString folder = scriptFolder(e);
-    return name.isEmpty() ? folder + u'/' : vb::joinPath(folder, name);
+    const QString path = vb::isFullPath(name) ? name : name.isEmpty() ? folder + u'/' : vb::joinPath(folder, name);
+    vb::checkPathAllowed(path);
+    return path;
 }
 
 void registerFileBuiltins(Engine &e)

@@ -2,6 +2,7 @@
 
 #include "filesystem.h"
 #include "paths.h"
+#include "sandbox.h"
 #include "textfile.h"
 #include "vberror.h"
 
@@ -174,6 +175,7 @@ bool FileBatch::empty() const { return d->staged.empty(); }
 void FileBatch::stage(const QString &path, const QByteArray &bytes)
 {
     const QString target = writtenPath(path);
+    checkPathAllowed(target);
     checkWritable(target);
     auto file = std::make_unique<TemporaryFile>(target);
     FileStamp stamp;

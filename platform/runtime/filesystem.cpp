@@ -1,6 +1,7 @@
 #include "filesystem.h"
 
 #include "paths.h"
+#include "sandbox.h"
 #include "strings.h"
 #include "textfile.h"
 #include "vberror.h"
@@ -97,6 +98,8 @@ void Kill(const QString &pattern)
     const QStringList names = DirWalker(pattern).matches();
     if (names.isEmpty())
         raiseError(53);
+    for (const QString &name : names)
+        checkPathAllowed(joinPath(base, name));
     for (const QString &name : names) {
         const QString path = joinPath(base, name);
         if (isReadOnly(path) || !QFile::remove(path))
@@ -108,6 +111,8 @@ void Name(const QString &from, const QString &to)
 {
     const QString source = resolvedExisting(from);
     const QString target = resolvePath(to);
+    checkPathAllowed(source);
+    checkPathAllowed(target);
     if (QFileInfo::exists(target))
         raiseError(58);
     const QString targetFolder = folderPart(target);
@@ -126,6 +131,7 @@ void FileCopy(const QString &from, const QString &to)
 void MkDir(const QString &path)
 {
     const QString target = resolvePath(path);
+    checkPathAllowed(target);
     if (QFileInfo::exists(target))
         raiseError(75);
     const QString parent = folderPart(target);
@@ -138,6 +144,7 @@ void MkDir(const QString &path)
 void RmDir(const QString &path)
 {
     const QString target = resolvePath(path);
+    checkPathAllowed(target);
     if (!QFileInfo(target).isDir())
         raiseError(76);
     if (!QDir().rmdir(target))
@@ -170,6 +177,7 @@ int GetAttr(const QString &path)
 void SetAttr(const QString &path, int attributes)
 {
     const QString resolved = resolvedExisting(path);
+    checkPathAllowed(resolved);
     QFile file(resolved);
     QFileDevice::Permissions perms = file.permissions();
     if (attributes & vbReadOnly)

@@ -2,6 +2,7 @@
 
 #include "filesystem.h"
 #include "paths.h"
+#include "sandbox.h"
 #include "textcodec.h"
 #include "vberror.h"
 
@@ -63,6 +64,8 @@ FileRead readRegularFile(const QString &path)
 {
     const QString resolved = resolvePath(path);
     FileRead result;
+    if (!pathAllowed(resolved))
+        return {{}, 75, QStringLiteral("it lies outside the sandbox folder"), {}};
     // Not blocking: opening a pipe with no writer would wait for one.
     const int fd = ::open(QFile::encodeName(resolved).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     FdGuard guard(fd);

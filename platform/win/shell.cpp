@@ -11,6 +11,25 @@ namespace win {
 
 namespace {
 
+class SystemStarter : public ProgramStarter {
+public:
+    bool start(const QString &program, const QStringList &arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+    bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+};
+
+ProgramStarter &systemStarter()
+{
+    static SystemStarter starter;
+    return starter;
+}
+
+ProgramStarter *g_starter = nullptr;
+
+ProgramStarter &starter() { return g_starter ? *g_starter : systemStarter(); }
+
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 // The program name: up to the first blank, or a quoted text without escapes.
@@ -116,7 +135,7 @@ bool shellOpen(const QString &fileOrUrl)
     const QUrl url = urlFor(fileOrUrl);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return false;
-    return QDesktopServices::openUrl(url);
+    return starter().open(url);
 }
 
 bool startProgram(const QString &commandLine)
@@ -127,7 +146,23 @@ bool startProgram(const QString &commandLine)
     QString program = parts.takeFirst();
     if (program.contains(u'/') || program.contains(u'\\'))
         program = vb::resolvePath(program);
-    return QProcess::startDetached(program, parts);
+    return starter().start(program, parts);
+}
+
+ScopedProgramStarter::ScopedProgramStarter(ProgramStarter &starter) : m_previous(g_starter) { g_starter = &starter; }
+
+ScopedProgramStarter::~ScopedProgramStarter() { g_starter = m_previous; }
+
+bool ProgramRecorder::start(const QString &program, const QStringList &arguments)
+{
+    requests.append({program, arguments, {}});
+    return succeed;
+}
+
+bool ProgramRecorder::open(const QUrl &url)
+{
+    requests.append({{}, {}, url});
+    return succeed;
 }
 
 } // namespace win

@@ -2,7 +2,9 @@
 #include "enginefixture.h"
 
 #include <runtime/filesystem.h>
+#include <runtime/sandbox.h>
 #include <runtime/textcodec.h>
+#include <win/shell.h>
 
 #include <scriptedprompts.h>
 #include <tempdir.h>
@@ -233,13 +235,73 @@ TEST(FileBuiltins, EveryByteValueRoundTrips)
     }
 }
 
+// SHELL hands the program and its arguments over as split, without a shell;
+// one that cannot start names its command in the box.
 TEST(FileStatements, ShellStartsNoShell)
 {
     FileFixture f;
+    win::ProgramRecorder recorder;
+    win::ScopedProgramStarter starter(recorder);
     const QString marker = f.dir.file("ran.txt");
-    // No shell reads the line: the redirection makes no file; the box names the command.
+    f.run("SHELL(\"no-such-program-here > " + marker + "\")");
+    ASSERT_EQ(recorder.requests.size(), 1);
+    EXPECT_EQ(recorder.requests[0].program, "no-such-program-here");
+    EXPECT_EQ(recorder.requests[0].arguments, (QStringList{">", marker}));
+    EXPECT_TRUE(f.box.texts.isEmpty());
+    recorder.succeed = false;
     f.run("SHELL(\"no-such-program-here > " + marker + "\")");
     EXPECT_FALSE(f.dir.exists("ran.txt"));
     ASSERT_EQ(f.box.messages().size(), 1);
     EXPECT_TRUE(f.box.messages()[0].contains("no-such-program-here")) << f.box.texts.join('|').toStdString();
+}
+
+// A run confined as the fuzz targets confine theirs (programs recorded,
+// files in a sandbox folder that is the add-in folder): whatever the script
+// says, nothing starts and nothing outside the folder is read, written or
+// deleted, by a full path, "..", or a link.
+TEST(FileStatements, AConfinedRunStartsNothingAndWritesOnlyInItsFolder)
+{
+    EngineFixture f;
+    TempDir dir;
+    const QString box = dir.file("box"), outside = dir.file("outside");
+    dir.write("box/WorkShop/in.txt", "i");
+    dir.write("outside/secret.txt", "s");
+    ASSERT_TRUE(QFile::link(outside, box + "/WorkShop/link"));
+    vb::FileSandbox sandbox(box);
+    win::ProgramRecorder recorder;
+    win::ScopedProgramStarter starter(recorder);
+    testsupport::ScriptedPrompts prompts; // no question may come
+    f.engine.hooks().appPath = [&] { return box; };
+    struct Case {
+        const char *what;
+        QString script;
+        QString output;
+    };
+    const Case cases[] = {
+        {"a program", "SHELL(\"/usr/bin/touch " + outside + "/ran\")", ""},
+        {"a document", "EXECUTE(" + q(outside + "/secret.txt") + ")", ""},
+        {"write by a full path", "=WRITEFILE(" + q(outside + "/w.txt") + ", \"x\")", "0"},
+        {"write over a file", "=WRITEFILE(" + q(outside + "/secret.txt") + ", \"x\")", "0"},
+        {"write up and out", "=WRITEFILE(\"..\\..\\outside\\w.txt\", \"x\")", "0"},
+        {"write through a link", "=WRITEFILE(\"link/w.txt\", \"x\")", "0"},
+        {"read by a full path", "=READFILE(" + q(outside + "/secret.txt") + ")", ""},
+        {"read through a link", "=READFILE(\"LINK/secret.txt\")", ""},
+        {"list outside", "=DIR(" + q(outside + "/*.txt") + ")", ""},
+        {"delete by a full path", "KILL(" + q(outside + "/secret.txt") + ")", ""},
+        {"delete up and out", "KILL(\"../../outside/secret.txt\")", ""},
+        {"delete through a link", "KILL(\"link/secret.txt\")", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f.run(c.script), c.output);
+    }
+    ASSERT_EQ(recorder.requests.size(), 1);
+    EXPECT_EQ(recorder.requests[0].program, "/usr/bin/touch");
+    EXPECT_TRUE(prompts.records().isEmpty());
+    EXPECT_EQ(dir.read("outside/secret.txt"), "s");
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"secret.txt"});
+    // Inside the folder the statements work as ever.
+    EXPECT_EQ(f.run("=WRITEFILE(\"new.txt\", READFILE(\"in.txt\"))\nKILL(\"in.txt\")"), "1");
+    EXPECT_EQ(dir.read("box/WorkShop/new.txt"), "i");
+    EXPECT_FALSE(dir.exists("box/WorkShop/in.txt"));
 }

@@ -8,6 +8,7 @@
 #include <addin/sharedstate.h>
 #include <runtime/dates.h>
 #include <runtime/format.h>
+#include <win/shell.h>
 
 namespace workshoptest {
 
@@ -67,7 +68,10 @@ inline const QString ProjectSummaryOutput = QStringLiteral(
     "\r\n");
 
 // An engine on the example add-in folder, with its own built-ins only.
+// The shipped wizards, read where they lie; programs they start are recorded.
 struct ExampleEngine {
+    win::ProgramRecorder programs;
+    win::ScopedProgramStarter starter{programs};
     workshop::WizardLibrary library{ExampleAddIn};
     RecordingErrorBox box;
     script::Engine engine{&box};

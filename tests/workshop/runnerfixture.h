@@ -1,10 +1,14 @@
 #pragma once
 // A headless workshop engine for runner tests: an add-in folder in a temp
 // dir, the library, an engine with a recording error box and the runner.
+// Programs the wizards start are recorded, and their files stay in the
+// add-in folder (a sandbox).
+#include <runtime/sandbox.h>
 #include <runtime/textfile.h>
 #include <script/engine.h>
 #include <script/errorbox.h>
 #include <tempdir.h>
+#include <win/shell.h>
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
 
@@ -34,6 +38,9 @@ public:
 
 struct RunnerFixture {
     testsupport::TempDir dir;
+    vb::FileSandbox sandbox{dir.path()};
+    win::ProgramRecorder programs;
+    win::ScopedProgramStarter starter{programs};
     workshop::WizardLibrary library{dir.path()};
     RecordingErrorBox box;
     script::Engine engine{&box};

@@ -1,8 +1,12 @@
 #pragma once
-// A workshop window over a library of the test's own, in an add-in folder of its own.
+// A workshop window over a library of the test's own, in an add-in folder of
+// its own, which its wizards' files cannot leave (a sandbox); programs they
+// start are recorded.
 #include <workshop/frmlib.h>
 
 #include <runtime/app.h>
+#include <runtime/sandbox.h>
+#include <win/shell.h>
 #include <tempdir.h>
 
 #include <QDir>
@@ -15,6 +19,9 @@ namespace workshoptest {
 class WorkshopWindowTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
+    vb::FileSandbox sandbox{dir.path()};
+    win::ProgramRecorder programs;
+    win::ScopedProgramStarter starter{programs};
     std::unique_ptr<workshop::frmLib> f;
     QString previousPath;
 

@@ -87,6 +87,43 @@ TEST(Shell, OpensThroughTheDesktopHandler)
     EXPECT_EQ(recorder.opened[1], QUrl("https://example.org/a?b=c"));
 }
 
+// With a recorder installed nothing starts and nothing opens: the requests
+// are kept as startProgram and shellOpen would have made them.
+TEST(Shell, ARecorderTakesStartsAndOpensInPlaceOfTheSystem)
+{
+    testsupport::TempDir dir;
+    const QString doc = dir.write("Docs/readme.txt", "x");
+    const QString marker = dir.file("ran");
+    UrlRecorder handler;
+    QDesktopServices::setUrlHandler("file", &handler, "open");
+    win::ProgramRecorder outer;
+    {
+        win::ScopedProgramStarter outerScope(outer);
+        win::ProgramRecorder recorder;
+        {
+            win::ScopedProgramStarter scope(recorder);
+            EXPECT_TRUE(win::startProgram("/usr/bin/touch \"" + marker + "\" b"));
+            EXPECT_TRUE(win::shellOpen(dir.path() + "DOCS\\README.TXT"));
+            EXPECT_FALSE(win::shellOpen(dir.path() + "missing.txt")) << "a missing file asks nothing";
+            recorder.succeed = false;
+            EXPECT_FALSE(win::startProgram("prog"));
+        }
+        EXPECT_TRUE(win::startProgram("other"));
+        ASSERT_EQ(recorder.requests.size(), 3);
+        EXPECT_EQ(recorder.requests[0].program, "/usr/bin/touch");
+        EXPECT_EQ(recorder.requests[0].arguments, (QStringList{marker, "b"}));
+        EXPECT_EQ(recorder.requests[1].url, QUrl::fromLocalFile(doc));
+        EXPECT_TRUE(recorder.requests[1].program.isEmpty());
+        EXPECT_EQ(recorder.requests[2].program, "prog");
+        ASSERT_EQ(outer.requests.size(), 1) << "the starter before comes back";
+        EXPECT_EQ(outer.requests[0].program, "other");
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    QThread::msleep(200);
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_TRUE(handler.opened.isEmpty());
+}
+
 } // namespace
 
 #include "shell_test.moc"
