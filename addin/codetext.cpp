@@ -6,6 +6,7 @@
 #include <vbide/vbe.h>
 
 #include <exception>
+#include <runtime/strings.h>
 
 namespace addin {
 
@@ -168,7 +169,7 @@ QString CollapseSpaces(QString &s)
 QString ProjectDataFileName(const QString &projectFileName)
 {
     if (projectFileName.size() > 4
-        && projectFileName.right(4).toUpper() == QLatin1String(".VBP"))
+        && vb::UCase(projectFileName.right(4)) == QLatin1String(".VBP"))
         return projectFileName.chopped(4) + QLatin1String(".tvd");
     return {};
 }

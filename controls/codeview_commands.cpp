@@ -67,7 +67,7 @@ bool CodeView::Impl::runSearchItem(MenuItem item)
         return true;
     case MenuItem::QFind:
         menuWord = menuword::memberOf(menuWord);
-        quickSearch(menuWord.toUpper(), false);
+        quickSearch(vb::UCase(menuWord), false);
         return true;
     case MenuItem::DBFind:
         pending = PendingAction::DBSearch;

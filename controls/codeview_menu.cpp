@@ -8,6 +8,7 @@
 
 #include <QListWidget>
 #include <QMenu>
+#include <runtime/strings.h>
 
 namespace controls {
 
@@ -91,7 +92,7 @@ void CodeView::Impl::prepareCodeMenu()
     menus->setEnabled(MenuItem::Expand, folding::canExpand(lines, cur));
     menus->setEnabled(MenuItem::Quick, lbx->count() > 0);
     const QString s = lines.text(cur);
-    menus->setEnabled(MenuItem::Goto, s.toUpper().contains(QLatin1String("GOTO ")));
+    menus->setEnabled(MenuItem::Goto, vb::UCase(s).contains(QLatin1String("GOTO ")));
     for (MenuItem item : {MenuItem::QFind, MenuItem::Search, MenuItem::GoProc, MenuItem::Declare})
         menus->setEnabled(item, true);
     vars->TheColor = lines.level(cur);

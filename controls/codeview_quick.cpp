@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <runtime/strings.h>
 
 namespace controls {
 
@@ -178,7 +179,7 @@ void CodeView::Impl::keyPress(int keyAscii)
     const QString answer = vb::InputBoxTypedAhead(QStringLiteral("Type SubString for Quick Search"),
                                                   QString(), QString(QChar(keyAscii)));
     if (!answer.isEmpty())
-        quickSearch(answer.toUpper(), false);
+        quickSearch(vb::UCase(answer), false);
 }
 
 // The pass: substring hits (for "::" only at the line's start) or, in
@@ -194,7 +195,7 @@ void CodeView::Impl::quickSearch(const QString &substring, bool variables)
             continue;
         const QString &stored = lines.text(j);
         const qsizetype at = variables ? -1 : stored.indexOf(substring, 0, Qt::CaseInsensitive);
-        const bool hit = variables ? isDeclarationLine(stored.toUpper()) : at >= 0 && (!headings || at <= 1);
+        const bool hit = variables ? isDeclarationLine(vb::UCase(stored)) : at >= 0 && (!headings || at <= 1);
         if (!hit)
             continue;
         if (!found && !variables)

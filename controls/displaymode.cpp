@@ -1,4 +1,5 @@
 #include "displaymode.h"
+#include <runtime/strings.h>
 
 namespace controls {
 
@@ -19,7 +20,7 @@ constexpr ModeRow modeRows[] = {
 
 ViewMode viewModeFor(const QString &text)
 {
-    const QString key = text.toUpper();
+    const QString key = vb::UCase(text);
     for (const ModeRow &row : modeRows) {
         if (key == QLatin1String(row.name))
             return {row.mode, row.keepsText ? text : QString(), row.tree};
@@ -29,7 +30,7 @@ ViewMode viewModeFor(const QString &text)
 
 bool keepsTreeOnClear(const ViewMode &mode)
 {
-    return mode.layout.toUpper() == QLatin1String("TREE");
+    return vb::UCase(mode.layout) == QLatin1String("TREE");
 }
 
 } // namespace controls

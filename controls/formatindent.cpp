@@ -4,6 +4,7 @@
 #include "menuword.h"
 
 #include <QRegularExpression>
+#include <runtime/strings.h>
 
 namespace controls {
 
@@ -12,7 +13,7 @@ namespace {
 // The line's code, upper-cased and trimmed, without a trailing comment.
 QString codeOf(const QString &plain)
 {
-    QString up = plain.trimmed().toUpper();
+    QString up = vb::UCase(plain.trimmed());
     bool inString = false;
     for (qsizetype i = 0; i < up.size(); ++i) {
         if (up[i] == u'"')

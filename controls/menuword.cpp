@@ -19,7 +19,7 @@ bool isDelimiter(QChar c, bool sql)
 // A line's upper-cased text without markers, cut before its first apostrophe.
 QString codePart(const LineStore &lines, int line)
 {
-    QString t = lines.plainText(line).toUpper();
+    QString t = vb::UCase(lines.plainText(line));
     const qsizetype quote = t.indexOf(u'\'');
     return quote < 0 ? t : t.left(quote);
 }
@@ -145,7 +145,7 @@ QString procedureWord(const QString &word, const LineStore &lines, int current)
     const QString member = word.mid(stop + 1);
     if (object.compare(QLatin1String("ME"), Qt::CaseInsensitive) == 0)
         return member;
-    QString key = u' ' + object.toUpper();
+    QString key = u' ' + vb::UCase(object);
     for (int j = 1; j <= std::min(current, lines.count()); ++j) {
         const QString t = codePart(lines, j);
         qsizetype hit = t.indexOf(key + QLatin1String(" AS NEW "));
@@ -169,8 +169,8 @@ Declaration findDeclaration(const QString &word, const QString &delimiter,
     if (delimiter == QLatin1String("("))
         name += QLatin1String("()");
     Declaration found;
-    found.key = u' ' + name.toUpper();
-    const QString keyB = u'(' + name.toUpper();
+    found.key = u' ' + vb::UCase(name);
+    const QString keyB = u'(' + vb::UCase(name);
     for (int j = 1; j < current && j <= lines.count(); ++j) {
         const QString t = codePart(lines, j);
         if (t.contains(found.key + QLatin1String(" AS ")) || t.contains(keyB + QLatin1String(" AS "))
@@ -184,9 +184,9 @@ Declaration findDeclaration(const QString &word, const QString &delimiter,
 
 int labelLine(const QString &word, const LineStore &lines)
 {
-    const QString key = word.toUpper() + u':';
+    const QString key = vb::UCase(word) + u':';
     for (int j = layout::nextVisible(lines, 0); j <= lines.count(); j = layout::nextVisible(lines, j)) {
-        if (lines.text(j).toUpper().contains(key))
+        if (vb::UCase(lines.text(j)).contains(key))
             return j;
     }
     return 0;
@@ -226,7 +226,7 @@ bool uncommented(const QString &plain, QString &out)
     if (!t.startsWith(u'\''))
         return false;
     const QString rest = t.mid(1);
-    const QString head = vb::Trim(rest).toUpper();
+    const QString head = vb::UCase(vb::Trim(rest));
     const bool code = head.isEmpty() || (head[0] >= u'A' && head[0] <= u'Z')
         || QStringLiteral(".'+&").contains(head[0]);
     if (code)

@@ -1,5 +1,6 @@
 #include "textruns.h"
 #include "markup.h"
+#include <runtime/strings.h>
 
 namespace controls {
 
@@ -102,7 +103,7 @@ RunKind classifyRun(const QString &txt, DisplayMode mode)
 {
     if (txt.startsWith(QLatin1String(" ::")))
         return {RunType::Heading, 0, false, {}};
-    if (txt.mid(1, 6).toUpper() == QLatin1String("<HREF=")) {
+    if (vb::UCase(txt.mid(1, 6)) == QLatin1String("<HREF=")) {
         const qsizetype close = txt.indexOf(u'>');
         if (close >= 1)
             return {RunType::Link, close + 1, false, {}};
@@ -152,7 +153,7 @@ TreeItemText treeItemText(const QString &t, const QString &stored, int level)
         text = QString(indent + 1, u' ') + QChar(markup::KeywordMark) + t;
     }
     const qsizetype open = text.indexOf(u'[');
-    if (open >= 1 && text.mid(open, 6).toUpper() == QLatin1String("[ICON=")) {
+    if (open >= 1 && vb::UCase(text.mid(open, 6)) == QLatin1String("[ICON=")) {
         const qsizetype close = text.indexOf(u']', open);
         if (close > open)
             text.remove(open, close - open + 1);

@@ -54,7 +54,7 @@ void CallerTree::build(const vbide::CodeModule *module, const QString &proc, int
             break;
         for (WorkItem &item : m_found) {
             const int blank = InStr(item.text, QStringLiteral(" "));
-            m_nameOfCode.insert(item.text.left(blank - 1), Mid(item.text, blank + 2).toUpper());
+            m_nameOfCode.insert(item.text.left(blank - 1), vb::UCase(Mid(item.text, blank + 2)));
             m_entries.push_back(std::move(item));
         }
         m_found.clear();
@@ -77,8 +77,8 @@ void CallerTree::build(const vbide::CodeModule *module, const QString &proc, int
 // A caller already standing above itself (a cycle) is listed but not expanded.
 bool CallerTree::onOwnPath(const QString &name, const QString &prefix) const
 {
-    const QString upper = name.toUpper();
-    if (m_root.toUpper() == upper)
+    const QString upper = vb::UCase(name);
+    if (vb::UCase(m_root) == upper)
         return true;
     for (int len = CounterDigits; len < prefix.size(); len += CounterDigits)
         if (m_nameOfCode.value(prefix.left(len)) == upper)
@@ -106,7 +106,7 @@ std::vector<int> CallerTree::linesHolding(const QString &target) const
 
 void CallerTree::findCallers(const QString &name, const QString &prefix)
 {
-    const QString target = name.toUpper();
+    const QString target = vb::UCase(name);
     QString lastCaller;
     int counter = 0;
     try {
@@ -116,13 +116,13 @@ void CallerTree::findCallers(const QString &name, const QString &prefix)
                 return;
             }
             // Names in comments and string literals are no calls.
-            const QString text = addin::codeOfLine(*m_module, line).toUpper() + u' ';
+            const QString text = vb::UCase(addin::codeOfLine(*m_module, line)) + u' ';
             const QString sep = InStr(text, target) >= 2 ? QStringLiteral(" ") : QString();
             if (InStr(text, sep + target + u'(') == 0 && InStr(text, sep + target + u' ') == 0)
                 continue;
             vbide::ProcKind kind;
             const QString caller = m_module->ProcOfLine(line, kind);
-            if (caller.size() < 2 || caller.toUpper() == target || caller == lastCaller)
+            if (caller.size() < 2 || vb::UCase(caller) == target || caller == lastCaller)
                 continue;
             m_found.push_back({prefix + QStringLiteral("%1").arg(counter, CounterDigits, 10, QChar(u'0'))
                                    + QStringLiteral("  ") + caller,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <runtime/strings.h>
 
 namespace map {
 
@@ -43,7 +44,7 @@ WordIndex::WordIndex(const vbide::CodeModule &module)
             const qsizetype start = i;
             while (i < text.size() && isWordChar(text[i]))
                 ++i;
-            const QString word = text.mid(start, i - start).toUpper();
+            const QString word = vb::UCase(text.mid(start, i - start));
             addLine(m_words[word], number);
             if (start > 0 && text[start - 1] == u'.')
                 addLine(afterDot[word], number);
@@ -56,7 +57,7 @@ const std::vector<int> *WordIndex::linesWithWord(const QString &word) const
 {
     if (!isWord(word))
         return nullptr;
-    const auto it = m_words.constFind(word.toUpper());
+    const auto it = m_words.constFind(vb::UCase(word));
     return it == m_words.cend() ? &m_none : &*it;
 }
 
@@ -64,7 +65,7 @@ std::optional<std::vector<int>> WordIndex::linesWithMember(const QString &member
 {
     if (!isWord(member))
         return std::nullopt;
-    const QString key = member.toUpper();
+    const QString key = vb::UCase(member);
     auto it = std::lower_bound(m_afterDot.begin(), m_afterDot.end(), key,
                                [](const auto &entry, const QString &k) { return entry.first < k; });
     std::vector<int> lines;

@@ -3,6 +3,7 @@
 #include "declarations.h"
 
 #include <algorithm>
+#include <runtime/strings.h>
 
 namespace navigator {
 
@@ -58,7 +59,7 @@ std::vector<Token> tokenize(QStringView text, int base)
             while (i < text.size() && isWordChar(text.at(i)))
                 ++i;
             if (isWordStart(c))
-                out.push_back({text.mid(start, i - start).toString().toUpper(), int(base + start), true});
+                out.push_back({vb::UCase(text.mid(start, i - start).toString()), int(base + start), true});
             while (i < text.size() && isTypeSuffix(text.at(i)))
                 ++i;
         } else {
@@ -405,14 +406,14 @@ GoProcWord parseGoProcWord(const QString &wrd)
         w.dkey = open >= 1 ? wrd.left(open) : wrd;
         bare = w.dkey;
     } else {
-        w.key = u' ' + wrd.toUpper() + u'(';
+        w.key = u' ' + vb::UCase(wrd) + u'(';
         if (const qsizetype dot = w.key.indexOf(u'.'); dot >= 0) {
             w.object = w.key.left(dot).trimmed();
             w.key = w.key.mid(dot + 1);
         }
         bare = w.key.left(w.key.indexOf(u'('));
     }
-    bare = bare.trimmed().toUpper();
+    bare = vb::UCase(bare.trimmed());
     while (!bare.isEmpty() && isTypeSuffix(bare.back()))
         bare.chop(1);
     w.name = bare;

@@ -104,7 +104,7 @@ void frmAddIn::FillComponentList()
         vb::Screen::setMousePointer(11);
         // The enlarged code view lies over the filter box: a text there that
         // the user cannot see filters nothing.
-        const QString filter = filterBoxInView() ? txtFind.Text().toUpper() : QString();
+        const QString filter = filterBoxInView() ? vb::UCase(txtFind.Text()) : QString();
         txtFind.setText({});
         {
             FlagGuard skip(bSkipOptionClick);
@@ -187,7 +187,7 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
             if (!kindLists(iComponentKind, type) || module->CountOfLines() < 2)
                 continue;
             const QString name = vb::LTrim(module->Name());
-            if (!filter.isEmpty() && !name.toUpper().contains(filter))
+            if (!filter.isEmpty() && !vb::UCase(name).contains(filter))
                 continue;
             lbxComp->AddItem(name);
             lbxComp->setItemData(lbxComp->NewIndex(), position);

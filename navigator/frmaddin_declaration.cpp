@@ -127,7 +127,7 @@ long frmAddIn::objectComponent(const QString &object)
 int frmAddIn::findListedEntry(const GoProcWord &word, long component) const
 {
     for (int i = 0; i < lbxProc->ListCount(); ++i) {
-        const QString entry = lbxProc->List(i).toUpper();
+        const QString entry = vb::UCase(lbxProc->List(i));
         const bool matches = word.declaration ? entryDeclares(entry, word.key, word.dkey)
                                               : entryListsProcedure(entry, word.key);
         if (!matches)

@@ -13,6 +13,7 @@
 #include <vbide/vbcomponent.h>
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
+#include <runtime/strings.h>
 
 namespace navigator {
 
@@ -101,7 +102,7 @@ void frmAddIn::SearchInDesigners()
     QString text = vb::InputBox(QStringLiteral("Type SubString for Searching in Properties"));
     if (text.size() < 2)
         return;
-    text = text.toUpper();
+    text = vb::UCase(text);
     vb::Screen::setMousePointer(vb::vbHourglass);
     bSearchingDesigners = true;
     try {

@@ -52,7 +52,7 @@ QString visibleText(const QString &text)
 
 bool endsProcedure(const QString &line)
 {
-    QString s = line.toUpper();
+    QString s = vb::UCase(line);
     if (const qsizetype quote = s.indexOf(u'\''); quote >= 0)
         s.truncate(quote);
     for (const char *kind : {"END SUB", "END FUNCTION", "END PROPERTY"})
@@ -63,7 +63,7 @@ bool endsProcedure(const QString &line)
 
 bool isHeaderText(const QString &text)
 {
-    const QString s = text.toUpper();
+    const QString s = vb::UCase(text);
     return s.contains(QStringLiteral(" SUB ")) || s.startsWith(QStringLiteral("SUB "))
            || s.contains(QStringLiteral("FUNCTION ")) || s.contains(QStringLiteral("PROPERTY "));
 }

@@ -150,7 +150,7 @@ void frmAddIn::lbxProc_MouseDown(int Button, int, double X, double Y)
         if (index >= 0) {
             if (index != lbxProc->ListIndex())
                 lbxProc->setListIndex(index);
-            const QString text = selectedEntryText().toUpper();
+            const QString text = vb::UCase(selectedEntryText());
             if (text.size() > 1) {
                 mnuSearchMod.setEnabled(false);
                 mnuGoDesign.setEnabled(false);
@@ -182,7 +182,7 @@ void frmAddIn::lblSub_Click()
 void frmAddIn::mnuSearch_Click()
 {
     const QString text = selectedEntryText();
-    const qsizetype keyword = headerKeyword(text.toUpper());
+    const qsizetype keyword = headerKeyword(vb::UCase(text));
     if (keyword < 0)
         return;
     const qsizetype blank = text.indexOf(u' ', keyword + 2);

@@ -76,7 +76,7 @@ void frmAddIn::ListProcedures(vbide::CodeModule &module)
     if (!lbxProc)
         return;
     ProcFilter filter;
-    filter.nameFilter = txtFproc.Text().toUpper();
+    filter.nameFilter = vb::UCase(txtFproc.Text());
     txtFproc.setText({});
     VisibilityOption visibility = VisibilityOption::Public;
     if (optProcPriv.Value())

@@ -31,7 +31,7 @@ constexpr int HistorySize = 8;
 // The first of the header keywords found at all must open the line or follow a blank.
 bool isHeaderHit(const QString &line)
 {
-    const QString upper = line.toUpper();
+    const QString upper = vb::UCase(line);
     for (const char *keyword : {"SUB ", "FUNCTION ", "PROPERTY ", "EVENT "}) {
         const qsizetype p = upper.indexOf(QLatin1String(keyword));
         if (p >= 0)
@@ -270,7 +270,7 @@ void frmAddIn::showSearchResult(const QString &before, long beforeData)
 void frmAddIn::SearchInModule(vbide::CodeModule &module, QString &title)
 {
     try {
-        QString text = cmbSearch.Text().toUpper();
+        QString text = vb::UCase(cmbSearch.Text());
         const bool titleSearch = text.startsWith(QStringLiteral("PROJECT TITLE"));
         if (titleSearch)
             text = TitleMarker;

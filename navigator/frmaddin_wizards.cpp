@@ -14,6 +14,7 @@
 #include <runtime/vberror.h>
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
+#include <runtime/strings.h>
 
 namespace navigator {
 
@@ -100,7 +101,7 @@ void frmAddIn::takeWizardResult(const QString &result)
 {
     if (result.size() <= 5)
         return;
-    if (result.left(5).toUpper() == u"MENU{") {
+    if (vb::UCase(result.left(5)) == u"MENU{") {
         sCopyRecord = result;
         setButtonsEnabled({PasteButton}, true);
         return;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <runtime/strings.h>
 
 namespace navigator {
 
@@ -28,7 +29,7 @@ constexpr int ContextLines = 3;
 // Tab as blanks, a blank after some patterns. Lines compare without that.
 QString comparable(const QString &line)
 {
-    return line.simplified().toUpper();
+    return vb::UCase(line.simplified());
 }
 
 } // namespace

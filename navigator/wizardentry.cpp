@@ -1,5 +1,6 @@
 // Reading wizard entry lines.
 #include "wizardentry.h"
+#include <runtime/strings.h>
 
 namespace navigator {
 
@@ -36,7 +37,7 @@ WizardCall wizardCallFromEntry(const QString &entry)
     if (p < 1)
         return {};
     const QString source = entry.mid(p);
-    return splitKey(source.toUpper(), source);
+    return splitKey(vb::UCase(source), source);
 }
 
 WizardCall wizardCallFromChoice(const QString &choice)

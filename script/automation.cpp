@@ -77,7 +77,7 @@ QString CreateScriptObject(Engine &e, const QString &args)
             }
             st.objects.append(object);
             st.sObjIndex += key + QString::number(st.objects.size()) + kLabelMark;
-            if (className.toUpper().startsWith(QLatin1String("MARLET.")))
+            if (vb::UCase(className).startsWith(QLatin1String("MARLET.")))
                 command(e, object, QStringLiteral("INIT:") + addInFolder(e));
         }
     } catch (const std::exception &error) {
@@ -119,7 +119,7 @@ void CallObjectFunction(Engine &e, int position, const QString &argumentText)
         const vb::Variant object = st.objects.value(number - 1);
         if (!object.isObject())
             return;
-        if (value.toUpper() != QLatin1String("SETCONNECTION")) {
+        if (vb::UCase(value) != QLatin1String("SETCONNECTION")) {
             e.result() = command(e, object, value);
         } else if (st.oMarlet.isObject()) {
             const vb::Variant connection = st.oMarlet.toObject()->call(QStringLiteral("GetConnection"), {});

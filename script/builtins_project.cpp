@@ -13,6 +13,7 @@
 #include <vbide/commoncontrols.h>
 #include <vbide/pictureproperties.h>
 #include <vbide/vbe.h>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -110,7 +111,7 @@ QString AddControlItems(Engine &e, const QString &args)
         vbide::VBControl *control = findControl(designer, name);
         if (!control)
             vb::raiseError(5, QStringLiteral("Control ") + name + QStringLiteral(" is not on the designer."));
-        const QString kind = control->ClassName().toUpper();
+        const QString kind = vb::UCase(control->ClassName());
         if (kind == QLatin1String("TOOLBAR"))
             return addButton(*designer, *control, items);
         if (kind == QLatin1String("IMAGELIST"))

@@ -101,7 +101,7 @@ QString sortEntry(const QString &line, const QString &keyword)
 {
     if (keyword.isEmpty())
         return line;
-    const QString upper = line.toUpper();
+    const QString upper = vb::UCase(line);
     for (qsizetype at = upper.indexOf(keyword); at >= 0; at = upper.indexOf(keyword, at + 1)) {
         if (at > 0 && upper[at - 1] != u' ' && upper[at - 1] != u',')
             continue;
@@ -125,8 +125,8 @@ QString SortLines(const QString &args)
 {
     const QString lines = args.section(kValueSep, 0, 0);
     const QString order = args.section(kValueSep, 1, 1);
-    const QString keyword = args.section(kValueSep, 2).toUpper();
-    const bool descending = order.left(3).toUpper() == QLatin1String("DES");
+    const QString keyword = vb::UCase(args.section(kValueSep, 2));
+    const bool descending = vb::UCase(order.left(3)) == QLatin1String("DES");
     std::vector<std::pair<QString, QString>> entries; // sort key, entry
     for (const QString &line : QString(lines + QStringLiteral("\r\n")).split(QStringLiteral("\r\n"))) {
         QString entry = sortEntry(line, keyword);

@@ -9,6 +9,7 @@
 #include <runtime/app.h>
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -18,7 +19,7 @@ namespace {
 bool definesSubs(const QString &piece)
 {
     for (const QString &line : piece.split(u'\t')) {
-        const QString u = line.trimmed().toUpper();
+        const QString u = vb::UCase(line.trimmed());
         if (u.contains(QLatin1String("END SUB")) && !u.contains(u'"'))
             return true;
     }
@@ -64,8 +65,8 @@ void Engine::resetRun()
 
 void Engine::addCommonConstant(const QString &name, const QString &value)
 {
-    m_common.append({name.toUpper(), value});
-    m_st.vars.addConstant(u'$' + name.toUpper(), value);
+    m_common.append({vb::UCase(name), value});
+    m_st.vars.addConstant(u'$' + vb::UCase(name), value);
 }
 
 bool Engine::runPieces(const QStringList &pieces)
@@ -150,12 +151,12 @@ bool Engine::enterNesting()
 
 void Engine::registerStatement(const QString &name, StatementHandler handler, StatementArgs args)
 {
-    m_statements.insert(name.toUpper(), {std::move(handler), args});
+    m_statements.insert(vb::UCase(name), {std::move(handler), args});
 }
 
 void Engine::registerBuiltin(const QString &name, ArgForm form, BuiltinFunction function)
 {
-    QString key = name.toUpper();
+    QString key = vb::UCase(name);
     if (!key.endsWith(u'('))
         key += u'(';
     m_builtins.insert(key, {form, std::move(function)});
@@ -164,7 +165,7 @@ void Engine::registerBuiltin(const QString &name, ArgForm form, BuiltinFunction 
 
 bool Engine::hasBuiltin(const QString &name) const
 {
-    QString key = name.toUpper();
+    QString key = vb::UCase(name);
     if (!key.endsWith(u'('))
         key += u'(';
     return m_builtins.contains(key);
@@ -200,7 +201,7 @@ std::optional<VarEntry> Engine::findTarget(const QString &name) const
 
 std::optional<vb::Variant> Engine::variable(const QString &name) const
 {
-    const auto e = findVariable(name.toUpper());
+    const auto e = findVariable(vb::UCase(name));
     if (!e)
         return std::nullopt;
     return e->declared ? m_st.vars.value(e->slot) : vb::Variant(e->inlineValue);
@@ -215,7 +216,7 @@ void Engine::ExecuteDim(const QString &text)
     QString t = text;
     if (t.endsWith(u':'))
         t.chop(1);
-    const QStringList names = trimBlanks(QStringView(t).mid(4)).toUpper().split(u',');
+    const QStringList names = vb::UCase(trimBlanks(QStringView(t).mid(4))).split(u',');
     for (const QString &raw : names) {
         QString name = trimBlanks(raw);
         if (name.isEmpty())
@@ -290,7 +291,7 @@ void Engine::ExecuteGetParams(const QString &names)
     if (values.startsWith(QChar(1)))
         values.remove(0, 1);
     for (const QString &raw : names.split(u',')) {
-        const QString name = trimBlanks(raw).toUpper();
+        const QString name = vb::UCase(trimBlanks(raw));
         if (name.isEmpty())
             continue;
         const qsizetype end = values.indexOf(QChar(1));

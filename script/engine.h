@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <runtime/strings.h>
 
 namespace vbide {
 class VBE;
@@ -198,7 +199,7 @@ public:
     void registerStatement(const QString &name, StatementHandler handler,
                            StatementArgs args = StatementArgs::Evaluated);
     void registerBuiltin(const QString &name, ArgForm form, BuiltinFunction function);
-    bool hasStatement(const QString &name) const { return m_statements.contains(name.toUpper()); }
+    bool hasStatement(const QString &name) const { return m_statements.contains(vb::UCase(name)); }
     bool hasBuiltin(const QString &name) const;
     // The names in the tables: built-ins as "NAME(", statements as "NAME".
     QStringList builtinNames() const { return m_builtins.keys(); }

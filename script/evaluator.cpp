@@ -14,6 +14,7 @@
 #include <runtime/vberror.h>
 
 #include <cmath>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -49,9 +50,9 @@ int priorityAt(const QString &s, qsizetype i)
     case '<': case '>': case '=': return 7;
     case ',': return 1;
     case ' ':
-        if (s.mid(i, 4).toUpper() == QLatin1String(" OR "))
+        if (vb::UCase(s.mid(i, 4)) == QLatin1String(" OR "))
             return 5;
-        if (s.mid(i, 5).toUpper() == QLatin1String(" AND "))
+        if (vb::UCase(s.mid(i, 5)) == QLatin1String(" AND "))
             return 6;
         return -1;
     default: return -1;

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <optional>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -157,7 +158,7 @@ QList<FlatToken> splitFlat(const QString &text)
         t.andOr = t.operand.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0
             || t.operand.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
         if (t.andOr) {
-            t.operand = t.operand.toUpper();
+            t.operand = vb::UCase(t.operand);
         } else {
             // A blank before an operator character is absorbed by it.
             if (t.op == QLatin1String(" ") && i < s.size() - 2 && rest < s.size() && isEvalOperator(s[rest])) {

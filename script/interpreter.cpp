@@ -11,6 +11,7 @@
 #include <runtime/vberror.h>
 
 #include <utility>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -219,7 +220,7 @@ void Engine::dispatch(Run &run, const Record &r)
     if (info.endSub && m_st.iDepth >= 1)
         return returnFromSub();
     if (run.skipping) {
-        if (st.toUpper() == m_st.sJumpLabel)
+        if (vb::UCase(st) == m_st.sJumpLabel)
             run.skipping = false;
         return;
     }
@@ -262,7 +263,7 @@ void Engine::beginSub(Run &run, const Record &r)
 {
     if (m_st.iDepth >= 1)
         return;
-    QString upper = r.statement.toUpper();
+    QString upper = vb::UCase(r.statement);
     const qsizetype bracket = upper.indexOf(u'(');
     if (bracket < 1) {
         ShowScriptError(QStringLiteral("Sub Declaration error."));
@@ -282,7 +283,7 @@ void Engine::beginSub(Run &run, const Record &r)
 
 void Engine::storeDefinition(Run &run, const Record &r)
 {
-    const QString upper = r.statement.toUpper();
+    const QString upper = vb::UCase(r.statement);
     if (upper.startsWith(QLatin1String("SUB ")))
         ShowScriptError(QStringLiteral("Sub Declaration without previous End Sub."));
     m_st.sSubBodies += makeRecord(r.ee, r.pp, r.statement);
@@ -308,7 +309,7 @@ void Engine::callSub(Run &run, const QString &statement)
     const QString rest = statement.mid(5);
     const qsizetype indexLength = m_st.vars.indexText().size();
     const qsizetype open = rest.indexOf(u'(');
-    const int position = open < 0 ? 0 : m_subPositions.value(trimBlanks(QStringView(rest).left(open)).toUpper(), 0);
+    const int position = open < 0 ? 0 : m_subPositions.value(vb::UCase(trimBlanks(QStringView(rest).left(open))), 0);
     const qsizetype headerEnd = position > 0 ? m_st.sSubBodies.indexOf(kCrLf, position - 1) : -1;
     if (headerEnd < 0) {
         ShowScriptError(QStringLiteral("Calling Sub Error."));
@@ -342,7 +343,7 @@ void Engine::callSub(Run &run, const QString &statement)
 bool Engine::bindParameters(const QString &formal, QString values)
 {
     for (const QString &raw : formal.split(u',')) {
-        const QString name = trimBlanks(raw).toUpper();
+        const QString name = vb::UCase(trimBlanks(raw));
         if (name.isEmpty())
             break;
         ExecuteDim(QStringLiteral("DIMM") + name);
@@ -473,7 +474,7 @@ void Engine::goTo(Run &run, const QString &label)
         ShowScriptError(QStringLiteral("GoTo Operator Error"));
         return;
     }
-    m_st.sJumpLabel = label.toUpper();
+    m_st.sJumpLabel = vb::UCase(label);
     run.skipping = true;
     const bool here = m_st.iDepth < 1 ? run.code.contains(m_st.sJumpLabel)
                                       : run.code.occursBefore(m_st.sJumpLabel, kEndSubRecord);

@@ -15,6 +15,7 @@
 #include <runtime/vberror.h>
 
 #include <new>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -248,7 +249,7 @@ std::optional<QString> Engine::namedValue(const QString &name, const QString &te
     const qsizetype dot = text.indexOf(u'.');
     if (dot >= 0) {
         const QString a = text.left(dot);
-        const QString b = text.mid(dot + 1).toUpper();
+        const QString b = vb::UCase(text.mid(dot + 1));
         m_st.bQuietLookup = true;
         QString value = evaluateOperandText(a);
         m_st.bQuietLookup = false;
@@ -393,7 +394,7 @@ QString Engine::builtinOperand(const Builtin &b, const QString &name, const QStr
     case ArgForm::List:
         return listFormOperand(b, args);
     case ArgForm::ArrayName: {
-        const QString array = between().toUpper() + u'(';
+        const QString array = vb::UCase(between()) + u'(';
         const auto slot = arraySlot(array);
         if (!slot) {
             ShowScriptError(QStringLiteral("Undeclared array."));

@@ -5,6 +5,7 @@
 #include <runtime/conversions.h>
 
 #include <QList>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -56,7 +57,7 @@ std::optional<RecordHeader> parseLongHeader(QStringView code, qsizetype pos)
 
 bool isInternalJump(const QString &statement)
 {
-    const QString u = statement.left(5).toUpper();
+    const QString u = vb::UCase(statement.left(5));
     return u.startsWith(QLatin1String("GO ")) || u.startsWith(QLatin1String("GOTB "))
         || u.startsWith(QLatin1String("GOTF ")) || u.startsWith(QLatin1String("GOTN "));
 }

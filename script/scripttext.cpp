@@ -1,4 +1,5 @@
 #include "scripttext.h"
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -46,7 +47,7 @@ QString upperCased(QStringView s)
     QChar *d = out.data();
     for (QChar c : s) {
         if (c.unicode() >= 0x80)
-            return s.toString().toUpper();
+            return vb::UCase(s.toString());
         *d++ = (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
     }
     return out;
@@ -57,7 +58,7 @@ QString upperCased(const QString &s)
     bool lower = false;
     for (QChar c : s) {
         if (c.unicode() >= 0x80)
-            return s.toUpper();
+            return vb::UCase(s);
         lower = lower || (c >= u'a' && c <= u'z');
     }
     if (!lower)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -59,7 +60,7 @@ bool Engine::arrayAssignment(const Record &r)
     if (quote >= 0 && quote <= close)
         return false;
     const qsizetype open = s.indexOf(u'(');
-    const QString name = s.left(open).toUpper();
+    const QString name = vb::UCase(s.left(open));
     const auto slot = arraySlot(name + u'(');
     if (!slot)
         return false;
@@ -91,7 +92,7 @@ void Engine::statementWithArgs(Run &run, const Record &r)
         return;
     const QString &s = r.statement;
     const qsizetype open = s.indexOf(u'(');
-    const QString name = trimBlanks(QStringView(s).left(open)).toUpper();
+    const QString name = vb::UCase(trimBlanks(QStringView(s).left(open)));
     if (name == QLatin1String("IF"))
         return ifRecord(run, r);
     if (name == QLatin1String("ERASE")) {
@@ -296,7 +297,7 @@ void Engine::assignment(const Record &r)
     if (name.startsWith(QLatin1String("VAR("))) {
         const QString target = u'_' + name + u'=';
         QString inner = target.mid(5, target.indexOf(u')') - 5);
-        name = EvaluateOperand(inner).toUpper();
+        name = vb::UCase(EvaluateOperand(inner));
     }
     const QString &valueText = parts.valueText;
     QString property;

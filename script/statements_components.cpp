@@ -12,6 +12,7 @@
 #include <runtime/vberror.h>
 #include <vbide/intrinsicproperties.h>
 #include <vbide/vbe.h>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -131,7 +132,7 @@ QString ListComponents(Engine &e, const QString &filter)
     QString out;
     try {
         vbide::VBProject *project = activeProject(e);
-        const QString wanted = filter.toUpper();
+        const QString wanted = vb::UCase(filter);
         for (int i = 1; project && i <= project->VBComponents().Count(); ++i) {
             vbide::VBComponent *c = project->VBComponents().Item(i);
             // Related documents and resource files hold no code or designer.
@@ -142,7 +143,7 @@ QString ListComponents(Engine &e, const QString &filter)
                 return selected ? out + componentKind(*selected) + u'.' + selected->Name() + u'|' : out;
             }
             const QString kind = componentKind(*c);
-            if (!wanted.isEmpty() && !kind.toUpper().contains(wanted))
+            if (!wanted.isEmpty() && !vb::UCase(kind).contains(wanted))
                 continue;
             out += kind + u'.' + c->Name() + u'|';
         }
@@ -159,7 +160,7 @@ QString ReadDesignerObject(Engine &e, const QString &text)
     const QString a = text.left(dot);
     const QString b = text.mid(dot + 1);
     try {
-        const QString upper = b.toUpper();
+        const QString upper = vb::UCase(b);
         if (upper == QLatin1String("SELECTEDVBCONTROLS") || upper == QLatin1String("CONTROLS"))
             return readControlList(e, a, upper.startsWith(u'S'));
         if (isMe(a)) {
@@ -282,7 +283,7 @@ void CreateComponentOrControl(Engine &e, QString what, const QString &name)
         vbide::VBProject *project = vbe->ActiveVBProject();
         if (what.contains(u'\\') || what.contains(u'/')) {
             what = scriptFilePath(e, what);
-            if (what.toUpper().indexOf(QLatin1String(".VBP")) >= 1) {
+            if (vb::UCase(what).indexOf(QLatin1String(".VBP")) >= 1) {
                 vbide::VBProject *opened = vbe->VBProjects().AddFromFile(what, false);
                 vb::DoEvents();
                 opened->setName(name);
@@ -294,7 +295,7 @@ void CreateComponentOrControl(Engine &e, QString what, const QString &name)
             return;
         }
         for (const Kind &k : kCreateKinds) {
-            if (what.toUpper() == QLatin1String(k.word)) {
+            if (vb::UCase(what) == QLatin1String(k.word)) {
                 if (!project)
                     vb::raiseError(91);
                 nameNewComponent(project->VBComponents(), project->VBComponents().Add(k.type), name);
@@ -312,7 +313,7 @@ void RemoveControlOrProject(Engine &e, const QString &name)
 {
     try {
         vbide::VBE *vbe = ideOf(e);
-        if (name.toUpper() == QLatin1String("ACTIVEVBPROJECT")) {
+        if (vb::UCase(name) == QLatin1String("ACTIVEVBPROJECT")) {
             vbide::VBProject *project = vbe ? vbe->ActiveVBProject() : nullptr;
             if (!project)
                 vb::raiseError(91);

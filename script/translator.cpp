@@ -4,6 +4,7 @@
 #include "scripttext.h"
 
 #include <algorithm>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -408,7 +409,7 @@ bool Translator::classifyFunctions(Call &call, QString &statement, const QString
             plainError(QStringLiteral("Error Function definition"));
             return false;
         }
-        call.funcName = trimBlanks(QStringView(rest).left(bracket)).toUpper();
+        call.funcName = vb::UCase(trimBlanks(QStringView(rest).left(bracket)));
         call.funcOpen = true;
         call.pushBack(QStringLiteral("SUB ") + rest + QStringLiteral(":DIM ") + call.funcName + u':');
         return true;

@@ -4,6 +4,7 @@
 #include "library.h"
 
 #include <vector>
+#include <runtime/strings.h>
 
 namespace script {
 
@@ -22,7 +23,7 @@ struct Operand {
 
 bool isTextParameter(const QString &name)
 {
-    const QString u = name.toUpper();
+    const QString u = vb::UCase(name);
     if (u.contains(QLatin1String(".TEXT")))
         return true;
     return (u.startsWith(u'S') || u.startsWith(QLatin1String("TXT"))) && !u.contains(QLatin1String("INDEX"))

@@ -1,4 +1,5 @@
 #include "copyrecord.h"
+#include <runtime/strings.h>
 
 namespace tools {
 
@@ -185,7 +186,7 @@ std::optional<CopyRecord> parseCopyRecord(const QString &text)
 
 bool isMenuBlock(const QString &text)
 {
-    return text.left(5).toUpper() == QLatin1String("MENU{");
+    return vb::UCase(text.left(5)) == QLatin1String("MENU{");
 }
 
 std::optional<MenuBlock> parseMenuBlock(const QString &text)

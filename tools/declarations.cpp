@@ -1,6 +1,7 @@
 #include <tools/declarations.h>
 
 #include <QStringList>
+#include <runtime/strings.h>
 
 namespace tools {
 
@@ -10,7 +11,7 @@ namespace {
 // typed, and the one-letter shorthands.
 QString typeWord(const QString &typed)
 {
-    const QString t = typed.toUpper();
+    const QString t = vb::UCase(typed);
     if (t.size() == 3) {
         static const struct { const char *abbr; const char *type; } abbreviations[] = {
             {"BOO", "Boolean"}, {"BLN", "Boolean"}, {"STR", "String"}, {"DOU", "Double"},
@@ -34,7 +35,7 @@ QString typeWord(const QString &typed)
 // The type clause a bare name gets from its beginning.
 QString typeByName(const QString &item)
 {
-    const QString u = item.toUpper();
+    const QString u = vb::UCase(item);
     if (u.size() >= 2) {
         if (u.startsWith(QLatin1String("STR")) || u.startsWith(QLatin1String("TXT")))
             return QStringLiteral(" As String");

@@ -83,7 +83,7 @@ QString comboList(vbide::VBControl &control, const QStringList &storedItems)
 QString hexOf(const vb::Variant &value)
 {
     if (value.isString() && value.stringValue().startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
-        QString digits = value.stringValue().mid(2).toUpper();
+        QString digits = vb::UCase(value.stringValue().mid(2));
         if (digits.endsWith(u'&'))
             digits.chop(1);
         while (digits.size() > 1 && digits.startsWith(u'0'))
@@ -119,7 +119,7 @@ QString choiceLine(vbide::VBControl &control, const QString &className, const QS
 QString templateLine(vbide::VBControl &control, const QString &className, const QString &name,
                      const QStringList &storedItems)
 {
-    const QString kind = className.toUpper();
+    const QString kind = vb::UCase(className);
     if (kind == QLatin1String("LINE"))
         return className + QLatin1String(" Y=") + textOf(control, "Y1");
     if (kind == QLatin1String("SHAPE"))
@@ -155,7 +155,7 @@ FormTemplate formTemplate(vbide::VBComponent &component, const QStringList &entr
         const QString className = entry.left(blank);
         const QString name = parseControlRef(nameText).name;
         vbide::CompanionList stored;
-        if (className.toUpper() == QLatin1String("COMBOBOX"))
+        if (vb::UCase(className) == QLatin1String("COMBOBOX"))
             stored = vbide::companionList(component, *control);
         if (!stored.problem.isEmpty())
             result.unread << name + QLatin1String(".List: ") + stored.problem;

@@ -191,7 +191,7 @@ void frmEdit::listOrphanHandlers(bool &found)
         headers.push_back(orphan.line);
     const QSet<QString> called = calledProcedures(*module, headers);
     for (const FoundLine &orphan : orphans) {
-        if (called.contains(procedureName(orphan.text).toUpper()))
+        if (called.contains(vb::UCase(procedureName(orphan.text))))
             continue;
         addPropLine(orphan.text, orphan.line, false);
         found = true;

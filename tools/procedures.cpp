@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <runtime/strings.h>
 
 namespace tools {
 
@@ -44,7 +45,7 @@ QStringList codeWords(const QString &line)
         qsizetype end = i;
         while (end < code.size() && isWordChar(code[end]))
             ++end;
-        words << code.mid(i, end - i).toUpper();
+        words << vb::UCase(code.mid(i, end - i));
         i = end;
     }
     return words;
@@ -71,7 +72,7 @@ QString codePart(const QString &line)
 
 bool IsProcedureHeader(const QString &line)
 {
-    const QString upper = codePart(line).toUpper();
+    const QString upper = vb::UCase(codePart(line));
     const qsizetype p = keywordAt(upper);
     if (p < 0)
         return false;
@@ -82,7 +83,7 @@ bool IsProcedureHeader(const QString &line)
 
 bool isProcedureEnd(const QString &line)
 {
-    const QStringList statements = codePart(line).toUpper().split(u':');
+    const QStringList statements = vb::UCase(codePart(line)).split(u':');
     for (const QString &statement : statements) {
         const QString s = statement.simplified();
         if (s == QLatin1String("END SUB") || s == QLatin1String("END FUNCTION")
@@ -138,7 +139,7 @@ std::optional<QString> designerKeyword(vbide::ComponentType type)
 std::optional<QString> handlerObjectName(const QString &line)
 {
     const QString trimmed = line.trimmed();
-    const QString upper = trimmed.toUpper();
+    const QString upper = vb::UCase(trimmed);
     if (upper.contains(QLatin1String(" DECLARE ")) || trimmed.endsWith(QLatin1String(" _")))
         return std::nullopt;
     if (line.indexOf(u'_') < 2)
@@ -156,7 +157,7 @@ std::optional<QString> handlerObjectName(const QString &line)
 QString procedureName(const QString &line)
 {
     const QString code = codePart(line);
-    const QString upper = code.toUpper();
+    const QString upper = vb::UCase(code);
     const qsizetype p = keywordAt(upper);
     if (p < 0 || !IsProcedureHeader(line))
         return {};
@@ -171,7 +172,7 @@ QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vecto
 {
     QHash<QString, std::pair<int, int>> extents; // name -> its own first and last line
     for (int start : headerLines) {
-        const QString name = procedureName(module.Lines(start, 1)).toUpper();
+        const QString name = vb::UCase(procedureName(module.Lines(start, 1)));
         if (!name.isEmpty())
             extents.insert(name, {start, procedureLastLine(module, start)});
     }
@@ -191,7 +192,7 @@ std::optional<QString> renamedHandlerHeader(const QString &line, const QString &
                                             const QString &targetControl)
 {
     const QString trimmed = line.trimmed();
-    const qsizetype sub = trimmed.toUpper().indexOf(QLatin1String("SUB "));
+    const qsizetype sub = vb::UCase(trimmed).indexOf(QLatin1String("SUB "));
     if (sub < 0)
         return std::nullopt;
     const QString name = trimmed.mid(sub + 4).trimmed();

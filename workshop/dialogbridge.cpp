@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -148,7 +149,7 @@ std::optional<long> savedListIndex(const QString &value)
 
 bool savedOn(const QString &value)
 {
-    const QString first = value.left(1).toUpper();
+    const QString first = vb::UCase(value.left(1));
     return first == QLatin1String("T") || first == QLatin1String("1");
 }
 

@@ -12,6 +12,7 @@
 #include <script/scripttext.h>
 
 #include <exception>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -65,7 +66,7 @@ void PageBuilder::pageLine(const QString &rawLine)
             m_page.helpText += line + crlf();
         return;
     }
-    const QString kind = line.left(4).toUpper();
+    const QString kind = vb::UCase(line.left(4));
     if (nonControlLine(line, kind))
         return;
     controlLine(line, kind);
@@ -90,12 +91,12 @@ bool PageBuilder::nonControlLine(const QString &line, const QString &kind)
         m_page.insideHelp = true;
         return true;
     }
-    if (line.left(6).toUpper() != QLatin1String("CONST "))
+    if (vb::UCase(line.left(6)) != QLatin1String("CONST "))
         return false;
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 7)
         return true;
-    const QString name = trimBlanks(line.mid(6, eq - 6)).toUpper();
+    const QString name = vb::UCase(trimBlanks(line.mid(6, eq - 6)));
     const QString value = trimBlanks(line.mid(eq + 1));
     script::VariableStore &vars = m_engine.state().vars;
     if (!name.isEmpty() && !value.isEmpty() && !vars.indexText().contains(QStringLiteral("<(_") + name + u'='))
@@ -109,14 +110,14 @@ void PageBuilder::controlLine(QString line, const QString &kind)
     ControlLine c;
     c.text = script::normalizeEquals(line);
     c.kind = kind;
-    c.name = param(c.text, QStringLiteral("NAME=")).toUpper();
+    c.name = vb::UCase(param(c.text, QStringLiteral("NAME=")));
     if (!c.name.isEmpty() && m_page.pageCounter >= m_page.highestPage)
         checkPreviouslyDefined(c.name);
     if (m_engine.state().bStop)
         return;
     if (c.name.isEmpty() && !NamelessKinds.contains(kind))
         return;
-    if (c.text.left(3).toUpper() == QLatin1String("REM"))
+    if (vb::UCase(c.text.left(3)) == QLatin1String("REM"))
         return;
     readCommon(c);
     try {

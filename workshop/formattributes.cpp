@@ -5,6 +5,7 @@
 #include <runtime/colors.h>
 #include <runtime/conversions.h>
 #include <script/variables.h>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -14,8 +15,8 @@ namespace {
 // blank, so "COLOR=" inside "BACKCOLOR=" is passed over.
 qsizetype keyValueStart(const QString &text, const QString &key)
 {
-    const QString upperText = text.toUpper();
-    const QString upperKey = key.toUpper();
+    const QString upperText = vb::UCase(text);
+    const QString upperKey = vb::UCase(key);
     qsizetype from = 0;
     while (true) {
         const qsizetype hit = upperText.indexOf(upperKey, from);
@@ -61,7 +62,7 @@ QString unquoted(const QString &value)
 
 std::optional<QString> storedValue(const script::VariableStore &store, const QString &name)
 {
-    const std::optional<script::VarEntry> entry = store.find(name.toUpper());
+    const std::optional<script::VarEntry> entry = store.find(vb::UCase(name));
     if (!entry)
         return std::nullopt;
     return entry->declared ? store.text(entry->slot) : entry->inlineValue;
@@ -112,8 +113,8 @@ std::optional<double> lenWidth(const QString &value)
     return n < 201 ? double(n) * 105 : double(n);
 }
 
-bool isTrueFlag(const QString &value) { return value.left(1).toUpper() == QLatin1String("T"); }
+bool isTrueFlag(const QString &value) { return vb::UCase(value.left(1)) == QLatin1String("T"); }
 
-bool isFalseFlag(const QString &value) { return value.left(1).toUpper() == QLatin1String("F"); }
+bool isFalseFlag(const QString &value) { return vb::UCase(value.left(1)) == QLatin1String("F"); }
 
 } // namespace workshop

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <exception>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -202,7 +203,7 @@ void frmDlg::fillDesignerCombo(vbide::VBE *VBI)
         for (int i = 1; i <= controls.Count(); ++i) {
             vbide::VBControl *control = controls.Item(i);
             const QString className = control->ClassName();
-            if (SkippedClasses.contains(u'|' + className.toUpper() + u'|'))
+            if (SkippedClasses.contains(u'|' + vb::UCase(className) + u'|'))
                 continue;
             combo.AddItem(control->Name() + QStringLiteral(" (") + className + QStringLiteral(" )"));
         }

@@ -15,6 +15,7 @@
 #include <runtime/vberror.h>
 
 #include <QFileInfo>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -176,7 +177,7 @@ void frmLib::editItemText(bool raw)
 void frmLib::openEditorFile(const QString &name)
 {
     sFilePath = m_library->ResolvePath(name);
-    if (sFilePath.toUpper().contains(QLatin1String("RUZAVAR.TXT"))) {
+    if (vb::UCase(sFilePath).contains(QLatin1String("RUZAVAR.TXT"))) {
         vb::MsgBox(QStringLiteral("File too big for editting. Use another editor."), vb::vbExclamation,
                    QStringLiteral("Attention"));
         sFilePath.clear();

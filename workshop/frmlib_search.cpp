@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -40,7 +41,7 @@ void frmLib::txtSearch_KeyPress(int &KeyAscii)
 // Narrows the tree to the entries whose library text holds the word.
 void frmLib::searchLibrary()
 {
-    const QString word = txtSearch.Text().trimmed().toUpper();
+    const QString word = vb::UCase(txtSearch.Text().trimmed());
     if (word.size() < 2)
         return;
     QStringList hits;
@@ -50,7 +51,7 @@ void frmLib::searchLibrary()
         if (!key)
             continue;
         const auto body = findBody(m_library->txtCode(), key->key);
-        if (body && body->text.toUpper().contains(word))
+        if (body && vb::UCase(body->text).contains(word))
             hits << title;
     }
     if (hits.isEmpty()) {

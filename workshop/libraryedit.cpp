@@ -1,6 +1,7 @@
 #include <workshop/libraryedit.h>
 
 #include <workshop/libraryfile.h>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -74,14 +75,14 @@ int indexLineOfTitle(const QStringList &lines, const QString &treeText)
 bool keyInIndex(const QStringList &lines, const QString &key)
 {
     for (int i = 0; i < indexLineCount(lines); ++i)
-        if (lines[i].toUpper().contains(key))
+        if (vb::UCase(lines[i]).contains(key))
             return true;
     return false;
 }
 
 QString keyOfName(const QString &name)
 {
-    return u'{' + name.trimmed().toUpper() + u'}';
+    return u'{' + vb::UCase(name.trimmed()) + u'}';
 }
 
 std::optional<QString> addItem(const QStringList &lines, int entry, const NewItem &item)
@@ -113,14 +114,14 @@ std::optional<QString> deleteItem(const QStringList &lines, int entry)
     const qsizetype close = keyPart.indexOf(u'}');
     if (close < 1)
         return std::nullopt;
-    const QString key = keyPart.left(close + 1).toUpper();
+    const QString key = vb::UCase(keyPart.left(close + 1));
     index.removeAt(entry);
     QStringList code;
     bool dropping = false;
     bool dropped = false;
     for (const QString &l : codeLines(lines)) {
         const QString t = l.trimmed();
-        if (!dropped && t.toUpper() == key) {
+        if (!dropped && vb::UCase(t) == key) {
             dropping = true;
             dropped = true;
             continue;

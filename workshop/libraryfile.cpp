@@ -3,6 +3,7 @@
 #include "blanks.h"
 
 #include <runtime/textfile.h>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -67,7 +68,7 @@ TitleEntry titleEntryOf(const QString &indexLine)
     QString text = trimBlanks(indexLine.mid(k));
     const qsizetype brace = text.indexOf(QLatin1Char('{'));
     if (brace >= 1)
-        text = text.left(brace) + QString(CaptionKeyGap, QLatin1Char(' ')) + text.mid(brace).toUpper();
+        text = text.left(brace) + QString(CaptionKeyGap, QLatin1Char(' ')) + vb::UCase(text.mid(brace));
     return {text, TitleLevelBase + int(k), k != 1};
 }
 
@@ -77,7 +78,7 @@ QString normaliseCodeLine(const QString &line)
     const qsizetype close = keyLineClose(trimmed);
     if (close < 0)
         return trimmed;
-    return QLatin1Char('{') + trimBlanks(trimmed.mid(1, close - 1)).toUpper() + QLatin1Char('}');
+    return QLatin1Char('{') + vb::UCase(trimBlanks(trimmed.mid(1, close - 1))) + QLatin1Char('}');
 }
 
 LibraryLoad parseLibrary(const QString &text)
@@ -167,13 +168,13 @@ std::optional<QString> commonDefinition(const QString &codeText, const QString &
     const qsizetype start = lines.indexOf(QStringLiteral("{COMMON}"));
     if (start < 0)
         return std::nullopt;
-    const QString wanted = variable.toUpper() + QLatin1Char('=');
+    const QString wanted = vb::UCase(variable) + QLatin1Char('=');
     std::optional<QString> value;
     for (qsizetype i = start + 1; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QLatin1Char('}')))
             return value; // the block is complete only with its closing line
-        if (!value && line.toUpper().startsWith(wanted))
+        if (!value && vb::UCase(line).startsWith(wanted))
             value = line.mid(wanted.size());
     }
     return std::nullopt;
@@ -184,7 +185,7 @@ QList<CommonConstant> commonConstantsOf(const QStringList &lines)
     qsizetype i = 0;
     for (; i < lines.size(); ++i) {
         if (!isIndexLine(lines[i])
-            && trimBlanks(lines[i]).toUpper().startsWith(QLatin1String("{COMMON}")))
+            && vb::UCase(trimBlanks(lines[i])).startsWith(QLatin1String("{COMMON}")))
             break;
     }
     QList<CommonConstant> constants;
@@ -195,7 +196,7 @@ QList<CommonConstant> commonConstantsOf(const QStringList &lines)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (!line.startsWith(QLatin1Char('$')) || equals < 2)
             continue;
-        constants.append({line.mid(1, equals - 1).toUpper(), line.mid(equals + 1)});
+        constants.append({vb::UCase(line.mid(1, equals - 1)), line.mid(equals + 1)});
     }
     return constants;
 }

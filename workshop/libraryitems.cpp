@@ -3,6 +3,7 @@
 #include <runtime/textfile.h>
 
 #include <QRegularExpression>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -62,7 +63,7 @@ QString withoutFindLine(const QString &body)
 
 bool runsAsScript(const QString &body)
 {
-    return QStringLiteral("EXEC{FORM{CODE{").contains(body.left(5).toUpper());
+    return QStringLiteral("EXEC{FORM{CODE{").contains(vb::UCase(body.left(5)));
 }
 
 std::optional<QString> fileOfBody(const QString &body)
@@ -77,7 +78,7 @@ std::optional<QString> fileOfBody(const QString &body)
 
 QString linkTarget(const QString &line)
 {
-    if (!line.toUpper().startsWith(QLatin1String("<HREF=")))
+    if (!vb::UCase(line).startsWith(QLatin1String("<HREF=")))
         return {};
     const qsizetype close = line.indexOf(u'>');
     if (close < 7)
@@ -116,8 +117,8 @@ QList<EditorHit> searchEditor(const QString &text, const QString &word)
     QList<EditorHit> hits;
     if (text.isEmpty() || word.isEmpty())
         return hits;
-    const QString upper = text.toUpper();
-    const QString w = word.toUpper();
+    const QString upper = vb::UCase(text);
+    const QString w = vb::UCase(word);
     qsizetype pos = 0;
     for (;;) {
         const qsizetype hit = upper.indexOf(w, pos);

@@ -13,6 +13,7 @@
 #include <script/scripttext.h>
 
 #include <exception>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -38,7 +39,7 @@ QString delimitQuotedValue(QString attributes, qsizetype eq)
 // The key at the start of the line or after a comma or a blank.
 qsizetype findKey(const QString &line, const QString &key)
 {
-    const QString upper = line.toUpper();
+    const QString upper = vb::UCase(line);
     for (qsizetype at = upper.indexOf(key); at >= 0; at = upper.indexOf(key, at + 1))
         if (at == 0 || line[at - 1] == u',' || line[at - 1] == u' ')
             return at;
@@ -50,7 +51,7 @@ QString rewrittenLine(const QString &line, QString attributes)
     const qsizetype eq = attributes.indexOf(u'=');
     if (eq < 1)
         return line;
-    const QString key = attributes.left(eq + 1).toUpper();
+    const QString key = vb::UCase(attributes.left(eq + 1));
     attributes = delimitQuotedValue(attributes, eq);
     const qsizetype pos = findKey(line, key);
     if (pos < 0)
@@ -190,7 +191,7 @@ void setCaptionOrValue(const Target &t, const QString &key, const QString &value
         c.setProperty(QStringLiteral("Caption"), vb::Variant(value));
     else if (t.kind != QLatin1String("CHEC") && !dynamic_cast<forms::CheckBox *>(&c))
         c.setProperty(QStringLiteral("Value"), vb::Variant(value));
-    else if (value.toUpper() == QLatin1String("TRUE"))
+    else if (vb::UCase(value) == QLatin1String("TRUE"))
         c.setProperty(QStringLiteral("Value"), vb::Variant(1));
     else
         c.setProperty(QStringLiteral("Value"), vb::Variant(isNumber(value) ? wholeNumberOf(value) : 0));
@@ -258,14 +259,14 @@ void applyKey(const Target &t, const QString &key, const QString &value,
 void modifyLive(script::Engine &engine, DialogSession &s, const QString &targetText, const QString &attributes,
                 const std::function<QString(const QString &)> &picturePath)
 {
-    const QString target = targetText.toUpper();
+    const QString target = vb::UCase(targetText);
     const qsizetype eq = attributes.indexOf(u'=');
     if (eq < 1) {
         engine.ShowScriptError(SyntaxMessage);
         return;
     }
     const QString value = attributes.mid(eq + 1);
-    const QString key = attributes.left(eq).toUpper();
+    const QString key = vb::UCase(attributes.left(eq));
     if (target == QLatin1String("ME")) {
         s.dlg.setCaption(value);
         return;
@@ -284,7 +285,7 @@ void modifyLive(script::Engine &engine, DialogSession &s, const QString &targetT
 QString modifyStoredForm(QString &sForms, const QString &targetText, QString attributes)
 {
     attributes.replace(QStringLiteral("\r\n"), QString(QChar(3)));
-    const QString target = targetText.toUpper();
+    const QString target = vb::UCase(targetText);
     const qsizetype dot = target.indexOf(u'.');
     if (dot < 1)
         return SyntaxMessage;
@@ -302,7 +303,7 @@ QString modifyStoredForm(QString &sForms, const QString &targetText, QString att
         addin::CollapseSpaces(line);
         QString normalized = line;
         script::normalizeEquals(normalized);
-        if (GetParamValue(normalized, QStringLiteral("NAME=")).toUpper() == control) {
+        if (vb::UCase(GetParamValue(normalized, QStringLiteral("NAME="))) == control) {
             const QString block = head + rewrittenLine(normalized, attributes) + QStringLiteral("\r\n") + rest;
             sForms = sForms.left(start) + block + sForms.mid(end);
             return {};

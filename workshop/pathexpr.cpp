@@ -6,6 +6,7 @@
 #include <script/scripttext.h>
 
 #include <exception>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -38,7 +39,7 @@ QString resolveVariable(const QString &variable, const QString &file, const Path
 {
     if (variable.isEmpty())
         return {};
-    const QString upper = variable.toUpper();
+    const QString upper = vb::UCase(variable);
     if (upper == QLatin1String("$APPPATH")) {
         QString folder;
         try {

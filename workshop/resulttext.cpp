@@ -1,6 +1,7 @@
 #include "resulttext.h"
 
 #include "blanks.h"
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -26,8 +27,8 @@ QList<SearchHit> searchLines(const QString &text, const QString &word)
     QList<SearchHit> hits;
     if (word.isEmpty() || text.isEmpty())
         return hits;
-    const QString upperText = text.toUpper();
-    const QString upperWord = word.toUpper();
+    const QString upperText = vb::UCase(text);
+    const QString upperWord = vb::UCase(word);
     qsizetype from = 0;
     while (true) {
         const qsizetype hit = upperText.indexOf(upperWord, from);
@@ -46,7 +47,7 @@ QList<SearchHit> searchLines(const QString &text, const QString &word)
 
 std::optional<QString> hrefTarget(const QString &line)
 {
-    if (!line.toUpper().startsWith(QLatin1String("<HREF=")))
+    if (!vb::UCase(line).startsWith(QLatin1String("<HREF=")))
         return std::nullopt;
     const qsizetype close = line.indexOf(QLatin1Char('>'));
     if (close < 7) // the first ">" must stand after position 7

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <deque>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -247,7 +248,7 @@ private:
 
     static void pressPageButton(frmDlg &dialog, const QString &name)
     {
-        const QString upper = name.toUpper();
+        const QString upper = vb::UCase(name);
         forms::CommandButton *button = upper == QLatin1String("NEXT")       ? &dialog.cmdNext
                                        : upper == QLatin1String("PREVIOUS") ? &dialog.cmdPrev
                                        : upper == QLatin1String("CANCEL")   ? &dialog.cmdCancel

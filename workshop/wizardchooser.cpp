@@ -1,4 +1,5 @@
 #include <workshop/wizardchooser.h>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -65,7 +66,7 @@ ChooserLists buildChooserLists(const QStringList &libraryLines, const QList<Wiza
         QString item = withoutPlusRun(line);
         const qsizetype open = item.indexOf(u'{');
         if (open >= 1 && !item.startsWith(u' '))
-            item = item.left(open) + Gap180 + item.mid(open).toUpper();
+            item = item.left(open) + Gap180 + vb::UCase(item.mid(open));
         categoryPicture = 0;
         if (pending.size() > 1) {
             ++category;
@@ -118,7 +119,7 @@ QStringList itemsOfCategory(const QStringList &items, const QString &categoryLin
 
 QString wizardFileTitle(const QString &firstLine)
 {
-    if (firstLine.size() < 7 || !firstLine.toUpper().startsWith(QLatin1String("ITEM:")))
+    if (firstLine.size() < 7 || !vb::UCase(firstLine).startsWith(QLatin1String("ITEM:")))
         return {};
     return firstLine.mid(5).trimmed();
 }

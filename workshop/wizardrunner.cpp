@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <optional>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -170,7 +171,7 @@ bool WizardRunner::RunScript(const QString &script)
     while (runOnce(text) && !stoppedByUser()) {
         // RUN: the result register names the next script (a file by default).
         text = trimBlanks(m_engine.resultText()) + lineEnd();
-        if (!text.toUpper().startsWith(QLatin1String("FILE:")))
+        if (!vb::UCase(text).startsWith(QLatin1String("FILE:")))
             text = QStringLiteral("FILE:") + text + lineEnd();
         if (++runs > MaxChainedRuns) {
             m_engine.ShowScriptError(chainedRunsMessage(text));
@@ -204,7 +205,7 @@ bool WizardRunner::runOnce(const QString &script)
     resetEngine();
     Pass pass;
     const QString text = withCrLf(script);
-    if (text.left(5).toUpper() == QLatin1String("MENU{")) {
+    if (vb::UCase(text.left(5)) == QLatin1String("MENU{")) {
         m_menuText = trimBlanks(text);
         return false;
     }
@@ -268,7 +269,7 @@ void WizardRunner::lineLoop(Pass &pass)
 
 void WizardRunner::topLine(Pass &pass, const QString &line)
 {
-    const QString head = trimBlanks(line).left(5).toUpper();
+    const QString head = vb::UCase(trimBlanks(line).left(5));
     if (head != QLatin1String("FILE:"))
         m_dialog->page.registry.clear();
     if (head == QLatin1String("FILE:")) {

@@ -7,6 +7,7 @@
 #include <script/engine.h>
 #include <script/records.h>
 #include <script/scripttext.h>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -45,7 +46,7 @@ QString withoutComment(const QString &line)
 bool droppedFromFragment(const QString &line)
 {
     const QString left = ltrimBlanks(line);
-    return left.left(4).toUpper() == QLatin1String("REM ") || left.startsWith(QLatin1Char('\''));
+    return vb::UCase(left.left(4)) == QLatin1String("REM ") || left.startsWith(QLatin1Char('\''));
 }
 
 } // namespace
@@ -143,7 +144,7 @@ bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &frag
                 continue;
             line = withoutComment(line);
             inLiteral = opensLiteral(line);
-            const QString upper = trimBlanks(line).toUpper();
+            const QString upper = vb::UCase(trimBlanks(line));
             if (st.iJumpState == 0 && upper.contains(QLatin1String("END SUB"))
                 && !line.contains(QLatin1Char('"')))
                 pass.restartText = pass.rest;

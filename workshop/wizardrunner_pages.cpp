@@ -23,6 +23,7 @@
 #include <script/scripttext.h>
 
 #include <exception>
+#include <runtime/strings.h>
 
 namespace workshop {
 
@@ -35,12 +36,12 @@ const QString NestedPageMessage =
 // The NAME= of a FORM line that stores a named form, or "".
 QString namedFormName(const PageBuilder &builder, const QString &joined)
 {
-    if (joined.left(4).toUpper() != QLatin1String("FORM"))
+    if (vb::UCase(joined.left(4)) != QLatin1String("FORM"))
         return {};
     QString line = joined;
     addin::CollapseSpaces(line);
     script::normalizeEquals(line);
-    return builder.param(line, QStringLiteral("NAME=")).toUpper();
+    return vb::UCase(builder.param(line, QStringLiteral("NAME=")));
 }
 
 // The whole-number page result: numeric text as CLng, any other text 2.
@@ -200,7 +201,7 @@ void WizardRunner::layoutPage()
 // The last page: no "FORM{" in the first 40 characters of what remains.
 bool WizardRunner::isLastPage(const Pass &pass) const
 {
-    return !pass.rest.left(40).toUpper().contains(QLatin1String("FORM{"));
+    return !vb::UCase(pass.rest.left(40)).contains(QLatin1String("FORM{"));
 }
 
 QString WizardRunner::displayPage(const QString &closingLine)
@@ -252,9 +253,9 @@ void WizardRunner::finishShownPage(Pass &pass, const QString &result)
 // A text that is not a FORM{ block names a stored form.
 bool WizardRunner::showModeText(QString &text)
 {
-    if (text.left(5).toUpper() == QLatin1String("FORM{"))
+    if (vb::UCase(text.left(5)) == QLatin1String("FORM{"))
         return true;
-    const QString key = QChar(1) + text.chopped(qMin<qsizetype>(2, text.size())).toUpper() + QChar(1);
+    const QString key = QChar(1) + vb::UCase(text.chopped(qMin<qsizetype>(2, text.size()))) + QChar(1);
     const QString &forms = m_dialog->sForms;
     const qsizetype at = forms.indexOf(key);
     const qsizetype end = at < 0 ? -1 : forms.indexOf(QChar(2), at + key.size());

@@ -1,12 +1,13 @@
 #include "classregistry.h"
 
 #include <runtime/vberror.h>
+#include <runtime/strings.h>
 
 namespace com {
 
 namespace {
 
-QString keyOf(const QString &progId) { return progId.trimmed().toLower(); }
+QString keyOf(const QString &progId) { return vb::LCase(progId.trimmed()); }
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <runtime/strings.h>
 
 namespace forms {
 
@@ -616,7 +617,7 @@ void Form::PopupMenu(Menu &menu, int flags, std::optional<double> x, std::option
 
 void Form::registerControlClass(const QString &progId, ControlFactory factory)
 {
-    m_factories[progId.toLower()] = std::move(factory);
+    m_factories[vb::LCase(progId)] = std::move(factory);
 }
 
 } // namespace forms

@@ -14,6 +14,7 @@
 #include <runtime/vberror.h>
 
 #include <array>
+#include <runtime/strings.h>
 
 namespace forms {
 
@@ -88,7 +89,7 @@ Control &ControlsCollection::Add(const QString &progId, const QString &name, Con
         if (c->Name().compare(name, Qt::CaseInsensitive) == 0)
             vb::raiseError(727, QStringLiteral("There is already a control with the name '%1'").arg(name));
     ControlFactory factory;
-    if (auto it = m_form.m_factories.find(progId.toLower()); it != m_form.m_factories.end())
+    if (auto it = m_form.m_factories.find(vb::LCase(progId)); it != m_form.m_factories.end())
         factory = it->second;
     else
         factory = intrinsicFactory(progId);

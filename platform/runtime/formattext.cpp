@@ -1,5 +1,6 @@
 // Format's sections split, classification and text sections.
 #include "formatparts.h"
+#include "strings.h"
 
 namespace vb::formatting {
 
@@ -105,7 +106,7 @@ QString formatText(const QString &text, const QString &section)
         leftToRight = leftToRight || c == u'!';
         count += (c == u'@' || c == u'&') ? 1 : 0;
     });
-    const QString value = lower ? text.toLower() : (upper ? text.toUpper() : text);
+    const QString value = lower ? vb::LCase(text) : (upper ? vb::UCase(text) : text);
     if (count == 0)
         return value;
     const QStringList texts = placeholderTexts(value, count, leftToRight);

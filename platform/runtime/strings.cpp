@@ -91,21 +91,60 @@ int StrComp(const QString &s1, const QString &s2, Compare compare)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-QString UCase(const QString &s)
+namespace {
+
+// One simple case mapping per character, so the text keeps its length and
+// positions found in the mapped copy hold in the original. A character of
+// 1252 maps only to another of 1252 (µ stays µ), as on a Windows-1252 system.
+template <bool Upper>
+QString mappedCase(const QString &s)
 {
-    // Plain ASCII text (nearly all code) is mapped without the Unicode tables.
-    QString out(s.size(), Qt::Uninitialized);
-    QChar *to = out.data();
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return s.toUpper();
-        *to++ = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
+    const auto map = [](char32_t c) { return Upper ? QChar::toUpper(c) : QChar::toLower(c); };
+    QString out = s;
+    QChar *to = nullptr;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s.at(i).unicode();
+        if (u < 0x80) {
+            // Plain ASCII (nearly all code) is mapped without the Unicode tables.
+            const bool change = Upper ? (u >= 'a' && u <= 'z') : (u >= 'A' && u <= 'Z');
+            if (change) {
+                if (!to)
+                    to = out.data();
+                to[i] = QChar(Upper ? char16_t(u - 32) : char16_t(u + 32));
+            }
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < n && s.at(i + 1).isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, s.at(i + 1).unicode());
+            const char32_t m = map(c);
+            if (m != c && QChar::requiresSurrogates(m)) {
+                if (!to)
+                    to = out.data();
+                to[i] = QChar(QChar::highSurrogate(m));
+                to[i + 1] = QChar(QChar::lowSurrogate(m));
+            }
+            ++i;
+            continue;
+        }
+        const char32_t m = map(u);
+        if (m == u || QChar::requiresSurrogates(m))
+            continue;
+        const QChar from{u}, mapped{char16_t(m)};
+        if (fits1252(QStringView(&from, 1)) && !fits1252(QStringView(&mapped, 1)))
+            continue;
+        if (!to)
+            to = out.data();
+        to[i] = mapped;
     }
     return out;
 }
 
-QString LCase(const QString &s) { return s.toLower(); }
+} // namespace
+
+QString UCase(const QString &s) { return mappedCase<true>(s); }
+
+QString LCase(const QString &s) { return mappedCase<false>(s); }
 
 QString LTrim(const QString &s)
 {

@@ -26,6 +26,9 @@ int InStrRev(const QString &s1, const QString &s2, int start = -1,
 // -1, 0 or 1.
 int StrComp(const QString &s1, const QString &s2, Compare compare = Compare::Binary);
 
+// Character by character, so the length never changes ("ß" stays "ß"); a
+// surrogate pair is mapped as one letter. Use these wherever text is
+// upper-cased to search or compare, never QString::toUpper.
 QString UCase(const QString &s);
 QString LCase(const QString &s);
 // Blanks (U+0020) only, as VB.

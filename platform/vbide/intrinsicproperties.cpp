@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <runtime/strings.h>
 
 namespace vbide {
 namespace {
@@ -133,7 +134,7 @@ PropertyDefaults makeIntrinsicProperties(const QString &className)
 const PropertyDefaults &intrinsicProperties(const QString &className)
 {
     static QHash<QString, PropertyDefaults> made;
-    const QString key = className.toUpper();
+    const QString key = vb::UCase(className);
     auto it = made.find(key);
     if (it == made.end())
         it = made.insert(key, makeIntrinsicProperties(className));

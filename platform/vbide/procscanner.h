@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <vector>
+#include <runtime/strings.h>
 
 namespace vbide {
 
@@ -39,7 +40,7 @@ struct ProcTable {
 
     static QString nameKey(const QString &name, ProcKind kind)
     {
-        return QString::number(int(kind)) + name.toUpper();
+        return QString::number(int(kind)) + vb::UCase(name);
     }
 };
 

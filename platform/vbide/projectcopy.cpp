@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <runtime/strings.h>
 
 namespace vbide {
 namespace {
@@ -74,7 +75,7 @@ public:
     void add(const QString &source, std::function<QByteArray()> bytes)
     {
         const QString target = targetOf(source);
-        const QString key = target.toLower(); // one file on a Windows disk
+        const QString key = vb::LCase(target); // one file on a Windows disk
         if (const auto it = m_sources.constFind(key); it != m_sources.cend()) {
             if (QDir::cleanPath(*it) == QDir::cleanPath(source))
                 return;

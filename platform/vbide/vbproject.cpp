@@ -6,6 +6,7 @@
 #include <runtime/vberror.h>
 
 #include <QFileInfo>
+#include <runtime/strings.h>
 
 namespace vbide {
 
@@ -181,7 +182,7 @@ VBComponent *VBComponents::AddFile(const QString &fileName)
     const QFileInfo info(fileName);
     if (!info.exists())
         vb::raiseError(53);
-    const QString suffix = info.suffix().toLower();
+    const QString suffix = vb::LCase(info.suffix());
     ComponentType type = ComponentType::RelatedDocument;
     for (const NewComponent &n : kNewComponents) {
         if (fileExtension(n.type) == u'.' + suffix) {

@@ -220,6 +220,28 @@ TEST_F(NavigatorLists, NameFilterLooksBeforeTheParameters)
     EXPECT_EQ(f.txtFproc.Text(), "");
 }
 
+TEST_F(NavigatorLists, NameFilterWithALongCapitalLetterMatchesOnlyThatLetter)
+{
+    showAndActivate();
+    choose("modMain");
+    project->VBComponents().Item(1)->CodeModule()->InsertLines(
+        14, "Public Sub Mass()\r\nEnd Sub\r\nPublic Sub Maß()\r\nEnd Sub\r\n"
+            "Public Sub Fix()\r\nEnd Sub\r\nPublic Sub ﬁx()\r\nEnd Sub");
+    struct Case { QString filter; QStringList listed; };
+    const Case cases[] = {
+        {"ß", {"Public Sub Maß()"}},
+        {"ﬁ", {"Public Sub ﬁx()"}},
+        {"mass", {"Public Sub Mass()"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        f.txtFproc.setText(c.filter);
+        int enter = 13;
+        f.txtFproc_KeyPress(enter);
+        EXPECT_EQ(procedures(), c.listed);
+    }
+}
+
 TEST_F(NavigatorLists, CurrentCodeAfterEventsListsThePaneModule)
 {
     showAndActivate();

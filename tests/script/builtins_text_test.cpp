@@ -1,5 +1,7 @@
 #include "builtincases.h"
 
+#include <longcapitals.h>
+
 #include <script/library.h>
 #include <script/records.h>
 
@@ -107,6 +109,16 @@ TEST(TextBuiltins, Sort)
         // The key ends at its first blank; 1.5 is written 0000002.
         {"SORT(\"SIZE=3 x\"&vbCrLf&\"SIZE=1.5 y\",\"\",\"SIZE=\")", "SIZE=1.5 y" + CRLF + "SIZE=3 x" + CRLF},
     });
+}
+
+TEST(TextBuiltins, SortKeysAfterLettersWithLongCapitals)
+{
+    for (const QString &l : LongCapitalLetters) {
+        const QString a = l + l + " SIZE=10", b = l + l + " SIZE=9";
+        scripttest::expectBuiltinCases({
+            {"SORT(\"" + a + "\"&vbCrLf&\"" + b + "\",\"ASC\",\"size=\")", b + CRLF + a + CRLF},
+        });
+    }
 }
 
 TEST(VbString, BuildsStringExpressions)

@@ -4,6 +4,7 @@
 
 #include <runtime/vberror.h>
 
+#include <longcapitals.h>
 #include <scriptedprompts.h>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,21 @@ TEST(Interpreter, Loops)
         {"Continue", "Dim i\nFor i=1 To 4\nIf i=2 Then Continue\n=i\nNext", "134"},
         {"two top-level loops", "Dim i\nFor i=1 To 2\n=i\nNext\nFor i=7 To 8\n=i\nNext", "1278"},
     });
+}
+
+TEST(Interpreter, LettersWithLongCapitalsKeepStatementsWhole)
+{
+    for (const QString &l : LongCapitalLetters) {
+        SCOPED_TRACE(l.toStdString());
+        const QString two = "\"" + l + l + "\"";
+        runCases({
+            {"For from a length", "Dim i\nFor i = LEN(\"" + l.repeated(4) + "\") To 6\n=i\nNext", "456"},
+            {"For with a step", "Dim i\nFor i = 1 To LEN(" + two + ") Step LEN(\"" + l + "\")\n=i\nNext", "12"},
+            {"If and ElseIf", "If LEN(" + two + ")=3 Then\n=\"three\"\nElseIf LEN(" + two + ")=2 Then\n=\"two\"\nEnd If",
+             "two"},
+            {"UCASE keeps the letter", "=UCASE(\"a" + l + "b\")", "A" + l + "B"},
+        });
+    }
 }
 
 // A For loop over a text would count "True", "True1", "True11", ... for ever:

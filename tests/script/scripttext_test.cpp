@@ -1,5 +1,7 @@
 #include <script/scripttext.h>
 
+#include <runtime/strings.h>
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -267,13 +269,14 @@ TEST(CaseTests, AgreeWithQt)
     }
 }
 
-TEST(CaseTests, UpperCasedAgreesWithQtWholeAndInPart)
+TEST(CaseTests, UpperCasedAgreesWithUCaseWholeAndInPart)
 {
-    const QStringList texts = {"", "abc", "ABC", "a1_b$", "x=", "stra\u00DFe", "\u0131f a", "caſe", "zZ{}"};
+    const QStringList texts = {"", "abc", "ABC", "a1_b$", "x=", "stra\u00DFe", "\u0131f a", "caſe", "zZ{}", "ﬁŉǰ"};
     for (const QString &t : texts) {
         SCOPED_TRACE(t.toStdString());
-        EXPECT_EQ(upperCased(t), t.toUpper());
+        EXPECT_EQ(upperCased(t), vb::UCase(t));
+        EXPECT_EQ(upperCased(t).size(), t.size());
         for (qsizetype n = 0; n <= t.size(); ++n)
-            EXPECT_EQ(upperCased(QStringView(t).left(n)), t.left(n).toUpper());
+            EXPECT_EQ(upperCased(QStringView(t).left(n)), vb::UCase(t.left(n)));
     }
 }

@@ -1,6 +1,7 @@
 #include <tools/declarations.h>
 
 #include <runtime/vberror.h>
+#include <longcapitals.h>
 #include <qtprinters.h>
 
 #include <QStringList>
@@ -42,6 +43,14 @@ TEST(Declarations, BuildDeclarationList)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(tools::BuildDeclarationList(c.typed), c.want);
+    }
+}
+
+TEST(Declarations, OneLetterTypeWithALongCapitalIsNoShorthand)
+{
+    for (const QString &l : LongCapitalLetters) {
+        SCOPED_TRACE(l.toStdString());
+        EXPECT_EQ(tools::BuildDeclarationList("x as " + l + ",i"), "x as ,i As Long");
     }
 }
 

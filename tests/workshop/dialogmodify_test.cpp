@@ -2,6 +2,8 @@
 // (live mode), and the attribute reader the builder uses.
 #include "runnerfixture.h"
 
+#include <longcapitals.h>
+
 #include <runtime/colors.h>
 #include <workshop/dialogpage.h>
 #include <workshop/dialogsession.h>
@@ -143,6 +145,26 @@ TEST(DialogModify, AttributeReader)
     const int slot = store.declare("N", vb::Variant(0));
     store.setValue(slot, vb::Variant(QString("1200")));
     EXPECT_EQ(workshop::GetParamValue("X LEN=n", "LEN=", &store), "1200") << "a DIM variable gives its value";
+}
+
+TEST(DialogModify, LettersWithLongCapitalsKeepAttributePositions)
+{
+    for (const QString &letter : LongCapitalLetters) {
+        SCOPED_TRACE(letter.toStdString());
+        const QString longCaption = letter.repeated(300);
+        const QString longLine = "TEXT ?=" + longCaption + ", X=100, Y=100, LEN=20";
+        EXPECT_EQ(workshop::GetParamValue(longLine, "LEN="), "20");
+        EXPECT_EQ(workshop::GetParamValue(longLine, "?="), longCaption);
+        const QString line = "TEXT ?=" + letter.repeated(2) + ", NAME=T1, X=100, LEN=20";
+        EXPECT_EQ(workshop::GetParamValue(line, "NAME="), "T1");
+        EXPECT_EQ(workshop::GetParamValue(line, "X="), "100");
+
+        // MODIFY finds the control by its name and replaces the key in place.
+        const QString head = QString(QChar(1)) + "PG" + QChar(1) + "FORM{\r\n";
+        QString forms = head + line + "\r\n}\r\n" + QChar(2);
+        EXPECT_EQ(workshop::modifyStoredForm(forms, "pg.t1", "LEN=30"), "");
+        EXPECT_EQ(forms, head + "TEXT ?=" + letter.repeated(2) + ", NAME=T1, X=100, LEN=30\r\n}\r\n" + QChar(2));
+    }
 }
 
 TEST(DialogModify, ColourAndWidthRules)

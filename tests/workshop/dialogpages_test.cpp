@@ -1,5 +1,7 @@
 #include "pagefixture.h"
 
+#include <longcapitals.h>
+
 #include <runtime/colors.h>
 #include <scriptedprompts.h>
 #include <workshop/dialogbridge.h>
@@ -303,6 +305,24 @@ TEST(DialogPages, ControlKindsAndGeometry)
             EXPECT_NEAR(got.toDouble(), c.want.toDouble(), 14) << "within a pixel";
         else
             EXPECT_EQ(got, c.want.toString());
+    }
+}
+
+TEST(DialogPages, CaptionsWithLongCapitalLettersKeepTheirControls)
+{
+    for (const QString &letter : LongCapitalLetters) {
+        for (const int count : {2, 300}) {
+            SCOPED_TRACE(QString("%1 x%2").arg(letter).arg(count).toStdString());
+            RunnerFixture f;
+            PageDriver pages;
+            QString width;
+            pages.then([&](frmDlg &d) {
+                width = ctl(d, "T1").getProperty("Width").toString();
+                PageDriver::click(d.cmdCancel);
+            });
+            f.run({"FORM{", "TEXT ?=" + letter.repeated(count) + ", NAME=T1, X=100, Y=100, LEN=20", "}"});
+            EXPECT_NEAR(width.toDouble(), 2100, 14);
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #include <workshop/libraryedit.h>
+#include <workshop/libraryfile.h>
 #include <workshop/libraryitems.h>
+#include <workshop/resulttext.h>
+
+#include <longcapitals.h>
 
 #include <qtprinters.h>
 
@@ -122,6 +126,24 @@ TEST(LibraryEdit, AddDeleteRename)
     EXPECT_FALSE(renameItem(library, 3, "R")) << "a one-character caption changes nothing";
     EXPECT_FALSE(addItem({"+A{A}", ""}, 0, {"b", "B", "b.txt", false, true})) << "no line after the separator";
     EXPECT_EQ(captionOfIndexLine("++Make form{MAKE}!"), "Make form");
+}
+
+TEST(LibraryItems, LettersWithLongCapitalsKeepPositionsAndKeys)
+{
+    for (const QString &l : LongCapitalLetters) {
+        SCOPED_TRACE(l.toStdString());
+        // Searches report the lines of the hits in the text as it stands.
+        const QString text = l + l + "\r\nx = " + l + "\r\nfind me";
+        EXPECT_EQ(searchEditor(text, "FIND"), (QList<EditorHit>{{"find me", 13}}));
+        EXPECT_EQ(searchEditor(text, l), (QList<EditorHit>{{l + l, 1}, {"x = " + l, 5}}));
+        EXPECT_EQ(searchLines(text, "find"), (QList<SearchHit>{{"find me", 13}}));
+        // A common definition's value starts right after its "=".
+        const QString common = "\r\n{COMMON}\r\n$Gr" + l + "e=/lib/\r\n}\r\n";
+        EXPECT_EQ(commonDefinition(common, "$GR" + l + "E"), QString("/lib/"));
+        // A new item's key keeps the letter as it is.
+        const QString added = addItem(library, 3, {"gr" + l + "e", "Size", "s.txt", false, false}).value_or("-");
+        EXPECT_TRUE(added.contains("\r\n+Size{GR" + l + "E}\r\n")) << added.toStdString();
+    }
 }
 
 TEST(LibraryEdit, DeletesTheLastItemOfTheLibrary)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace vb;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -127,6 +128,36 @@ TEST(Strings, TrimCompareAndCase)
     EXPECT_EQ(UCase("äbc"), "ÄBC");
     EXPECT_EQ(UCase("a`z{@Z"), "A`Z{@Z"); // ASCII neighbours of the letters stay
     EXPECT_EQ(LCase("ÄBC"), "äbc");
+}
+
+TEST(Strings, CaseMappingKeepsEveryCharacterInPlace)
+{
+    // Letters whose full mapping has another length (ß -> SS, ŉ -> ʼN, ǰ -> J̌,
+    // ﬁ -> FI, İ -> i̇) map one for one or stay; µ has no capital in 1252.
+    struct Case {
+        QString text, upper, lower;
+    };
+    const Case cases[] = {
+        {u"straße"_s, u"STRAßE"_s, u"straße"_s},
+        {u"ŉa"_s, u"ŉA"_s, u"ŉa"_s},
+        {u"ǰx"_s, u"ǰX"_s, u"ǰx"_s},
+        {u"ﬁle"_s, u"ﬁLE"_s, u"ﬁle"_s},
+        {u"İz"_s, u"İZ"_s, u"iz"_s},
+        {u"µÿš"_s, u"µŸŠ"_s, u"µÿš"_s},
+        {u"ABC𐐨d"_s, u"ABC𐐀D"_s, u"abc𐐨d"_s}, // a surrogate pair
+        {u"𐐀"_s, u"𐐀"_s, u"𐐨"_s},
+        {QString(QChar(0xD801)) + u"a"_s, QString(QChar(0xD801)) + u"A"_s, QString(QChar(0xD801)) + u"a"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(UCase(c.text), c.upper);
+        EXPECT_EQ(LCase(c.text), c.lower);
+        EXPECT_EQ(UCase(c.text).size(), c.text.size());
+        EXPECT_EQ(LCase(c.text).size(), c.text.size());
+    }
+    // Comparing without case folds one for one as well: positions hold.
+    EXPECT_EQ(InStr(1, u"ßßx=1"_s, u"X="_s, Compare::Text), 3);
+    EXPECT_EQ(StrComp(u"ßa"_s, u"SSA"_s, Compare::Text), 1);
 }
 
 TEST(Strings, ReplaceStartsAtStartAndCounts)
