@@ -43,6 +43,7 @@ struct RunnerFixture {
 
     RunnerFixture()
     {
+        dir.write("LibCode.txt", ""); // a run needs its library, even an empty one
         workshop::connectEngineToLibrary(engine.hooks(), library);
         engine.hooks().pumpEvents = [this] {
             if (++pumps > 20000)
