@@ -177,6 +177,12 @@ int CodeView::SetStrPos(int numstr)
     return d->positionAt(numstr);
 }
 
+void CodeView::showLine(int line)
+{
+    d->ensureLayout();
+    d->positionAt(line, true);
+}
+
 void CodeView::ReplaceItem(int Num, const QString &str)
 {
     d->ensureLayout();

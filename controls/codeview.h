@@ -33,6 +33,9 @@ public:
     void AddTreeItem(const QString &str, int icv, bool bHide);
     void GoHome();
     int SetStrPos(int numstr);   // returns the current line afterwards
+    // SetStrPos for a line that may lie near the end: the page stays full,
+    // the line lower on it, rather than empty rows under the last line.
+    void showLine(int line);
     void ReplaceItem(int Num, const QString &str);
     void AddStr(const QString &str);
     void AddItem(const QString &str);

@@ -141,7 +141,7 @@ public:
     void verticalChanged(int value);    // vs_Change
     void lineAppended(bool wasEmpty);
     void setBarValue(QScrollBar *bar, int value);
-    int positionAt(int line);            // SetStrPos
+    int positionAt(int line, bool fill = false); // SetStrPos; showLine fills the page
 
     // Loading (codeview_loader.cpp)
     void setText(const QString &text);

@@ -91,17 +91,18 @@ void CodeView::Impl::verticalChanged(int value)
 }
 
 // SetStrPos: the line current, two visible lines above it on top.
-int CodeView::Impl::positionAt(int line)
+int CodeView::Impl::positionAt(int line, bool fill)
 {
     if (loading || !doc.lines().contains(line))
         return pos.current;
     {
         FlagGuard guard(positioning);
-        pos = layout::positionAt(doc.lines(), pos, page, line);
+        pos = fill ? layout::positionFilled(doc.lines(), pos, page, line)
+                   : layout::positionAt(doc.lines(), pos, page, line);
         hOffset = hs->value();
         drawPage(true);
     }
-    if (pos.top > 1)
+    if (pos.top > 1 || fill)
         setBarValue(vs, pos.top - 1);
     return pos.current;
 }

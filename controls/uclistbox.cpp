@@ -168,6 +168,12 @@ void ucListBox::GoHome()
         v->GoHome();
 }
 
+void ucListBox::showLine(int line)
+{
+    if (CodeView *v = view())
+        v->showLine(line);
+}
+
 int ucListBox::SetStrPos(int numstr)
 {
     CodeView *v = view();

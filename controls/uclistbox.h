@@ -30,6 +30,7 @@ public:
     void AddTreeItem(const QString &str, int icv, bool bHide);
     void GoHome();
     int SetStrPos(int numstr);
+    void showLine(int line); // see CodeView::showLine
     void ReplaceItem(int Num, const QString &str);
     void AddStr(const QString &str);
     void AddItem(const QString &str);

@@ -83,6 +83,20 @@ ViewPosition positionAt(const LineStore &lines, ViewPosition pos, int page, int 
     return repaintPosition(lines, pos, page);
 }
 
+ViewPosition positionFilled(const LineStore &lines, ViewPosition pos, int page, int line)
+{
+    pos = positionAt(lines, pos, page, line);
+    if (!lines.contains(line))
+        return pos;
+    for (int above = previousVisible(lines, pos.top);
+         above >= 1 && pos.row < page && pageLines(lines, pos.top, page).size() < page;
+         above = previousVisible(lines, pos.top)) {
+        pos.top = above;
+        ++pos.row;
+    }
+    return repaintPosition(lines, pos, page);
+}
+
 namespace {
 
 // Step 4 of the scroll: the new top line for scroll value v.

@@ -40,6 +40,10 @@ ViewPosition repaintPosition(const LineStore &lines, ViewPosition pos, int page)
 // already repainted. Returns `pos` unchanged for a line outside 1..count.
 ViewPosition positionAt(const LineStore &lines, ViewPosition pos, int page, int line);
 
+// As positionAt, but a line near the end leaves no empty rows under the
+// last line while lines above the top could fill them.
+ViewPosition positionFilled(const LineStore &lines, ViewPosition pos, int page, int line);
+
 // The vertical scroll bar moved to `value` (line value + 1 belongs on row 1).
 // A one-line move keeps the current line while it stays on the page.
 ViewPosition scrolledTo(const LineStore &lines, ViewPosition pos, int page, int value);

@@ -80,6 +80,9 @@ void frmDlg::buildFixedControls()
     pic.Move(0, 0, 6500, 2560);
     vs.Move(6510, 0, 255, 2530);
     vs.setTag(MeTag);
+    hs.Move(0, 2305, 6500, 255);
+    hs.setTag(MeTag);
+    hs.setVisible(false);
     txtInfo.setVisible(false);
     txtHelp.setMultiLine(true);
     txtHelp.setScrollBars(2);
@@ -161,6 +164,8 @@ void frmDlg::connectEvents()
     txtHelp.onMouseUp = [this](int Button, int, double, double) { txtHelp_MouseUp(Button); };
     vs.onChange = [this] { vs_Change(); };
     vs.onScroll = [this] { vs_Change(); };
+    hs.onChange = [this] { hs_Change(); };
+    hs.onScroll = [this] { hs_Change(); };
     tmr.onTimer = [this] { tmr_Timer(); };
 }
 
@@ -169,6 +174,7 @@ QString frmDlg::Display(vbide::VBE *VBI, const QString &sss)
     sResult.clear();
     bEventsOn = false;
     nScrollPos = 0;
+    nHScrollPos = 0;
     sMustChange = sss;
     setKeyPreview(true);
     if (sMustChange.size() > 1)
@@ -356,6 +362,15 @@ void frmDlg::txtHelp_MouseUp(int Button)
 }
 
 // One scroll step: the page area's bottom edge stays, its contents move by d.
+// The page area is as wide as the page: it moves left by the bar's value.
+void frmDlg::hs_Change()
+{
+    if (!Visible())
+        return;
+    pic.setLeft(pic.Left() - (hs.Value() - nHScrollPos));
+    nHScrollPos = hs.Value();
+}
+
 void frmDlg::vs_Change()
 {
     if (!Visible())

@@ -72,6 +72,8 @@ public:
 
     forms::PictureBox pic{this, QStringLiteral("pic")};
     forms::VScrollBar vs{this, QStringLiteral("vs")};
+    // Scrolls a page wider than the screen; shown by the layout only then.
+    forms::HScrollBar hs{this, QStringLiteral("hs")};
     forms::TextBox txtInfo{this, QStringLiteral("txtInfo")};
     forms::TextBox txtHelp{this, QStringLiteral("txtHelp")};
     forms::CommandButton cmdHelp{this, QStringLiteral("cmdHelp")};
@@ -115,11 +117,13 @@ private:
     void txtHelp_MouseDown(int Button);
     void txtHelp_MouseUp(int Button);
     void vs_Change();
+    void hs_Change();
     void tmr_Timer();
     bool checkRequiredTexts();
 
     QString sResult;
     int nScrollPos = 0;
+    int nHScrollPos = 0;
     QString sMustChange;
     bool bEventsOn = false;
     bool m_displayed = false;

@@ -161,11 +161,16 @@ void frmLib::Form_Resize()
     if (width < MinimumInner || height < MinimumInner)
         return; // minimised, or too small to lay out
     ucTit.setWidth(width - 2 * ucTit.Left());
-    ucCode.Move(ucCode.Left(), ucCode.Top(), width - 300, std::max(300.0, height - BottomMargin - ucCode.Top()));
+    ucCode.Move(ucCode.Left(), ucCode.Top(), width - 300, codeViewHeightBelow(ucCode.Top()));
     const bool coversBoth = inEditMode() && !ucCode.Visible();
     txtEdit.Move(txtEdit.Left(), txtEdit.Top(), ucTit.Width(),
                  coversBoth ? ucTit.Height() + ucCode.Height() : txtEdit.Height());
     cmdCancel.setLeft(width - CloseFromRight);
+}
+
+double frmLib::codeViewHeightBelow(double top)
+{
+    return std::max(300.0, ScaleHeight() - BottomMargin - top);
 }
 
 void frmLib::Form_Load()
@@ -276,7 +281,9 @@ void frmLib::loadTree(const TreeFolds *folds)
     const int current = folds ? applyTreeFolds(entries, *folds) : 1;
     for (const TitleEntry &e : entries)
         ucTit.AddTreeItem(e.text, e.level, e.hidden);
-    if (entries.size() > 1 || folds)
+    if (folds)
+        ucTit.showLine(current); // a reload: the entry where it was, the page full
+    else if (entries.size() > 1)
         ucTit.SetStrPos(current);
     if (fullLoad && !m_library->loadError().isEmpty())
         vb::MsgBox(unreadableLibrary(m_library->loadError()), vb::vbExclamation);

@@ -109,6 +109,8 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(int &Cancel, int UnloadMode) override;
     void Form_Resize() override;
+    // The lower code view's height from `top` down to the window's bottom margin.
+    double codeViewHeightBelow(double top);
 
 private:
     void buildControls();

@@ -64,8 +64,9 @@ void frmLib::leaveEditMode()
         c->setVisible(false);
     cmdTitle.setVisible(true);
     ucCode.noColor = true;
+    // The code view down to the window's bottom margin, as before the edit.
     const double tree = ucTit.Top() + ucTit.Height();
-    ucCode.Move(ucCode.Left(), tree + 100, ucCode.Width(), ScaleHeight() - tree - 550);
+    ucCode.Move(ucCode.Left(), tree + 100, ucCode.Width(), codeViewHeightBelow(tree + 100));
     ucTit.setVisible(true);
     ucCode.NoEsc = false;
 }

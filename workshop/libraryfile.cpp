@@ -162,6 +162,31 @@ ItemLookup findItem(const QStringList &lines, const QString &key)
     return item;
 }
 
+std::optional<QString> itemKeyOf(const QStringList &lines, const QString &name)
+{
+    QString wanted = trimBlanks(name);
+    if (wanted.startsWith(QLatin1Char('{')) && wanted.endsWith(QLatin1Char('}')))
+        wanted = trimBlanks(wanted.mid(1, wanted.size() - 2));
+    if (wanted.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    while (i < lines.size() && isIndexLine(lines[i]))
+        ++i;
+    for (++i; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const qsizetype open = line.indexOf(QLatin1Char('{'));
+        const qsizetype close = line.indexOf(QLatin1Char('}'), open + 1);
+        if (open < 0 || close < open + 2 || !trimBlanks(line.left(open)).isEmpty())
+            continue;
+        if (trimBlanks(line.mid(open + 1, close - open - 1)).compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString key = line.mid(open, close - open + 1);
+        if (findItem(lines, key).found)
+            return key;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> commonDefinition(const QString &codeText, const QString &variable)
 {
     const QStringList lines = codeText.split(crlf());

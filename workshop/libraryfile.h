@@ -69,6 +69,11 @@ struct ItemLookup {
 };
 ItemLookup findItem(const QStringList &lines, const QString &key);
 
+// The key with which findItem reaches the item that `name` names: its key
+// line's "{KEY}" as the file writes it, for a name given with or without its
+// braces, matched whole and in any case; nothing when no item has that name.
+std::optional<QString> itemKeyOf(const QStringList &lines, const QString &name);
+
 // Value of "$NAME=" in the {COMMON} block of a code text, for path
 // expressions. The block starts at a whole line "{COMMON}" (exact case) and
 // ends before the next line beginning "}"; `variable` matches in any case.

@@ -18,8 +18,12 @@
 #include <vbide/projectfiles.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
 #include <algorithm>
 #include <deque>
 #include <runtime/strings.h>
@@ -38,6 +42,7 @@ const QString Usage = QStringLiteral(
 
 const QString Help = QStringLiteral(
     "Runs a wizard file (SCRIPT) or a library item (--key KEY) without the window.\n"
+    "  --key KEY       the item whose key is KEY, with or without its braces, in any case\n"
     "  --project FILE  the project (.vbp) or group (.vbg) the wizard works on\n"
     "  --select COMPONENT  the component the wizard sees as selected in the IDE\n"
     "  --home DIR      the add-in folder holding LibCode.txt (default: the installed one)\n"
@@ -46,7 +51,8 @@ const QString Help = QStringLiteral(
     "                  a dialog page takes SET:NAME=value lines, then PAGE:Next, PAGE:Previous,\n"
     "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled,\n"
     "                  a page still up after its button takes the next ones\n"
-    "  --log FILE      where each prompt is logged (default: stderr)\n"
+    "  --log FILE      where each prompt is logged (default: stderr); a file is written whole\n"
+    "                  after the run, a device or pipe (/dev/null) as the prompts come\n"
     "  --save          save the changed project files afterwards, all of them or none; a file\n"
     "                  changed on disk since it was read is not written over\n"
     "  --pages-on-screen  show dialog pages to you instead of answering them\n"
@@ -56,7 +62,7 @@ const QString Help = QStringLiteral(
     "  0    the wizard ran to its end (and --save saved the project)\n"
     "  1    a file could not be read or saved, or a script error ended the run (its error\n"
     "       box answered Cancel): the error goes to stderr and --save writes nothing\n"
-    "  2    bad arguments\n"
+    "  2    bad arguments, or a --key that names no item of the library\n"
     "  130  Ctrl+C (or Escape on a page on the screen) stopped the run: nothing is saved\n");
 
 const QString TextAnswer = QStringLiteral("TEXT:");
@@ -101,9 +107,13 @@ public:
     // button that only raises an event) hands the page the next answers.
     void pageShown(frmDlg &dialog) override
     {
+        if (m_pagesOnScreen && onScreen)
+            onScreen(dialog.window());
         while (isWaiting(dialog) && answerPage(dialog)) {
         }
     }
+
+    std::function<void(QWidget *)> onScreen; // a page is shown to the user
 
     int message(const vb::Prompt &prompt) override
     {
@@ -307,6 +317,14 @@ std::optional<QStringList> readAnswers(const QString &path, QString &error)
     return answers;
 }
 
+// A log named by a device or pipe (/dev/null, a FIFO): written as it comes,
+// not replaced.
+bool isStream(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isFile() && !info.isDir();
+}
+
 bool writeLog(const QString &path, const QByteArray &bytes)
 {
     try {
@@ -317,26 +335,31 @@ bool writeLog(const QString &path, const QByteArray &bytes)
     }
 }
 
-// Whether the run's source can be read; the reason goes to `err` if not.
-bool checkSource(const ScriptCliOptions &options, const WizardLibrary &library, QIODevice &err)
+// What Execute is given: Chr(1) and the script's full path, or the key line
+// of the item --key names. Nothing when there is none: the reason goes to
+// `err` and `code` gets the exit code.
+std::optional<QString> runSource(const ScriptCliOptions &options, const WizardLibrary &library, QIODevice &err,
+                                 int &code)
 {
+    code = ScriptCliFailed;
     if (!options.script.isEmpty()) {
         if (isReadableFile(options.script))
-            return true;
+            return QChar(1) + QFileInfo(options.script).absoluteFilePath();
         write(err, unreadable(QStringLiteral("script"), options.script));
-        return false;
+        return std::nullopt;
     }
     QStringList lines;
     try {
         lines = vb::readLines(library.libraryPath());
     } catch (const std::exception &) {
         write(err, QStringLiteral("cannot read the library %1\n").arg(library.libraryPath()));
-        return false;
+        return std::nullopt;
     }
-    if (findItem(lines, options.key).found)
-        return true;
+    if (std::optional<QString> key = itemKeyOf(lines, options.key))
+        return key;
     write(err, QStringLiteral("no item %1 in the library %2\n").arg(options.key, library.libraryPath()));
-    return false;
+    code = ScriptCliBadArguments;
+    return std::nullopt;
 }
 
 bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
@@ -380,13 +403,41 @@ bool saveProjects(vbide::VBE &vbe, QIODevice &err)
 struct RunEnd {
     bool stopped = false;
     std::optional<QString> failure;
+    bool scriptError = false; // the failure came through the script error box
+};
+
+// Stops the run when Escape is pressed on a page shown on the screen, as
+// Ctrl+C does; the page's Cancel button still only cancels its page.
+class EscapeStopsRun : public QObject {
+public:
+    explicit EscapeStopsRun(RunPump &pump) : m_pump(pump) { QCoreApplication::instance()->installEventFilter(this); }
+    ~EscapeStopsRun() override { QCoreApplication::instance()->removeEventFilter(this); }
+    EscapeStopsRun(const EscapeStopsRun &) = delete;
+    EscapeStopsRun &operator=(const EscapeStopsRun &) = delete;
+
+    void pageShown(QWidget *window) { m_page = window; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!m_page || !m_page->isVisible() || !widget || widget->window() != m_page)
+            return false;
+        m_pump.requestStop();
+        return true;
+    }
+
+private:
+    RunPump &m_pump;
+    QPointer<QWidget> m_page;
 };
 
 // Runs the item or file; the text for stdout.
-QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide::VBE &vbe,
+QString runWizard(const QString &st0, WizardLibrary &library, vbide::VBE &vbe, RunPump &pump,
                   const InterruptCheck &interrupted, RunEnd &end)
 {
-    RunPump pump;
     pump.setStopSource(interrupted);
     script::Engine engine;
     connectEngineToLibrary(engine.hooks(), library, &pump);
@@ -399,9 +450,6 @@ QString runWizard(const ScriptCliOptions &options, WizardLibrary &library, vbide
     };
     WizardRunner runner(engine, library, hooks);
     vb::Clipboard::Clear();
-    const QString st0 = options.script.isEmpty()
-                            ? options.key
-                            : QChar(1) + QFileInfo(options.script).absoluteFilePath();
     const QString result = library.Execute(st0, &vbe, runner);
     end.stopped = pump.stopRequested() || (interrupted && interrupted());
     if (!result.isEmpty() && result != GoodThing)
@@ -421,8 +469,9 @@ int reportRunEnd(const RunEnd &end, bool save, QIODevice &err)
         QString text = end.failure->trimmed();
         text.remove(QChar(1)); // the label mark of a listed label
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        write(err, QStringLiteral("the run ended on a script error%1:\n  %2\n")
-                       .arg(nothingSaved, text.replace(u'\n', QLatin1String("\n  "))));
+        write(err, QStringLiteral("the run ended on %1%2:\n  %3\n")
+                       .arg(end.scriptError ? QStringLiteral("a script error") : QStringLiteral("an error"),
+                            nothingSaved, text.replace(u'\n', QLatin1String("\n  "))));
         return ScriptCliFailed;
     }
     return ScriptCliRan;
@@ -504,12 +553,19 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     }
     QString error;
     const std::optional<QStringList> answers = readAnswers(options.answers, error);
-    // The log is kept in memory and written whole after the run; an empty
+    // A log file is kept in memory and written whole after the run; an empty
     // one first, so that a log that cannot be written stops the run at once.
+    // A device or pipe takes the prompts as they come.
     QBuffer logFile;
     logFile.open(QIODevice::WriteOnly);
-    if (!options.log.isEmpty() && error.isEmpty() && !writeLog(options.log, {}))
-        error = QStringLiteral("cannot write the log %1\n").arg(options.log);
+    QFile logStream(options.log);
+    const bool streamed = isStream(options.log);
+    if (error.isEmpty() && !options.log.isEmpty()) {
+        const bool opened = streamed ? logStream.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                                     : writeLog(options.log, {});
+        if (!opened)
+            error = QStringLiteral("cannot write the log %1\n").arg(options.log);
+    }
     if (!error.isEmpty()) {
         write(err, error);
         return ScriptCliBadArguments;
@@ -518,19 +574,31 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
         vb::App::setPath(options.home);
     WizardLibrary library(vb::App::Path());
     vbide::VBE vbe;
-    if (!checkSource(options, library, err)
-        || (!options.project.isEmpty() && !loadProject(vbe, options.project, err))
+    int noSource = ScriptCliFailed;
+    const std::optional<QString> st0 = runSource(options, library, err, noSource);
+    if (!st0)
+        return noSource;
+    if ((!options.project.isEmpty() && !loadProject(vbe, options.project, err))
         || (!options.select.isEmpty() && !selectComponent(vbe, options.select, err)))
         return ScriptCliFailed;
-    ScriptedAnswers handler(*answers, options.log.isEmpty() ? err : logFile, err, options.pagesOnScreen);
+    QIODevice &log = options.log.isEmpty() ? err : streamed ? static_cast<QIODevice &>(logStream) : logFile;
+    ScriptedAnswers handler(*answers, log, err, options.pagesOnScreen);
     vb::ScopedPromptHandler prompts(handler);
     ScopedResultDialogHandler results(handler);
     ScopedDialogPageHandler pages(handler);
+    RunPump pump;
+    std::optional<EscapeStopsRun> escape;
+    if (options.pagesOnScreen) {
+        escape.emplace(pump);
+        handler.onScreen = [&escape](QWidget *page) { escape->pageShown(page); };
+    }
     RunEnd end;
-    write(out, runWizard(options, library, vbe, interrupted, end));
-    if (!end.failure)
+    write(out, runWizard(*st0, library, vbe, pump, interrupted, end));
+    if (!end.failure && handler.scriptError) {
         end.failure = handler.scriptError;
-    if (!options.log.isEmpty() && !writeLog(options.log, logFile.data())) {
+        end.scriptError = true;
+    }
+    if (!options.log.isEmpty() && !streamed && !writeLog(options.log, logFile.data())) {
         write(err, QStringLiteral("cannot write the log %1\n").arg(options.log));
         return ScriptCliFailed;
     }

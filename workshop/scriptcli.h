@@ -3,7 +3,8 @@
 //   tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE]
 //                 [--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)
 //   tolvan-script --help
-// Runs a wizard file (or a library item) as Execute runs it. Every prompt is
+// Runs a wizard file (or a library item) as Execute runs it. --key names an
+// item by its whole key, braces optional, in any case; one naming none exits 2. Every prompt is
 // answered from the answers file, one line per prompt in order (OK, Cancel,
 // Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
 // A dialog page takes the SET: lines that come next (SET:NAME=value sets the

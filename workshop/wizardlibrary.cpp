@@ -148,6 +148,16 @@ QList<CommonConstant> WizardLibrary::commonConstants() const
     return commonConstantsOf(readLibraryLines());
 }
 
+QList<CommonConstant> WizardLibrary::commonConstantsForRun() const
+{
+    const vb::FileRead read = vb::readRegularFile(libraryPath());
+    if (read.error == 53)
+        vb::raiseError(53, vb::errorText(53) + QStringLiteral(": ") + libraryPath());
+    if (read.error != 0)
+        vb::raiseError(75, vb::errorText(75) + QStringLiteral(": cannot read \"%1\" (%2)").arg(libraryPath(), read.reason));
+    return commonConstantsOf(readLibraryLines());
+}
+
 QString WizardLibrary::ResolvePath(const QString &name) const
 {
     return workshop::ResolvePath(name, PathContext{m_appPath, m_projectFileName, m_code});

@@ -58,6 +58,9 @@ public:
     // The {COMMON} constants of the library file as the runner reads them;
     // none when the file is missing or unreadable.
     QList<CommonConstant> commonConstants() const;
+    // The same for a run, which cannot go on without its library: raises
+    // 53 (naming the file) when it is missing, 75 when it cannot be read.
+    QList<CommonConstant> commonConstantsForRun() const;
 
     // Runs the item of key `st0` ("{KEY}"), or Chr(1) & a wizard file's path,
     // through `runner`; returns "Good thing" (output now on the clipboard),

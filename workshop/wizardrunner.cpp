@@ -194,9 +194,23 @@ void WizardRunner::resetEngine()
     vb::Screen::setMousePointer(vb::vbHourglass);
     m_dialog->reset();
     m_engine.clearCommonConstants();
-    for (const CommonConstant &constant : m_library.commonConstants())
-        m_engine.addCommonConstant(constant.name, constant.value);
     vb::Screen::setMousePointer(vb::vbDefault);
+}
+
+// The {COMMON} constants; a library that cannot be opened raises.
+void WizardRunner::readCommonBlock()
+{
+    vb::Screen::Hourglass hourglass;
+    for (const CommonConstant &constant : m_library.commonConstantsForRun())
+        m_engine.addCommonConstant(constant.name, constant.value);
+}
+
+void WizardRunner::runFailed(const std::exception &error)
+{
+    vb::Screen::setMousePointer(vb::vbDefault);
+    vb::MsgBox(vb::errorDescription(error));
+    if (m_hooks.runFailed)
+        m_hooks.runFailed(vb::errorDescription(error));
 }
 
 bool WizardRunner::runOnce(const QString &script)
@@ -204,6 +218,13 @@ bool WizardRunner::runOnce(const QString &script)
     vb::Screen::setMousePointer(vb::vbDefault);
     resetEngine();
     Pass pass;
+    try {
+        readCommonBlock();
+    } catch (const std::exception &error) {
+        runFailed(error);
+        pass.unread = true;
+        return endOfRun(pass);
+    }
     const QString text = withCrLf(script);
     if (vb::UCase(text.left(5)) == QLatin1String("MENU{")) {
         m_menuText = trimBlanks(text);
@@ -214,10 +235,7 @@ bool WizardRunner::runOnce(const QString &script)
     try {
         lineLoop(pass);
     } catch (const std::exception &error) {
-        vb::Screen::setMousePointer(vb::vbDefault);
-        vb::MsgBox(vb::errorDescription(error));
-        if (m_hooks.runFailed)
-            m_hooks.runFailed(vb::errorDescription(error));
+        runFailed(error);
     }
     return pass.editMode ? false : endOfRun(pass);
 }
@@ -233,7 +251,7 @@ bool WizardRunner::endOfRun(const Pass &pass)
             m_hooks.showOutput(st.sOutput, !st.bRun);
     }
     m_dialog->dlg.Unload();
-    if (!pass.blockFound && !pass.stopped)
+    if (!pass.blockFound && !pass.stopped && !pass.unread)
         vb::MsgBox(EmptyScriptMessage);
     st.bNoShow = false;
     if (!st.bRun)

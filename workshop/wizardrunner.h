@@ -89,6 +89,8 @@ private:
     bool stoppedByUser();
     bool isStopControl(const QWidget *w) const;
     void resetEngine();
+    void readCommonBlock();
+    void runFailed(const std::exception &error);
     bool endOfRun(const Pass &pass);
     void lineLoop(Pass &pass);
     void topLine(Pass &pass, const QString &line);

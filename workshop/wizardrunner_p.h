@@ -96,6 +96,7 @@ struct WizardRunner::Pass {
     bool cancelled = false; // Cancel on a page: the output goes nowhere
     bool blockFound = false;
     bool stopped = false; // the user stopped the run
+    bool unread = false;  // the run failed before it read the script
     RestText restartText; // where a backward jump re-scans from
     QStringList includes; // files included so far, in order
     struct Included {

@@ -155,47 +155,77 @@ void WizardRunner::endPage(Pass &pass, const QString &closingLine)
         actOnResult(pass, result);
 }
 
+namespace {
+
+constexpr double FrameWidth = 240;   // a window's side frames, twips
+constexpr double FrameHeight = 500;  // its title bar and bottom frame
+constexpr double BarHeight = 255;    // the horizontal scroll bar
+// How far a page reaches, in twips: its area is drawn on an image of its
+// size, so a control placed or sized far beyond any screen is cut there.
+constexpr double WidestPage = 60000;
+constexpr double TallestPage = 240000;
+
+// A scroll bar's range for `overflow` twips of page out of sight, at least `least`.
+void setScrollRange(forms::ScrollBar &bar, double overflow, double least)
+{
+    const int max = int(qBound(least, overflow, TallestPage));
+    const int small = qMax(1, max < 1000 ? max / 10 : max / 20);
+    bar.setMax(max);
+    bar.setSmallChange(small);
+    bar.setLargeChange(2 * small);
+    bar.setValue(0);
+}
+
+} // namespace
+
 // The dialog's size, the fixed buttons under the page and the scroll range.
+// The dialog stays within the screen's free area: the rest of the page is
+// reached with the scroll bars.
 void WizardRunner::layoutPage()
 {
     PageBuild &page = m_dialog->page;
     frmDlg &dlg = m_dialog->dlg;
-    const double usable = forms::Screen::Height() - 1400;
-    double pageWidth = qMax(page.pageWidth + 200, 6500.0);
-    const double dialogWidth = pageWidth + 350;
+    const double usable = qMin(forms::Screen::Height() - 1400, forms::Screen::AvailableHeight() - FrameHeight - 850);
+    double pageWidth = qBound(6500.0, page.pageWidth + 200, WidestPage);
+    const double contentBottom = qMin(page.contentBottom, TallestPage);
+    const double widest = qMax(forms::Screen::AvailableWidth() - FrameWidth, 6850.0);
+    const double overflow = qMax(0.0, pageWidth + 350 - widest);
+    const double dialogWidth = pageWidth + 350 - overflow;
+    const double bar = overflow > 0 ? BarHeight : 0;
     dlg.cmdHelp.setContainer(dlg.pic);
     dlg.txtHelp.setContainer(dlg.pic);
     double dialogHeight = usable + 850;
     double y = dialogHeight - 850;
-    if (page.contentBottom <= usable) {
-        dialogHeight = page.contentBottom + 850;
+    if (contentBottom + bar <= usable) {
+        dialogHeight = contentBottom + bar + 850;
         dlg.vs.setVisible(false);
         pageWidth += 220;
-        y = page.contentBottom;
+        y = contentBottom + bar;
     }
+    const double shownWidth = pageWidth - overflow; // the page area's width on the screen
     dlg.Move(dlg.Left(), dlg.Top(), dialogWidth, dialogHeight);
     dlg.Line1.setX1(10);
     dlg.Line1.setY1(y);
     dlg.Line1.setX2(dialogWidth - 10);
     dlg.Line1.setY2(y);
     dlg.cmdCancel.setTop(y + 90);
-    dlg.cmdNext.Move(pageWidth - 1200, y + 90);
-    dlg.cmdPrev.Move(pageWidth - 2300, y + 90);
-    dlg.combo.Move(pageWidth - 5000, y + 90);
-    dlg.cmdHelp.Move(pageWidth - 245, 30);
+    dlg.cmdNext.Move(shownWidth - 1200, y + 90);
+    dlg.cmdPrev.Move(shownWidth - 2300, y + 90);
+    dlg.combo.Move(shownWidth - 5000, y + 90);
+    dlg.cmdHelp.Move(shownWidth - 245, 30);
     dlg.txtHelp.setText({});
     if (page.helpText.size() > 1)
         dlg.txtHelp.setText(page.helpText);
     page.helpText.clear();
     dlg.pic.setBackColor(dlg.BackColor());
-    dlg.pic.Move(0, 0, pageWidth, dialogHeight - 940);
-    dlg.vs.Move(pageWidth + 10, 0, dlg.vs.Width(), dlg.pic.Height() - 30);
-    const int max = int(qMax(500.0, page.contentBottom + 500 - usable));
-    const int small = max < 1000 ? max / 10 : max / 20;
-    dlg.vs.setMax(max);
-    dlg.vs.setSmallChange(small);
-    dlg.vs.setLargeChange(2 * small);
-    dlg.vs.setValue(0);
+    dlg.pic.Move(0, 0, pageWidth, dialogHeight - 940 - bar);
+    dlg.vs.Move(shownWidth + 10, 0, dlg.vs.Width(), dlg.pic.Height() - 30);
+    setScrollRange(dlg.vs, contentBottom + 500 - usable, 500);
+    if (overflow > 0) {
+        dlg.hs.Move(0, dlg.pic.Height(), shownWidth, bar);
+        setScrollRange(dlg.hs, overflow, 1);
+        dlg.hs.setVisible(true);
+    }
 }
 
 // The last page: no "FORM{" in the first 40 characters of what remains.

@@ -11,6 +11,7 @@
 #include <workshop/wizardrunner.h>
 
 #include <QStringList>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,11 @@ QString codeBlock(int count)
 void BM_RealShapedCodeBlock(benchmark::State &state)
 {
     bench::showGoal(state, "linear: under 100 ms at 20000");
-    QTemporaryDir dir; // an add-in folder without a library
+    QTemporaryDir dir; // an add-in folder with an empty library
+    if (!QFile(dir.filePath(QStringLiteral("LibCode.txt"))).open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write the library");
+        return;
+    }
     const QString script = codeBlock(int(state.range(0)));
     workshop::WizardLibrary library(dir.path());
     SilentBox box;

@@ -57,6 +57,10 @@ void BM_SelfIncludingFile(benchmark::State &state)
         return;
     }
     file.close();
+    if (!QFile(dir.filePath(QStringLiteral("LibCode.txt"))).open(QIODevice::WriteOnly)) { // a run needs its library
+        state.SkipWithError("cannot write the library");
+        return;
+    }
     workshop::WizardLibrary library(dir.path() + QLatin1Char('/'));
     CountingBox box;
     QuietPrompts prompts;

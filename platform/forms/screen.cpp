@@ -20,6 +20,18 @@ double Height()
     return s ? toTwips(s->geometry().height()) : 0;
 }
 
+double AvailableWidth()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? toTwips(s->availableGeometry().width()) : 0;
+}
+
+double AvailableHeight()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? toTwips(s->availableGeometry().height()) : 0;
+}
+
 int MousePointer()
 {
     return vb::Screen::MousePointer();

@@ -89,7 +89,12 @@ QString App::Path()
     return state().path;
 }
 
-void App::setPath(const QString &folder) { state().path = folder.isEmpty() ? QString() : withSlash(folder); }
+// Made absolute here, once: a relative folder would move with the working
+// folder and lose its meaning in paths handed on.
+void App::setPath(const QString &folder)
+{
+    state().path = folder.isEmpty() ? QString() : withSlash(QDir(withSlash(folder)).absolutePath());
+}
 
 QStringList App::PathCandidates()
 {

@@ -10,8 +10,9 @@ namespace vb {
 
 namespace App {
 
-// The add-in's folder (its data files), ending in "/". Until set it is the
-// first of PathCandidates() that is a folder, else the executable's folder.
+// The add-in's folder (its data files), absolute and ending in "/". Until set
+// it is the first of PathCandidates() that is a folder, else the executable's
+// folder; a relative folder set is taken from the working folder of the time.
 QString Path();
 void setPath(const QString &folder);
 // Where the add-in's folder is looked for when none was set, in order: the

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -54,7 +55,18 @@ public:
         if (read.error == 0)
             writeFileAtomic(copy, read.bytes);
         m_store = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+        // A line that is no setting would be dropped by the next write. The
+        // file is read at the first access: the status is known after it.
+        m_store->allKeys();
+        if (m_store->status() == QSettings::FormatError) {
+            m_unreadable = QStringLiteral("cannot read the settings \"") + m_target
+                + QStringLiteral("\" (it holds lines that are not settings)");
+            m_store.reset();
+            QFile::remove(copy);
+            m_store = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+        }
     }
+    QString problem() const { return m_unreadable; }
     QSettings *operator->() { return m_store.get(); }
     QSettings &operator*() { return *m_store; }
 
@@ -147,8 +159,11 @@ QString storedKey(const QSettings &store, const QString &key)
 
 QString settingsReadProblem(const QString &appName)
 {
-    const QString path = settingsPath(appName);
-    return unreadable(path, readRegularFile(path));
+    try {
+        return SettingsFile(appName).problem();
+    } catch (const VbError &e) {
+        return e.description();
+    }
 }
 
 QString GetSetting(const QString &appName, const QString &section, const QString &key,

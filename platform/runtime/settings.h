@@ -4,8 +4,8 @@
 // organisation name, "Tolvan" when none is set). A "\" in a section name
 // makes a nested section, as in the registry VB used; section and key names
 // match case-insensitively, as there. A settings file that exists but cannot
-// be read (too large, no permission, not a file) reads as empty, and every
-// change raises error 75 instead of writing over it.
+// be read (too large, no permission, not a file, a line that is no setting)
+// reads as empty, and every change raises error 75 instead of writing over it.
 #include <QList>
 #include <QString>
 #include <utility>

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(App, ScreenshotOfTheSampleProject)
 {
     testsupport::TempDir dir;
@@ -76,21 +78,44 @@ AppRun runApp(const QString &folder, const QString &config, const QStringList &e
 // why once, on stderr.
 TEST(App, UnreadableSettingsAreLeftAsTheyAre)
 {
-    testsupport::TempDir config;
-    const QString ini = config.write(QStringLiteral("Tolvan/Tolvan.ini"),
-                                     "[Settings]\nDisplayOnConnect=0\n[Other]\nKept=1\n");
-    {
-        QFile f(ini);
-        ASSERT_TRUE(f.resize(qint64(65) << 20)); // sparse, over the reader's limit
+    struct Case {
+        const char *what;
+        std::function<void(const QString &ini)> spoil;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"over the reader's limit",
+         [](const QString &ini) {
+             QFile f(ini);
+             ASSERT_TRUE(f.resize(qint64(65) << 20)); // sparse
+         },
+         "it is larger than 64 MB"},
+        {"a line of garbage (a write would drop it)",
+         [](const QString &ini) {
+             QFile f(ini);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("garbage\n");
+         },
+         "it holds lines that are not settings"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir config;
+        const QString ini = config.write(QStringLiteral("Tolvan/Tolvan.ini"),
+                                         "[Settings]\nDisplayOnConnect=0\n[Other]\nKept=1\n");
+        c.spoil(ini);
+        const QFileInfo before(ini);
+        const QByteArray bytes = before.size() < 4096 ? config.read(QStringLiteral("Tolvan/Tolvan.ini")) : QByteArray();
+        const AppRun run = runApp(config.path(), config.path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err.count(QStringLiteral("The settings could not be read")), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.reason))) << run.err.toStdString();
+        const QFileInfo after(ini);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+        if (!bytes.isEmpty())
+            EXPECT_EQ(config.read(QStringLiteral("Tolvan/Tolvan.ini")), bytes);
     }
-    const QFileInfo before(ini);
-    const AppRun run = runApp(config.path(), config.path());
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err.count(QStringLiteral("The settings could not be read")), 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("it is larger than 64 MB"))) << run.err.toStdString();
-    const QFileInfo after(ini);
-    EXPECT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.lastModified(), before.lastModified());
 }
 
 // Started from any folder, the program finds the add-in's folder beside it

@@ -363,6 +363,70 @@ TEST(DialogPages, TallPageScrolls)
     f.run({"FORM{", "TEXT NAME=T, Y=40000", "}"});
 }
 
+// Pages with controls far larger than any screen stay within its free area:
+// the buttons on the dialog, scroll bars to reach the rest.
+TEST(DialogPages, HugePagesStayOnTheScreen)
+{
+    struct Case {
+        const char *what;
+        QString line;
+        bool wide;
+        bool tall;
+    };
+    const Case cases[] = {
+        {"the widest text box", "TEXT NAME=T, LEN=2147483647", true, false},
+        {"wider than the screen", "TEXT NAME=T, LEN=30000", true, false},
+        {"a box far down", "TEXT NAME=T, Y=2147483000", false, true},
+        {"both", "TEXT NAME=T, LEN=2147483647, Y=2147483000", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunnerFixture f;
+        PageDriver pages;
+        pages.then([&](frmDlg &d) {
+            const QRect area = d.window()->screen()->availableGeometry();
+            const QRect frame = d.window()->frameGeometry();
+            EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width()
+                                              << "x" << frame.height();
+            // On the dialog: across whole, their tops inside (the layout lets
+            // the buttons' lower edge touch the bottom frame).
+            const QRect client = d.window()->rect();
+            const auto onDialog = [&](forms::Control &control) {
+                const QRect at(control.widget()->mapTo(d.window(), QPoint(0, 0)), control.widget()->size());
+                return client.contains(at.topLeft()) && at.right() <= client.right() && at.top() + 10 < client.bottom();
+            };
+            for (forms::Control *button : std::initializer_list<forms::Control *>{&d.cmdNext, &d.cmdPrev, &d.cmdCancel})
+                EXPECT_TRUE(onDialog(*button)) << button->Name().toStdString();
+            EXPECT_EQ(d.hs.Visible(), c.wide);
+            EXPECT_EQ(d.vs.Visible(), c.tall);
+            EXPECT_GT(d.vs.Max(), 0);
+            if (c.wide) {
+                EXPECT_TRUE(onDialog(d.hs));
+                const double left = d.pic.Left();
+                d.hs.setValue(d.hs.SmallChange());
+                EXPECT_NEAR(d.pic.Left(), left - d.hs.SmallChange(), 15) << "the page moves left";
+                d.hs.setValue(0);
+                EXPECT_NEAR(d.pic.Left(), left, 15);
+            }
+            // The page area is drawn on an image of its size: a control far
+            // out does not make it endless.
+            if (c.tall) {
+                d.vs.setValue(d.vs.Max());
+                EXPECT_LE(d.pic.Height(), 300000);
+                d.vs.setValue(0);
+            }
+            if (c.wide) {
+                d.hs.setValue(d.hs.Max());
+                EXPECT_LE(d.pic.Width(), 70000);
+                d.hs.setValue(0);
+            }
+            PageDriver::click(d.cmdCancel);
+        });
+        f.run({"FORM{", c.line, "}"});
+        EXPECT_EQ(pages.shown, 1);
+    }
+}
+
 const QStringList EventScript = {
     "FORM{", "FORM NAME=Ask, ?=Events",
     "TEXT NAME=Who, DEFAULT=me",

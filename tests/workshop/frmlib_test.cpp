@@ -1,6 +1,7 @@
 #include "workshopfixture.h"
 
 #include <workshop/frmlib.h>
+#include <controls/codeview.h>
 #include <script/engine.h>
 #include <workshop/frmmwopt.h>
 #include <workshop/libraryitems.h>
@@ -563,3 +564,56 @@ TEST_F(Workshop, ScriptsReachTheEditor)
 }
 
 } // namespace
+
+// Develop New Script covers both panes with the editor; Close brings the code
+// view back under the tree, down to the window's margin as before (no band
+// under it). The view keeps whole rows: its edge may move by less than one.
+TEST_F(Workshop, BrowseModeAfterANewScriptHasTheCodeViewAsBefore)
+{
+    f->window()->show();
+    QCoreApplication::processEvents();
+    const QRect before = f->ucCode.widget()->geometry();
+    f->ucTit_QuickReminder(1);
+    ASSERT_TRUE(f->inEditMode());
+    click(f->cmdCancel); // the unchanged template: nothing to save
+    ASSERT_FALSE(f->inEditMode());
+    QCoreApplication::processEvents();
+    const QRect after = f->ucCode.widget()->geometry();
+    const int row = f->ucCode.view()->rowHeight();
+    EXPECT_TRUE(f->ucCode.Visible());
+    EXPECT_EQ(after.left(), before.left());
+    EXPECT_EQ(after.width(), before.width());
+    EXPECT_LE(std::abs(after.top() - before.top()), 7) << "100 twips under the tree";
+    EXPECT_LT(std::abs(after.bottom() - before.bottom()), row)
+        << "bottom " << after.bottom() << " was " << before.bottom();
+}
+
+// A library longer than the tree's page: deleting its last item leaves the
+// new last entry current on a full page, not three lines at the top.
+TEST_F(Workshop, DeletingTheLastItemKeepsTheTreePageFull)
+{
+    QStringList many;
+    QStringList bodies;
+    for (int i = 1; i <= 40; ++i) {
+        many << QStringLiteral("+Item %1{K%1}").arg(i);
+        bodies << QStringLiteral("{K%1}").arg(i) << QStringLiteral("text %1").arg(i);
+    }
+    f->Unload();
+    openLibrary(crlf(many + QStringList{""} + bodies));
+    f->window()->show();
+    QCoreApplication::processEvents();
+    controls::CodeView *tree = f->ucTit.view();
+    ASSERT_TRUE(tree);
+    const int page = tree->pageRows();
+    ASSERT_LT(page, 40) << "the test needs a tree longer than its page";
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
+    choose("Item 40");
+    f->ucTit_QuickReminder(4);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->ucTit.ListCount(), 40) << "the fixed entry and 39 items";
+    EXPECT_EQ(f->ucTit.ListIndex(), 40);
+    EXPECT_TRUE(f->ucTit.List(40).startsWith("Item 39"));
+    EXPECT_EQ(tree->topLine(), 40 - page + 1) << "the last entry on the last row";
+    EXPECT_EQ(tree->currentRow(), page);
+}

@@ -50,6 +50,7 @@ struct RunnerFixture {
 
     RunnerFixture()
     {
+        dir.write("LibCode.txt", ""); // a run needs its library, even an empty one
         workshop::connectEngineToLibrary(engine.hooks(), library);
         engine.hooks().pumpEvents = [this] {
             if (++pumps > 20000)

@@ -8,10 +8,14 @@
 #include <vbide/picturerecord.h>
 #include <workshop/scriptcli.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
@@ -126,7 +130,6 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
     const QList<QStringList> cases = {
         {dir.file("missing.txt")},
         {dir.path()},
-        {"--home", AddIn, "--key", "{NOSUCHKEY}"},
         {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
         {"--project", dir.file("missing.vbp"), good},
         {"--project", SampleProject, "--select", "modNope", good},
@@ -147,6 +150,24 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
     EXPECT_TRUE(runCli({"--project", dir.path(), good}).err.contains("is a folder, not a project"));
     EXPECT_EQ(runCli({dir.file("missing.txt")}).err,
               "cannot read the script " + dir.file("missing.txt") + " (no such file)\n");
+}
+
+// A key names one item whole, with or without its braces, in any case; a
+// key that names none (a part of a key, a short one) is refused: exit 2.
+TEST_F(ScriptCli, AKeyNamesOneItemExactly)
+{
+    const QString errHandlerPrompt = "InputBox\tError handler\tName of the procedure:\tCancel\n";
+    for (const QString key : {"{ERRHANDLER}", "ERRHANDLER", "errhandler", "{ErrHandler}", " { ERRHANDLER } "}) {
+        const CliRun run = runCli({"--home", AddIn, "--key", key});
+        EXPECT_EQ(run.exit, 0) << key.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(errHandlerPrompt)) << key.toStdString() << run.err.toStdString();
+    }
+    for (const QString key : {"ERR", "{ERR}", "E", "P", "F", "{", "}", "{}", "HANDLER", "{NOSUCHKEY}"}) {
+        const CliRun run = runCli({"--home", AddIn, "--key", key});
+        EXPECT_EQ(run.exit, 2) << key.toStdString();
+        EXPECT_EQ(run.out, "") << key.toStdString();
+        EXPECT_EQ(run.err, "no item " + key + " in the library " + AddIn + "/LibCode.txt\n") << key.toStdString();
+    }
 }
 
 TEST_F(ScriptCli, HelpPrintsTheUsageAndRunsNothing)
@@ -221,6 +242,49 @@ TEST_F(ScriptCli, WizardFileSeesTheLibraryCommonBlock)
                                answers("TEXT:clsOrder\n"), AddIn + "/WorkShop/Wizards/ClassSkeleton.txt"});
     EXPECT_EQ(run.exit, 0);
     EXPECT_TRUE(run.out.startsWith("' clsOrder: written by Tolvan user\r\n")) << run.out.toStdString();
+}
+
+// A run cannot go on without its library: its error is shown in a message
+// box with no title of its own, the run ends, and the program says so (exit 1).
+TEST_F(ScriptCli, AWizardFileRunWithoutTheLibraryEndsOnItsError)
+{
+    QDir().mkpath(dir.file("home/WorkShop"));
+    const QString library = dir.file("home") + "/LibCode.txt";
+    const CliRun run = runCli({"--home", dir.file("home"), script("CODE{\r\nhello\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.out, "") << "nothing of the script ran";
+    EXPECT_TRUE(run.err.contains("MsgBox\tTolvan\tFile not found: " + library + "\tCancel\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("the run ended on an error:\n  File not found: " + library + "\n"))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("May be current script file is empty")) << run.err.toStdString();
+}
+
+// A device or pipe as the log takes the prompts; a file is still written whole.
+TEST_F(ScriptCli, TheLogCanBeADevice)
+{
+    const QString wizard = script("CODE{\r\n<% MSGBOX(\"Hello\") %>done\r\n}\r\n");
+    const CliRun toNull = runCli({"--home", AddIn, "--answers", answers("OK\n"), "--log", "/dev/null", wizard});
+    EXPECT_EQ(toNull.exit, 0) << toNull.err.toStdString();
+    EXPECT_EQ(toNull.out, "done\r\n");
+    EXPECT_EQ(toNull.err, "");
+    EXPECT_TRUE(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+    const CliRun toFile = runCli({"--home", AddIn, "--answers", answers("OK\n"), "--log", dir.file("log.txt"), wizard});
+    EXPECT_EQ(toFile.exit, 0);
+    EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")), "MsgBox\tTolvan\tHello\tOK\n");
+}
+
+// A relative --home is taken from the working folder at the start: the
+// wizard's paths built from it are whole paths.
+TEST_F(ScriptCli, ARelativeHomeIsMadeWhole)
+{
+    const QString project = copySample();
+    const QString relative = QDir::current().relativeFilePath(AddIn);
+    ASSERT_FALSE(QDir::isAbsolutePath(relative));
+    const CliRun run = runCli({"--project", project, "--select", "frmAbout", "--home", relative, "--answers",
+                               answers("OK\n"), relative + "/WorkShop/Wizards/FormPicture.txt"});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "imgPicture on frmAbout shows " + QDir::cleanPath(AddIn) + "/Tolvan.bmp\r\n") << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("is not a picture file")) << run.err.toStdString();
 }
 
 TEST_F(ScriptCli, SaveKeepsAnUnchangedProjectAsItWas)
@@ -314,6 +378,67 @@ TEST_F(ScriptCli, BuiltExecutableStopsOnCtrlC)
     EXPECT_EQ(process.exitCode(), 130);
     EXPECT_TRUE(said.contains("the run was stopped before its end; nothing was saved")) << said.toStdString();
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+}
+
+// Works the page titled `title` once it is on the screen.
+void onPage(const QString &title, std::function<void(QWidget &)> act)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, title, act] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == title) {
+                poll->stop();
+                poll->deleteLater();
+                act(*top);
+                return;
+            }
+    });
+    poll->start(20);
+}
+
+// With the pages on the screen, Escape stops the run as Ctrl+C does (130,
+// nothing saved); the page's Cancel button only cancels the page.
+TEST_F(ScriptCli, EscapeOnAPageOnTheScreenStopsTheRun)
+{
+    const QString wizard = script("FORM{\r\nFORM NAME=Ask, ?=Ask\r\nTEXT NAME=Who\r\n}\r\n"
+                                  "CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\n"
+                                  "=SHOW(\"Ask\") %>\r\nafter\r\n}\r\n");
+    struct Case {
+        const char *what;
+        std::function<void(QWidget &)> act;
+        int exit;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Escape",
+         [](QWidget &page) {
+             QWidget *target = page.focusWidget() ? page.focusWidget() : &page;
+             QTest::keyClick(target, Qt::Key_Escape);
+         },
+         130, false},
+        {"the Cancel button",
+         [](QWidget &page) {
+             for (QPushButton *b : page.findChildren<QPushButton *>())
+                 if (b->text() == "Cancel" && b->isVisible())
+                     return QTest::mouseClick(b, Qt::LeftButton);
+             ADD_FAILURE() << "no Cancel button";
+         },
+         0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString project = copySample();
+        const QByteArray before = dir.read("Sample/modFiles.bas");
+        onPage("Ask", c.act);
+        const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, "--pages-on-screen", wizard});
+        EXPECT_EQ(run.exit, c.exit) << run.err.toStdString();
+        EXPECT_EQ(dir.read("Sample/modFiles.bas").contains("' half done"), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+            EXPECT_TRUE(run.err.contains("the run was stopped before its end; nothing was saved"))
+                << run.err.toStdString();
+        }
+    }
 }
 
 TEST(ScriptCliLog, LineBreaksAndTabsAreShownEscaped)

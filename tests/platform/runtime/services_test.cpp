@@ -95,6 +95,13 @@ TEST_F(Settings, AFileThatCannotBeReadIsNeverWrittenOver)
              QDir().mkpath(path);
          },
          "it is a folder"},
+        {"a line that is no setting (a write would drop it)",
+         [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("this line is no setting\n");
+         },
+         "it holds lines that are not settings"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
