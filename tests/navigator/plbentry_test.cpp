@@ -98,7 +98,8 @@ TEST(PlbEntry, ListedLinesUnderEachFilter)
         {"x = MySub (1)", K::All, V::All, "", false},
         {"Dim Subtotal As Long", K::All, V::All, "", false},
         {"Public Sub Gr\u00F6\u00DFe()", K::All, V::All, "", true},
-        {"Public Sub Gr\u00F6\u00DFe()", K::All, V::All, "GR\u00D6SSE", true},
+        {"Public Sub Gr\u00F6\u00DFe()", K::All, V::All, "GR\u00D6\u00DFE", true},
+        {"Public Sub Gr\u00F6\u00DFe()", K::All, V::All, "GR\u00D6SSE", false}, // upper-casing keeps the \u00DF
         {"Public Sub Gr\u00F6\u00DFe_Click()", K::Events, V::Public, "", true},
         {"Private Property Let Wert(ByVal v As String) ' \u00E4rger", K::Properties, V::Private, "", true},
         {"Private Property Let Wert(ByVal v As String) ' \u00E4rger", K::Functions, V::Private, "", false},

@@ -134,9 +134,9 @@ TEST(LibraryItems, LettersWithLongCapitalsKeepPositionsAndKeys)
         SCOPED_TRACE(l.toStdString());
         // Searches report the lines of the hits in the text as it stands.
         const QString text = l + l + "\r\nx = " + l + "\r\nfind me";
-        EXPECT_EQ(searchEditor(text, "FIND"), (QList<EditorHit>{{"find me", 13}}));
+        EXPECT_EQ(searchEditor(text, "FIND"), (QList<EditorHit>{{"find me", 12}}));
         EXPECT_EQ(searchEditor(text, l), (QList<EditorHit>{{l + l, 1}, {"x = " + l, 5}}));
-        EXPECT_EQ(searchLines(text, "find"), (QList<SearchHit>{{"find me", 13}}));
+        EXPECT_EQ(searchLines(text, "find"), (QList<SearchHit>{{"find me", 12}}));
         // A common definition's value starts right after its "=".
         const QString common = "\r\n{COMMON}\r\n$Gr" + l + "e=/lib/\r\n}\r\n";
         EXPECT_EQ(commonDefinition(common, "$GR" + l + "E"), QString("/lib/"));
