@@ -127,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 0;
     }
+    // A run needs its library: the shipped one, for its common values.
+    QFile::copy(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/addin/LibCode.txt"), root + QStringLiteral("/LibCode.txt"));
     QDir(root).mkpath(QStringLiteral("Project"));
     const QDir sample(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample"));
     for (const QString &name : sampleFiles())
