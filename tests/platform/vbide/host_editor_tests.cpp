@@ -40,6 +40,13 @@ void typeText(QWidget *editor, const QString &text)
     }
 }
 
+// The module's whole text replaced by the lines.
+void setModuleLines(CodeModule *module, const QStringList &lines)
+{
+    module->DeleteLines(1, module->CountOfLines());
+    module->InsertLines(1, lines.join(QStringLiteral("\r\n")));
+}
+
 QStringList editorLines(const CodeEditor *editor)
 {
     QStringList lines;
@@ -124,8 +131,7 @@ TEST(HostEditor, TabGoesToTheNextStopAndEnterKeepsTheIndentation)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        module->DeleteLines(1, module->CountOfLines());
-        module->InsertLines(1, c.lines.join(QStringLiteral("\r\n")));
+        setModuleLines(module, c.lines);
         putCaret(editor, c.line, c.column);
         if (c.anchorLine >= 0) {
             QTextCursor cursor = editor->textCursor();
@@ -266,8 +272,7 @@ TEST(HostEditor, ALongLineIsShownCutAndKeptWhole)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        module->DeleteLines(1, module->CountOfLines());
-        module->InsertLines(1, original.join(QStringLiteral("\r\n")));
+        setModuleLines(module, original);
         h.window.statusBar()->clearMessage();
         editor->setFocus();
         putCaret(editor, c.line, c.column);
@@ -288,8 +293,7 @@ TEST(HostEditor, ALongLineIsShownCutAndKeptWhole)
     }
 
     // Saved whole after an edit elsewhere.
-    module->DeleteLines(1, module->CountOfLines());
-    module->InsertLines(1, original.join(QStringLiteral("\r\n")));
+    setModuleLines(module, original);
     putCaret(editor, 3, 7);
     typeText(editor, QStringLiteral("'z"));
     EXPECT_TRUE(h.window.saveAll());
