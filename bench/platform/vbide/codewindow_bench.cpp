@@ -59,6 +59,24 @@ void showAndPaint(vbide::IdeWindow &window, vbide::CodeEditor *editor)
     editor->viewport()->repaint();
 }
 
+// Opens the project and shows its start windows, laid out and painted; the code window,
+// or null with the reason given to the benchmark.
+vbide::CodeEditor *openAndShow(benchmark::State &state, vbide::IdeWindow &window, const QString &vbp)
+{
+    if (!window.openProject(vbp)) {
+        state.SkipWithError("the project did not open");
+        return nullptr;
+    }
+    window.showStartWindows();
+    vbide::CodeEditor *editor = activeEditor(window);
+    if (!editor) {
+        state.SkipWithError("no code window opened");
+        return nullptr;
+    }
+    showAndPaint(window, editor);
+    return editor;
+}
+
 void BM_OpenLongLineModule(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -67,17 +85,9 @@ void BM_OpenLongLineModule(benchmark::State &state)
         vbide::VBE vbe;
         vbide::AddInHost addIns(vbe);
         vbide::IdeWindow window(vbe, addIns);
-        if (!window.openProject(vbp)) {
-            state.SkipWithError("the project did not open");
+        vbide::CodeEditor *editor = openAndShow(state, window, vbp);
+        if (!editor)
             break;
-        }
-        window.showStartWindows();
-        vbide::CodeEditor *editor = activeEditor(window);
-        if (!editor) {
-            state.SkipWithError("no code window opened");
-            break;
-        }
-        showAndPaint(window, editor);
         benchmark::DoNotOptimize(editor->document()->blockCount());
     }
     state.counters["MB"] = double(state.range(0)) / (1 << 20);
@@ -92,17 +102,9 @@ void BM_TypeBesideLongLine(benchmark::State &state)
     vbide::VBE vbe;
     vbide::AddInHost addIns(vbe);
     vbide::IdeWindow window(vbe, addIns);
-    if (!window.openProject(vbp)) {
-        state.SkipWithError("the project did not open");
+    vbide::CodeEditor *editor = openAndShow(state, window, vbp);
+    if (!editor)
         return;
-    }
-    window.showStartWindows();
-    vbide::CodeEditor *editor = activeEditor(window);
-    if (!editor) {
-        state.SkipWithError("no code window opened");
-        return;
-    }
-    showAndPaint(window, editor);
     // The caret at the end of "    Dim i As Long".
     QTextCursor caret(editor->document()->findBlockByNumber(4));
     caret.movePosition(QTextCursor::EndOfBlock);
