@@ -3,6 +3,7 @@
 
 #include <runtime/vberror.h>
 
+#include <folderfiles.h>
 #include <tempdir.h>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 using namespace vbide;
 using testsupport::crlf;
+using testsupport::folderContents;
 
 namespace {
 
@@ -30,19 +32,6 @@ QString copySample(const testsupport::TempDir &dir)
         dir.write(it.fileName(), f.readAll());
     }
     return dir.file(QStringLiteral("Sample.vbp"));
-}
-
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        QFile f(it.filePath());
-        f.open(QIODevice::ReadOnly);
-        files.insert(QDir(folder).relativeFilePath(it.filePath()), f.readAll());
-    }
-    return files;
 }
 
 } // namespace
@@ -118,8 +107,8 @@ TEST(ProjectFiles, SampleRewriteIsByteIdentical)
     VBE vbe;
     ASSERT_TRUE(loadProjectOrGroup(vbe, kSample + QStringLiteral("/Sample.vbp")));
     saveProjectCopy(*vbe.ActiveVBProject(), out.path(), true);
-    const auto written = snapshot(out.path());
-    const auto source = snapshot(kSample);
+    const auto written = folderContents(out.path());
+    const auto source = folderContents(kSample);
     for (auto it = source.begin(); it != source.end(); ++it) {
         if (it.key() == QLatin1String(".gitattributes"))
             continue;
@@ -158,7 +147,7 @@ TEST(ProjectFiles, ChangedCaptionSavesOnlyThatLine)
 {
     testsupport::TempDir dir;
     const QString vbp = copySample(dir);
-    const auto before = snapshot(dir.path());
+    const auto before = folderContents(dir.path());
     {
         VBE vbe;
         ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
@@ -168,7 +157,7 @@ TEST(ProjectFiles, ChangedCaptionSavesOnlyThatLine)
         saveProject(*vbe.ActiveVBProject());
         EXPECT_FALSE(main->isDirty());
     }
-    const auto after = snapshot(dir.path());
+    const auto after = folderContents(dir.path());
     for (auto it = before.begin(); it != before.end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         if (it.key() == QLatin1String("frmMain.frm")) {
@@ -400,7 +389,7 @@ TEST(ProjectFiles, MalformedFilesAreReportedAndTheRestLoads)
     static const char binary[] = "VERSION 5.00\r\n\x00\x01\x02garbage";
     dir.write("Binary.frm", QByteArray(binary, sizeof binary - 1));
     dir.write("Stray.frm", crlf("VERSION 5.00\nBegin VB.Form F2 \n   EndProperty\nEnd\n"));
-    const auto before = snapshot(dir.path());
+    const auto before = folderContents(dir.path());
     VBE vbe;
     ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
     EXPECT_EQ(vbe.ActiveVBProject()->VBComponents().Count(), 1);
@@ -409,10 +398,10 @@ TEST(ProjectFiles, MalformedFilesAreReportedAndTheRestLoads)
     for (const LoadMessage &m : vbe.loadMessages)
         messages << QDir(dir.path()).relativeFilePath(m.file) + u':' + QString::number(m.line);
     EXPECT_EQ(messages, QStringList({"Unbalanced.frm:2", "P.vbp:3", "Truncated.cls:2", "Binary.frm:2", "Stray.frm:3"}));
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderContents(dir.path()), before);
     // The project file keeps the lines of what did not load.
     saveProject(*vbe.ActiveVBProject(), true);
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderContents(dir.path()), before);
 }
 
 TEST(ProjectFiles, NotAProjectAndGroups)

@@ -7,6 +7,7 @@
 
 #include <runtime/vberror.h>
 
+#include <folderfiles.h>
 #include <smalldisk.h>
 #include <vberrorof.h>
 
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 using namespace vbide;
+using testsupport::folderContents;
 
 namespace {
 
@@ -30,19 +32,6 @@ struct Opened {
         project().VBComponents().Item(component)->CodeModule()->InsertLines(1, line);
     }
 };
-
-// The bytes of every file of a folder, by name; temporary files left behind show here.
-QMap<QString, QByteArray> filesOf(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::ReadOnly);
-        files.insert(name, f.readAll());
-    }
-    return files;
-}
 
 void setReadOnly(const QString &path, bool readOnly)
 {
@@ -69,14 +58,14 @@ TEST(ProjectSave, AReadOnlyFileAmongTheWrittenOnesSavesNothingAndSaysWhy)
         a.change(name, QStringLiteral("' changed by a wizard"));
     a.project().VBComponents().Add(ComponentType::StdModule);
     setReadOnly(dir.file("Sample/clsCustomer.cls"), true);
-    const QMap<QString, QByteArray> before = filesOf(dir.file("Sample"));
+    const QMap<QString, QByteArray> before = folderContents(dir.file("Sample"));
 
     const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
     EXPECT_EQ(e.number(), 75);
     EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
     EXPECT_TRUE(e.description().contains(dir.file("Sample/clsCustomer.cls"))) << e.what();
     EXPECT_TRUE(e.description().contains("read-only")) << e.what();
-    EXPECT_EQ(filesOf(dir.file("Sample")), before) << "no file written, no temporary file left";
+    EXPECT_EQ(folderContents(dir.file("Sample")), before) << "no file written, no temporary file left";
     EXPECT_TRUE(a.project().isDirty());
     EXPECT_TRUE(anyDirtyComponent(a.project()));
     EXPECT_EQ(a.project().VBComponents().Item("Module1")->fileName, QString()) << "the new module has no file yet";
@@ -112,13 +101,13 @@ TEST(ProjectSave, OnAFullDiskNothingIsSaved)
         ASSERT_TRUE(probe.flush()) << "modMain's change fits";
         probe.remove();
     }
-    const QMap<QString, QByteArray> before = filesOf(dir.file("disk"));
+    const QMap<QString, QByteArray> before = folderContents(dir.file("disk"));
 
     const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
     EXPECT_EQ(e.number(), 75);
     EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
     EXPECT_TRUE(e.description().contains("No space left on device")) << e.what();
-    EXPECT_EQ(filesOf(dir.file("disk")), before);
+    EXPECT_EQ(folderContents(dir.file("disk")), before);
 }
 
 // What another program does to a file between the read and the save.
@@ -156,14 +145,14 @@ TEST(ProjectSave, AFileChangedElsewhereSinceItWasReadIsNotOverwrittenUnasked)
         a.change("modMain", QStringLiteral("' this instance's line"));
         a.change("modFiles", QStringLiteral("' this instance's line"));
         c.act(dir);
-        const QMap<QString, QByteArray> there = filesOf(dir.file("Sample"));
+        const QMap<QString, QByteArray> there = folderContents(dir.file("Sample"));
 
         const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
         EXPECT_EQ(e.number(), 75);
         EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
         EXPECT_TRUE(e.description().contains(dir.file("Sample/") + c.shown)) << e.what();
         EXPECT_FALSE(e.description().contains("modFiles")) << e.what();
-        EXPECT_EQ(filesOf(dir.file("Sample")), there);
+        EXPECT_EQ(folderContents(dir.file("Sample")), there);
 
         QStringList asked;
         SaveOptions cancel;
@@ -173,7 +162,7 @@ TEST(ProjectSave, AFileChangedElsewhereSinceItWasReadIsNotOverwrittenUnasked)
         };
         EXPECT_TRUE(saveProjects({&a.project()}, cancel).cancelled);
         EXPECT_EQ(asked, QStringList{dir.file("Sample/") + c.shown});
-        EXPECT_EQ(filesOf(dir.file("Sample")), there);
+        EXPECT_EQ(folderContents(dir.file("Sample")), there);
 
         SaveOptions overwrite;
         overwrite.overwriteChanged = [](const QStringList &) { return true; };
@@ -223,12 +212,12 @@ TEST(ProjectSave, AProjectWhoseFolderOrFileIsGoneSavesNothing)
         Opened a(hosttest::copySample(dir));
         a.change("modMain", QStringLiteral("' typed after it was gone"));
         c.remove(dir);
-        const QMap<QString, QByteArray> there = filesOf(dir.file("Sample"));
+        const QMap<QString, QByteArray> there = folderContents(dir.file("Sample"));
         const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
         EXPECT_NE(e.number(), 0);
         EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
         EXPECT_TRUE(e.description().contains(c.said)) << e.what();
-        EXPECT_EQ(filesOf(dir.file("Sample")), there);
+        EXPECT_EQ(folderContents(dir.file("Sample")), there);
         EXPECT_EQ(QFileInfo::exists(dir.file("Sample")), !there.isEmpty()) << "the folder is not made anew";
     }
 }
