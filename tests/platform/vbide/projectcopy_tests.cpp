@@ -45,6 +45,15 @@ void writeGroup(const testsupport::TempDir &src)
     src.write("G.vbg", "VBGROUP 5.0\r\nStartupProject=app1\\App1.vbp\r\nProject=app2\\App2.vbp\r\n");
 }
 
+// A project whose modules A (a.bas) and B (sub\a.bas) share a file name: a copy into
+// sub/ would write A's text over B's file.
+void writeSameNameBelow(const testsupport::TempDir &src)
+{
+    src.write("a.bas", module("A"));
+    src.write("sub/a.bas", module("B"));
+    src.write("P.vbp", "Type=Exe\r\nModule=A; a.bas\r\nModule=B; sub\\a.bas\r\n");
+}
+
 } // namespace
 
 TEST(ProjectCopy, AGroupKeepsItsLayoutAndItsGroupFile)
@@ -151,9 +160,7 @@ TEST(ProjectCopy, ACopyOverFilesTheProjectReadsIsRefusedAndWritesNothing)
     for (const bool rewrite : {false, true}) {
         SCOPED_TRACE(rewrite ? "rewrite" : "as they are");
         testsupport::TempDir src;
-        src.write("a.bas", module("A"));
-        src.write("sub/a.bas", module("B"));
-        src.write("P.vbp", "Type=Exe\r\nModule=A; a.bas\r\nModule=B; sub\\a.bas\r\n");
+        writeSameNameBelow(src);
         VBE vbe;
         ASSERT_TRUE(loadProjectOrGroup(vbe, src.file("P.vbp")));
         for (const char *target : {"sub", ""}) {
@@ -211,9 +218,7 @@ TEST(ProjectCopy, AFailedCopyRemovesWhatItCreated)
 TEST(ProjectCopy, InspectRefusesACopyOverTheProjectAndAnEmptyTarget)
 {
     testsupport::TempDir src;
-    src.write("a.bas", module("A"));
-    src.write("sub/a.bas", module("B"));
-    src.write("P.vbp", "Type=Exe\r\nModule=A; a.bas\r\nModule=B; sub\\a.bas\r\n");
+    writeSameNameBelow(src);
     struct Case { const char *what; QString target; int exit; const char *said; };
     const Case cases[] = {
         {"over its own files", src.file("sub"), 1, "nothing was copied"},
