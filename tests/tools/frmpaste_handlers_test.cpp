@@ -23,6 +23,19 @@ const QString copiedMouseDown = "Private Sub cmdPath_MouseDown(Index As Integer,
                                 "X As Single, Y As Single)\r\n"
                                 "    If Button = vbRightButton Then PopupMenu mnuReport\r\nEnd Sub";
 
+// Pastes ("Paste->", or "Add ->" with add) the record's only choice onto one target.
+void pasteOnto(tools::frmPaste &f, DiskProject &project, const QString &target, const QString &record,
+               const QString &onto, bool add = false)
+{
+    f.txtName.setText(target);
+    whileShown(f, [&] { f.Display(project.component(target), record); }, [&] {
+        clickRow(f.lstAdd, 0);
+        clickRow(f.lstView, rowOf(f.lstView, onto));
+        click(add ? f.cmdInsert : f.cmdAdd);
+        click(f.CancelButton);
+    });
+}
+
 class HandlerPaste : public ::testing::Test {
 protected:
     BrowserProject browser;
@@ -30,16 +43,9 @@ protected:
 
     void TearDown() override { f.Unload(); }
 
-    // Pastes ("Paste->", or "Add ->" with add) the record's only choice onto one target.
     void paste(const QString &target, const QString &record, const QString &onto, bool add = false)
     {
-        f.txtName.setText(target);
-        whileShown(f, [&] { f.Display(browser.component(target), record); }, [&] {
-            clickRow(f.lstAdd, 0);
-            clickRow(f.lstView, rowOf(f.lstView, onto));
-            click(add ? f.cmdInsert : f.cmdAdd);
-            click(f.CancelButton);
-        });
+        pasteOnto(f, browser, target, record, onto, add);
     }
 };
 
@@ -62,13 +68,7 @@ TEST_F(HandlerPaste, ReplacingAnArrayHandlerAsksFirst)
         testsupport::ScriptedPrompts prompts;
         prompts.answer(c.answer);
         tools::frmPaste paste;
-        paste.txtName.setText("frmBrowse");
-        whileShown(paste, [&] { paste.Display(fresh.component("frmBrowse"), "+frmReport{Events of cmdOK,}"); }, [&] {
-            clickRow(paste.lstAdd, 0);
-            clickRow(paste.lstView, rowOf(paste.lstView, "CommandButton  cmdPath(1)"));
-            click(paste.cmdAdd);
-            click(paste.CancelButton);
-        });
+        pasteOnto(paste, fresh, "frmBrowse", "+frmReport{Events of cmdOK,}", "CommandButton  cmdPath(1)");
         paste.Unload();
         ASSERT_EQ(prompts.records().size(), 1);
         const QString question = prompts.records().front().text;
