@@ -34,14 +34,14 @@ struct CliRun {
     QString err;
 };
 
-CliRun runCli(const QStringList &args)
+CliRun runCli(const QStringList &args, const workshop::InterruptCheck &interrupted = {})
 {
     QBuffer out;
     QBuffer err;
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
     CliRun run;
-    run.exit = workshop::scriptCliMain(args, out, err);
+    run.exit = workshop::scriptCliMain(args, out, err, interrupted);
     run.out = QString::fromUtf8(out.data());
     run.err = QString::fromUtf8(err.data());
     return run;
@@ -342,17 +342,12 @@ TEST_F(ScriptCli, CtrlCStopsTheRunAndSavesNothing)
 {
     const QString project = copySample();
     const QByteArray before = dir.read("Sample/modFiles.bas");
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
     int asked = 0;
-    const int exit = workshop::scriptCliMain({"--project", project, "--save", "--home", AddIn, "--answers",
-                                              answers("OK\n"), script(EndlessScript)},
-                                             out, err, [&] { return ++asked > 2000; });
-    const QString said = QString::fromUtf8(err.data());
-    EXPECT_EQ(exit, 130) << said.toStdString();
-    EXPECT_TRUE(said.contains("the run was stopped before its end; nothing was saved")) << said.toStdString();
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, "--answers", answers("OK\n"),
+                               script(EndlessScript)},
+                              [&] { return ++asked > 2000; });
+    EXPECT_EQ(run.exit, 130) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("the run was stopped before its end; nothing was saved")) << run.err.toStdString();
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
 }
 
@@ -520,17 +515,11 @@ TEST_F(ScriptCli, SaveRefusesAFileChangedOnDiskDuringTheRun)
         return false;
     };
     const QByteArray files = dir.read("Sample/modFiles.bas");
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    const int exit = workshop::scriptCliMain({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)},
-                                             out, err, appendOnce);
-    const QString said = QString::fromUtf8(err.data());
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)}, appendOnce);
     ASSERT_TRUE(appended);
-    EXPECT_EQ(exit, 1);
-    EXPECT_TRUE(said.contains("Nothing was saved")) << said.toStdString();
-    EXPECT_TRUE(said.contains(dir.file("Sample/modMain.bas"))) << said.toStdString();
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(dir.file("Sample/modMain.bas"))) << run.err.toStdString();
     EXPECT_TRUE(dir.read("Sample/modMain.bas").endsWith("' appended from a shell\r\n"));
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), files);
 }
