@@ -40,13 +40,8 @@ inline QString frxLongText()
     return text.left(564);
 }
 
-inline QByteArray frx1252(const QString &text)
-{
-    QByteArray out;
-    for (QChar c : text)
-        out.append(char(c.unicode() == 0xDF ? 0xDF : c.unicode() == 0xF6 ? 0xF6 : c.toLatin1()));
-    return out;
-}
+// The fixture's texts hold Latin-1 letters only, which Windows-1252 keeps at the same bytes.
+inline QByteArray frx1252(const QString &text) { return text.toLatin1(); }
 
 // The number's `width` bytes, little-endian.
 inline QByteArray frxNumber(qsizetype n, int width)
