@@ -169,12 +169,14 @@ Declaration findDeclaration(const QString &word, const QString &delimiter,
     if (delimiter == QLatin1String("("))
         name += QLatin1String("()");
     Declaration found;
-    found.key = u' ' + vb::UCase(name);
-    const QString keyB = u'(' + vb::UCase(name);
+    const QString upper = vb::UCase(name);
+    found.key = u' ' + upper;
+    const QString asA = found.key + QLatin1String(" AS ");
+    const QString asB = u'(' + upper + QLatin1String(" AS ");
+    const QString constant = QLatin1String("CONST") + found.key + QLatin1String(" =");
     for (int j = 1; j < current && j <= lines.count(); ++j) {
         const QString t = codePart(lines, j);
-        if (t.contains(found.key + QLatin1String(" AS ")) || t.contains(keyB + QLatin1String(" AS "))
-            || t.contains(QLatin1String("CONST") + found.key + QLatin1String(" ="))) {
+        if (t.contains(asA) || t.contains(asB) || t.contains(constant)) {
             found.line = j;
             break;
         }

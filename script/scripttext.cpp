@@ -55,19 +55,7 @@ QString upperCased(QStringView s)
 
 QString upperCased(const QString &s)
 {
-    bool lower = false;
-    for (QChar c : s) {
-        if (c.unicode() >= 0x80)
-            return vb::UCase(s);
-        lower = lower || (c >= u'a' && c <= u'z');
-    }
-    if (!lower)
-        return s;
-    QString out(s.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (QChar c : s)
-        *d++ = (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
-    return out;
+    return vb::UCase(s); // shares s when nothing changes
 }
 
 namespace {

@@ -294,8 +294,9 @@ void CreateComponentOrControl(Engine &e, QString what, const QString &name)
             }
             return;
         }
+        const QString kind = vb::UCase(what);
         for (const Kind &k : kCreateKinds) {
-            if (vb::UCase(what) == QLatin1String(k.word)) {
+            if (kind == QLatin1String(k.word)) {
                 if (!project)
                     vb::raiseError(91);
                 nameNewComponent(project->VBComponents(), project->VBComponents().Add(k.type), name);

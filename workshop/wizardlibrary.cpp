@@ -6,6 +6,7 @@
 #include <runtime/app.h>
 #include <runtime/clipboard.h>
 #include <runtime/prompts.h>
+#include <runtime/textcodec.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
@@ -155,7 +156,7 @@ QList<CommonConstant> WizardLibrary::commonConstantsForRun() const
         vb::raiseError(53, vb::errorText(53) + QStringLiteral(": ") + libraryPath());
     if (read.error != 0)
         vb::raiseError(75, vb::errorText(75) + QStringLiteral(": cannot read \"%1\" (%2)").arg(libraryPath(), read.reason));
-    return commonConstantsOf(readLibraryLines());
+    return commonConstantsOf(vb::splitLines(vb::decode1252(read.bytes)));
 }
 
 QString WizardLibrary::ResolvePath(const QString &name) const
