@@ -480,6 +480,16 @@ std::vector<VBControl *> Designer::allControls() const
     return out;
 }
 
+std::vector<VBControl *> designerObjects(VBComponent &component)
+{
+    Designer *designer = component.Designer();
+    if (!designer || !designer->root())
+        return {};
+    std::vector<VBControl *> all = designer->allControls();
+    all.insert(all.begin(), designer->root());
+    return all;
+}
+
 void Designer::setSelected(std::vector<VBControl *> controls)
 {
     if (controls == m_selected)

@@ -195,12 +195,7 @@ private:
     static std::vector<ItemText> designerLines(VBComponent &c)
     {
         std::vector<ItemText> lines;
-        Designer *designer = c.Designer();
-        if (!designer || !designer->root())
-            return lines;
-        std::vector<VBControl *> objects = designer->allControls();
-        objects.insert(objects.begin(), designer->root());
-        for (VBControl *control : objects) {
+        for (VBControl *control : designerObjects(c)) {
             for (DesignerItem &item : control->items) {
                 if (item.kind != DesignerItem::Kind::Control)
                     lines.push_back({&item, item.raw, item.value, item.changed, item.blockLines});
@@ -279,12 +274,7 @@ void takeWrittenText(VBComponent &c)
                 code->ReplaceLine(i + 1, written(line));
         }
     }
-    Designer *designer = c.Designer();
-    if (!designer || !designer->root())
-        return;
-    std::vector<VBControl *> controls = designer->allControls();
-    controls.insert(controls.begin(), designer->root());
-    for (VBControl *control : controls) {
+    for (VBControl *control : designerObjects(c)) {
         for (DesignerItem &item : control->items) {
             if (item.kind == DesignerItem::Kind::Property && !vb::fits1252(item.value)) {
                 item.value = written(item.value);
