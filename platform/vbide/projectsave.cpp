@@ -233,10 +233,7 @@ void stageProject(ProjectSave &plan, vb::FileBatch &batch, std::vector<StampSlot
         undo.keep(c, s.companion.has_value());
         if (c.fileName.isEmpty()) {
             c.fileName = s.file;
-            for (ProjectLine &line : project.lines) {
-                if (line.component == &c)
-                    line.changed = true;
-            }
+            project.markComponentLineChanged(&c);
         }
         stageComponent(c, s.companion, s.file, batch, stampSlots);
     }
@@ -353,12 +350,8 @@ void VBComponent::SaveAs(const QString &newFileName)
     fileName = file;
     takeWrittenText(*this);
     setDirty(false);
-    if (VBProject *p = project()) {
-        for (ProjectLine &line : p->lines) {
-            if (line.component == this)
-                line.changed = true;
-        }
-    }
+    if (VBProject *p = project())
+        p->markComponentLineChanged(this);
 }
 
 } // namespace vbide
