@@ -110,12 +110,11 @@ int writeAll(const FileWriteCalls &calls, int fd, const QByteArray &bytes)
 }
 
 // Every byte on the disk and the file as long as the bytes: a full disk can
-// report itself only at the flush.
-int flushAndCheck(const FileWriteCalls &calls, int fd, qsizetype size)
+// report itself only at the flush. `written` is the file's status after it.
+int flushAndCheck(const FileWriteCalls &calls, int fd, qsizetype size, struct stat &written)
 {
     if (calls.fsync(fd) != 0)
         return errno;
-    struct stat written {};
     if (::fstat(fd, &written) != 0)
         return errno;
     return written.st_size == size ? 0 : EIO;
@@ -141,10 +140,10 @@ void syncFolder(const QString &folder)
 int writeVerified(TemporaryFile &file, const QByteArray &bytes, const FileWriteCalls &calls, FileStamp &stamp)
 {
     int error = writeAll(calls, file.fd(), bytes);
-    if (error == 0)
-        error = flushAndCheck(calls, file.fd(), bytes.size());
     struct stat written {};
-    if (error == 0 && ::fstat(file.fd(), &written) == 0)
+    if (error == 0)
+        error = flushAndCheck(calls, file.fd(), bytes.size(), written);
+    if (error == 0)
         stamp = fileStampOf(written); // a rename keeps the inode and the time
     if (const int closed = file.close(); error == 0)
         error = closed;

@@ -30,10 +30,7 @@ QString promptTitle(const QString &title)
 
 int MsgBox(const QString &prompt, int buttons, const QString &title)
 {
-    const Prompt request{PromptKind::Message, promptTitle(title), prompt, buttons, {}};
-    if (PromptHandler *handler = currentHandler())
-        return handler->message(request);
-    return showMessageDialog(request);
+    return MsgBoxWithCaptions(prompt, buttons, {}, title);
 }
 
 int MsgBoxWithCaptions(const QString &prompt, int buttons, const QStringList &captions, const QString &title)

@@ -37,16 +37,6 @@ QString withExtension(const QString &fileName, const QString &ext)
     return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + ext;
 }
 
-std::vector<VBControl *> designerObjects(VBComponent &component)
-{
-    vbide::Designer *designer = component.Designer();
-    if (!designer || !designer->root())
-        return {};
-    std::vector<VBControl *> all = designer->allControls();
-    all.insert(all.begin(), designer->root());
-    return all;
-}
-
 using OffsetEdit = std::function<qint64(qint64)>;
 
 // A reference to `name` inside a block line ("Picture = "F.frx":0000") at its new offset.

@@ -58,19 +58,27 @@ QString hexOffset(qint64 offset)
     return QString::number(offset, 16).toUpper().rightJustified(4, u'0');
 }
 
-// The text record the property's stored value refers to in the component's own
-// companion; nothing when it refers to none (or names another file).
-struct OwnRecord {
+// The text record a property's stored value refers to; nothing when it refers to none.
+struct TextReference {
     CompanionReference reference;
     TextFraming framing;
 };
-std::optional<OwnRecord> ownTextRecord(VBComponent &component, const QString &property, QStringView storedValue)
+std::optional<TextReference> textReference(const QString &property, QStringView storedValue)
 {
     const auto ref = parseCompanionReference(storedValue, TextMarks::Taken);
     const auto framing = ref ? textFramingOf(property, *ref) : std::nullopt;
-    if (!framing || ref->fileName.compare(companionReferenceName(component), Qt::CaseInsensitive) != 0)
+    if (!framing)
         return std::nullopt;
-    return OwnRecord{*ref, *framing};
+    return TextReference{*ref, *framing};
+}
+
+// The same in the component's own companion; nothing when it names another file.
+std::optional<TextReference> ownTextRecord(VBComponent &component, const QString &property, QStringView storedValue)
+{
+    auto text = textReference(property, storedValue);
+    if (!text || text->reference.fileName.compare(companionReferenceName(component), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return text;
 }
 
 // Takes out the record this session added for the property's current text, if any.
@@ -138,17 +146,17 @@ std::optional<QByteArray> textInRecord(const QByteArray &companion, qint64 offse
 
 std::optional<QString> referencedText(VBComponent &component, const QString &property, QStringView storedValue)
 {
-    const auto ref = parseCompanionReference(storedValue, TextMarks::Taken);
-    const auto framing = ref ? textFramingOf(property, *ref) : std::nullopt;
-    if (!framing)
+    const std::optional<TextReference> text = textReference(property, storedValue);
+    if (!text)
         return std::nullopt;
+    const CompanionReference &ref = text->reference;
     const QString own = companionReferenceName(component);
-    if (ref->fileName.compare(own, Qt::CaseInsensitive) != 0)
-        vb::raiseError(321, QStringLiteral("%1 refers to \"%2\", not to \"%3\"").arg(property, ref->fileName, own));
-    const std::optional<QByteArray> bytes = textInRecord(companionBytes(component), ref->offset, *framing);
+    if (ref.fileName.compare(own, Qt::CaseInsensitive) != 0)
+        vb::raiseError(321, QStringLiteral("%1 refers to \"%2\", not to \"%3\"").arg(property, ref.fileName, own));
+    const std::optional<QByteArray> bytes = textInRecord(companionBytes(component), ref.offset, text->framing);
     if (!bytes)
         vb::raiseError(321, QStringLiteral("The text of %1 at offset %2 lies outside \"%3\"")
-                                .arg(property, hexOffset(ref->offset), own));
+                                .arg(property, hexOffset(ref.offset), own));
     return vb::decode1252(*bytes);
 }
 

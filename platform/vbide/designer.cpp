@@ -52,6 +52,16 @@ bool sameName(const QString &a, const QString &b)
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The class's default text of the property; nullptr when it gives none.
+const QString *defaultText(const PropertyDefaults &defaults, const QString &name)
+{
+    for (const auto &[defaultName, text] : defaults) {
+        if (sameName(defaultName, name))
+            return &text;
+    }
+    return nullptr;
+}
+
 bool nameBefore(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -191,11 +201,8 @@ vb::Variant VBControl::propertyValue(const QString &name) const
         return m_name;
     const DesignerItem *item = propertyItem(name);
     if (!item) {
-        for (const auto &[defaultName, value] : defaults()) {
-            if (sameName(defaultName, name))
-                return value.isEmpty() ? vb::Variant() : valueFromFileText(value);
-        }
-        return {};
+        const QString *value = defaultText(defaults(), name);
+        return !value || value->isEmpty() ? vb::Variant() : valueFromFileText(*value);
     }
     if (item->kind == DesignerItem::Kind::Block)
         return item->value; // the block's class id, when it names one
@@ -226,14 +233,8 @@ QString VBControl::fileTextFor(const QString &name, const vb::Variant &value) co
     if (!value.isNumeric())
         return fileTextFromValue(value);
     QString now = propertyText(name);
-    if (now.isEmpty()) {
-        for (const auto &[defaultName, text] : defaults()) {
-            if (sameName(defaultName, name)) {
-                now = text;
-                break;
-            }
-        }
-    }
+    if (const QString *value = now.isEmpty() ? defaultText(defaults(), name) : nullptr)
+        now = *value;
     if (isHexLong(now))
         return hexLongFileText(value).value_or(fileTextFromValue(value));
     const double number = value.toDouble();
@@ -478,6 +479,16 @@ std::vector<VBControl *> Designer::allControls() const
     if (m_root)
         collect(m_root.get(), out);
     return out;
+}
+
+std::vector<VBControl *> designerObjects(VBComponent &component)
+{
+    Designer *designer = component.Designer();
+    if (!designer || !designer->root())
+        return {};
+    std::vector<VBControl *> all = designer->allControls();
+    all.insert(all.begin(), designer->root());
+    return all;
 }
 
 void Designer::setSelected(std::vector<VBControl *> controls)

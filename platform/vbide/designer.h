@@ -147,4 +147,8 @@ private:
     VBComponent *m_component = nullptr;
 };
 
+// The component's designer root and every control below it, in file order; none when it
+// has no designer.
+std::vector<VBControl *> designerObjects(VBComponent &component);
+
 } // namespace vbide

@@ -195,12 +195,7 @@ private:
     static std::vector<ItemText> designerLines(VBComponent &c)
     {
         std::vector<ItemText> lines;
-        Designer *designer = c.Designer();
-        if (!designer || !designer->root())
-            return lines;
-        std::vector<VBControl *> objects = designer->allControls();
-        objects.insert(objects.begin(), designer->root());
-        for (VBControl *control : objects) {
+        for (VBControl *control : designerObjects(c)) {
             for (DesignerItem &item : control->items) {
                 if (item.kind != DesignerItem::Kind::Control)
                     lines.push_back({&item, item.raw, item.value, item.changed, item.blockLines});
@@ -238,10 +233,7 @@ void stageProject(ProjectSave &plan, vb::FileBatch &batch, std::vector<StampSlot
         undo.keep(c, s.companion.has_value());
         if (c.fileName.isEmpty()) {
             c.fileName = s.file;
-            for (ProjectLine &line : project.lines) {
-                if (line.component == &c)
-                    line.changed = true;
-            }
+            project.markComponentLineChanged(&c);
         }
         stageComponent(c, s.companion, s.file, batch, stampSlots);
     }
@@ -279,12 +271,7 @@ void takeWrittenText(VBComponent &c)
                 code->ReplaceLine(i + 1, written(line));
         }
     }
-    Designer *designer = c.Designer();
-    if (!designer || !designer->root())
-        return;
-    std::vector<VBControl *> controls = designer->allControls();
-    controls.insert(controls.begin(), designer->root());
-    for (VBControl *control : controls) {
+    for (VBControl *control : designerObjects(c)) {
         for (DesignerItem &item : control->items) {
             if (item.kind == DesignerItem::Kind::Property && !vb::fits1252(item.value)) {
                 item.value = written(item.value);
@@ -363,12 +350,8 @@ void VBComponent::SaveAs(const QString &newFileName)
     fileName = file;
     takeWrittenText(*this);
     setDirty(false);
-    if (VBProject *p = project()) {
-        for (ProjectLine &line : p->lines) {
-            if (line.component == this)
-                line.changed = true;
-        }
-    }
+    if (VBProject *p = project())
+        p->markComponentLineChanged(this);
 }
 
 } // namespace vbide

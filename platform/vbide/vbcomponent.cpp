@@ -80,12 +80,8 @@ void VBComponent::setName(const QString &name)
         m_designer->root()->applyName(name);
     }
     m_dirty = true;
-    if (VBProject *p = project()) {
-        for (ProjectLine &line : p->lines) {
-            if (line.component == this)
-                line.changed = true;
-        }
-    }
+    if (VBProject *p = project())
+        p->markComponentLineChanged(this);
     if (m_designerWindow)
         m_designerWindow->setCaption(designerCaption());
     if (vbide::CodePane *pane = m_code ? m_code->existingPane() : nullptr; pane && pane->existingWindow())

@@ -240,6 +240,14 @@ void VBProject::setName(const QString &name)
     }
 }
 
+void VBProject::markComponentLineChanged(const VBComponent *component)
+{
+    for (ProjectLine &line : lines) {
+        if (line.component == component)
+            line.changed = true;
+    }
+}
+
 void VBProject::AddToolboxProgID(const QString &progId)
 {
     for (const QString &lib : toolboxLibraries()) {

@@ -74,6 +74,8 @@ public:
     bool isDirty() const;
     // setDirty(false) also marks every project-file line as written.
     void setDirty(bool dirty);
+    // The line naming the component is written anew with the project file.
+    void markComponentLineChanged(const VBComponent *component);
 
     // Project file model.
     std::optional<vb::FileStamp> fileStamp; // the file as last read or written

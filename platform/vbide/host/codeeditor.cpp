@@ -231,11 +231,18 @@ void CodeEditor::reload()
         shown.lines << shownText(line);
     }
     m_shown = std::move(shown);
+    showLines();
+    updateModified();
+}
+
+// The document holds the shown lines, scrolled as it was, with the pane's selection.
+void CodeEditor::showLines()
+{
+    FlagGuard guard(m_syncing);
     const int top = verticalScrollBar()->value();
     setPlainText(m_shown.lines.join(u'\n'));
     verticalScrollBar()->setValue(top);
     showPaneSelection();
-    updateModified();
 }
 
 // The edit touched a long line: the document goes back to what the module holds.
@@ -247,11 +254,7 @@ void CodeEditor::takeBackEdit(int line)
     // Not from inside the document's own change signal.
     QMetaObject::invokeMethod(this, [this] {
         m_takeBackQueued = false;
-        FlagGuard guard(m_syncing);
-        const int top = verticalScrollBar()->value();
-        setPlainText(m_shown.lines.join(u'\n'));
-        verticalScrollBar()->setValue(top);
-        showPaneSelection();
+        showLines();
     }, Qt::QueuedConnection);
 }
 

@@ -55,6 +55,7 @@ private:
     void insertTab();
     void shiftLines(bool outward);
     void newLineKeepingIndent();
+    void showLines();
     void takeBackEdit(int line);
     void updateModified();
 

@@ -31,13 +31,7 @@ QString shownFile(const VBComponent &c)
 
 void designerLines(VBComponent &c, std::vector<UnstorableLine> &out)
 {
-    Designer *designer = c.Designer();
-    if (!designer || !designer->root())
-        return;
-    std::vector<VBControl *> controls{designer->root()};
-    const std::vector<VBControl *> below = designer->allControls();
-    controls.insert(controls.end(), below.begin(), below.end());
-    for (const VBControl *control : controls) {
+    for (const VBControl *control : designerObjects(c)) {
         for (const DesignerItem &item : control->items) {
             if (item.kind == DesignerItem::Kind::Property && !vb::fits1252(item.value))
                 out.push_back({shownFile(c), control->Name() + u'.' + item.name, item.value.trimmed()});
