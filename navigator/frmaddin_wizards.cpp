@@ -16,6 +16,8 @@
 #include <vbide/vbproject.h>
 #include <runtime/strings.h>
 
+#include <QSet>
+
 namespace navigator {
 
 namespace {
@@ -58,14 +60,15 @@ void frmAddIn::LoadTemplateMenu(const QString &path)
         return;
     }
     forms::ButtonMenusCollection &menu = tlbr.Buttons()(StartButton).ButtonMenus();
+    QSet<QString> listed;
+    listed.reserve(menu.Count() + lines.size());
+    for (int i = 1; i <= menu.Count(); ++i)
+        listed.insert(menu(i).Key());
     for (const QString &line : lines) {
-        if (!qualifiesForStartMenu(line))
+        if (!qualifiesForStartMenu(line) || listed.contains(line))
             continue;
-        bool listed = false;
-        for (int i = 1; i <= menu.Count() && !listed; ++i)
-            listed = menu(i).Key() == line;
-        if (!listed)
-            menu.Add(-1, line, wizardEntryCaption(line));
+        listed.insert(line);
+        menu.Add(-1, line, wizardEntryCaption(line));
     }
 }
 
