@@ -8,8 +8,10 @@
 #include <runtime/vberror.h>
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QToolButton>
 
 namespace forms {
@@ -206,16 +208,37 @@ void ToolbarButton::createWidget(QWidget *bar)
     refresh();
 }
 
+// A drop-down taller than the screen would spread over columns wider than
+// the screen: the items that do not fit go into a "More" submenu, filled
+// when it opens, so every item stays reachable and opening costs one page.
 void ToolbarButton::fillMenu()
 {
     if (!m_menu)
         return;
+    qDeleteAll(m_menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly));
     m_menu->clear();
-    for (int i = 1; i <= m_menus.Count(); ++i) {
+    fillMenuPage(m_menu, 1);
+}
+
+void ToolbarButton::fillMenuPage(QMenu *menu, int first)
+{
+    const QScreen *screen = m_button ? m_button->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() : 600;
+    int rows = 0; // items that fit with a row left for "More"; known after the first
+    for (int i = first; i <= m_menus.Count(); ++i) {
         ButtonMenu &item = m_menus.Item(i);
         if (!item.Visible())
             continue;
-        QAction *action = m_menu->addAction(item.Text());
+        if (rows > 0 && menu->actions().size() >= rows) {
+            auto *more = new QMenu(QStringLiteral("More"), menu);
+            menu->addMenu(more);
+            QObject::connect(more, &QMenu::aboutToShow, more, [this, more, i] {
+                if (more->isEmpty())
+                    fillMenuPage(more, i);
+            });
+            return;
+        }
+        QAction *action = menu->addAction(item.Text());
         action->setEnabled(item.Enabled());
         if (item.Text() == QLatin1String("-"))
             action->setSeparator(true);
@@ -223,6 +246,10 @@ void ToolbarButton::fillMenu()
         QObject::connect(action, &QAction::triggered, action, [this, target] {
             runGuarded([&] { m_toolbar.raise(m_toolbar.onButtonMenuClick, *target); });
         });
+        if (rows == 0) {
+            const int row = std::max(menu->actionGeometry(action).height(), 1);
+            rows = std::max((room - (menu->sizeHint().height() - row)) / row - 1, 2);
+        }
     }
 }
 

@@ -143,6 +143,7 @@ private:
     void createWidget(QWidget *bar);
     void refresh();
     void fillMenu();
+    void fillMenuPage(QMenu *menu, int first);
     Toolbar &m_toolbar;
     QString m_key;
     int m_style;

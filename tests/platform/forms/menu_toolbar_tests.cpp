@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -164,6 +165,44 @@ TEST_F(ToolbarTest, DropDownRaisesButtonDropDownBeforeTheMenuShows)
     fav->button()->showMenu();
     EXPECT_EQ(log, (QStringList{"dropdown 3 shown=0", "menu 2 Beta"}));
     EXPECT_EQ(shown, (QStringList{"Alpha", "Beta"}));
+}
+
+// A drop-down of more items than the screen holds shows a screenful and puts
+// the rest behind "More", page after page: every item can be reached and
+// reports itself when chosen.
+TEST_F(ToolbarTest, LongDropDownContinuesInMoreSubmenus)
+{
+    f.tbTools.onButtonDropDown = nullptr;
+    const int count = 3000;
+    for (int i = 2; i <= count; ++i)
+        fav->ButtonMenus().Add(-1, QString(), QStringLiteral("Item %1").arg(i));
+    QMenu *page = fav->button()->menu();
+    Q_EMIT page->aboutToShow();
+    const QSize room = fav->button()->screen()->availableGeometry().size();
+    int seen = 0;
+    QAction *last = nullptr;
+    for (int pages = 1; page; ++pages) {
+        ASSERT_LT(pages, count) << "each page holds items";
+        EXPECT_LE(page->sizeHint().height(), room.height());
+        EXPECT_LE(page->sizeHint().width(), room.width()) << "one column";
+        QMenu *next = nullptr;
+        for (QAction *a : page->actions()) {
+            if (a->menu()) {
+                EXPECT_EQ(a->text(), QStringLiteral("More"));
+                next = a->menu();
+                Q_EMIT next->aboutToShow();
+            } else {
+                ++seen;
+                last = a;
+            }
+        }
+        page = next;
+    }
+    EXPECT_EQ(seen, count);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text(), QStringLiteral("Item 3000"));
+    last->trigger();
+    EXPECT_EQ(log, QStringList{QStringLiteral("menu 3000 Item 3000")});
 }
 
 TEST_F(ToolbarTest, ButtonMenusAreEditedAtRunTime)
