@@ -1,4 +1,5 @@
 #include "codedocument.h"
+#include "longline.h"
 #include "markup.h"
 
 namespace controls {
@@ -17,7 +18,7 @@ void CodeDocument::addStr(const QString &text, AnalyserSwitches switches)
 {
     const AnalysedLine analysed = analyseForStore(text, switches, m_mode.mode, m_sql);
     m_endedProcedure = analysed.endsProcedure;
-    addLine(analysed.text);
+    storeLine(analysed.text, text, (normalizeLevel(m_runningLevel) & attr::LevelMask) | m_treeFlags);
 }
 
 void CodeDocument::addItem(const QString &text, AnalyserSwitches switches)
@@ -45,16 +46,26 @@ void CodeDocument::addTreeItem(const QString &text, int level, bool hide)
 
 void CodeDocument::addLine(const QString &stored)
 {
-    storeLine(stored, (normalizeLevel(m_runningLevel) & attr::LevelMask) | m_treeFlags);
+    storeLine(stored, stored, (normalizeLevel(m_runningLevel) & attr::LevelMask) | m_treeFlags);
 }
 
-void CodeDocument::storeLine(const QString &stored, int attribute)
+bool CodeDocument::followsMarkers() const
 {
-    m_lines.append(stored, attribute);
-    const bool followsMarkers = !m_mode.tree && m_mode.mode != DisplayMode::Grid
-        && !isHiddenAttr(attribute);
-    if (followsMarkers)
-        m_runningLevel = levelAfterMarkers(levelOf(attribute), stored);
+    return !m_mode.tree && m_mode.mode != DisplayMode::Grid;
+}
+
+// A long given text is stored cut for drawing and kept whole beside it.
+QString CodeDocument::drawnText(const QString &stored, const QString &given) const
+{
+    return isLongLine(given) ? cutStoredLine(stored, given.size(), followsMarkers()) : stored;
+}
+
+void CodeDocument::storeLine(const QString &stored, const QString &given, int attribute)
+{
+    const QString drawn = drawnText(stored, given);
+    m_lines.append(drawn, attribute, isLongLine(given) ? given : QString());
+    if (followsMarkers() && !isHiddenAttr(attribute))
+        m_runningLevel = levelAfterMarkers(levelOf(attribute), drawn);
 }
 
 LevelShift CodeDocument::replaceItem(int line, const QString &text, AnalyserSwitches switches)
@@ -65,10 +76,11 @@ LevelShift CodeDocument::replaceItem(int line, const QString &text, AnalyserSwit
     const int oldNext = line < count ? m_lines.level(line + 1) : 0;
     const AnalysedLine analysed = analyseForStore(text, switches, m_mode.mode, m_sql);
     m_endedProcedure = analysed.endsProcedure;
-    m_lines.setText(line, analysed.text);
-    if (m_mode.tree || m_mode.mode == DisplayMode::Grid)
+    const QString drawn = drawnText(analysed.text, text);
+    m_lines.setText(line, drawn, isLongLine(text) ? text : QString());
+    if (!followsMarkers())
         return {};
-    const int after = normalizeLevel(levelAfterMarkers(m_lines.level(line), analysed.text))
+    const int after = normalizeLevel(levelAfterMarkers(m_lines.level(line), drawn))
         & attr::LevelMask;
     if (line == count) {
         m_runningLevel = after;

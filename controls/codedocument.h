@@ -6,7 +6,8 @@
 //
 // Block levels are computed when a line is stored: a stored line's level is
 // the running level, and the running level then follows the line's block
-// markers (not in tree or grid mode, and not for hidden lines).
+// markers (not in tree or grid mode, and not for hidden lines). A line longer
+// than LongLine is stored cut for drawing and kept whole (longline.h).
 #include "analyser.h"
 #include "displaymode.h"
 #include "linestore.h"
@@ -57,7 +58,10 @@ public:
     QString value(int currentLine) const;
 
 private:
-    void storeLine(const QString &stored, int attribute);
+    // given: the text the host handed over, which a long line keeps whole.
+    void storeLine(const QString &stored, const QString &given, int attribute);
+    QString drawnText(const QString &stored, const QString &given) const;
+    bool followsMarkers() const;   // levels follow block markers (not trees, not grids)
 
     LineStore m_lines;
     ViewMode m_mode;

@@ -325,8 +325,8 @@ void CodeView::Impl::formatCode(PendingAction action)
     repaintPage(true);
 }
 
-// Marked lines, else all; hidden lines never. Without a printer the pages
-// go to a PDF file.
+// Marked lines, else all; hidden lines never; a long line as drawn. Without
+// a printer the pages go to a PDF file.
 void CodeView::Impl::printCode()
 {
     const LineStore &lines = doc.lines();
@@ -350,7 +350,7 @@ void CodeView::Impl::printCode()
         const QString stored = vb::LTrim(lines.text(j));
         const QString text = stored.startsWith(u'\'')
             ? stored
-            : QString(4 * indents.value(j), u' ') + vb::LTrim(lines.plainText(j));
+            : QString(4 * indents.value(j), u' ') + vb::LTrim(lines.shownText(j));
         printer.setCurrentX(400);
         printer.Print(text);
     }

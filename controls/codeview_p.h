@@ -193,6 +193,7 @@ public:
     void quickView();
     void placeQuickList();
     void openEditor();
+    bool refuseCutLine(int line);
     void editorMove(bool down);
     void editorConfirm();
     void commitEdit();

@@ -7,6 +7,7 @@
 
 #include <forms/keys.h>
 #include <forms/twips.h>
+#include <runtime/app.h>
 #include <runtime/prompts.h>
 
 #include <QFocusEvent>
@@ -194,14 +195,16 @@ void CodeView::Impl::quickSearch(const QString &substring, bool variables)
         if (lines.isHidden(j))
             continue;
         const QString &stored = lines.text(j);
-        const qsizetype at = variables ? -1 : stored.indexOf(substring, 0, Qt::CaseInsensitive);
+        // A cut line is searched whole and listed as drawn.
+        const QString searched = lines.isCut(j) && !variables ? lines.wholeText(j) : stored;
+        const qsizetype at = variables ? -1 : searched.indexOf(substring, 0, Qt::CaseInsensitive);
         const bool hit = variables ? isDeclarationLine(vb::UCase(stored)) : at >= 0 && (!headings || at <= 1);
         if (!hit)
             continue;
         if (!found && !variables)
             lbx->clear();
         found = true;
-        auto *item = new QListWidgetItem(entryText(lines.plainText(j)));
+        auto *item = new QListWidgetItem(entryText(lines.shownText(j)));
         item->setData(Qt::UserRole, j);
         lbx->addItem(item);
     }
@@ -232,11 +235,23 @@ void CodeView::Impl::placeQuickList()
                      std::max(pic->height() - top, 0));
 }
 
+// A line drawn cut is not edited here: the editor would hold only its start.
+bool CodeView::Impl::refuseCutLine(int line)
+{
+    if (!doc.lines().isCut(line))
+        return false;
+    vb::MsgBox(QStringLiteral("This line is too long to edit here; it is kept as it is."), vb::vbOKOnly,
+               vb::App::Title());
+    return true;
+}
+
 void CodeView::Impl::openEditor()
 {
     if (pos.current < 1)
         return;
     commitEdit();
+    if (refuseCutLine(pos.current))
+        return;
     editLine = pos.current;
     txtEdit->setText(doc.lines().plainText(pos.current));
     const int hsHeight = hs->isVisibleTo(q) ? hs->height() : 0;
@@ -256,7 +271,11 @@ void CodeView::Impl::editorMove(bool down)
 {
     writeEditedLine(std::exchange(editLine, 0), txtEdit->text());
     down ? moveDown() : moveUp();
-    if (txtEdit->isVisible()) {
+    if (txtEdit->isVisible() && doc.lines().isCut(pos.current)) {
+        closeEditor();
+        pic->setFocus();
+        refuseCutLine(pos.current);
+    } else if (txtEdit->isVisible()) {
         editLine = pos.current;
         txtEdit->setText(doc.lines().plainText(pos.current));
     }

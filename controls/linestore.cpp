@@ -20,19 +20,33 @@ bool LineStore::isMarked(int line) const
 
 QString LineStore::plainText(int line) const
 {
+    if (const auto whole = m_whole.constFind(line); whole != m_whole.cend())
+        return *whole;
+    return shownText(line);
+}
+
+QString LineStore::shownText(int line) const
+{
     return contains(line) ? controls::plainText(m_text[line - 1]) : QString();
 }
 
-void LineStore::append(const QString &stored, int attribute)
+void LineStore::append(const QString &stored, int attribute, const QString &whole)
 {
     m_text.append(stored);
     m_attr.append(attribute);
+    if (!whole.isEmpty())
+        m_whole.insert(count(), whole);
 }
 
-void LineStore::setText(int line, const QString &stored)
+void LineStore::setText(int line, const QString &stored, const QString &whole)
 {
-    if (contains(line))
-        m_text[line - 1] = stored;
+    if (!contains(line))
+        return;
+    m_text[line - 1] = stored;
+    if (whole.isEmpty())
+        m_whole.remove(line);
+    else
+        m_whole.insert(line, whole);
 }
 
 void LineStore::setAttribute(int line, int attribute)
@@ -53,6 +67,7 @@ void LineStore::clear()
 {
     m_text.clear();
     m_attr.clear();
+    m_whole.clear();
 }
 
 void LineStore::reserve(int lines)

@@ -1,6 +1,8 @@
 #pragma once
 // The code view's line store: one stored text (with markup) and one
-// attribute word per line, numbered from 1.
+// attribute word per line, numbered from 1. A line cut for display
+// (longline.h) also keeps the whole text it was given.
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,11 +21,17 @@ public:
     int level(int line) const;
     bool isHidden(int line) const;
     bool isMarked(int line) const;
-    // Text as hosts read it (markers removed); "" outside 1..count.
+    // Text as hosts read it (markers removed; a cut line whole); "" outside 1..count.
     QString plainText(int line) const;
+    // Text as drawn, markers removed (a cut line's start and note).
+    QString shownText(int line) const;
+    // Whether the line is drawn cut; wholeText is then the text it was given.
+    bool isCut(int line) const { return m_whole.contains(line); }
+    QString wholeText(int line) const { return m_whole.value(line); }
 
-    void append(const QString &stored, int attribute);
-    void setText(int line, const QString &stored);
+    // whole: the text a cut stored text stands for ("" when not cut).
+    void append(const QString &stored, int attribute, const QString &whole = {});
+    void setText(int line, const QString &stored, const QString &whole = {});
     void setAttribute(int line, int attribute);
     // Adds delta to the level of lines from..count, keeping their flags.
     void shiftLevels(int from, int delta);
@@ -33,6 +41,7 @@ public:
 private:
     QList<QString> m_text;
     QList<int> m_attr;
+    QHash<int, QString> m_whole;
 };
 
 } // namespace controls

@@ -1,0 +1,41 @@
+#include "longline.h"
+#include "markup.h"
+
+namespace controls {
+
+QString longLineNote(qsizetype length)
+{
+    return QStringLiteral(" \u2026 [line of %1 characters, too long to show or edit here; kept whole]").arg(length);
+}
+
+QString shownLine(const QString &line)
+{
+    return isLongLine(line) ? line.left(ShownOfLongLine) + longLineNote(line.size()) : line;
+}
+
+QString cutStoredLine(QStringView stored, qsizetype length, bool keepLevels)
+{
+    // Markup takes no room: the cut counts the characters plainText keeps.
+    qsizetype i = 0;
+    for (qsizetype shown = 0; i < stored.size() && shown < ShownOfLongLine;) {
+        const QStringView rest = stored.mid(i);
+        if (rest.startsWith(markup::OpenBlock) || rest.startsWith(markup::CloseBlock)) {
+            i += 3;
+            continue;
+        }
+        const char16_t c = stored[i].unicode();
+        if (c != markup::KeywordMark && c != markup::TreePrefix && c != markup::CommentContinued)
+            ++shown;
+        ++i;
+    }
+    QString out = stored.left(i).toString() + longLineNote(length);
+    if (keepLevels) {
+        const int missing = levelAfterMarkers(0, stored) - levelAfterMarkers(0, stored.left(i));
+        const QStringView marker = missing > 0 ? markup::OpenBlock : markup::CloseBlock;
+        for (int k = 0; k < std::abs(missing); ++k)
+            out += marker;
+    }
+    return out;
+}
+
+} // namespace controls
