@@ -107,6 +107,15 @@ void CodeMenus::setCaption(MenuItem item, const QString &caption)
         a->setText(caption);
 }
 
+void CodeMenus::resetWordCaptions()
+{
+    setCaption(MenuItem::Search, QStringLiteral("Search Word"));
+    setCaption(MenuItem::SearchWord, QStringLiteral("Search Word"));
+    setCaption(MenuItem::QFind, QStringLiteral("Search here"));
+    setCaption(MenuItem::GoProc, QStringLiteral("Goto Procedure"));
+    setCaption(MenuItem::Declare, QStringLiteral("Goto Declaration of"));
+}
+
 std::optional<MenuItem> CodeMenus::exec(QMenu *menu, const QPoint &globalPos)
 {
     m_chosen.reset();

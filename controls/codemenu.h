@@ -40,6 +40,8 @@ public:
     QAction *action(MenuItem item) const;       // a submenu's title for submenu items
     void setEnabled(MenuItem item, bool enabled);
     void setCaption(MenuItem item, const QString &caption);
+    // The search and go-to items back to their design captions (no word).
+    void resetWordCaptions();
     // Shows `menu` at a global position; the item chosen, or nullopt.
     std::optional<MenuItem> exec(QMenu *menu, const QPoint &globalPos);
 

@@ -28,6 +28,10 @@ void CodeView::Impl::clear()
     pageRowsUsed = 0;
     lbx->clear();
     lbx->hide();
+    // A word found in the text shown before is no word of the new one.
+    menuWord.clear();
+    wordDelimiter.clear();
+    menus->resetWordCaptions();
     vs->setEnabled(true);   // also after a load that a Clear abandoned
     hs->setEnabled(true);
     setBarValue(vs, 0);

@@ -144,6 +144,19 @@ TEST(CodeViewMenu, WordUnderThePointerNamesTheItems)
         EXPECT_FALSE(right.item(name).enabled);
     }
     EXPECT_EQ(right.item("mnuGoProc").caption, QStringLiteral("Goto Proc \"Caption\"")) << "old captions kept";
+
+    // New text (another procedure, another project): no word of the old one stays.
+    f.v.setText(joined({"Private Sub Other()", "End Sub"}));
+    MenuPicker fresh;
+    rightClick(f.w, fresh, 1, 550);
+    const std::pair<const char *, const char *> designed[] = {
+        {"mnuQFind", "Search here"}, {"mnuSearch", "Search Word"}, {"mnuSearchWord", "Search Word"},
+        {"mnuGoProc", "Goto Procedure"}, {"mnuDeclare", "Goto Declaration of"}};
+    for (const auto &[name, caption] : designed) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fresh.item(name).caption, QString::fromLatin1(caption));
+    }
+    EXPECT_FALSE(fresh.item("mnuSearch").enabled);
 }
 
 TEST(CodeViewMenu, AvailabilityInEachDisplayMode)
