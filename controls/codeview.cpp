@@ -183,6 +183,13 @@ void CodeView::showLine(int line)
     d->positionAt(line, true);
 }
 
+void CodeView::showLineOnRow(int line, int row)
+{
+    d->ensureLayout();
+    if (!d->loading && d->doc.lines().contains(line))
+        d->applyPosition(layout::positionOnRow(d->doc.lines(), d->pos, d->page, line, row), true);
+}
+
 void CodeView::ReplaceItem(int Num, const QString &str)
 {
     d->ensureLayout();
@@ -346,6 +353,8 @@ int CodeView::gutterWidth() const { return d->metrics.gutterWidth; }
 int CodeView::currentRow() const { return d->pos.row; }
 int CodeView::topLine() const { return d->pos.top; }
 bool CodeView::isLoading() const { return d->loading; }
+quint64 CodeView::contentGeneration() const { return d->generation; }
+bool CodeView::isEditing() const { return d->editLine != 0; }
 int CodeView::lineAttribute(int line) const { return d->doc.lines().attribute(line); }
 
 } // namespace controls

@@ -36,6 +36,9 @@ public:
     // SetStrPos for a line that may lie near the end: the page stays full,
     // the line lower on it, rather than empty rows under the last line.
     void showLine(int line);
+    // `line` current on page row `row` (as near as the lines above allow), as
+    // a host keeps the user's place when it shows the same text again.
+    void showLineOnRow(int line, int row);
     void ReplaceItem(int Num, const QString &str);
     void AddStr(const QString &str);
     void AddItem(const QString &str);
@@ -77,6 +80,10 @@ public:
     int currentRow() const;    // iCurRow
     int topLine() const;       // iTop
     bool isLoading() const;
+    // Changes whenever the text is replaced (Clear, Text): a host tells by
+    // it whether the view still shows what it put there.
+    quint64 contentGeneration() const;
+    bool isEditing() const;   // the inline line editor is open
     int lineAttribute(int line) const;   // level and flags; 0 outside 1..ListCount
 
 Q_SIGNALS:

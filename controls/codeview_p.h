@@ -142,6 +142,7 @@ public:
     void lineAppended(bool wasEmpty);
     void setBarValue(QScrollBar *bar, int value);
     int positionAt(int line, bool fill = false); // SetStrPos; showLine fills the page
+    void applyPosition(ViewPosition wanted, bool setBar);
 
     // Loading (codeview_loader.cpp)
     void setText(const QString &text);

@@ -95,16 +95,22 @@ int CodeView::Impl::positionAt(int line, bool fill)
 {
     if (loading || !doc.lines().contains(line))
         return pos.current;
+    applyPosition(fill ? layout::positionFilled(doc.lines(), pos, page, line)
+                       : layout::positionAt(doc.lines(), pos, page, line),
+                  fill);
+    return pos.current;
+}
+
+void CodeView::Impl::applyPosition(ViewPosition wanted, bool setBar)
+{
     {
         FlagGuard guard(positioning);
-        pos = fill ? layout::positionFilled(doc.lines(), pos, page, line)
-                   : layout::positionAt(doc.lines(), pos, page, line);
+        pos = wanted;
         hOffset = hs->value();
         drawPage(true);
     }
-    if (pos.top > 1 || fill)
+    if (pos.top > 1 || setBar)
         setBarValue(vs, pos.top - 1);
-    return pos.current;
 }
 
 // AddLine's drawing: the first line is drawn as current; later lines go on

@@ -174,6 +174,36 @@ void ucListBox::showLine(int line)
         v->showLine(line);
 }
 
+void ucListBox::showLineOnRow(int line, int row)
+{
+    if (CodeView *v = view())
+        v->showLineOnRow(line, row);
+}
+
+int ucListBox::currentRow()
+{
+    CodeView *v = view();
+    return v ? v->currentRow() : 0;
+}
+
+quint64 ucListBox::contentGeneration()
+{
+    CodeView *v = view();
+    return v ? v->contentGeneration() : 0;
+}
+
+bool ucListBox::isLoading()
+{
+    CodeView *v = view();
+    return v && v->isLoading();
+}
+
+bool ucListBox::isEditing()
+{
+    CodeView *v = view();
+    return v && v->isEditing();
+}
+
 int ucListBox::SetStrPos(int numstr)
 {
     CodeView *v = view();

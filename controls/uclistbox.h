@@ -31,6 +31,11 @@ public:
     void GoHome();
     int SetStrPos(int numstr);
     void showLine(int line); // see CodeView::showLine
+    void showLineOnRow(int line, int row); // see CodeView::showLineOnRow
+    int currentRow();                      // iCurRow; 0 when empty
+    quint64 contentGeneration();           // see CodeView::contentGeneration
+    bool isLoading();
+    bool isEditing();                      // the inline line editor is open
     void ReplaceItem(int Num, const QString &str);
     void AddStr(const QString &str);
     void AddItem(const QString &str);

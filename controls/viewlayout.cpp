@@ -97,6 +97,20 @@ ViewPosition positionFilled(const LineStore &lines, ViewPosition pos, int page, 
     return repaintPosition(lines, pos, page);
 }
 
+ViewPosition positionOnRow(const LineStore &lines, ViewPosition pos, int page, int line, int row)
+{
+    if (!lines.contains(line))
+        return pos;
+    row = std::clamp(row, 1, std::max(page, 1));
+    int top = line;
+    int at = 1;
+    for (int above = previousVisible(lines, top); at < row && above >= 1; above = previousVisible(lines, top)) {
+        top = above;
+        ++at;
+    }
+    return repaintPosition(lines, {top, line, at}, page);
+}
+
 namespace {
 
 // Step 4 of the scroll: the new top line for scroll value v.

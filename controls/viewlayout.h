@@ -44,6 +44,9 @@ ViewPosition positionAt(const LineStore &lines, ViewPosition pos, int page, int 
 // last line while lines above the top could fill them.
 ViewPosition positionFilled(const LineStore &lines, ViewPosition pos, int page, int line);
 
+// `line` current on `row` (or as near it as the lines above allow).
+ViewPosition positionOnRow(const LineStore &lines, ViewPosition pos, int page, int line, int row);
+
 // The vertical scroll bar moved to `value` (line value + 1 belongs on row 1).
 // A one-line move keeps the current line while it stays on the page.
 ViewPosition scrolledTo(const LineStore &lines, ViewPosition pos, int page, int value);

@@ -16,10 +16,12 @@
 //   frmaddin_listmenu.cpp the procedure list's keys, mouse and pop-up menu
 //   frmaddin_declaration.cpp  going to a procedure or a declaration
 //   frmaddin_writeback.cpp    a line edited in the code view written into its module
+//   frmaddin_refresh.cpp      the code view shown again after its module changed elsewhere
 //
 // The minimum size 10530 x 8400 twips is a constraint of the window, set once,
 // so Resize never fights a window manager that refuses a size; the layout uses
 // the size the window actually has.
+#include <navigator/codeviewwatch.h>
 #include <navigator/declarationindex.h>
 #include <navigator/handoffs.h>
 #include <navigator/heldwindows.h>
@@ -320,6 +322,8 @@ public:
     int iPairLine1 = 0;
     int iPairLine2 = 0;
     DeclarationIndex declarations;
+    // The modules the code view shows; their changes show it again.
+    CodeViewWatch codeWatch{[this] { refreshShownCode(); }};
 
     // Controls, in creation order (containers before what they hold).
     forms::Toolbar tlbr{this, QStringLiteral("tlbr")};
@@ -446,6 +450,13 @@ private:
     void showCurrentModuleScope();
     bool listCurrentModule();
     void showRawText(const QString &text);
+    static void appendGlobals(QString &globals, vbide::CodeModule &module);
+    bool showSelectedEntry();
+    // Refresh after a change elsewhere (frmaddin_refresh.cpp).
+    void watchShownCode();
+    void refreshShownCode();
+    int viewLineOf(const vbide::CodeModule *module, long moduleLine);
+    QString projectGlobalsText() const;
     bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
     void showLineWindow(vbide::CodeModule &module, long line);
     long convertBookmarkEntry(int entry);
@@ -528,6 +539,8 @@ private:
     void connectLineEvents();
     bool skipsReindenting(int viewLine);
     bool shownBlockAt(int viewLine, ShownBlock &block);
+    // As shownBlockAt, leaving goto mode alone.
+    bool mapShownBlock(int viewLine, ShownBlock &block);
     long locateShownLine(const ShownBlock &block, int viewLine);
 };
 

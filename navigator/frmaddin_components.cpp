@@ -138,6 +138,7 @@ void frmAddIn::FillComponentList()
         lbxProc->setListIndex(0);
         lbxProc->setVisible(true);
         bListing = false;
+        watchShownCode();
         if (bKindRefill && choice == 0 && lbxComp->ListCount() == 1)
             choice = 1;
         if (choice == 1)
@@ -178,9 +179,7 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
             if (type == vbide::ComponentType::RelatedDocument || !module)
                 continue;
             if (type == vbide::ComponentType::StdModule && !bKindRefill) {
-                if (const int n = module->CountOfDeclarationLines(); n >= 1)
-                    globals += Stars + QStringLiteral("Standart Module: ") + module->Name() + Stars
-                               + CrLf + module->Lines(1, n) + CrLf;
+                appendGlobals(globals, *module);
                 iEntryComponent = position;
                 ListProcedures(*module);
             }
@@ -194,6 +193,13 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
         } catch (const std::exception &) {
         }
     }
+}
+
+// A standard module's title line and declarations in the Project Globals view.
+void frmAddIn::appendGlobals(QString &globals, vbide::CodeModule &module)
+{
+    if (const int n = module.CountOfDeclarationLines(); n >= 1)
+        globals += Stars + ModuleLabel + module.Name() + Stars + CrLf + module.Lines(1, n) + CrLf;
 }
 
 // Raw lines into the code view, without colour analysis.
@@ -323,6 +329,7 @@ void frmAddIn::showComponent(long position)
         ListProcedures(*module);
     lbxProc->setVisible(true);
     bListing = false;
+    watchShownCode();
     lbxProc->SetFocus();
 }
 

@@ -4,6 +4,8 @@
 #include "frmaddin.h"
 #include "plbentry.h"
 
+#include <controls/longline.h>
+
 #include <runtime/app.h>
 #include <runtime/clipboard.h>
 #include <runtime/prompts.h>
@@ -90,9 +92,17 @@ void frmAddIn::lbxProc_Click()
         GoToCodePoint();
     else
         ResetHistoryNav();
+    if (showSelectedEntry())
+        watchShownCode();
+}
+
+// The selected entry's declarations, procedure or lines; false when nothing
+// was shown.
+bool frmAddIn::showSelectedEntry()
+{
     const int entry = lbxProc->ListIndex();
     if (entry < 0)
-        return;
+        return false;
     vbide::CodeModule *module = nullptr;
     long line = 0;
     try {
@@ -106,18 +116,18 @@ void frmAddIn::lbxProc_Click()
             } else {
                 if (entry == 0)
                     FillComponentList();
-                return;
+                return false;
             }
         } else {
             position = hasMarker(text, PlbTailMarker) ? plbEntryNumber(text)
                                                       : lbxComp->ItemData(lbxComp->ListIndex());
         }
         if (position < 1)
-            return;
+            return false;
         vbide::VBComponent *component = entryComponent(lbxProc->List(entry), position);
         module = component ? component->CodeModule() : nullptr;
         if (!module)
-            return;
+            return false;
         line = lbxProc->ItemData(entry);
         if (entry == 0 && lbxProc->List(0) == QStringLiteral(" Declarations")) {
             iSelLine = 1;
@@ -126,15 +136,16 @@ void frmAddIn::lbxProc_Click()
                 showRawText(module->Lines(1, module->CountOfDeclarationLines()));
             } catch (const std::exception &) {
             }
-            return;
+            return true;
         }
     } catch (const std::exception &e) {
         vb::MsgBox(vb::errorDescription(e));
-        return;
+        return false;
     }
     if (line >= 4 && showProcedureWindow(*module, line, entry))
-        return;
+        return true;
     showLineWindow(*module, line);
+    return true;
 }
 
 // A bookmark or result entry names its module and line; it is turned into a
@@ -290,7 +301,7 @@ void frmAddIn::txtCode_TextDone()
         if (title.size() >= 2 || i >= TitleLookLines)
             break;
     }
-    lblSub.setCaption(QStringLiteral(" ") + title);
+    lblSub.setCaption(QStringLiteral(" ") + controls::shownLine(title));
     vb::DoEvents();
     if (iPendingViewLine > 0)
         iSelLine = iPendingViewLine;

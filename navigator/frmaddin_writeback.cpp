@@ -61,8 +61,15 @@ void frmAddIn::txtCode_UpdateString(int NumLine, const QString &NewLine)
             vb::MsgBox(QStringLiteral("Can not Replace line because line was changed before"));
             return;
         }
-        block.module->ReplaceLine(int(line), NewLine);
+        const int count = block.module->CountOfLines();
+        {
+            CodeViewWatch::OwnWrite own(codeWatch);
+            block.module->ReplaceLine(int(line), NewLine);
+        }
         txtCode.ReplaceItem(NumLine, block.module->Lines(int(line), 1));
+        // Text that became several lines moves the lines below: shown again.
+        if (block.module->CountOfLines() != count)
+            codeWatch.noteChange(block.module, int(line));
         vb::DoEvents();
     } catch (const std::exception &) {
     }
@@ -85,6 +92,15 @@ bool frmAddIn::skipsReindenting(int viewLine)
 // from the title line above, else from the selected entry.
 bool frmAddIn::shownBlockAt(int viewLine, ShownBlock &block)
 {
+    if (mapShownBlock(viewLine, block))
+        return true;
+    if (block.position < 1 && !showsProjectGlobalsDeclarations())
+        bGotoMode = false;
+    return false;
+}
+
+bool frmAddIn::mapShownBlock(int viewLine, ShownBlock &block)
+{
     if (!lbxProc || !lbxComp || !VBInstance || !VBInstance->ActiveVBProject())
         return false;
     if (showsProjectGlobalsDeclarations()) {
@@ -105,10 +121,8 @@ bool frmAddIn::shownBlockAt(int viewLine, ShownBlock &block)
         return block.module != nullptr;
     }
     block.position = selectedEntryPosition();
-    if (block.position < 1) {
-        bGotoMode = false;
+    if (block.position < 1)
         return false;
-    }
     const int entry = lbxProc->ListIndex();
     long entryLine = lbxProc->ItemData(entry);
     if (entry == 0 && lbxComp->Text() != ResultView)
