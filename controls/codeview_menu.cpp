@@ -14,8 +14,13 @@ namespace controls {
 
 namespace {
 
+// A word longer than a menu is wide shows its start; the command takes it whole.
+constexpr qsizetype LongestShownWord = 60;
+
 QString quoted(const QString &text)
 {
+    if (text.size() > LongestShownWord)
+        return u'"' + text.left(LongestShownWord) + QStringLiteral("\u2026\"");
     return u'"' + text + u'"';
 }
 

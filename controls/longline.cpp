@@ -1,6 +1,8 @@
 #include "longline.h"
 #include "markup.h"
 
+#include <algorithm>
+
 namespace controls {
 
 QString longLineNote(qsizetype length)
@@ -11,6 +13,27 @@ QString longLineNote(qsizetype length)
 QString shownLine(const QString &line)
 {
     return isLongLine(line) ? line.left(ShownOfLongLine) + longLineNote(line.size()) : line;
+}
+
+QString shownLines(const QString &text)
+{
+    QString out;
+    out.reserve(std::min(text.size(), qsizetype(1) << 20));
+    const QStringView all(text);
+    for (qsizetype from = 0; from < all.size();) {
+        const qsizetype lf = all.indexOf(u'\n', from);
+        const qsizetype end = lf < 0 ? all.size() : lf + 1;
+        qsizetype body = end;
+        while (body > from && (all[body - 1] == u'\n' || all[body - 1] == u'\r'))
+            --body;
+        const QStringView line = all.mid(from, body - from);
+        if (isLongLine(line))
+            out += line.left(ShownOfLongLine) + longLineNote(line.size()) + all.mid(body, end - body);
+        else
+            out += all.mid(from, end - from);
+        from = end;
+    }
+    return out;
 }
 
 QString cutStoredLine(QStringView stored, qsizetype length, bool keepLevels)

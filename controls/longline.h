@@ -16,6 +16,9 @@ QString longLineNote(qsizetype length);
 
 // A line as a label or list shows it: long lines cut with the note.
 QString shownLine(const QString &line);
+// A text of lines (ending in LF or CR LF) as a text box shows it: each long
+// line cut with the note, line ends kept.
+QString shownLines(const QString &text);
 
 // The stored text of a long line as drawn: markup kept, the first
 // ShownOfLongLine characters of text, the note for a line of `length`

@@ -487,6 +487,7 @@ private:
     void connectListMenu();
     QString selectedEntryText() const;
     void putOnClipboard(const QString &text);
+    void showClipboard();
     // Go to declaration (frmaddin_declaration.cpp).
     // Where the code view's lines stand in a module: module line = view line
     // + shift, for the view lines first to last.

@@ -318,9 +318,16 @@ void frmAddIn::txtCode_Click()
 void frmAddIn::txtCode_ClipBook()
 {
     try {
-        txtClip.setText(vb::Clipboard::GetText());
+        showClipboard();
     } catch (const std::exception &) {
     }
+}
+
+// The clip box mirrors the clipboard; a line too long to show is cut there
+// as in the code view.
+void frmAddIn::showClipboard()
+{
+    txtClip.setText(controls::shownLines(vb::Clipboard::GetText()));
 }
 
 void frmAddIn::txtCode_ColorOnOff(int NumLine)

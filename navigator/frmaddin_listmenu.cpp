@@ -254,7 +254,7 @@ void frmAddIn::putOnClipboard(const QString &text)
     try {
         vb::Clipboard::Clear();
         vb::Clipboard::SetText(text);
-        txtClip.setText(vb::Clipboard::GetText());
+        showClipboard();
     } catch (const std::exception &) {
     }
 }

@@ -95,10 +95,25 @@ TEST(LongLines, CutOnlyBeyondTheLimitAndFollowsReplaceItem)
     EXPECT_FALSE(doc.lines().isCut(2)) << "nothing of the old lines is left";
 }
 
-TEST(LongLines, ShownLineForLabels)
+TEST(LongLines, ShownLineForLabelsAndTextBoxes)
 {
     EXPECT_EQ(shownLine(QStringLiteral("short")), QStringLiteral("short"));
     EXPECT_EQ(shownLine(longIf()), longIf().left(1000) + note20014);
+
+    const QString cut = longIf().left(1000) + note20014;
+    struct Case {
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a\r\nb\n", "a\r\nb\n"},
+        {longIf(), cut},
+        {"a\r\n" + longIf() + "\r\nb", "a\r\n" + cut + "\r\nb"},
+        {longIf() + "\n" + longIf() + "\r\n", cut + "\n" + cut + "\r\n"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shownLines(c.text), c.shown);
 }
 
 // Through the view: the readers give the whole line; Copy, Comment and the
@@ -118,6 +133,14 @@ TEST(LongLines, ViewGivesTheWholeLineBackAndRefusesToEditIt)
 
     QList<std::pair<int, QString>> updates;
     QObject::connect(&v, &CodeView::UpdateString, [&](int n, const QString &line) { updates.append({n, line}); });
+
+    v.SetStrPos(2);
+    {
+        MenuPicker words;   // on the comment's long run of c's
+        w.clickRow(v.currentRow(), Qt::RightButton, v.gutterWidth() + 200);
+        EXPECT_EQ(words.item("mnuSearch").caption,
+                  QStringLiteral("Search word \"") + QString(60, u'c') + QStringLiteral("\u2026\""));
+    }
 
     v.SetStrPos(2);
     w.clickRow(v.currentRow(), Qt::LeftButton, 2);   // mark it

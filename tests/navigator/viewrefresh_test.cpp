@@ -7,6 +7,7 @@
 
 #include <controls/longline.h>
 
+#include <runtime/clipboard.h>
 #include <runtime/prompts.h>
 #include <vbide/codepane.h>
 
@@ -206,8 +207,9 @@ TEST_F(ViewRefresh, ProjectGlobalsFollowEveryStandardModule)
     EXPECT_EQ(current(), "Public gOther As Long");
 }
 
-// A module line too long to show: the label over the view shows its start.
-TEST_F(ViewRefresh, LongFirstLineIsCutInTheTitle)
+// A module line too long to show: the label over the view and the clip box
+// show its start; the clipboard holds it whole.
+TEST_F(ViewRefresh, LongLineIsCutInTheTitleAndTheClipBox)
 {
     const QString longLine = QStringLiteral("Private Const BIG = \"") + QString(30000, u'b') + u'"';
     modOther->InsertLines(1, longLine);
@@ -216,4 +218,12 @@ TEST_F(ViewRefresh, LongFirstLineIsCutInTheTitle)
     f.lbxProc_Click();
     EXPECT_EQ(f.txtCode.List(1), longLine);
     EXPECT_EQ(f.lblSub.Caption(), QStringLiteral(" ") + controls::shownLine(longLine));
+
+    f.txtCode.SetStrPos(1);
+    f.txtCode.setMarked(1, true);
+    QApplication::setActiveWindow(f.window());
+    view().surface()->setFocus();
+    QTest::keyClick(view().surface(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(vb::Clipboard::GetText(), longLine + "\r\n");
+    EXPECT_EQ(f.txtClip.Text(), controls::shownLine(longLine) + "\r\n");
 }
