@@ -108,6 +108,12 @@ ViewPosition positionOnRow(const LineStore &lines, ViewPosition pos, int page, i
         top = above;
         ++at;
     }
+    // No empty rows under the last line while lines above the top could fill them.
+    for (int above = previousVisible(lines, top);
+         above >= 1 && at < page && pageLines(lines, top, page).size() < page; above = previousVisible(lines, top)) {
+        top = above;
+        ++at;
+    }
     return repaintPosition(lines, {top, line, at}, page);
 }
 

@@ -44,7 +44,8 @@ ViewPosition positionAt(const LineStore &lines, ViewPosition pos, int page, int 
 // last line while lines above the top could fill them.
 ViewPosition positionFilled(const LineStore &lines, ViewPosition pos, int page, int line);
 
-// `line` current on `row` (or as near it as the lines above allow).
+// `line` current on `row` (or as near it as the lines above allow); rows
+// under the last line stay empty only when no line above the top is left.
 ViewPosition positionOnRow(const LineStore &lines, ViewPosition pos, int page, int line, int row);
 
 // The vertical scroll bar moved to `value` (line value + 1 belongs on row 1).

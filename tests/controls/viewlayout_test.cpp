@@ -104,6 +104,33 @@ TEST(ViewLayout, SetStrPosOnAShortPageKeepsTheLineCurrent)
     }
 }
 
+// A host showing the same text again puts the user's line back on its row;
+// the page is not left with empty rows while lines above the top could fill it.
+TEST(ViewLayout, LineOnAGivenRow)
+{
+    const LineStore s = store(20, {8});
+    struct Case {
+        const char *what;
+        int count;
+        int line;
+        int row;
+        ViewPosition want;
+    };
+    const Case cases[] = {
+        {"row kept", 20, 12, 4, {9, 12, 4}},
+        {"hidden line above counts no row", 20, 10, 3, {7, 10, 3}},
+        {"too few lines above", 20, 2, 5, {1, 2, 2}},
+        {"row past the page", 20, 15, 40, {5, 15, 10}},
+        {"short text fills the page from its first line", 8, 5, 2, {1, 5, 5}},
+        {"line outside the text", 20, 21, 2, {3, 3, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LineStore lines = c.count == 20 ? s : store(c.count);
+        EXPECT_EQ(layout::positionOnRow(lines, {3, 3, 1}, 10, c.line, c.row), c.want);
+    }
+}
+
 TEST(ViewLayout, OneLineScrollKeepsCurrentLine)
 {
     const LineStore s = store(100);

@@ -95,18 +95,17 @@ protected:
 } // namespace
 
 // Quick declarations put a Dim line under the header of the procedure shown;
-// the view shows it, the user's line stays on its row, and commenting three
+// the view shows it, the user's line stays current, and commenting three
 // marked lines afterwards writes exactly those three, with no refusal, the
 // colours following the new text.
 TEST_F(ViewRefresh, DeclarationInsertedByAToolShowsAndCommentingFollows)
 {
     showEntryAt("Public Sub Main()", "total = 1");
-    const int row = f.txtCode.currentRow();
     modMain->InsertLines(5, "    Dim nCount As Long, sName As String");
     settle();
     EXPECT_EQ(f.txtCode.List(2), "    Dim nCount As Long, sName As String");
     EXPECT_EQ(current(), "total = 1");
-    EXPECT_EQ(f.txtCode.currentRow(), row);
+    EXPECT_EQ(view().topLine(), 1) << "the short procedure fills the page from its header";
 
     testsupport::ScriptedPrompts prompts; // no box expected
     for (const char *text : {"If total > 0 Then", "total = total + 1", "End If"})
