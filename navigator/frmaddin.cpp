@@ -174,6 +174,7 @@ void frmAddIn::Form_QueryUnload(int &Cancel, int)
     bActivated = false;
     bLoaded = false;
     bSearchingDesigners = false;
+    codeWatch.forget();
     held.unloadAll();
 }
 

@@ -40,7 +40,8 @@ void frmAddIn::refreshShownCode()
 {
     if (!codeWatch.pending())
         return;
-    if (txtCode.contentGeneration() != codeWatch.generation()) {
+    // Reading the view of a closed window would load it again.
+    if (!isLoaded() || txtCode.contentGeneration() != codeWatch.generation()) {
         codeWatch.forget(); // the view shows something else by now
         return;
     }

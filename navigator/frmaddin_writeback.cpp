@@ -13,6 +13,8 @@
 #include <vbide/vbproject.h>
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 #include <runtime/strings.h>
 
@@ -31,6 +33,46 @@ QString comparable(const QString &line)
 {
     return vb::UCase(line.simplified());
 }
+
+// Shown lines against module lines. Most lines read back as the module holds
+// them; only the others are compared without the view's spelling. Each line
+// is read and put in that form at most once, so a long line costs its length
+// once however often it is compared.
+class LineMatcher {
+public:
+    LineMatcher(std::vector<QString> shown, const vbide::CodeModule &module)
+        : m_shown(std::move(shown)), m_shownForm(m_shown.size()), m_module(module)
+    {
+    }
+    bool same(size_t shownIndex, long moduleLine)
+    {
+        const QString &stored = storedText(moduleLine);
+        if (m_shown[shownIndex] == stored)
+            return true;
+        std::optional<QString> &form = m_shownForm[shownIndex];
+        if (!form)
+            form = comparable(m_shown[shownIndex]);
+        auto [it, added] = m_storedForm.try_emplace(moduleLine);
+        if (added)
+            it->second = comparable(stored);
+        return *form == it->second;
+    }
+
+private:
+    const QString &storedText(long line)
+    {
+        auto [it, added] = m_stored.try_emplace(line);
+        if (added)
+            it->second = m_module.Lines(int(line), 1);
+        return it->second;
+    }
+
+    std::vector<QString> m_shown;
+    std::vector<std::optional<QString>> m_shownForm;
+    const vbide::CodeModule &m_module;
+    std::unordered_map<long, QString> m_stored;
+    std::unordered_map<long, QString> m_storedForm;
+};
 
 } // namespace
 
@@ -144,15 +186,14 @@ long frmAddIn::locateShownLine(const ShownBlock &block, int viewLine)
         return 0;
     std::vector<QString> shown;
     for (int i = block.first; i <= block.last; ++i)
-        shown.push_back(comparable(txtCode.List(i)));
-    const vbide::CodeModule &module = *block.module;
-    const long count = module.CountOfLines();
+        shown.push_back(txtCode.List(i));
+    const long count = block.module->CountOfLines();
+    LineMatcher lines(std::move(shown), *block.module);
     // Whether the shown lines from..to stand with viewLine at module line t.
     const auto standsAt = [&](long t, int from, int to) {
         for (int i = from; i <= to; ++i) {
             const long line = t + (i - viewLine);
-            if (line < 1 || line > count
-                || comparable(module.Lines(int(line), 1)) != shown[size_t(i - block.first)])
+            if (line < 1 || line > count || !lines.same(size_t(i - block.first), line))
                 return false;
         }
         return true;

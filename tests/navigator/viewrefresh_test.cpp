@@ -170,6 +170,17 @@ TEST_F(ViewRefresh, OneRefreshPerBurstAndOnlyForTheShownText)
     EXPECT_EQ(shown(), QStringList{"search results"});
 }
 
+// A closed navigator is not loaded again by a change to the module it showed.
+TEST_F(ViewRefresh, ClosedNavigatorStaysClosed)
+{
+    showEntryAt("Public Sub Main()", "total = 1");
+    modMain->InsertLines(1, "' before closing");
+    f.Unload();
+    modMain->InsertLines(1, "' after closing");
+    settle();
+    EXPECT_FALSE(f.isLoaded());
+}
+
 // An edit open in the view is not swept away: the refresh waits until it ends.
 TEST_F(ViewRefresh, OpenEditWaitsForTheRefresh)
 {
@@ -207,8 +218,9 @@ TEST_F(ViewRefresh, ProjectGlobalsFollowEveryStandardModule)
 }
 
 // A module line too long to show: the label over the view and the clip box
-// show its start; the clipboard holds it whole.
-TEST_F(ViewRefresh, LongLineIsCutInTheTitleAndTheClipBox)
+// show its start; the clipboard holds it whole, and commenting it writes the
+// whole line back.
+TEST_F(ViewRefresh, LongLineIsCutForDisplayOnly)
 {
     const QString longLine = QStringLiteral("Private Const BIG = \"") + QString(30000, u'b') + u'"';
     modOther->InsertLines(1, longLine);
@@ -225,4 +237,8 @@ TEST_F(ViewRefresh, LongLineIsCutInTheTitleAndTheClipBox)
     QTest::keyClick(view().surface(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(vb::Clipboard::GetText(), longLine + "\r\n");
     EXPECT_EQ(f.txtClip.Text(), controls::shownLine(longLine) + "\r\n");
+
+    f.txtCode.onUpdateString(1, u'\'' + f.txtCode.List(1));   // as Comment raises it
+    EXPECT_EQ(modOther->Lines(1, 1), u'\'' + longLine);
+    EXPECT_EQ(f.txtCode.List(1), u'\'' + longLine);
 }
