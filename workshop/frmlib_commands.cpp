@@ -251,6 +251,8 @@ void frmLib::deleteLibraryItem()
     writeLibrary(text, *read);
 }
 
+// A caption that would hold a character the item options dialog refuses is
+// refused with why, and asked for again; the file stays as it is.
 void frmLib::renameLibraryItem()
 {
     const auto read = libraryFile(*m_library);
@@ -264,10 +266,16 @@ void frmLib::renameLibraryItem()
         attention(QStringLiteral("Item not found. Can not complete deletion"));
         return;
     }
-    const QString caption = vb::InputBox(QStringLiteral("Type SubString for Quick Search"), QString(),
-                                         captionOfIndexLine(lines[entry]));
-    if (caption.size() < 2)
-        return;
+    const QString old = captionOfIndexLine(lines[entry]);
+    QString caption = old;
+    for (;;) {
+        caption = vb::InputBox(QStringLiteral("Type SubString for Quick Search"), QString(), caption);
+        if (caption.size() < 2)
+            return;
+        if (!takesRefused(old, caption, RefusedInCaption))
+            break;
+        attention(refusedCaptionMessage());
+    }
     writeLibrary(renameItem(lines, entry, caption), *read);
 }
 

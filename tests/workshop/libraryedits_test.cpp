@@ -380,6 +380,46 @@ TEST_F(LibraryEdits, RenameAsksBeforeWritingOverAChangedFile)
     }
 }
 
+// Rename refuses a caption that Add would not take (a "{" makes the rest of
+// the line a key), says why and asks again; giving up changes nothing.
+TEST_F(LibraryEdits, RenameRefusesWhatAddRefuses)
+{
+    dir.write("LibCode.txt", crlf(QStringList(Library).replaceInStrings("++Notes{NOTES}", "++Notes[ICON=n.ico]{NOTES}"))
+                                 .toLatin1());
+    f->Unload();
+    f->Display(nullptr);
+    const QByteArray before = dir.read("LibCode.txt");
+    const QString refused = "A caption may not hold any of these characters:\r\n!{}()#':<>%|+[]&^~`";
+    struct Case {
+        const char *what;
+        QStringList answers;
+        QString line; // the index line afterwards; "" for the file unchanged
+    };
+    const Case cases[] = {
+        {"a brace, then given up", {"For {x} loop", ""}, ""},
+        {"a plus, then given up", {"Notes+more", ""}, ""},
+        {"a brace, then a caption without it", {"For {x} loop", "For x loop[ICON=n.ico]"},
+         "++For x loop[ICON=n.ico]{NOTES}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("LibCode.txt", before);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerInput(c.answers[0]).answer(vb::vbOK).answerInput(c.answers[1]);
+        if (!shown("Notes"))
+            openNode("Tools");
+        choose("Notes");
+        f->ucTit_QuickReminder(6);
+        ASSERT_EQ(prompts.records().size(), 3);
+        EXPECT_EQ(prompts.records()[1].text, refused);
+        EXPECT_EQ(prompts.records()[2].defaultText, c.answers[0]) << "the answer to mend";
+        if (c.line.isEmpty())
+            EXPECT_EQ(dir.read("LibCode.txt"), before);
+        else
+            EXPECT_EQ(dir.read("LibCode.txt"), QByteArray(before).replace("++Notes[ICON=n.ico]{NOTES}", c.line.toLatin1()));
+    }
+}
+
 // Maximised or resized, the panes fill the window; the editor too.
 TEST_F(LibraryEdits, PanesFollowTheWindowSize)
 {
