@@ -193,7 +193,8 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
         if (named.isEmpty())
             continue;
         const QString projectPath = componentPath(vb::folderPart(resolved), named);
-        if (!QFileInfo::exists(projectPath)) {
+        // A name holding Chr(0) names no file (and is not handed to Qt).
+        if (projectPath.contains(QChar(0)) || !QFileInfo::exists(projectPath)) {
             vbe.loadMessages.append({resolved, int(i) + 1, QStringLiteral("File not found: '%1'").arg(named)});
             continue;
         }

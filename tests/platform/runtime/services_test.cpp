@@ -239,7 +239,8 @@ TEST(Services, AddInFolderGivenOrLookedFor)
     testsupport::TempDir other;
     const QString exe = QCoreApplication::applicationDirPath();
     EXPECT_EQ(App::PathCandidates(),
-              QStringList({exe + "/data/", QDir::cleanPath(exe + "/../share/tolvan/addin") + "/"}));
+              QStringList({exe + "/data/", QDir::cleanPath(exe + "/../app/data") + "/",
+                           QDir::cleanPath(exe + "/../share/tolvan/addin") + "/"}));
     struct Case {
         const char *what;
         QString option;
@@ -264,6 +265,9 @@ TEST(Services, AddInFolderGivenOrLookedFor)
         EXPECT_TRUE(choice.message.contains(QLatin1String(c.message))) << choice.message.toStdString();
         EXPECT_EQ(App::Path(), c.path.isEmpty() ? QStringLiteral("/before/") : c.path);
     }
+    // Another program names its own option.
+    EXPECT_TRUE(App::choosePath(given.file("none"), "", "--home").message.contains("given with --home does not exist"));
+    EXPECT_TRUE(App::choosePath("", "", "--home").message.contains("; name one with --home DIR or TOLVAN_ADDIN"));
     App::setPath(old);
 }
 
