@@ -1,6 +1,7 @@
 // The IDE around the code and designer windows: View Code / View Object, the View and
 // Window menus, the Open dialog's folder, the save question and the save's report, the
-// Immediate pane, the unsaved mark on code windows, Run > Start, and the project tree's missing files and widths.
+// Immediate pane, the unsaved mark on code windows, Run > Start, and the project tree's missing files and widths,
+// how it grows, and names far too long to show.
 #include <vbide/host/codeeditor.h>
 #include <vbide/host/designerview.h>
 
@@ -400,4 +401,75 @@ TEST(HostWindow, TreeEntriesAreNotCutShort)
     h.window.resizeDocks({dock}, {80}, Qt::Horizontal);
     QCoreApplication::processEvents();
     whole("narrowed");
+}
+
+namespace {
+
+// A project with one module, in its own folder.
+QString writeSmallProject(const testsupport::TempDir &dir, const QString &name)
+{
+    dir.write(name + QStringLiteral("/mod") + name + QStringLiteral(".bas"),
+              "Attribute VB_Name = \"mod" + name.toLatin1() + "\"\r\nOption Explicit\r\n");
+    return dir.write(name + u'/' + name + QStringLiteral(".vbp"),
+                     "Type=Exe\r\nModule=mod" + name.toLatin1() + "; mod" + name.toLatin1() + ".bas\r\nName=\""
+                         + name.toLatin1() + "\"\r\n");
+}
+
+} // namespace
+
+// A project added to what is open joins the tree without the tree being built anew: what
+// the user collapsed stays collapsed and the chosen entry stays chosen; components added
+// and renamed show once the events are handled.
+TEST(HostWindow, TheTreeGrowsByWhatIsAddedAndKeepsWhatTheUserDid)
+{
+    testsupport::TempDir dir;
+    writeSmallProject(dir, QStringLiteral("A"));
+    writeSmallProject(dir, QStringLiteral("B"));
+    const QString c = writeSmallProject(dir, QStringLiteral("C"));
+    Host h(dir.write(QStringLiteral("G.vbg"), "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n"));
+    QTreeWidget *tree = h.window.projectExplorer();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    tree->topLevelItem(0)->setExpanded(false);
+    tree->setCurrentItem(itemStartingWith(tree, QStringLiteral("modB")));
+
+    h.vbe.VBProjects().AddFromFile(c);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("C (C.vbp)"));
+    EXPECT_TRUE(tree->topLevelItem(2)->child(0)->isExpanded());
+    EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("modB (modB.bas)"));
+
+    VBComponents &components = h.vbe.VBProjects().Item(3)->VBComponents();
+    components.Add(ComponentType::StdModule);
+    components.Add(ComponentType::ClassModule)->setName(QStringLiteral("clsNew"));
+    QApplication::processEvents();
+    EXPECT_EQ(treeTexts(tree).mid(treeTexts(tree).indexOf(QStringLiteral("C (C.vbp)"))),
+              QStringList({"C (C.vbp)", "Modules", "modC (modC.bas)", "Module1", "Class Modules", "clsNew"}));
+}
+
+// Names far wider than any window are shown cut, in the tree, the titles and the code
+// window's title; the object model keeps them whole.
+TEST(HostWindow, NamesFarTooLongToShowAreCutForShowing)
+{
+    testsupport::TempDir dir;
+    const QByteArray name(200000, 'N');
+    const QByteArray module = "mod" + QByteArray(100000, 'M');
+    dir.write(QStringLiteral("L/modA.bas"), "Attribute VB_Name = \"" + module + "\"\r\nOption Explicit\r\n");
+    Host h(dir.write(QStringLiteral("L/L.vbp"), "Type=Exe\r\nModule=" + module + "; modA.bas\r\nModule=modGone" + name
+                                                     + "; gone.bas\r\nName=\"" + name + "\"\r\n"));
+    const QString shownName = QString::fromLatin1(name.left(300)) + u'\u2026';
+    EXPECT_EQ(h.vbe.ActiveVBProject()->Name().size(), name.size());
+
+    QTreeWidget *tree = h.window.projectExplorer();
+    const QStringList texts = treeTexts(tree);
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0], shownName);
+    EXPECT_EQ(texts[2], QString::fromLatin1(module.left(300)) + u'\u2026');
+    EXPECT_EQ(texts[3], QString::fromLatin1(QByteArray("modGone" + name).left(300)) + u'\u2026');
+    EXPECT_EQ(tree->topLevelItem(0)->toolTip(0), QStringLiteral("An entry of 200008 characters, shown cut."));
+    EXPECT_TRUE(h.window.windowTitle().startsWith(shownName + QStringLiteral(" - Tolvan")));
+    ASSERT_NE(h.activeSub(), nullptr);
+    EXPECT_EQ(h.activeSub()->windowTitle(), shownName);
+    EXPECT_GT(h.vbe.ActiveCodePane()->Window()->Caption().size(), 300000);
 }
