@@ -110,10 +110,10 @@ public:
         }
         try {
             batch->commit();
-        } catch (const vb::VbError &) {
+        } catch (const vb::VbError &e) {
             batch.reset();
             made.takeAway();
-            throw;
+            vb::raiseError(e.number(), e.description() + QStringLiteral("; nothing was copied"));
         }
     }
 

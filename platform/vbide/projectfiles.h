@@ -6,7 +6,8 @@
 // binary data) adds a LoadMessage naming the file and line to VBE::loadMessages; the
 // component is left out and the rest of the project loads; its project-file line is kept.
 // Saving writes only changed files, all of them or none (each to a temporary file beside
-// it, then every one renamed), and keeps every line it did not change.
+// it, then every one put in its original's place, every original put back when a step
+// fails), and keeps every line it did not change.
 #include <vbide/folderindex.h>
 #include <vbide/vbe.h>
 

@@ -108,11 +108,9 @@ ProjectSave planProject(VBProject &project, bool rewriteAll)
 // session last read or wrote it.
 void noteChanged(const QString &path, const std::optional<vb::FileStamp> &had, QStringList &changed)
 {
-    if (!had)
+    if (!had || !vb::changedSince(path, *had))
         return;
-    const vb::FileStamp now = vb::fileStampOf(path);
-    if (now != *had)
-        changed << (now.exists ? path : path + QStringLiteral(" (deleted)"));
+    changed << (QFileInfo::exists(path) ? path : path + QStringLiteral(" (deleted)"));
 }
 
 QStringList changedElsewhere(const std::vector<ProjectSave> &plans)
@@ -243,16 +241,27 @@ void stageProject(ProjectSave &plan, vb::FileBatch &batch, std::vector<StampSlot
     }
 }
 
-// Renames the staged files over their originals and gives each its stamp; a failure puts
-// the session back.
+// Puts the staged files in their originals' places and gives each its stamp. A failure
+// puts the session back; a file that holds its new bytes all the same (an original that
+// could not be put back) keeps the stamp it was written with, so that no later save takes
+// the project's own write for another program's.
 void commit(vb::FileBatch &batch, const std::vector<StampSlot> &stampSlots, SessionUndo &undo)
 {
     std::vector<vb::FileStamp> stamps;
     try {
         stamps = batch.commit();
-    } catch (const vb::VbError &) {
+    } catch (const vb::VbError &e) {
         undo.restore();
-        throw;
+        const std::vector<std::optional<vb::FileStamp>> written = batch.written();
+        bool inPart = false;
+        for (size_t i = 0; i < stampSlots.size() && i < written.size(); ++i) {
+            if (written[i]) {
+                *stampSlots[i] = written[i];
+                inPart = true;
+            }
+        }
+        vb::raiseError(e.number(), (inPart ? QStringLiteral("Saved only in part: ") : QStringLiteral("Nothing was saved: "))
+                                       + e.description());
     }
     for (size_t i = 0; i < stampSlots.size() && i < stamps.size(); ++i)
         *stampSlots[i] = stamps[i];
