@@ -1,6 +1,7 @@
 // Copies of open projects in another folder: planned whole, then written.
 #include "companion.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 
 #include <runtime/atomicwrite.h>
 #include <runtime/paths.h>
@@ -191,6 +192,19 @@ QString withPath(const QString &text, const QString &written, const QString &mov
     return at < 0 ? line : line.replace(at, written.size(), moved);
 }
 
+// A companion the session may not read (a link out of the project) stays behind.
+void planCompanion(CopyPlan &plan, VBComponent *c, const QString &file)
+{
+    if (!c->companion.bytes) {
+        if (const QString refusal = companionRefusal(*c); !refusal.isEmpty()) {
+            plan.notes << QStringLiteral("Not copied (%1): %2").arg(refusal, c->companionBytesFile());
+            return;
+        }
+    }
+    // The companion as the session has it: with the records added since it was read.
+    plan.add(companionPathFor(*c, file), [c] { return companionCopyBytes(*c); });
+}
+
 void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
 {
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
@@ -204,15 +218,15 @@ void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
             plan.add(file, [c] { return componentFileBytes(*c); });
         else
             plan.add(file, [file] { return fileBytesOf(file); });
-        // The companion as the session has it: with the records added since it was read.
         if (hasCompanion(*c))
-            plan.add(companionPathFor(*c, file), [c] { return companionCopyBytes(*c); });
+            planCompanion(plan, c, file);
     }
 }
 
 // Files the project names that did not load go along as they are.
 void planLeftOut(CopyPlan &plan, const VBProject &project)
 {
+    ProjectFolders folders(&project);
     for (const ProjectLine &line : project.lines) {
         const QString written = componentLinePath(line.key, line.raw.text);
         if (line.component || written.isEmpty())
@@ -225,7 +239,12 @@ void planLeftOut(CopyPlan &plan, const VBProject &project)
         }
         plan.add(path, [bytes = read.bytes] { return bytes; });
         plan.notes << QStringLiteral("Copied as it is (not loaded): %1").arg(path);
-        if (const QString companion = companionFileOf(path); !companion.isEmpty())
+        const QString companion = companionFileOf(path);
+        if (companion.isEmpty())
+            continue;
+        if (const QString out = folders.linkLeadingOut(companion); !out.isEmpty())
+            plan.notes << QStringLiteral("Not copied (%1): %2").arg(linkLeadingOutReason(out), companion);
+        else
             plan.add(companion, [companion] { return fileBytesOf(companion); });
     }
 }

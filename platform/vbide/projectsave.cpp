@@ -4,6 +4,7 @@
 #include "companion.h"
 #include "designer.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 #include "vbproject.h"
 
 #include <runtime/atomicwrite.h>
@@ -81,12 +82,22 @@ void checkProjectPlace(const VBProject &project)
         vb::raiseError(53, QStringLiteral("the project file \"%1\" no longer exists").arg(project.FileName()));
 }
 
+// A companion is written only inside the project's folders, never through a link out of them.
+void checkCompanionTarget(const std::optional<CompanionWrite> &companion, ProjectFolders &folders)
+{
+    if (!companion)
+        return;
+    if (const QString out = folders.linkLeadingOut(companion->target); !out.isEmpty())
+        vb::raiseError(75, QStringLiteral("cannot write \"%1\" (%2)").arg(companion->target, linkLeadingOutReason(out)));
+}
+
 ProjectSave planProject(VBProject &project, bool rewriteAll)
 {
     checkProjectPlace(project);
     ProjectSave plan{&project, {}, rewriteAll || project.isDirty()};
     const QString folder = vb::folderPart(project.FileName());
     FolderIndex files;
+    ProjectFolders folders(&project);
     std::optional<QSet<QString>> claimed;
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
         VBComponent *c = project.VBComponents().Item(i);
@@ -100,6 +111,7 @@ ProjectSave planProject(VBProject &project, bool rewriteAll)
             plan.projectFile = true;
         }
         plan.components.push_back({c, file, companionWrite(*c, file)});
+        checkCompanionTarget(plan.components.back().companion, folders);
     }
     return plan;
 }
@@ -345,6 +357,9 @@ void VBComponent::SaveAs(const QString &newFileName)
     const QString file = QFileInfo(newFileName).absoluteFilePath();
     QDir().mkpath(QFileInfo(file).absolutePath());
     const std::optional<CompanionWrite> companion = companionWrite(*this, file);
+    ProjectFolders folders(project());
+    folders.addFile(file);
+    checkCompanionTarget(companion, folders);
     SessionUndo undo;
     undo.keep(*this, companion.has_value());
     vb::FileBatch batch;

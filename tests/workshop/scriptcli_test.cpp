@@ -565,6 +565,31 @@ TEST_F(ScriptCli, AFileThatRefusesToBeReplacedStopsTheWholeSave)
     EXPECT_EQ(QDir(dir.file("Sample")).entryList(QDir::Files).size(), 9) << "nothing left beside them";
 }
 
+// frmMain's binary file is a link to a file outside the project: the load says so, and a
+// wizard that keeps a two-line text there neither reads nor writes it (the property's
+// write fails, and a designer write that fails is passed over), so the save has nothing
+// to write through it.
+TEST_F(ScriptCli, AWizardNeitherReadsNorWritesThroughALinkOutOfTheProject)
+{
+    const QString project = copySample();
+    testsupport::TempDir elsewhere;
+    const QByteArray precious = "precious, not a form's binary file: it holds more than it should show\n";
+    const QString victim = elsewhere.write("victim.txt", precious);
+    QFile::remove(dir.file("Sample/frmMain.frx"));
+    ASSERT_TRUE(QFile::link(victim, dir.file("Sample/frmMain.frx")));
+    const QByteArray form = dir.read("Sample/frmMain.frm");
+    const CliRun run = runCli({"--project", project, "--select", "frmMain", "--save", "--home", AddIn,
+                               script("CODE{\r\n<%=txtNotes.Text%>|<% txtNotes.Text = \"two\" & vbCrLf & \"lines\" %>"
+                                      "<%=txtNotes.Text%>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(dir.file("Sample/frmMain.frm") + ": The binary file \"frmMain.frx\" is a link to \""
+                                 + victim + "\", outside the project's folders; it is neither read nor written"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, "|\r\n") << run.out.toStdString();
+    EXPECT_EQ(elsewhere.read("victim.txt"), precious);
+    EXPECT_EQ(dir.read("Sample/frmMain.frm"), form);
+}
+
 } // namespace
 
 TEST_F(ScriptCli, FormPictureWizardPutsAPictureOnTheSelectedForm)
