@@ -87,15 +87,16 @@ public:
         m_files.push_back({target, std::move(bytes)});
     }
 
-    // Each target folder is resolved and listed once, not once per file: a file already
-    // there under another case is written over, as a single write would. A copy that would
-    // write over a file the projects read is refused first. Every file is written beside
-    // its target before the first one replaces anything; a failure takes away what the
-    // copy made.
+    // Each target folder is resolved and listed once, not once per file, so that a file
+    // already there under another case is found. A copy that would write over a file the
+    // projects read, or over any file already in the target, is refused first. Every file
+    // is written beside its target before the first one takes its place; a failure takes
+    // away what the copy made.
     void write() const
     {
         const std::vector<QString> targets = resolvedTargets();
         refuseWritingOverSources(targets);
+        refuseWritingOverTheTarget(targets);
         MadeByCopy made;
         std::optional<vb::FileBatch> batch(std::in_place);
         try {
@@ -172,6 +173,17 @@ private:
             if (const vb::FileStamp t = vb::fileStampOf(target); t.exists && sources.contains({t.device, t.inode}))
                 vb::raiseError(75, QStringLiteral("The copy would write over '%1', which the project reads; "
                                                   "nothing was copied")
+                                       .arg(target));
+        }
+    }
+
+    // A copy writes no file over one already in the target (in any case, or a link).
+    static void refuseWritingOverTheTarget(const std::vector<QString> &targets)
+    {
+        for (const QString &target : targets) {
+            if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+                vb::raiseError(75, QStringLiteral("The copy would write over '%1', which is already in the target "
+                                                  "folder; nothing was copied")
                                        .arg(target));
         }
     }
