@@ -85,7 +85,7 @@ FileRead readRegularFile(const QString &path)
     } else if (const int error = readAll(fd, result.bytes, info.st_size, kMaxReadSize); error != 0) {
         result = {{}, 75, error == EFBIG ? tooLarge() : QString::fromLocal8Bit(std::strerror(error)), {}};
     } else {
-        result.stamp = fileStampOf(info);
+        result.stamp = fileStampOf(info, result.bytes);
     }
     return result;
 }

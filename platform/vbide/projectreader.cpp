@@ -1,6 +1,7 @@
 // Reading project files (.vbp) and project groups (.vbg).
 #include "filelines.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 
 #include <runtime/paths.h>
 #include <runtime/textcodec.h>
@@ -160,6 +161,7 @@ VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
     }
     if (project->Name().isEmpty())
         project->setName(QFileInfo(path).completeBaseName());
+    refuseCompanionsLeadingOut(*project, vbe.loadMessages);
     project->setDirty(false);
     VBProject *p = project.get();
     vbe.VBProjects().append(std::move(project));

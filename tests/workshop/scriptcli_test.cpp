@@ -4,6 +4,8 @@
 #include "examplewizards.h"
 
 #include <runtime/clipboard.h>
+#include <immutablefile.h>
+#include <sametimeedit.h>
 #include <tempdir.h>
 #include <vbide/picturerecord.h>
 #include <workshop/scriptcli.h>
@@ -573,6 +575,70 @@ TEST_F(ScriptCli, SaveRefusesAFileChangedOnDiskDuringTheRun)
     EXPECT_TRUE(run.err.contains(dir.file("Sample/modMain.bas"))) << run.err.toStdString();
     EXPECT_TRUE(dir.read("Sample/modMain.bas").endsWith("' appended from a shell\r\n"));
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), files);
+}
+
+// Another program edited modMain in place during the run, kept its size and put its
+// modification time back: the save is refused all the same.
+TEST_F(ScriptCli, SaveRefusesAnEditThatKeptTheSizeAndTheTime)
+{
+    const QString project = copySample();
+    bool edited = false;
+    const auto editOnce = [&] {
+        if (!std::exchange(edited, true)) {
+            EXPECT_TRUE(testsupport::editKeepingSizeAndTime(dir.file("Sample/modMain.bas")));
+        }
+        return false;
+    };
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)}, editOnce);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(dir.file("Sample/modMain.bas"))) << run.err.toStdString();
+    EXPECT_FALSE(dir.read("Sample/modMain.bas").contains("' by a wizard"));
+}
+
+// One of three files refuses its replacing step (immutable): none is replaced.
+TEST_F(ScriptCli, AFileThatRefusesToBeReplacedStopsTheWholeSave)
+{
+    const QString project = copySample();
+    const QByteArray main = dir.read("Sample/modMain.bas");
+    const QByteArray files = dir.read("Sample/modFiles.bas");
+    testsupport::ImmutableFile guarded(dir.file("Sample/clsCustomer.cls"));
+    if (!guarded.made())
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system that keeps the flag)";
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)});
+    guarded.release();
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("clsCustomer.cls\" (Operation not permitted)")) << run.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/modMain.bas"), main);
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), files);
+    EXPECT_EQ(QDir(dir.file("Sample")).entryList(QDir::Files).size(), 9) << "nothing left beside them";
+}
+
+// frmMain's binary file is a link to a file outside the project: the load says so, and a
+// wizard that keeps a two-line text there neither reads nor writes it (the property's
+// write fails, and a designer write that fails is passed over), so the save has nothing
+// to write through it.
+TEST_F(ScriptCli, AWizardNeitherReadsNorWritesThroughALinkOutOfTheProject)
+{
+    const QString project = copySample();
+    testsupport::TempDir elsewhere;
+    const QByteArray precious = "precious, not a form's binary file: it holds more than it should show\n";
+    const QString victim = elsewhere.write("victim.txt", precious);
+    QFile::remove(dir.file("Sample/frmMain.frx"));
+    ASSERT_TRUE(QFile::link(victim, dir.file("Sample/frmMain.frx")));
+    const QByteArray form = dir.read("Sample/frmMain.frm");
+    const CliRun run = runCli({"--project", project, "--select", "frmMain", "--save", "--home", AddIn,
+                               script("CODE{\r\n<%=txtNotes.Text%>|<% txtNotes.Text = \"two\" & vbCrLf & \"lines\" %>"
+                                      "<%=txtNotes.Text%>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(dir.file("Sample/frmMain.frm") + ": The binary file \"frmMain.frx\" is a link to \""
+                                 + victim + "\", outside the project's folders; it is neither read nor written"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, "|\r\n") << run.out.toStdString();
+    EXPECT_EQ(elsewhere.read("victim.txt"), precious);
+    EXPECT_EQ(dir.read("Sample/frmMain.frm"), form);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "hostfixture.h"
 
+#include <immutablefile.h>
+#include <sametimeedit.h>
 #include <scriptedprompts.h>
 
 #include <runtime/app.h>
@@ -267,6 +269,60 @@ TEST(HostWindow, ASaveThatCannotWriteEveryFileSaysNothingWasSavedAndWhy)
         EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), before);
         EXPECT_EQ(dir.exists(QStringLiteral("Sample")), !before.isEmpty()) << "the folder is not made anew";
     }
+}
+
+// Another program edited modMain in place, kept its size and put its modification time
+// back: the save still names it and asks.
+TEST(HostWindow, SaveAsksAlsoAboutAnEditThatKeptTheSizeAndTheTime)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    h.component("modMain")->CodeModule()->InsertLines(1, QStringLiteral("' this instance's line"));
+    ASSERT_TRUE(testsupport::editKeepingSizeAndTime(dir.file(QStringLiteral("Sample/modMain.bas"))));
+    const QByteArray theirs = dir.read(QStringLiteral("Sample/modMain.bas"));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    EXPECT_FALSE(h.window.saveAll());
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().constFirst().contains(dir.file(QStringLiteral("Sample/modMain.bas"))))
+        << prompts.texts().constFirst().toStdString();
+    EXPECT_EQ(prompts.records().constFirst().captions, QStringList({"&Overwrite", "Cancel"}));
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), theirs);
+}
+
+// A save stopped at the replacing step (an immutable file) writes nothing and says so;
+// once the file may be written, the next save writes every file without asking about any,
+// and the code windows lose their " *".
+TEST(HostWindow, AfterASaveStoppedAtTheReplacingStepTheNextOneAsksNothing)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    for (const char *name : {"modMain", "frmAbout", "modFiles", "clsCustomer"})
+        h.component(name)->CodeModule()->InsertLines(1, QStringLiteral("' changed"));
+    QMdiSubWindow *sub = h.activeSub();
+    ASSERT_NE(contentOf<CodeEditor>(sub), nullptr);
+    ASSERT_TRUE(sub->windowTitle().endsWith(QLatin1String(" *")));
+    testsupport::ImmutableFile guarded(dir.file(QStringLiteral("Sample/modFiles.bas")));
+    if (!guarded.made())
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system that keeps the flag)";
+    const QByteArray main = dir.read(QStringLiteral("Sample/modMain.bas"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        EXPECT_FALSE(h.window.saveAll());
+        const QString said = prompts.texts().value(0);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Nothing was saved"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String("modFiles.bas\" (Operation not permitted)"))) << said.toStdString();
+        EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), main);
+        EXPECT_TRUE(sub->windowTitle().endsWith(QLatin1String(" *")));
+    }
+    guarded.release();
+    testsupport::ScriptedPrompts none; // any question fails the test
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_TRUE(none.texts().isEmpty());
+    EXPECT_EQ(h.window.statusBar()->currentMessage(),
+              QStringLiteral("Saved modMain.bas, clsCustomer.cls, frmAbout.frm, modFiles.bas."));
+    EXPECT_FALSE(sub->windowTitle().endsWith(QLatin1String(" *")));
 }
 
 TEST(HostWindow, TheImmediatePaneIsAReadOnlyOutputPane)
