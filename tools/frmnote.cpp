@@ -252,6 +252,9 @@ void frmNote::optAll_Click()
         cmdDel.setEnabled(bDelWasEnabled);
         txtNote.setVisible(false);
         txtSub.setVisible(false);
+        lblHint.setCaption(modeHint(nMode)); // the text view's hint is no longer true
+        if (nMode != Idle)
+            txtGet.setBackColor(White); // the action begun before is still open
         lstNotes->SetFocus();
         for (forms::Control *c : std::initializer_list<forms::Control *>{&optUnchecked, &cmdDone, &cmdAdd, &cmdAddRef, &txtGet})
             c->setEnabled(true);

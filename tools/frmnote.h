@@ -60,6 +60,8 @@ protected:
 private:
     enum Mode { Idle = 0, AddNote = 1, EditNote = 2, DeleteNote = 3, AddReference = 4 };
 
+    // The hint a pending action shows; "" when idle.
+    static QString modeHint(int mode);
     void buildControls();
     void connectEvents();
     void openInput();

@@ -464,3 +464,23 @@ TEST_F(NotesWindow, LinesThatAreNoNotesAreKeptAndNamedOnce)
     EXPECT_EQ(file(), QByteArray("typed without comma\r\n,starts with a comma\r\n1,done note\r\n") + binary +
                           "\r\n0,new note\r\n[NotePad Section]\r\npad text\r\n\r\n");
 }
+
+TEST_F(NotesWindow, BackFromATextViewTheHintFitsTheList)
+{
+    dir.write("Proj.tvd", "0,one\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbNo); // the template view filled the default template
+    open([&] {
+        pressKey(f.txtGet, Qt::Key_Escape);
+        f.optNote.setValue(true);
+        EXPECT_EQ(f.lblHint.Caption(), "Type information you need into the NotePad");
+        f.optAll.setValue(true);
+        EXPECT_EQ(f.lblHint.Caption(), "") << "idle";
+        click(f.cmdAdd);
+        f.optProc.setValue(true);
+        f.optAll.setValue(true);
+        EXPECT_EQ(f.lblHint.Caption(), "Input text and press \"Done\" button or \"Enter\"") << "the Add begun before";
+        pressKey(f.txtGet, Qt::Key_Escape);
+        click(f.cmdClose);
+    });
+}
