@@ -4,6 +4,8 @@
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
+#include <limits>
+
 namespace tools {
 
 namespace {
@@ -59,6 +61,8 @@ NotesContent parseNotes(const QStringList &lines)
         const qsizetype comma = line.indexOf(u',');
         if (comma >= 1)
             content.notes.append({line.mid(comma + 1), line.startsWith(u'1')});
+        else
+            content.kept.append({int(content.notes.size()) - 1, line});
     }
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
@@ -69,6 +73,22 @@ NotesContent parseNotes(const QStringList &lines)
         appendLine(inTemplate ? content.procTemplate : content.notePad, line);
     }
     return content;
+}
+
+QList<KeptLine> keptAmongNotes(const QList<KeptLine> &kept, const QList<int> &origins)
+{
+    QList<KeptLine> placed;
+    placed.reserve(kept.size());
+    int note = -1; // the last listed note read from the file at or before the line
+    int next = 0;  // the first listed note not yet looked at
+    for (const KeptLine &line : kept) {
+        for (; next < origins.size() && origins[next] <= line.after; ++next) {
+            if (origins[next] >= 0)
+                note = next;
+        }
+        placed.append({note, line.text});
+    }
+    return placed;
 }
 
 QString trimmedSection(const QString &text)
@@ -83,8 +103,18 @@ QString trimmedSection(const QString &text)
 QString formatNotes(const NotesContent &content)
 {
     QString out;
-    for (const Note &note : content.notes)
+    qsizetype kept = 0;
+    const auto keptUpTo = [&](qsizetype note) {
+        for (; kept < content.kept.size() && content.kept[kept].after <= note; ++kept)
+            appendLine(out, content.kept[kept].text);
+    };
+    keptUpTo(-1);
+    for (qsizetype i = 0; i < content.notes.size(); ++i) {
+        const Note &note = content.notes[i];
         appendLine(out, (note.done ? QStringLiteral("1,") : QStringLiteral("0,")) + note.text);
+        keptUpTo(i);
+    }
+    keptUpTo(std::numeric_limits<qsizetype>::max());
     const auto section = [&out](const char16_t *marker, const QString &text) {
         const QString body = trimmedSection(text);
         if (body.isEmpty())
