@@ -224,9 +224,11 @@ bool frmNote::SaveNotes()
         origins.append(int(lstNotes->ItemData(i)) - 1);
     }
     content.kept = keptAmongNotes(m_kept, origins);
-    for (forms::TextBox *box : {&txtNote, &txtSub})
-        if (box->Text() != trimmedSection(box->Text()) && box->Text().size() > 3)
-            box->setText(trimmedSection(box->Text()));
+    for (forms::TextBox *box : {&txtNote, &txtSub}) {
+        const QString written = trimmedSection(box->Text());
+        if (!written.isEmpty() && written != box->Text())
+            box->setText(written);
+    }
     content.notePad = txtNote.Text();
     content.procTemplate = txtSub.Text();
     try {

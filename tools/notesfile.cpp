@@ -32,6 +32,13 @@ void appendLine(QString &text, const QString &line)
     text += CrLf;
 }
 
+// A marker counts only as a line of its own: a note or a notepad line that
+// merely mentions it is text the user typed and stays where it is.
+bool isMarkerLine(const QString &line, const char16_t *marker)
+{
+    return QStringView(line).trimmed() == QStringView(marker);
+}
+
 QString firstUnsavable(const QString &text)
 {
     for (QChar c : text)
@@ -49,11 +56,11 @@ NotesContent parseNotes(const QStringList &lines)
     bool inTemplate = false;
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (line.contains(QStringView(NotePadMarker))) {
+        if (isMarkerLine(line, NotePadMarker)) {
             ++i;
             break;
         }
-        if (line.contains(QStringView(TemplateMarker))) {
+        if (isMarkerLine(line, TemplateMarker)) {
             inTemplate = true;
             ++i;
             break;
@@ -66,7 +73,7 @@ NotesContent parseNotes(const QStringList &lines)
     }
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (line.contains(QStringView(TemplateMarker))) {
+        if (isMarkerLine(line, TemplateMarker)) {
             inTemplate = true;
             continue;
         }
@@ -93,7 +100,7 @@ QList<KeptLine> keptAmongNotes(const QList<KeptLine> &kept, const QList<int> &or
 
 QString trimmedSection(const QString &text)
 {
-    if (text.size() <= 3)
+    if (text.trimmed().isEmpty())
         return {};
     if (text.endsWith(CrLf + CrLf))
         return text.left(text.size() - 2);
@@ -152,7 +159,7 @@ QString readProcedureTemplate(const QString &path)
     QStringList lines;
     readLinesOf(path, lines);
     qsizetype i = 0;
-    while (i < lines.size() && !lines[i].contains(QStringView(TemplateMarker)))
+    while (i < lines.size() && !isMarkerLine(lines[i], TemplateMarker))
         ++i;
     QString text;
     for (++i; i < lines.size(); ++i)

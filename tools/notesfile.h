@@ -44,9 +44,9 @@ struct NotesContent {
 };
 
 // Reads the lines of a notes file. A note line needs a comma at position 2 or
-// later; other lines before the notepad are kept; a line holding the notepad
-// marker ends the notes; a line holding the template marker anywhere switches
-// to the template and is dropped.
+// later; other lines before the notepad are kept; the notepad marker on a line
+// of its own ends the notes; the template marker on a line of its own switches
+// to the template and is dropped. A line that only mentions a marker is text.
 NotesContent parseNotes(const QStringList &lines);
 
 // The kept lines placed among the notes as they are now: `origins` holds, for
@@ -55,8 +55,8 @@ NotesContent parseNotes(const QStringList &lines);
 // The notes keep their order, so the origins that are not -1 ascend.
 QList<KeptLine> keptAmongNotes(const QList<KeptLine> &kept, const QList<int> &origins);
 
-// A notepad or template text as it is written: texts of 3 characters or fewer
-// are not written at all (""); a text ending in two CR LF loses the last one.
+// A notepad or template text as it is written: a text of nothing but blanks and
+// line ends is not written at all (""); a text ending in two CR LF loses the last one.
 QString trimmedSection(const QString &text);
 
 // The file's text: each note "1," or "0," plus its text, each kept line after
@@ -79,7 +79,7 @@ NotesRead readNotesFile(const QString &path);
 void writeNotesFile(const QString &path, const NotesContent &content);
 
 // The procedure template as the declarations dialog reads it: every line after
-// the first line holding the template marker, each followed by CR LF (a later
+// the first line that is the template marker, each followed by CR LF (a later
 // marker line stays in the text). "" when the file or the marker is missing, or
 // when the file cannot be read.
 QString readProcedureTemplate(const QString &path);

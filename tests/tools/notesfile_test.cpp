@@ -31,12 +31,14 @@ TEST(NotesFile, ReadsNotesAndSections)
         {"notepad then template",
          {"0,n", "[NotePad Section]", "pad", "[Procedure Template]", "Sub A()", "End Sub"},
          {{{"n", false}}, "pad\r\n", "Sub A()\r\nEnd Sub\r\n"}},
-        {"template marker in the notes phase starts the template",
-         {"0,n", "x [Procedure Template] y", "Sub A()"},
+        {"the template marker on a line of its own in the notes phase starts the template",
+         {"0,n", " [Procedure Template] ", "Sub A()"},
          {{{"n", false}}, {}, "Sub A()\r\n"}},
-        {"a note holding the notepad marker ends the notes",
-         {"0,one", "0,see [NotePad Section]", "0,two"},
-         {{{"one", false}}, "0,two\r\n", {}}},
+        {"a line that only mentions a marker is no marker",
+         {"0,n", "x [Procedure Template] y", "0,see [NotePad Section]", "[NotePad Section]",
+          "pad [Procedure Template] line", "more"},
+         {{{"n", false}, {"see [NotePad Section]", false}}, "pad [Procedure Template] line\r\nmore\r\n", {},
+          {{0, "x [Procedure Template] y"}}}},
         {"markers are case-sensitive", {"0,a", "[notepad section]"}, {{{"a", false}}, {}, {}, {{0, "[notepad section]"}}}},
     };
     for (const Case &c : cases) {
@@ -93,7 +95,8 @@ TEST(NotesFile, SectionsRoundTripSettleAfterTwoSaves)
         {"no final line end gains one", "Note", "Note\r\n"},
         {"one final line end gains a second", "Note\r\n", "Note\r\n\r\n"},
         {"two final line ends stay", "Note\r\n\r\n", "Note\r\n\r\n"},
-        {"three characters are not written", "abc", ""},
+        {"a short text is written too", "abc", "abc\r\n"},
+        {"blanks and line ends alone are not written", " \r\n\r\n", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
