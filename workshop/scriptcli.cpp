@@ -458,8 +458,7 @@ bool saveProjects(vbide::VBE &vbe, QIODevice &err)
 bool savesEveryCharacter(vbide::VBE &vbe, QIODevice &err)
 {
     const std::vector<vbide::UnstorableLine> lines = vbide::unstorableLines(vbe);
-    if (lines.empty()
-        || vb::MsgBox(vbide::unstorableQuestion(lines), vb::vbOKCancel | vb::vbExclamation) == vb::vbOK)
+    if (vbide::saveAnywayAnswered(lines))
         return true;
     QString list = vbide::unstorableList(lines);
     write(err, QStringLiteral("nothing was saved: \"Save anyway?\" was not answered OK, and these lines hold "

@@ -4,6 +4,7 @@
 #include "../projectfiles.h"
 #include "../vbe.h"
 
+#include <runtime/prompts.h>
 #include <runtime/textcodec.h>
 
 #include <QFileInfo>
@@ -114,6 +115,14 @@ QString unstorableQuestion(const std::vector<UnstorableLine> &lines)
                           "saved, each of those characters becomes \"?\":\n\n%1\n\n"
                           "Save anyway? Cancel saves nothing.")
         .arg(unstorableList(lines));
+}
+
+bool saveAnywayAnswered(const std::vector<UnstorableLine> &lines)
+{
+    return lines.empty()
+           || vb::MsgBoxWithCaptions(unstorableQuestion(lines), vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
+                                     {QStringLiteral("&Save anyway"), QStringLiteral("Cancel")})
+                  == vb::vbOK;
 }
 
 QString changedOnDiskQuestion(const QStringList &files)

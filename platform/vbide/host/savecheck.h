@@ -30,6 +30,9 @@ std::vector<UnstorableLine> unstorableLines(VBE &vbe);
 QString unstorableList(const std::vector<UnstorableLine> &lines);
 // The question put before such a save: which lines, and that Cancel writes nothing.
 QString unstorableQuestion(const std::vector<UnstorableLine> &lines);
+// Asks that question, with buttons "Save anyway" and "Cancel" (Cancel the default);
+// true when there are no such lines or the answer is to save.
+bool saveAnywayAnswered(const std::vector<UnstorableLine> &lines);
 // The question put before a save writes over files changed on disk since this session
 // read or saved them (another instance, an editor, a shell).
 QString changedOnDiskQuestion(const QStringList &files);

@@ -172,6 +172,7 @@ TEST(HostEditor, SaveNamesWhatTheCodePageCannotHoldAndCancelWritesNothing)
         EXPECT_FALSE(h.window.saveAll());
         ASSERT_EQ(prompts.texts().size(), 1);
         const QString question = prompts.texts().front();
+        EXPECT_EQ(prompts.records().front().captions, QStringList({"&Save anyway", "Cancel"}));
         EXPECT_TRUE(question.contains(QStringLiteral("modMain.bas, line 8 (code line 7): ' \u03a9\u4e2d")))
             << question.toStdString();
         EXPECT_FALSE(question.contains(QStringLiteral("caf"))) << "a line the code page holds is not named";
