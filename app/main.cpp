@@ -130,11 +130,11 @@ struct CommandLine {
                    "Tolvan.bmp, FavrList.txt and PopUpLst.txt. It is, in this order:\n"
                    "  the folder given with --addin DIR,\n"
                    "  the folder named by the environment variable TOLVAN_ADDIN,\n"
-                   "  %1 (beside this program, as in the build tree),\n"
-                   "  %2 (an installed layout).\n"
+                   "  the first of these that exists: %1\n"
+                   "  (beside this program, as in the build tree; then an installed layout).\n"
                    "The workshop saves its library and scripts there: to work on a copy,\n"
                    "copy the folder and name the copy with --addin.")
-            .arg(vb::App::PathCandidates().value(0), vb::App::PathCandidates().value(1));
+            .arg(vb::App::PathCandidates().join(QStringLiteral(", ")));
     }
 };
 

@@ -20,7 +20,12 @@ namespace {
 constexpr float BoxLeft = 200, BoxWidth = 4500, BoxRight = 4700;
 constexpr float RowHeight = 240;
 constexpr float LaneStart = 5000, LaneEnd = 11200;
+constexpr float RowLeft = 250, RowRight = 4600; // rows stand 50 and 100 inside the outline
 constexpr double MaxRowWidth = 4410;
+// A row set against the right end starts no further left than a row set
+// against the left end: wider, it would begin on the outline, whose thick
+// line covers its first characters.
+constexpr double MaxRightAlignedWidth = RowRight - RowLeft;
 
 // Rounds halves to the even number, as VB's rounding does.
 double roundEven(double value)
@@ -139,7 +144,7 @@ void Layout::layoutRow(const QString &source, float top, bool header)
     QString text = source;
     addin::CollapseSpaces(text);
     int style = 0;
-    float x = 250;
+    float x = RowLeft;
     if (header) {
         MoveTo(BoxLeft, top + 200);
         LineRel(BoxWidth, 0);
@@ -163,10 +168,11 @@ void Layout::layoutRow(const QString &source, float top, bool header)
     }
     if (const int on = InStr(text, QStringLiteral("[ On ")); on > 0)
         text = QStringLiteral("[ ") + Mid(text, on + 5);
-    while (!text.isEmpty() && m_width(text) > MaxRowWidth)
+    const double maxWidth = style == 0 ? MaxRightAlignedWidth : MaxRowWidth;
+    while (!text.isEmpty() && m_width(text) > maxWidth)
         text.chop(std::min<qsizetype>(3, text.size()));
     if (style == 0) {
-        x = float(BoxWidth - m_width(text) + 100);
+        x = float(RowRight - m_width(text));
         DrawText(x, top, text);
         return;
     }

@@ -1,7 +1,9 @@
 // The file built-ins and statements: DIR(, READFILE(, WRITEFILE(, KILL, SHELL
 // and EXECUTE. Files are bytes: one character per byte in Windows-1252,
 // nothing added or changed. A relative file name lies in the WorkShop folder,
-// for these as for every statement of a script that names a file.
+// for these as for every statement of a script that names a file. A name no
+// file can have (Chr(0), a wildcard where one file is meant) is a bad file
+// name (52): nothing is looked up, made or deleted.
 
 #include "engine.h"
 #include "library.h"
@@ -10,9 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <algorithm>
-#include <iterator>
 
 #include <runtime/app.h>
 #include <runtime/conversions.h>
@@ -39,12 +38,13 @@ bool isAddress(const QString &text)
     return kScheme.match(text).hasMatch();
 }
 
-// DIR(: every plain file matching the pattern, each name followed by "|".
-QString ListFiles(const QString &pattern)
+// DIR(: every plain file matching the pattern, each name followed by "|";
+// what was found before an error.
+QString ListFiles(Engine &e, const QString &pattern)
 {
     QString out;
     try {
-        vb::DirWalker walker(pattern);
+        vb::DirWalker walker(scriptPatternPath(e, pattern));
         for (QString name = walker.next(); !name.isEmpty(); name = walker.next())
             out += name + u'|';
     } catch (const std::exception &) {
@@ -91,15 +91,11 @@ int WriteTextFile(Engine &e, const QString &args)
     }
 }
 
-// A name part that every file name matches ("*", "*.*", "?*", or none).
-bool matchesEverything(const QString &namePattern)
+bool hasWildcard(const QString &name) { return name.contains(u'*') || name.contains(u'?'); }
+
+void refuseKill(Engine &e, const QString &why)
 {
-    static const QString kProbes[] = {QStringLiteral("a"), QStringLiteral("Z9"), QStringLiteral("x.y"),
-                                      QStringLiteral(".hidden"), QStringLiteral("a.b.c"),
-                                      QStringLiteral("LibCode.txt")};
-    return namePattern.isEmpty()
-           || std::all_of(std::begin(kProbes), std::end(kProbes),
-                          [&](const QString &probe) { return vb::matchesWildcard(probe, namePattern); });
+    e.ShowScriptError(QStringLiteral("Kill: give the files to delete (") + why + QStringLiteral(")."));
 }
 
 // The folder itself, links and "." and ".." resolved, for comparing places.
@@ -117,32 +113,39 @@ bool insideFolder(const QString &folder, const QString &root)
 }
 
 // KILL(pattern): deletes the matching files; a relative pattern lies in the
-// WorkShop folder; no match is no error. The pattern is judged as resolved: a
-// name part that matches every file is refused wherever it points, and files
-// outside the WorkShop folder go only when the user says Yes.
+// WorkShop folder; no match is no error. The pattern is judged as resolved,
+// by what it matches there: one with wildcards that takes every file of its
+// folder is refused, whatever its spelling, and files outside the WorkShop
+// folder go only when the user says Yes.
 void killFiles(Engine &e, const QString &value)
 {
     const QString given = vb::nativeSeparators(value.trimmed());
     const QString name = vb::fileNamePart(given);
-    const QString folder = QDir::cleanPath(scriptFilePath(e, vb::folderPart(given))); // "." and ".." gone
-    const QString pattern = vb::joinPath(folder, name);
-    if (given.isEmpty() || matchesEverything(name)) {
-        e.ShowScriptError(QStringLiteral("Kill: give the files to delete (\"") + value
-                          + QStringLiteral("\" would name every file of a folder)."));
+    if (name.isEmpty()) {
+        refuseKill(e, u'"' + value + QStringLiteral("\" would name every file of a folder"));
         return;
-    }
-    const QStringList names = vb::DirWalker(pattern).matches();
-    if (names.isEmpty())
-        return;
-    if (!insideFolder(folder, scriptFolder(e))) {
-        const QString question = QStringLiteral("Kill: %1 file(s) matching \"%2\" lie outside the WorkShop folder.")
-                                     .arg(names.size())
-                                     .arg(pattern)
-                                 + QStringLiteral("\r\nDelete them?");
-        if (vb::MsgBox(question, vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
-            return;
     }
     try {
+        vb::checkFilePattern(given);
+        const QString folder = QDir::cleanPath(scriptFilePath(e, vb::folderPart(given))); // "." and ".." gone
+        const QString pattern = vb::joinPath(folder, name);
+        const QStringList names = vb::DirWalker(pattern).matches();
+        if (names.isEmpty())
+            return;
+        const qsizetype filesThere = vb::DirWalker(vb::joinPath(folder, QStringLiteral("*"))).matches().size();
+        if (hasWildcard(name) && names.size() == filesThere) {
+            refuseKill(e, u'"' + value + QStringLiteral("\" would delete every file of the folder ") + folder);
+            return;
+        }
+        if (!insideFolder(folder, scriptFolder(e))) {
+            const QString question =
+                QStringLiteral("Kill: %1 file(s) matching \"%2\" lie outside the WorkShop folder.")
+                    .arg(names.size())
+                    .arg(pattern)
+                + QStringLiteral("\r\nDelete them?");
+            if (vb::MsgBox(question, vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
+                return;
+        }
         vb::Kill(pattern);
     } catch (const vb::VbError &error) {
         if (error.number() != 53)
@@ -164,16 +167,23 @@ QString scriptFolder(Engine &e)
 
 QString scriptFilePath(Engine &e, const QString &name)
 {
+    vb::checkFileName(name);
     const QString folder = scriptFolder(e);
     const QString path = vb::isFullPath(name) ? name : name.isEmpty() ? folder + u'/' : vb::joinPath(folder, name);
     vb::checkPathAllowed(path);
     return path;
 }
 
+QString scriptPatternPath(Engine &e, const QString &pattern)
+{
+    vb::checkFilePattern(pattern);
+    return vb::joinPath(scriptFilePath(e, vb::folderPart(pattern)), vb::fileNamePart(pattern));
+}
+
 void registerFileBuiltins(Engine &e)
 {
     e.registerBuiltin(QStringLiteral("DIR("), ArgForm::One, [](Engine &en, const QStringList &a) {
-        return Result(ListFiles(scriptFilePath(en, a.value(0))));
+        return Result(ListFiles(en, a.value(0)));
     });
     e.registerBuiltin(QStringLiteral("READFILE("), ArgForm::One,
                       [](Engine &en, const QStringList &a) { return Result(ReadTextFile(en, a.value(0))); });

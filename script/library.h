@@ -28,8 +28,11 @@ QString addInFolder(Engine &engine);
 // The WorkShop folder, where the relative file names of scripts lie.
 QString scriptFolder(Engine &engine);
 // A file name of a script as a path: a relative name in the WorkShop folder,
-// a full one as it stands.
+// a full one as it stands. A name no file can have (Chr(0), a wildcard)
+// raises 52 before anything is looked up.
 QString scriptFilePath(Engine &engine, const QString &name);
+// The same for a pattern of files (DIR, KILL): wildcards in its last part.
+QString scriptPatternPath(Engine &engine, const QString &pattern);
 
 // A.B operands and A.B = value assignments (value in the result register).
 QString ReadDesignerObject(Engine &engine, const QString &text);

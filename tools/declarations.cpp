@@ -101,6 +101,25 @@ QString BuildDeclarationList(const QString &typed)
     return r;
 }
 
+QString withKeywordCase(const QString &list)
+{
+    static const char *const builtInTypes[] = {"Boolean", "Byte", "Currency", "Date", "Decimal", "Double",
+                                               "Integer", "Long", "Object", "Single", "String", "Variant"};
+    QStringList items = list.split(u',');
+    for (QString &item : items) {
+        const qsizetype a = item.indexOf(QLatin1String(" AS "), 0, Qt::CaseInsensitive);
+        if (a < 0)
+            continue;
+        item.replace(a + 1, 2, QStringLiteral("As"));
+        const QString type = item.mid(a + 4);
+        for (const char *builtIn : builtInTypes) {
+            if (type.compare(QLatin1String(builtIn), Qt::CaseInsensitive) == 0)
+                item = item.left(a + 4) + QLatin1String(builtIn);
+        }
+    }
+    return items.join(u',');
+}
+
 QString MatchExitEndKeywords(const QString &text)
 {
     const qsizetype ps = text.indexOf(QLatin1String("SUB "), 0, Qt::CaseInsensitive);

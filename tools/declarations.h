@@ -12,6 +12,11 @@ namespace tools {
 // at the first empty item. "" when nothing is declared.
 QString BuildDeclarationList(const QString &typed);
 
+// The list as VB's editor lists it once the declaration is entered: in each
+// "name as type" item the keyword reads "As", and a built-in type word its own
+// case ("x as string" gives "x As String"); other type words stay as typed.
+QString withKeywordCase(const QString &list);
+
 // Makes a procedure template's Exit and End statements agree with its header
 // kind (Sub or Function), keeping the spelling of "Exit"/"End".
 QString MatchExitEndKeywords(const QString &text);

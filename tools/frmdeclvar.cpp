@@ -249,7 +249,7 @@ void frmDeclVar::cmdOk_Click()
             insertProcedure();
             return;
         }
-        const QString list = BuildDeclarationList(txtVar.Text());
+        const QString list = withKeywordCase(BuildDeclarationList(txtVar.Text()));
         if (list.isEmpty())
             return; // nothing typed that declares a name: no bare keyword line
         if (bAddMode) {

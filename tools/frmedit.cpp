@@ -4,6 +4,7 @@
 
 #include "designeraccess.h"
 #include "frmpaste.h"
+#include "linetip.h"
 
 #include <runtime/app.h>
 #include <runtime/flagguard.h>
@@ -51,7 +52,7 @@ void frmEdit::buildControls()
     lblProp.setCaption(QStringLiteral("Properties / Events List:"));
     lstProp.setStyle(1);
     lstProp.setSorted(true);
-    lstProp.setScrollsSideways(true); // handler lines can be wider than the screen
+    lstProp.setScrollsSideways(true); // lines wider than the list scroll; the tool tip shows them whole
 }
 
 void frmEdit::buildButtons()
@@ -95,6 +96,7 @@ void frmEdit::connectEvents()
     lstComp.onClick = [this] { lstComp_Click(); };
     lstAdd.onClick = [this] { lstAdd_Click(); };
     lstProp.onItemCheck = [this](int Item) { lstProp_ItemCheck(Item); };
+    lstProp.onMouseMove = [this](int, int, double X, double Y) { tipLineAt(lstProp, X, Y); };
     txtFind.onKeyPress = [this](int &KeyAscii) { txtFind_KeyPress(KeyAscii); };
 }
 

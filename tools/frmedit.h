@@ -104,11 +104,10 @@ private:
     vbide::VBComponent *vcComp = nullptr;
     Exclusions sExclude;
     bool bFilling = false;
-    // How much wider than designed each list is (twips).
+    // How much wider than designed the control and choice lists are (twips).
     struct Widening {
         double comp = 0;
         double add = 0;
-        double prop = 0;
         friend bool operator==(const Widening &, const Widening &) = default;
     };
     Widening m_widen;

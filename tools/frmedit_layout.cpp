@@ -1,6 +1,7 @@
 // The copy dialog's layout: the control list, the buttons, the choice list and the property
-// view side by side. Lists never scroll sideways, so each list widens to its longest entry
-// while the dialog stays on the screen.
+// view side by side. The control and choice lists widen to their longest entry while the
+// dialog stays on the screen; the property view keeps its width, since a value can be
+// longer than any screen: its long lines scroll sideways and show whole as a tool tip.
 #include "frmedit.h"
 
 #include <forms/screen.h>
@@ -24,7 +25,6 @@ void frmEdit::placeControls()
 {
     const double c = m_widen.comp;
     const double a = m_widen.add;
-    const double p = m_widen.prop;
     lblName.Move(120, 150, 900, 255);
     txtName.Move(1080, 105, 2475, 315);
     lblComp.Move(120, 540, 3000, 255);
@@ -41,25 +41,22 @@ void frmEdit::placeControls()
     lstAdd.Move(5280 + c, 810, AddWidth + a, 4365);
     cmdPaste.Move(5820 + c, 5310, 1095, 375);
     lblProp.Move(7560 + c + a, 540, 3000, 255);
-    lstProp.Move(7560 + c + a, 810, PropWidth + p, 4365);
-    OKButton.Move(7560 + c + a + p, 5310, 1455, 375);
-    CancelButton.Move(9180 + c + a + p, 5310, 1455, 375);
+    lstProp.Move(7560 + c + a, 810, PropWidth, 4365);
+    OKButton.Move(7560 + c + a, 5310, 1455, 375);
+    CancelButton.Move(9180 + c + a, 5310, 1455, 375);
 }
 
 // Grows only, so that the dialog does not jump back and forth while the user works in it.
-// Within the screen the control and choice lists come first; the property view, whose
-// handler lines are the longest, takes the room left.
 void frmEdit::fitListsToText()
 {
     const double room = std::max(0.0, forms::Screen::Width() - DialogWidth);
     Widening want;
     want.comp = std::max(m_widen.comp, std::min(lstComp.ContentWidth() - CompWidth, room));
     want.add = std::max(m_widen.add, std::min(lstAdd.ContentWidth() - AddWidth, room - want.comp));
-    want.prop = std::max(m_widen.prop, std::min(lstProp.ContentWidth() - PropWidth, room - want.comp - want.add));
     if (want == m_widen)
         return;
     m_widen = want;
-    const double width = DialogWidth + want.comp + want.add + want.prop;
+    const double width = DialogWidth + want.comp + want.add;
     const double left = std::max(0.0, std::min(Left(), forms::Screen::Width() - width));
     Move(left, Top(), width, DialogHeight);
     placeControls();

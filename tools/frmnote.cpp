@@ -187,11 +187,19 @@ void frmNote::LoadNotes()
                                   "and OK will not write over the file.")
                        .arg(sDataFile, sUnreadable),
                    vb::vbExclamation);
+    m_kept = content.kept;
+    if (!m_kept.isEmpty())
+        vb::MsgBox(QStringLiteral("%1 of the notes file \"%2\" %3 not notes (a note line begins with \"0,\" or "
+                                  "\"1,\"). They are not listed, and OK keeps them in the file as they are.")
+                       .arg(m_kept.size() == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(m_kept.size()),
+                            sDataFile, m_kept.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")),
+                   vb::vbInformation);
     {
         vb::FlagGuard loading(bLoading);
-        for (const Note &note : content.notes) {
-            lstNotes->AddItem(note.text);
-            lstNotes->setSelected(lstNotes->NewIndex(), note.done);
+        for (qsizetype i = 0; i < content.notes.size(); ++i) {
+            lstNotes->AddItem(content.notes[i].text);
+            lstNotes->setItemData(lstNotes->NewIndex(), long(i) + 1);
+            lstNotes->setSelected(lstNotes->NewIndex(), content.notes[i].done);
         }
         txtNote.setText(content.notePad);
         txtSub.setText(content.procTemplate);
@@ -210,11 +218,17 @@ bool frmNote::SaveNotes()
         return false;
     }
     NotesContent content;
-    for (int i = 0; i < lstNotes->ListCount(); ++i)
+    QList<int> origins;
+    for (int i = 0; i < lstNotes->ListCount(); ++i) {
         content.notes.append({lstNotes->List(i), lstNotes->Selected(i)});
-    for (forms::TextBox *box : {&txtNote, &txtSub})
-        if (box->Text() != trimmedSection(box->Text()) && box->Text().size() > 3)
-            box->setText(trimmedSection(box->Text()));
+        origins.append(int(lstNotes->ItemData(i)) - 1);
+    }
+    content.kept = keptAmongNotes(m_kept, origins);
+    for (forms::TextBox *box : {&txtNote, &txtSub}) {
+        const QString written = trimmedSection(box->Text());
+        if (!written.isEmpty() && written != box->Text())
+            box->setText(written);
+    }
     content.notePad = txtNote.Text();
     content.procTemplate = txtSub.Text();
     try {
@@ -240,6 +254,9 @@ void frmNote::optAll_Click()
         cmdDel.setEnabled(bDelWasEnabled);
         txtNote.setVisible(false);
         txtSub.setVisible(false);
+        lblHint.setCaption(modeHint(nMode)); // the text view's hint is no longer true
+        if (nMode != Idle)
+            txtGet.setBackColor(White); // the action begun before is still open
         lstNotes->SetFocus();
         for (forms::Control *c : std::initializer_list<forms::Control *>{&optUnchecked, &cmdDone, &cmdAdd, &cmdAddRef, &txtGet})
             c->setEnabled(true);

@@ -6,7 +6,11 @@
 // and the close box) ask first whether to save changes not yet saved. "Go" on
 // a reference note moves the IDE's caret to its line, closes the window and
 // makes Display return bVis = False. A notes file that could not be read is
-// never written over.
+// never written over; lines of it that are no notes are not listed, and a save
+// keeps them where they stood. Full-list entries carry as ItemData their note's
+// place in the file plus 1 (0 for a note added since).
+#include <tools/notesfile.h>
+
 #include <forms/controls.h>
 #include <forms/form.h>
 
@@ -15,8 +19,6 @@ class VBE;
 }
 
 namespace tools {
-
-struct NotesContent;
 
 class frmNote : public forms::Form {
 public:
@@ -58,6 +60,8 @@ protected:
 private:
     enum Mode { Idle = 0, AddNote = 1, EditNote = 2, DeleteNote = 3, AddReference = 4 };
 
+    // The hint a pending action shows; "" when idle.
+    static QString modeHint(int mode);
     void buildControls();
     void connectEvents();
     void openInput();
@@ -102,6 +106,7 @@ private:
     bool bDelWasEnabled = false;
     bool bClosing = false;     // set while a close the user confirmed unloads the window
     QString sUnreadable;       // why the notes file could not be read; "" when it was
+    QList<KeptLine> m_kept;    // lines of the file among the notes that are no notes
     forms::ListBox *lstNotes = &lstNotes1;
 };
 

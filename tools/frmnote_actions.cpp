@@ -44,10 +44,23 @@ QString oneLine(QString text)
 
 } // namespace
 
+QString frmNote::modeHint(int mode)
+{
+    switch (mode) {
+    case AddNote:
+    case AddReference:
+        return QStringLiteral("Input text and press \"Done\" button or \"Enter\"");
+    case EditNote:
+        return QStringLiteral("Edit current line and press \"Done\" button or \"Enter\"");
+    default:
+        return {};
+    }
+}
+
 void frmNote::cmdAdd_Click()
 {
     txtGet.setText(QString());
-    lblHint.setCaption(QStringLiteral("Input text and press \"Done\" button or \"Enter\""));
+    lblHint.setCaption(modeHint(AddNote));
     nMode = AddNote;
     openInput();
     cmdDel.setEnabled(false);
@@ -61,7 +74,7 @@ void frmNote::cmdAddRef_Click()
 
 void frmNote::EnterEditMode()
 {
-    lblHint.setCaption(QStringLiteral("Edit current line and press \"Done\" button or \"Enter\""));
+    lblHint.setCaption(modeHint(EditNote));
     nMode = EditNote;
     openInput();
     cmdAdd.setEnabled(false);

@@ -3,6 +3,7 @@
 #include "frmpaste.h"
 
 #include "designeraccess.h"
+#include "linetip.h"
 #include "procedures.h"
 
 #include <runtime/app.h>
@@ -50,7 +51,7 @@ void frmPaste::buildControls()
     lstAdd.Move(120, 810, 2760, 4635);
     lstProp.setStyle(1);
     lstProp.setSorted(true);
-    lstProp.setScrollsSideways(true); // handler lines are wider than the list
+    lstProp.setScrollsSideways(true); // lines wider than the list scroll; the tool tip shows them whole
     lstProp.Move(3000, 810, 3120, 4635);
     lstView.setSorted(true);
     lstView.Move(6240, 810, 2700, 2130);
@@ -73,6 +74,7 @@ void frmPaste::connectEvents()
     lstAdd.onClick = [this] { lstAdd_Click(); };
     lstView.onClick = [this] { lstView_Click(); };
     lstProp.onItemCheck = [this](int Item) { lstProp_ItemCheck(Item); };
+    lstProp.onMouseMove = [this](int, int, double X, double Y) { tipLineAt(lstProp, X, Y); };
     cmdAdd.onClick = [this] { cmdAdd_Click(); };
     cmdInsert.onClick = [this] { cmdInsert_Click(); };
     CancelButton.onClick = [this] { CancelButton_Click(); };

@@ -16,7 +16,8 @@
 // chosen one, "Add ->" creates a new control like the source. For an "Events of" choice it
 // copies the checked procedures, renamed for the chosen control and given or stripped of an
 // array's Index parameter ("Paste->" replaces procedures of the same name, asking first for
-// one that holds code; "Add ->" keeps them). A MENU{ block's lines become menu
+// one that holds code; "Add ->" keeps them); copies that lost the Index parameter but
+// still use Index are named in a message. A MENU{ block's lines become menu
 // controls with "Add All". A paste that fails leaves the target as it was.
 #include <tools/copyrecord.h>
 
@@ -93,6 +94,7 @@ private:
     void ListEventHandlers(const QString &prefix, bool &found);
     void PasteEventHandlers(bool &bAdd);
     void pasteHandler(const QString &line, const QString &sourceName, const ControlRef &target, bool bAdd);
+    void noteLostIndex(const QString &sourceName, const QString &targetName);
     void endRefill();
 
     vbide::VBComponent *vcTarget = nullptr;
@@ -103,6 +105,7 @@ private:
     bool bMenuMode = false;
     bool m_menuBlock = false; // Display was given a MENU{ block
     bool m_busy = false;      // the "Add ->" loop runs: Cancel and the close box wait
+    QStringList m_lostIndex;  // procedures a paste copied without Index that still use it
 };
 
 } // namespace tools

@@ -105,16 +105,19 @@ void frmPaste::PasteEventHandlers(bool &bAdd)
         return;
     }
     CodeRollback rollback(*vcTarget->CodeModule());
+    const QString sourceName = eventsChoiceControl(choice);
+    m_lostIndex.clear();
     try {
         for (int i = 0; i < lstProp.ListCount(); ++i) {
             if (lstProp.Selected(i))
-                pasteHandler(lstProp.List(i), eventsChoiceControl(choice), targetRef, bAdd);
+                pasteHandler(lstProp.List(i), sourceName, targetRef, bAdd);
         }
     } catch (const std::exception &) {
         vb::Screen::setMousePointer(vb::vbDefault);
         return;
     }
     rollback.commit();
+    noteLostIndex(sourceName, targetRef.name);
     if (iLng == 0 && lstAdd.ListIndex() >= 0)
         lstAdd.RemoveItem(lstAdd.ListIndex());
     if (lstAdd.ListCount() == 0) {
@@ -150,9 +153,28 @@ void frmPaste::pasteHandler(const QString &line, const QString &sourceName, cons
     }
     QString text = QLatin1String("\r\n") + header;
     const int last = procedureLastLine(source, sourceLine);
-    for (int n = sourceLine + 1; n <= last; ++n)
-        text += QLatin1String("\r\n") + source.Lines(n, 1);
+    QStringList body;
+    for (int n = sourceLine + 1; n <= last; ++n) {
+        body << source.Lines(n, 1);
+        text += QLatin1String("\r\n") + body.back();
+    }
     module.InsertLines(module.CountOfLines() + 1, text);
+    if (header != *renamed && target.index < 0 && bodyUsesIndex(body))
+        m_lostIndex << procedureName(header);
+}
+
+// Says which copies lost their array's Index parameter while their code still uses it.
+void frmPaste::noteLostIndex(const QString &sourceName, const QString &targetName)
+{
+    if (m_lostIndex.isEmpty())
+        return;
+    vb::Screen::setMousePointer(vb::vbDefault);
+    vb::MsgBox(QStringLiteral("The events of the control array %1 pass Index; the single control %2 has no Index. "
+                              "These copied procedures still use Index and do not compile until their code is "
+                              "changed:\r\n\r\n%3")
+                   .arg(sourceName, targetName, m_lostIndex.join(QLatin1String("\r\n"))),
+               vb::vbExclamation);
+    vb::Screen::setMousePointer(vb::vbHourglass);
 }
 
 } // namespace tools

@@ -4,6 +4,8 @@
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
+#include <limits>
+
 namespace tools {
 
 namespace {
@@ -30,6 +32,13 @@ void appendLine(QString &text, const QString &line)
     text += CrLf;
 }
 
+// A marker counts only as a line of its own: a note or a notepad line that
+// merely mentions it is text the user typed and stays where it is.
+bool isMarkerLine(const QString &line, const char16_t *marker)
+{
+    return QStringView(line).trimmed() == QStringView(marker);
+}
+
 QString firstUnsavable(const QString &text)
 {
     for (QChar c : text)
@@ -47,11 +56,11 @@ NotesContent parseNotes(const QStringList &lines)
     bool inTemplate = false;
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (line.contains(QStringView(NotePadMarker))) {
+        if (isMarkerLine(line, NotePadMarker)) {
             ++i;
             break;
         }
-        if (line.contains(QStringView(TemplateMarker))) {
+        if (isMarkerLine(line, TemplateMarker)) {
             inTemplate = true;
             ++i;
             break;
@@ -59,10 +68,12 @@ NotesContent parseNotes(const QStringList &lines)
         const qsizetype comma = line.indexOf(u',');
         if (comma >= 1)
             content.notes.append({line.mid(comma + 1), line.startsWith(u'1')});
+        else
+            content.kept.append({int(content.notes.size()) - 1, line});
     }
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (line.contains(QStringView(TemplateMarker))) {
+        if (isMarkerLine(line, TemplateMarker)) {
             inTemplate = true;
             continue;
         }
@@ -71,9 +82,25 @@ NotesContent parseNotes(const QStringList &lines)
     return content;
 }
 
+QList<KeptLine> keptAmongNotes(const QList<KeptLine> &kept, const QList<int> &origins)
+{
+    QList<KeptLine> placed;
+    placed.reserve(kept.size());
+    int note = -1; // the last listed note read from the file at or before the line
+    int next = 0;  // the first listed note not yet looked at
+    for (const KeptLine &line : kept) {
+        for (; next < origins.size() && origins[next] <= line.after; ++next) {
+            if (origins[next] >= 0)
+                note = next;
+        }
+        placed.append({note, line.text});
+    }
+    return placed;
+}
+
 QString trimmedSection(const QString &text)
 {
-    if (text.size() <= 3)
+    if (text.trimmed().isEmpty())
         return {};
     if (text.endsWith(CrLf + CrLf))
         return text.left(text.size() - 2);
@@ -83,8 +110,18 @@ QString trimmedSection(const QString &text)
 QString formatNotes(const NotesContent &content)
 {
     QString out;
-    for (const Note &note : content.notes)
+    qsizetype kept = 0;
+    const auto keptUpTo = [&](qsizetype note) {
+        for (; kept < content.kept.size() && content.kept[kept].after <= note; ++kept)
+            appendLine(out, content.kept[kept].text);
+    };
+    keptUpTo(-1);
+    for (qsizetype i = 0; i < content.notes.size(); ++i) {
+        const Note &note = content.notes[i];
         appendLine(out, (note.done ? QStringLiteral("1,") : QStringLiteral("0,")) + note.text);
+        keptUpTo(i);
+    }
+    keptUpTo(std::numeric_limits<qsizetype>::max());
     const auto section = [&out](const char16_t *marker, const QString &text) {
         const QString body = trimmedSection(text);
         if (body.isEmpty())
@@ -122,7 +159,7 @@ QString readProcedureTemplate(const QString &path)
     QStringList lines;
     readLinesOf(path, lines);
     qsizetype i = 0;
-    while (i < lines.size() && !lines[i].contains(QStringView(TemplateMarker)))
+    while (i < lines.size() && !isMarkerLine(lines[i], TemplateMarker))
         ++i;
     QString text;
     for (++i; i < lines.size(); ++i)

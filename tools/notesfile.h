@@ -10,7 +10,8 @@
 //   [Procedure Template]
 //   template lines
 //
-// Texts inside are VB texts: lines joined by CR LF.
+// Texts inside are VB texts: lines joined by CR LF. Lines before the notepad that are no
+// notes (typed by hand, written by another tool) are kept and written back where they stood.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,24 +27,41 @@ struct Note {
     friend bool operator==(const Note &, const Note &) = default;
 };
 
+// A line among the notes that is no note, kept as it was: it follows the note with
+// the index `after` (-1: it comes before the first note).
+struct KeptLine {
+    int after = -1;
+    QString text;
+    friend bool operator==(const KeptLine &, const KeptLine &) = default;
+};
+
 struct NotesContent {
     QList<Note> notes;
     QString notePad;
     QString procTemplate;
+    QList<KeptLine> kept = {}; // in file order
     friend bool operator==(const NotesContent &, const NotesContent &) = default;
 };
 
 // Reads the lines of a notes file. A note line needs a comma at position 2 or
-// later; a line holding the notepad marker ends the notes; a line holding the
-// template marker anywhere switches to the template and is dropped.
+// later; other lines before the notepad are kept; the notepad marker on a line
+// of its own ends the notes; the template marker on a line of its own switches
+// to the template and is dropped. A line that only mentions a marker is text.
 NotesContent parseNotes(const QStringList &lines);
 
-// A notepad or template text as it is written: texts of 3 characters or fewer
-// are not written at all (""); a text ending in two CR LF loses the last one.
+// The kept lines placed among the notes as they are now: `origins` holds, for
+// each note in list order, its index among the notes as read (-1 for a note
+// added since). A line follows the last note still there that stood before it.
+// The notes keep their order, so the origins that are not -1 ascend.
+QList<KeptLine> keptAmongNotes(const QList<KeptLine> &kept, const QList<int> &origins);
+
+// A notepad or template text as it is written: a text of nothing but blanks and
+// line ends is not written at all (""); a text ending in two CR LF loses the last one.
 QString trimmedSection(const QString &text);
 
-// The file's text: each note "1," or "0," plus its text, then the sections
-// whose trimmed texts are not empty, every line ended by CR LF.
+// The file's text: each note "1," or "0," plus its text, each kept line after
+// its note (a line after a note no longer there after the last), then the
+// sections whose trimmed texts are not empty, every line ended by CR LF.
 QString formatNotes(const NotesContent &content);
 
 // The notes file as read: a missing file gives no notes (notes files are
@@ -61,7 +79,7 @@ NotesRead readNotesFile(const QString &path);
 void writeNotesFile(const QString &path, const NotesContent &content);
 
 // The procedure template as the declarations dialog reads it: every line after
-// the first line holding the template marker, each followed by CR LF (a later
+// the first line that is the template marker, each followed by CR LF (a later
 // marker line stays in the text). "" when the file or the marker is missing, or
 // when the file cannot be read.
 QString readProcedureTemplate(const QString &path);

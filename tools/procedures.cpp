@@ -202,6 +202,22 @@ std::optional<QString> renamedHandlerHeader(const QString &line, const QString &
     return QLatin1String("Private Sub ") + targetControl + u'_' + name.mid(prefix.size());
 }
 
+bool bodyUsesIndex(const QStringList &body)
+{
+    constexpr auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+    static const QRegularExpression declared(QStringLiteral("(?:^|:)\\s*(?:Dim|Static|Const|ReDim)\\s[^:]*(?<![.\\w])Index\\b"),
+                                             options);
+    static const QRegularExpression used(QStringLiteral("(?<![.\\w])Index\\b(?!\\s*:=)"), options);
+    bool uses = false;
+    for (const QString &line : body) {
+        const QString code = codePart(line);
+        if (declared.match(code).hasMatch())
+            return false;
+        uses = uses || used.match(code).hasMatch();
+    }
+    return uses;
+}
+
 QString withIndexParameter(const QString &header, bool arrayElement)
 {
     static const QRegularExpression index(QStringLiteral("^\\s*(?:ByVal\\s+)?Index\\s+As\\s+Integer\\s*(,\\s*|(?=\\)))"),

@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,12 @@ QSet<QString> calledProcedures(const vbide::CodeModule &module, const std::vecto
 // nullopt when the line is no procedure of sourceControl.
 std::optional<QString> renamedHandlerHeader(const QString &line, const QString &sourceControl,
                                             const QString &targetControl);
+
+// Whether the lines of a procedure's body use the name Index as a variable: as a whole
+// word of their code, not as a member (after ".") nor as a named argument ("Index:="),
+// and not declared by the body itself (Dim, Static, Const, ReDim). A handler that lost
+// its control array's Index parameter and still uses Index no longer compiles.
+bool bodyUsesIndex(const QStringList &body);
 
 // A handler header made fit for its control: an element of a control array gets the array's
 // "Index As Integer" as its first parameter, a single control loses it. The header is

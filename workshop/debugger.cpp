@@ -11,6 +11,7 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 // "name = value" lines of the watch list; a DEBUG( list's closing ")" goes.
+// A name is shown without the blanks around it ("DEBUG(a, b)" shows "b =").
 QString watchValues(script::Engine &engine)
 {
     script::EngineState &st = engine.state();
@@ -20,7 +21,7 @@ QString watchValues(script::Engine &engine)
         st.sWatch = st.sWatch.left(st.sWatch.size() - 2);
     QString text;
     for (const QString &item : st.sWatch.split(u',', Qt::SkipEmptyParts))
-        text += item + QStringLiteral(" = ") + evaluateQuietly(engine, item) + CrLf;
+        text += item.trimmed() + QStringLiteral(" = ") + evaluateQuietly(engine, item) + CrLf;
     return text;
 }
 

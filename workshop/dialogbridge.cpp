@@ -231,6 +231,26 @@ void restoreRecord(DialogSession &s, const QList<Token> &tokens, const QString &
 
 } // namespace
 
+forms::Control *pageControl(frmDlg &dlg, const QString &name)
+{
+    if (forms::Control *control = dlg.findControl(name))
+        return control;
+    const QString upper = vb::UCase(name);
+    for (const Token &t : registryTokens(dlg.txtInfo.Text())) {
+        if (t.index < 0 || t.name != upper)
+            continue;
+        if (t.kind == QLatin1String("RADI") || t.kind == QLatin1String("OPTI"))
+            return &dlg.arbtn(t.index);
+        if (t.kind == QLatin1String("CHEC"))
+            return &dlg.achk(t.index);
+        if (t.kind == QLatin1String("COMB"))
+            return &dlg.arCmb(t.index);
+        if (t.kind == QLatin1String("MLIS"))
+            return &dlg.m_lst(t.index);
+    }
+    return nullptr;
+}
+
 void CollectDialogValues(script::Engine &engine, DialogSession &session, const QString &registry, int page)
 {
     if (registry.size() < 3)

@@ -5,6 +5,10 @@
 // Form_Click Sub, one event at a time.
 #include <QString>
 
+namespace forms {
+class Control;
+}
+
 namespace script {
 class Engine;
 }
@@ -12,6 +16,13 @@ class Engine;
 namespace workshop {
 
 struct DialogSession;
+class frmDlg;
+
+// The control of the shown page that the script named `name` (any case): one of that
+// name, or the element of a control array (a control with events, a code view list)
+// that the page's registry gives the name; null when there is none. A page button is
+// pressed, not set: it is never given.
+forms::Control *pageControl(frmDlg &dlg, const QString &name);
 
 // Reads every value-bearing control of the registry ("KIND.NAME|" tokens).
 void CollectDialogValues(script::Engine &engine, DialogSession &session, const QString &registry, int page);

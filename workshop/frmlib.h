@@ -29,6 +29,7 @@ namespace workshop {
 
 class RunPump;
 class WizardLibrary;
+struct LibraryFileText;
 class WizardRunner;
 struct TreeFolds;
 struct TitleEntry;
@@ -167,7 +168,7 @@ private:
     void addLibraryItem();
     void deleteLibraryItem();
     void renameLibraryItem();
-    void writeLibrary(const std::optional<QString> &text);
+    void writeLibrary(const std::optional<QString> &text, const LibraryFileText &asRead);
 
     std::unique_ptr<RunPump> m_pump; // first: the engine and the runner use it
     std::unique_ptr<WizardLibrary> m_library;

@@ -4,6 +4,7 @@
 #include <workshop/libraryitems.h>
 #include <workshop/wizardlibrary.h>
 
+#include <runtime/filesystem.h>
 #include <runtime/prompts.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
@@ -19,6 +20,7 @@ namespace {
 // appending does.
 QString openOrCreate(const QString &path)
 {
+    vb::checkFileName(path);
     if (!QFileInfo::exists(path))
         vb::writeFileAtomic(path, {});
     return vb::readTextFile(path);

@@ -51,23 +51,17 @@ void attention(const QString &text)
     vb::MsgBox(text, vb::vbExclamation);
 }
 
-// The library's text for a command that may write it; nothing, after telling
+// The library file for a command that may write it; nothing, after telling
 // the user, when the file exists but cannot be read: a command that went on
 // would write an empty library over it.
-std::optional<QString> libraryText(const WizardLibrary &library)
+std::optional<WizardLibrary::FileText> libraryFile(const WizardLibrary &library)
 {
     WizardLibrary::FileText file = library.readFile();
     if (!file.error.isEmpty()) {
         attention(unreadableLibrary(file.error));
         return std::nullopt;
     }
-    return std::move(file.text);
-}
-
-std::optional<QStringList> libraryLines(const WizardLibrary &library)
-{
-    const std::optional<QString> text = libraryText(library);
-    return text ? std::optional<QStringList>(vb::splitLines(*text)) : std::nullopt;
+    return file;
 }
 
 } // namespace
@@ -96,18 +90,15 @@ void frmLib::clearEditorTarget()
     txtEdit.setText(QString());
 }
 
-// The whole library as the file holds it: its index as it is now and the code
-// part of the last full load, every line as it stands.
+// The whole library as the file holds it now, every line as it stands.
 void frmLib::editWholeLibrary()
 {
     clearEditorTarget();
-    const std::optional<QString> read = libraryText(*m_library);
+    const std::optional<WizardLibrary::FileText> read = libraryFile(*m_library);
     if (!read)
         return;
-    const QString &file = *read;
-    QString text = parseLibrary(file).indexText + m_library->codeSource();
-    if (text.size() < 5)
-        text = exampleLibrary();
+    const QString &file = read->text;
+    const QString text = file.size() < 5 ? exampleLibrary() : file;
     frmResult dialog;
     dialog.NewWidth(false);
     if (dialog.DisplayRes(text, QStringLiteral("Edit Dizud Adadav menu..."),
@@ -115,7 +106,7 @@ void frmLib::editWholeLibrary()
         // A text with the file's lines is not written again: the file keeps
         // its bytes, line ends included.
         const QString edited = dialog.txtRes.Text();
-        if (sameLines(edited, file) || m_library->SaveLibrary(edited))
+        if (sameLines(edited, file) || m_library->SaveLibrary(edited, *read))
             reloadKeepingFolds();
     }
     dialog.Unload();
@@ -217,10 +208,10 @@ int frmLib::currentIndexLine(const QStringList &lines)
 
 void frmLib::addLibraryItem()
 {
-    const auto read = libraryLines(*m_library);
+    const auto read = libraryFile(*m_library);
     if (!read)
         return;
-    const QStringList &lines = *read;
+    const QStringList lines = vb::splitLines(read->text);
     const int entry = currentIndexLine(lines);
     if (entry < 0) {
         attention(QStringLiteral("Choose the entry the new item goes over or under."));
@@ -237,7 +228,7 @@ void frmLib::addLibraryItem()
             attention(QStringLiteral("Item with ") + key + QStringLiteral(" name already exists. Use another name."));
             continue;
         }
-        writeLibrary(addItem(lines, entry, item));
+        writeLibrary(addItem(lines, entry, item), *read);
         break;
     }
     options.Unload();
@@ -247,25 +238,27 @@ void frmLib::deleteLibraryItem()
 {
     if (vb::MsgBox(QStringLiteral("Do you realy want to delete the Item?"), vb::vbYesNo) != vb::vbYes)
         return;
-    const auto read = libraryLines(*m_library);
+    const auto read = libraryFile(*m_library);
     if (!read)
         return;
-    const QStringList &lines = *read;
+    const QStringList lines = vb::splitLines(read->text);
     const int entry = currentIndexLine(lines);
     if (entry == -2)
         return;
     const auto text = deleteItem(lines, entry);
     if (!text && entry >= 0 && lines.size() > indexLineCount(lines) + 1)
         attention(QStringLiteral("Item not found. Can not complete deletion"));
-    writeLibrary(text);
+    writeLibrary(text, *read);
 }
 
+// A caption that would hold a character the item options dialog refuses is
+// refused with why, and asked for again; the file stays as it is.
 void frmLib::renameLibraryItem()
 {
-    const auto read = libraryLines(*m_library);
+    const auto read = libraryFile(*m_library);
     if (!read)
         return;
-    const QStringList &lines = *read;
+    const QStringList lines = vb::splitLines(read->text);
     const int entry = currentIndexLine(lines);
     if (entry == -2)
         return;
@@ -273,19 +266,26 @@ void frmLib::renameLibraryItem()
         attention(QStringLiteral("Item not found. Can not complete deletion"));
         return;
     }
-    const QString caption = vb::InputBox(QStringLiteral("Type SubString for Quick Search"), QString(),
-                                         captionOfIndexLine(lines[entry]));
-    if (caption.size() < 2)
-        return;
-    writeLibrary(renameItem(lines, entry, caption));
+    const QString old = captionOfIndexLine(lines[entry]);
+    QString caption = old;
+    for (;;) {
+        caption = vb::InputBox(QStringLiteral("Type SubString for Quick Search"), QString(), caption);
+        if (caption.size() < 2)
+            return;
+        if (!takesRefused(old, caption, RefusedInCaption))
+            break;
+        attention(refusedCaptionMessage());
+    }
+    writeLibrary(renameItem(lines, entry, caption), *read);
 }
 
-// Writes a rewritten library and reloads it in full, keeping the tree's
-// folds; nothing to write, or a failed write (already reported), leaves the
-// tree as it is.
-void frmLib::writeLibrary(const std::optional<QString> &text)
+// Writes a rewritten library over the file as it was read and reloads it in
+// full, keeping the tree's folds; nothing to write, a failed write (already
+// reported) or Cancel to the question about the file changed on disk leaves
+// the tree as it is.
+void frmLib::writeLibrary(const std::optional<QString> &text, const LibraryFileText &asRead)
 {
-    if (!text || !m_library->SaveLibrary(*text))
+    if (!text || !m_library->SaveLibrary(*text, asRead))
         return;
     reloadKeepingFolds();
 }

@@ -2,6 +2,7 @@
 #include <workshop/frmlib.h>
 
 #include <workshop/libraryitems.h>
+#include <workshop/treefolds.h>
 #include <workshop/wizardlibrary.h>
 
 #include <runtime/filesystem.h>
@@ -200,12 +201,20 @@ bool frmLib::saveEdits()
 }
 
 // Writes the edited item's lines back into the library; the other items keep
-// every character the file holds.
+// every character the file holds, and what another program wrote into the
+// file meanwhile stays. Index lines it changed show in the tree.
 bool frmLib::saveLibraryItem()
 {
-    if (!m_library->saveSourceSpan(nEditStart, nEditLen, txtEdit.Text()))
+    const QString index = m_library->sIndexText();
+    const std::optional<int> start = m_library->saveSourceSpan(nEditStart, nEditLen, txtEdit.Text());
+    if (!start)
         return false;
+    nEditStart = *start;
     nEditLen = int(txtEdit.Text().size());
+    if (m_library->sIndexText() != index) {
+        const TreeFolds folds = treeFoldsOf(shownTree(), ucTit.ListIndex());
+        loadTree(&folds);
+    }
     return true;
 }
 

@@ -13,6 +13,19 @@ QString withoutRefused(const QString &text, const QString &refused)
     return out;
 }
 
+bool takesRefused(const QString &old, const QString &text, const QString &refused)
+{
+    for (QChar c : refused)
+        if (text.count(c) > old.count(c))
+            return true;
+    return false;
+}
+
+QString refusedCaptionMessage()
+{
+    return QStringLiteral("A caption may not hold any of these characters:\r\n") + RefusedInCaption;
+}
+
 frmMWOpt::frmMWOpt() : Form(QStringLiteral("frmMWOpt")) {}
 
 void frmMWOpt::build()

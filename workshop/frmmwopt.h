@@ -45,5 +45,11 @@ private:
 inline const QString RefusedInName = QStringLiteral(" ,.!{}()-+=,?/\\':<>*&%^#@|~");
 inline const QString RefusedInCaption = QStringLiteral("!{}()#':<>%|+[]&^~`");
 QString withoutRefused(const QString &text, const QString &refused);
+// True when `text` holds more of a refused character than `old` did: a
+// caption changed elsewhere (Rename) takes in nothing the dialog refuses, and
+// keeps what it held (an icon part written into the file by hand).
+bool takesRefused(const QString &old, const QString &text, const QString &refused);
+// Why such a caption is refused.
+QString refusedCaptionMessage();
 
 } // namespace workshop

@@ -72,6 +72,11 @@ TitleEntry titleEntryOf(const QString &indexLine)
     return {text, TitleLevelBase + int(k), k != 1};
 }
 
+bool isKeyLine(const QString &line)
+{
+    return keyLineClose(trimBlanks(line)) >= 0;
+}
+
 QString normaliseCodeLine(const QString &line)
 {
     const QString trimmed = trimBlanks(line);

@@ -25,6 +25,9 @@ TitleEntry qbColorTitle();
 // Tree entry of an index line; the level comes from its last "+".
 TitleEntry titleEntryOf(const QString &indexLine);
 
+// A key line: after trimming, "{" and its first "}" at position 3 or later.
+bool isKeyLine(const QString &line);
+
 // A key line as the normalised code part stores it: "{" UCASE(TRIM(KEY)) "}",
 // or the trimmed line itself when it is no key line.
 QString normaliseCodeLine(const QString &line);

@@ -1,5 +1,6 @@
 #include "scriptcli.h"
 
+#include "dialogbridge.h"
 #include "frmdlg.h"
 #include "frmresult.h"
 #include "libraryfile.h"
@@ -11,10 +12,13 @@
 #include <runtime/app.h>
 #include <runtime/clipboard.h>
 #include <runtime/prompts.h>
+#include <runtime/streamwriter.h>
+#include <runtime/textcodec.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 #include <script/engine.h>
 #include <script/errorbox.h>
+#include <vbide/host/savecheck.h>
 #include <vbide/projectfiles.h>
 
 #include <QBuffer>
@@ -32,38 +36,60 @@ namespace workshop {
 
 namespace {
 
-const QString Usage = QStringLiteral(
-    "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] [--log FILE] "
-    "[--save] [--pages-on-screen] (SCRIPT | --key KEY)\n"
-    "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,\n"
-    "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n"
-    "  exit: 0 ran, 1 a file could not be read or saved or a script error ended the run,\n"
-    "  2 bad arguments, 130 stopped by Ctrl+C\n");
+// Where the add-in folder is looked for without --home: beside the program,
+// so the usage says it for the program as it lies.
+QString candidateFolders(const QString &indent)
+{
+    return indent + vb::App::PathCandidates().join(QLatin1Char('\n') + indent) + QLatin1Char('\n');
+}
 
-const QString Help = QStringLiteral(
-    "Runs a wizard file (SCRIPT) or a library item (--key KEY) without the window.\n"
-    "  --key KEY       the item whose key is KEY, with or without its braces, in any case\n"
-    "  --project FILE  the project (.vbp) or group (.vbg) the wizard works on\n"
-    "  --select COMPONENT  the component the wizard sees as selected in the IDE\n"
-    "  --home DIR      the add-in folder holding LibCode.txt (default: the installed one)\n"
-    "  --answers FILE  one answer per prompt, in order: OK, Cancel, Yes, No, Abort, Retry,\n"
-    "                  Ignore, Edit or TEXT:value; prompts left without one get Cancel;\n"
-    "                  a dialog page takes SET:NAME=value lines, then PAGE:Next, PAGE:Previous,\n"
-    "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is cancelled,\n"
-    "                  a page still up after its button takes the next ones\n"
-    "  --log FILE      where each prompt is logged (default: stderr); a file is written whole\n"
-    "                  after the run, a device or pipe (/dev/null) as the prompts come\n"
-    "  --save          save the changed project files afterwards, all of them or none; a file\n"
-    "                  changed on disk since it was read is not written over\n"
-    "  --pages-on-screen  show dialog pages to you instead of answering them\n"
-    "  --help          show this text\n"
-    "stdout gets the text the wizard put on the clipboard.\n"
-    "Exit codes:\n"
-    "  0    the wizard ran to its end (and --save saved the project)\n"
-    "  1    a file could not be read or saved, or a script error ended the run (its error\n"
-    "       box answered Cancel): the error goes to stderr and --save writes nothing\n"
-    "  2    bad arguments, or a --key that names no item of the library\n"
-    "  130  Ctrl+C (or Escape on a page on the screen) stopped the run: nothing is saved\n");
+QString usage()
+{
+    return QStringLiteral(
+               "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] "
+               "[--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)\n"
+               "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,\n"
+               "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n"
+               "  add-in folder: --home DIR, else the one TOLVAN_ADDIN names, else the first that exists of\n"
+               "%1"
+               "  exit: 0 ran, 1 a file could not be read or saved or a script error ended the run,\n"
+               "  2 bad arguments, 130 stopped by Ctrl+C\n")
+        .arg(candidateFolders(QStringLiteral("    ")));
+}
+
+QString help()
+{
+    return QStringLiteral(
+               "Runs a wizard file (SCRIPT) or a library item (--key KEY) without the window.\n"
+               "  --key KEY       the item whose key is KEY, with or without its braces, in any case\n"
+               "  --project FILE  the project (.vbp) or group (.vbg) the wizard works on\n"
+               "  --select COMPONENT  the component the wizard sees as selected in the IDE\n"
+               "  --home DIR      the add-in folder holding LibCode.txt; without it the folder\n"
+               "                  TOLVAN_ADDIN names, else the first of these that exists:\n"
+               "%1"
+               "  --answers FILE  one answer per prompt, in order: OK, Cancel, Yes, No, Abort, Retry,\n"
+               "                  Ignore, Edit or TEXT:value; prompts left without one get Cancel;\n"
+               "                  a dialog page takes SET:NAME=value lines, then PAGE:Next, PAGE:Previous,\n"
+               "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is\n"
+               "                  cancelled, a page still up after its button takes the next ones\n"
+               "  --log FILE      where each prompt is logged (default: stderr); a file is written whole\n"
+               "                  after the run, a device or pipe (/dev/null) as the prompts come (a\n"
+               "                  named pipe is waited for until it has a reader, or Ctrl+C)\n"
+               "  --save          save the changed project files afterwards, all of them or none; a file\n"
+               "                  changed on disk since it was read is not written over; lines with\n"
+               "                  characters Windows-1252 cannot hold are asked about (\"Save anyway?\"):\n"
+               "                  the next answer OK saves them with \"?\", any other saves nothing\n"
+               "  --pages-on-screen  show dialog pages to you instead of answering them\n"
+               "  --help          show this text\n"
+               "stdout gets the text the wizard put on the clipboard.\n"
+               "Exit codes:\n"
+               "  0    the wizard ran to its end (and --save saved the project)\n"
+               "  1    a file could not be read or saved, or a script error ended the run (its error\n"
+               "       box answered Cancel): the error goes to stderr and --save writes nothing\n"
+               "  2    bad arguments, or a --key that names no item of the library\n"
+               "  130  Ctrl+C (or Escape on a page on the screen) stopped the run: nothing is saved\n")
+        .arg(candidateFolders(QStringLiteral("                    ")));
+}
 
 const QString TextAnswer = QStringLiteral("TEXT:");
 const QString SetAnswer = QStringLiteral("SET:");
@@ -196,7 +222,7 @@ private:
         const qsizetype eq = assignment.indexOf(u'=');
         const QString name = assignment.left(eq);
         const QString value = assignment.mid(eq + 1);
-        forms::Control *control = dialog.findControl(name);
+        forms::Control *control = pageControl(dialog, name);
         auto *check = dynamic_cast<forms::CheckBox *>(control);
         auto *option = dynamic_cast<forms::OptionButton *>(control);
         const std::optional<bool> on = switchValue(value);
@@ -205,15 +231,41 @@ private:
         else if ((check || option) && !on)
             refuse(assignment, QStringLiteral("a %1 takes True, False, 1 or 0")
                                    .arg(check ? QStringLiteral("check box") : QStringLiteral("option box")));
-        else
-            vb::ignoringErrors([&] {
-                if (check)
-                    check->setValue(*on ? forms::vbChecked : forms::vbUnchecked);
-                else if (option)
-                    option->setValue(*on);
-                else
-                    setPageText(dialog, *control, value);
-            });
+        else if (!setPageValue(dialog, *control, check, option, on, value))
+            refuse(assignment, QStringLiteral("the list %1 holds no item %2").arg(name, value));
+    }
+
+    // As the user sets it, so that a control with events raises its event. False when
+    // a list holds no such item.
+    static bool setPageValue(frmDlg &dialog, forms::Control &control, forms::CheckBox *check,
+                             forms::OptionButton *option, std::optional<bool> on, const QString &value)
+    {
+        bool taken = true;
+        vb::ignoringErrors([&] {
+            if (check)
+                check->setValue(*on ? forms::vbChecked : forms::vbUnchecked);
+            else if (option)
+                option->setValue(*on);
+            else if (auto *codeList = dynamic_cast<controls::ucListBox *>(&control))
+                taken = chooseLine(*codeList, value);
+            else
+                taken = setPageText(dialog, control, value);
+        });
+        return taken;
+    }
+
+    // A code view list: the line that reads as the value becomes its current one.
+    static bool chooseLine(controls::ucListBox &list, const QString &value)
+    {
+        for (int line = 1; line <= list.ListCount(); ++line) {
+            if (list.List(line) == value) {
+                list.SetStrPos(line);
+                if (list.onClick)
+                    list.onClick();
+                return true;
+            }
+        }
+        return false;
     }
 
     // A check or option box value as the script reports it: True or False
@@ -227,17 +279,20 @@ private:
         return std::nullopt;
     }
 
-    static void setPageText(frmDlg &dialog, forms::Control &control, const QString &value)
+    static bool setPageText(frmDlg &dialog, forms::Control &control, const QString &value)
     {
         if (auto *list = dynamic_cast<forms::ListControl *>(&control)) {
             for (int i = 0; i < list->ListCount(); ++i)
-                if (list->List(i) == value)
+                if (list->List(i) == value) {
                     list->setProperty(QStringLiteral("ListIndex"), vb::Variant(i));
-            return;
+                    return true;
+                }
+            return false;
         }
         control.setProperty(QStringLiteral("Text"), vb::Variant(value));
         if (forms::TextBox *editor = multiLineEditor(dialog, control))
             editor->setText(value);
+        return true;
     }
 
     void refuse(const QString &assignment, const QString &why)
@@ -276,34 +331,24 @@ private:
     bool m_pagesOnScreen = false;
 };
 
-// "cannot read the script x.txt (a folder)": what could not be read and why.
-QString unreadable(const QString &what, const QString &path)
+// The bytes of a file the run needs, or nothing with what could not be read
+// and why in `error`: "cannot read the script x.txt (it is a folder)".
+std::optional<QByteArray> readWhole(const QString &what, const QString &path, QString &error)
 {
-    const QFileInfo info(path);
-    const QString why = info.isDir()      ? QStringLiteral(" (it is a folder)")
-                        : !info.exists() ? QStringLiteral(" (no such file)")
-                                         : QString();
-    return QStringLiteral("cannot read the %1 %2%3\n").arg(what, path, why);
+    vb::FileRead read = vb::readRegularFile(path);
+    if (read.error == 0)
+        return std::move(read.bytes);
+    const QString why = read.error == 53 ? QStringLiteral("no such file") : read.reason;
+    error = QStringLiteral("cannot read the %1 %2 (%3)\n").arg(what, path, why);
+    return std::nullopt;
 }
 
-bool isReadableFile(const QString &path)
+// The answer lines of an answers file: blank lines and a final line end
+// ignored; nothing, with `error` set, for a line that is no answer.
+std::optional<QStringList> parseAnswers(const QString &path, const QByteArray &bytes, QString &error)
 {
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-}
-
-// The answer lines of a readable file: blank lines and a final line end ignored.
-std::optional<QStringList> readAnswers(const QString &path, QString &error)
-{
-    if (path.isEmpty())
-        return QStringList{};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = unreadable(QStringLiteral("answers file"), path);
-        return std::nullopt;
-    }
     QStringList answers;
-    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    for (QString line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.trimmed().isEmpty())
@@ -325,13 +370,14 @@ bool isStream(const QString &path)
     return !path.isEmpty() && info.exists() && !info.isFile() && !info.isDir();
 }
 
-bool writeLog(const QString &path, const QByteArray &bytes)
+// "" when written, else why not.
+QString writeLog(const QString &path, const QByteArray &bytes)
 {
     try {
         vb::writeFileAtomic(path, bytes);
-        return true;
-    } catch (const vb::VbError &) {
-        return false;
+        return {};
+    } catch (const vb::VbError &error) {
+        return QStringLiteral("cannot write the log %1: %2\n").arg(path, error.description());
     }
 }
 
@@ -342,24 +388,31 @@ std::optional<QString> runSource(const ScriptCliOptions &options, const WizardLi
                                  int &code)
 {
     code = ScriptCliFailed;
-    if (!options.script.isEmpty()) {
-        if (isReadableFile(options.script))
-            return QChar(1) + QFileInfo(options.script).absoluteFilePath();
-        write(err, unreadable(QStringLiteral("script"), options.script));
+    if (!options.script.isEmpty())
+        return QChar(1) + QFileInfo(options.script).absoluteFilePath();
+    QString error;
+    const std::optional<QByteArray> bytes = readWhole(QStringLiteral("library"), library.libraryPath(), error);
+    if (!bytes) {
+        write(err, error);
         return std::nullopt;
     }
-    QStringList lines;
-    try {
-        lines = vb::readLines(library.libraryPath());
-    } catch (const std::exception &) {
-        write(err, QStringLiteral("cannot read the library %1\n").arg(library.libraryPath()));
-        return std::nullopt;
-    }
-    if (std::optional<QString> key = itemKeyOf(lines, options.key))
+    if (std::optional<QString> key = itemKeyOf(vb::splitLines(vb::decode1252(*bytes)), options.key))
         return key;
     write(err, QStringLiteral("no item %1 in the library %2\n").arg(options.key, library.libraryPath()));
     code = ScriptCliBadArguments;
     return std::nullopt;
+}
+
+// Takes the add-in folder: --home, else the one TOLVAN_ADDIN names, else the
+// first that exists beside the program. False, with why on `err`, when none is.
+bool chooseAddInFolder(const ScriptCliOptions &options, QIODevice &err)
+{
+    const vb::App::PathChoice choice =
+        vb::App::choosePath(options.home, options.homeVariable, QStringLiteral("--home"));
+    if (choice.message.isEmpty())
+        return true;
+    write(err, choice.message + QLatin1Char('\n'));
+    return false;
 }
 
 bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
@@ -397,6 +450,21 @@ bool saveProjects(vbide::VBE &vbe, QIODevice &err)
         write(err, QStringLiteral("cannot save the project: %1\n").arg(QString::fromUtf8(error.what())));
         return false;
     }
+}
+
+// Lines with characters Windows-1252 cannot hold are asked about as the IDE
+// asks ("Save anyway?"); true when there are none or the answer is OK, else
+// the lines go to `err` and nothing may be saved.
+bool savesEveryCharacter(vbide::VBE &vbe, QIODevice &err)
+{
+    const std::vector<vbide::UnstorableLine> lines = vbide::unstorableLines(vbe);
+    if (vbide::saveAnywayAnswered(lines))
+        return true;
+    QString list = vbide::unstorableList(lines);
+    write(err, QStringLiteral("nothing was saved: \"Save anyway?\" was not answered OK, and these lines hold "
+                              "characters that Windows-1252 cannot store (each would be saved as \"?\"):\n  %1\n")
+                   .arg(list.replace(u'\n', QLatin1String("\n  "))));
+    return false;
 }
 
 // What ended a run early; nothing when it ran to its end.
@@ -547,31 +615,46 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
 int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err,
                  const InterruptCheck &interrupted)
 {
-    if (!options.answers.isEmpty() && !isReadableFile(options.answers)) {
-        write(err, unreadable(QStringLiteral("answers file"), options.answers));
-        return ScriptCliFailed;
-    }
     QString error;
-    const std::optional<QStringList> answers = readAnswers(options.answers, error);
+    std::optional<QStringList> answers = QStringList{};
+    if (!options.answers.isEmpty()) {
+        const std::optional<QByteArray> bytes = readWhole(QStringLiteral("answers file"), options.answers, error);
+        if (!bytes) {
+            write(err, error);
+            return ScriptCliFailed;
+        }
+        answers = parseAnswers(options.answers, *bytes, error);
+    }
     // A log file is kept in memory and written whole after the run; an empty
     // one first, so that a log that cannot be written stops the run at once.
-    // A device or pipe takes the prompts as they come.
+    // A device or pipe takes the prompts as they come; a named pipe is waited
+    // for until it has a reader, Ctrl+C ending the wait.
     QBuffer logFile;
     logFile.open(QIODevice::WriteOnly);
-    QFile logStream(options.log);
+    vb::StreamWriter logStream(interrupted);
     const bool streamed = isStream(options.log);
-    if (error.isEmpty() && !options.log.isEmpty()) {
-        const bool opened = streamed ? logStream.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-                                     : writeLog(options.log, {});
-        if (!opened)
-            error = QStringLiteral("cannot write the log %1\n").arg(options.log);
+    if (error.isEmpty() && streamed) {
+        const vb::StreamWriter::Opened opened = logStream.openPath(options.log);
+        if (opened == vb::StreamWriter::Opened::GaveUp) {
+            write(err, QStringLiteral("the run was stopped before it began: the log %1 had no reader\n")
+                           .arg(options.log));
+            return ScriptCliStopped;
+        }
+        if (opened == vb::StreamWriter::Opened::Failed)
+            error = QStringLiteral("cannot write the log %1: %2\n").arg(options.log, logStream.errorString());
+    } else if (error.isEmpty() && !options.log.isEmpty()) {
+        error = writeLog(options.log, {});
     }
     if (!error.isEmpty()) {
         write(err, error);
         return ScriptCliBadArguments;
     }
-    if (!options.home.isEmpty())
-        vb::App::setPath(options.home);
+    if (!options.script.isEmpty() && !readWhole(QStringLiteral("script"), options.script, error)) {
+        write(err, error);
+        return ScriptCliFailed;
+    }
+    if (!chooseAddInFolder(options, err))
+        return ScriptCliFailed;
     WizardLibrary library(vb::App::Path());
     vbide::VBE vbe;
     int noSource = ScriptCliFailed;
@@ -598,13 +681,17 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
         end.failure = handler.scriptError;
         end.scriptError = true;
     }
-    if (!options.log.isEmpty() && !streamed && !writeLog(options.log, logFile.data())) {
-        write(err, QStringLiteral("cannot write the log %1\n").arg(options.log));
-        return ScriptCliFailed;
+    // Asked before the log is written, so that the log holds the answer.
+    const bool saving = options.save && !end.stopped && !end.failure && savesEveryCharacter(vbe, err);
+    if (!options.log.isEmpty() && !streamed) {
+        if (const QString failed = writeLog(options.log, logFile.data()); !failed.isEmpty()) {
+            write(err, failed);
+            return ScriptCliFailed;
+        }
     }
     if (const int code = reportRunEnd(end, options.save, err); code != ScriptCliRan)
         return code;
-    if (options.save && !saveProjects(vbe, err))
+    if (options.save && (!saving || !saveProjects(vbe, err)))
         return ScriptCliFailed;
     return ScriptCliRan;
 }
@@ -614,14 +701,16 @@ int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err, const
     QString error;
     const std::optional<ScriptCliOptions> options = parseScriptCli(args, error);
     if (!options) {
-        write(err, error + Usage);
+        write(err, error + usage());
         return ScriptCliBadArguments;
     }
     if (options->help) {
-        write(out, Usage + Help);
+        write(out, usage() + help());
         return ScriptCliRan;
     }
-    return runScriptCli(*options, out, err, interrupted);
+    ScriptCliOptions run = *options;
+    run.homeVariable = qEnvironmentVariable("TOLVAN_ADDIN");
+    return runScriptCli(run, out, err, interrupted);
 }
 
 } // namespace workshop

@@ -3,13 +3,17 @@
 //   tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE]
 //                 [--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)
 //   tolvan-script --help
-// Runs a wizard file (or a library item) as Execute runs it. --key names an
+// Runs a wizard file (or a library item) as Execute runs it, with the add-in
+// folder --home names, else the one TOLVAN_ADDIN names, else the first that
+// exists of the application's own places (App::PathCandidates). --key names an
 // item by its whole key, braces optional, in any case; one naming none exits 2. Every prompt is
 // answered from the answers file, one line per prompt in order (OK, Cancel,
 // Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
 // A dialog page takes the SET: lines that come next (SET:NAME=value sets the
-// control NAME: a text, a check or option box True/False (any case) or 1/0,
-// the item of a list or combo; a value the page cannot take is reported), then one PAGE: line that presses a button (PAGE:Next,
+// control the script named NAME, one with events too: a text, a check or
+// option box True/False (any case) or 1/0, the item or line of a list or
+// combo; a value the page cannot take is reported), then one PAGE: line that
+// presses a button (PAGE:Next,
 // PAGE:Previous, PAGE:Cancel, or PAGE:NAME for a page button). A page still
 // up after the press (Next refused by a required-text message) takes the
 // next SET: and PAGE: lines the same way. A page with no PAGE: line is
@@ -17,7 +21,9 @@
 // stdout gets exactly the text the run put on the clipboard, or the menu
 // definition it returned; the log gets one line per prompt. A run that a
 // script error ended (the error box answered Cancel), or that was stopped,
-// saves nothing and exits 1 or 130.
+// saves nothing and exits 1 or 130. --save asks before it saves lines with
+// characters Windows-1252 cannot hold, as the IDE does; not answered OK, it
+// saves nothing and exits 1.
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -40,7 +46,8 @@ using InterruptCheck = std::function<bool()>;
 struct ScriptCliOptions {
     QString project;
     QString select;  // the component selected in the IDE during the run ("Me")
-    QString home;    // "" = the installed add-in folder
+    QString home;    // "" = the one homeVariable names, else the first of App::PathCandidates()
+    QString homeVariable; // TOLVAN_ADDIN (scriptCliMain reads it)
     QString answers; // "" = none
     QString log;     // "" = the error stream
     bool save = false;
@@ -59,7 +66,8 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
 int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err,
                  const InterruptCheck &interrupted = {});
 
-// Parses and runs; the usage goes to `err` for bad arguments.
+// Parses and runs (TOLVAN_ADDIN read from the environment); the usage goes to
+// `err` for bad arguments.
 int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err,
                   const InterruptCheck &interrupted = {});
 

@@ -1,10 +1,13 @@
 #include "wizardlibrary.h"
 
 #include "blanks.h"
+#include "librarychange.h"
 
 #include <addin/codetext.h>
 #include <runtime/app.h>
+#include <runtime/atomicwrite.h>
 #include <runtime/clipboard.h>
+#include <runtime/paths.h>
 #include <runtime/prompts.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
@@ -29,6 +32,18 @@ QString paramsFor(const QString &st0, const QString &wizardParams)
     if (wizardParams.startsWith(EntryParamsMark))
         return wizardParams.mid(1);
     return {};
+}
+
+// Asks before a save writes over what another program wrote into the library.
+bool overwriteChanged(const QString &path, bool itemChanged)
+{
+    const QString text = QStringLiteral("The wizard library was changed on disk since the workshop read it%1:\n\n%2\n\n"
+                                        "Overwrite writes over those changes with the library as the workshop has it, "
+                                        "with your change; Cancel writes nothing.")
+                             .arg(itemChanged ? QStringLiteral(", the item you edited included") : QString(), path);
+    return vb::MsgBoxWithCaptions(text, vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
+                                  {QStringLiteral("&Overwrite"), QStringLiteral("Cancel")})
+        == vb::vbOK;
 }
 
 } // namespace
@@ -82,15 +97,21 @@ QStringList WizardLibrary::readLibraryLines() const
 
 WizardLibrary::FileText WizardLibrary::readFile() const
 {
-    try {
-        return {vb::readTextFile(libraryPath()), {}};
-    } catch (const vb::VbError &error) {
-        if (error.number() == 53)
-            return {};
-        return {{}, error.description()};
-    } catch (const std::exception &error) {
-        return {{}, QString::fromLocal8Bit(error.what())};
-    }
+    const vb::FileRead read = vb::readRegularFile(libraryPath());
+    if (read.error == 53)
+        return {};
+    if (read.error != 0)
+        return {{}, vb::errorText(75) + QStringLiteral(": cannot read \"") + vb::resolvePath(libraryPath())
+                        + QStringLiteral("\" (") + read.reason + u')', {}};
+    return {vb::decode1252(read.bytes), {}, read.stamp};
+}
+
+WizardLibrary::Changed WizardLibrary::changedSince(const FileText &asRead) const
+{
+    if (asRead.stamp.exists && vb::fileStampOf(vb::resolvePath(libraryPath())) == asRead.stamp)
+        return {false, asRead.text, {}};
+    const FileText now = readFile();
+    return {now.text != asRead.text, now.text, now.error};
 }
 
 QList<TitleEntry> WizardLibrary::LoadLibrary()
@@ -103,6 +124,7 @@ QList<TitleEntry> WizardLibrary::LoadLibrary()
     m_indexText.clear();
     const FileText file = readFile();
     m_loadError = file.error;
+    m_stamp = file.stamp;
     const QString &text = file.text;
     if (text.size() < 4)
         return {qbColorTitle()};
@@ -123,24 +145,67 @@ std::optional<ItemBody> WizardLibrary::sourceOf(int start, int length) const
     return ItemBody{int(span->start) + 1, int(span->length), m_source.mid(span->start, span->length)};
 }
 
-bool WizardLibrary::saveSourceSpan(int start, int length, const QString &text)
+std::optional<int> WizardLibrary::saveSourceSpan(int start, int length, const QString &text)
 {
-    const QString source = spliceItem(m_source, start, length, text);
-    if (!SaveLibrary(m_indexText + source))
-        return false;
+    const Changed now = changedSince({m_indexText + m_source, {}, m_stamp});
+    if (!now.error.isEmpty()) {
+        vb::MsgBox(unreadableLibrary(now.error), vb::vbExclamation);
+        return std::nullopt;
+    }
+    QString index = m_indexText;
+    QString source = m_source;
+    SourceSpan span{start - 1, length};
+    if (now.changed) {
+        const LibraryLoad load = parseLibrary(now.text);
+        const auto moved = load.titles.size() > 1 ? spanInChangedSource(m_source, span, load.codeSource)
+                                                  : std::nullopt;
+        if (moved) {
+            index = load.indexText;
+            source = load.codeSource;
+            span = *moved;
+        } else if (!overwriteChanged(vb::resolvePath(libraryPath()), true)) {
+            return std::nullopt;
+        }
+    }
+    source = spliceItem(source, int(span.start) + 1, int(span.length), text);
+    const std::optional<vb::FileStamp> written = writeLibraryFile(index + source);
+    if (!written)
+        return std::nullopt;
+    m_stamp = *written;
+    m_indexText = index;
     m_source = source;
     m_code = normaliseCodePart(source);
-    return true;
+    return int(span.start) + 1;
 }
 
 bool WizardLibrary::SaveLibrary(const QString &text)
 {
+    return writeLibraryFile(text).has_value();
+}
+
+bool WizardLibrary::SaveLibrary(const QString &text, const FileText &asRead)
+{
+    const Changed now = changedSince(asRead);
+    if (!now.error.isEmpty()) {
+        vb::MsgBox(unreadableLibrary(now.error), vb::vbExclamation);
+        return false;
+    }
+    if (now.changed && !overwriteChanged(vb::resolvePath(libraryPath()), false))
+        return false;
+    return SaveLibrary(text);
+}
+
+// The stamp of the file as written; nothing (the error was shown, the old
+// file stays) when it could not be written.
+std::optional<vb::FileStamp> WizardLibrary::writeLibraryFile(const QString &text)
+{
     try {
-        vb::writeTextFile(libraryPath(), text);
-        return true;
+        vb::FileBatch batch;
+        batch.stage(vb::resolvePath(libraryPath()), vb::encode1252(text));
+        return batch.commit().front();
     } catch (const std::exception &error) {
         vb::MsgBox(vb::errorDescription(error));
-        return false;
+        return std::nullopt;
     }
 }
 

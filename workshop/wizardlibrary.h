@@ -7,6 +7,8 @@
 #include <workshop/pathexpr.h>
 #include <workshop/scriptrunner.h>
 
+#include <runtime/filestamp.h>
+
 #include <QString>
 #include <functional>
 
@@ -22,6 +24,15 @@ inline const QString GoodThing = QStringLiteral("Good thing");
 // (`error`: why); such a file is never written over.
 QString unreadableLibrary(const QString &error);
 
+// The library file's whole text, or why the file cannot be read; a missing
+// file reads as empty, with no error. The stamp tells later whether another
+// program has written the file since.
+struct LibraryFileText {
+    QString text;
+    QString error;
+    vb::FileStamp stamp;
+};
+
 class WizardLibrary {
 public:
     // `appPath` is the add-in's folder (App.Path).
@@ -29,12 +40,7 @@ public:
 
     QString appPath() const { return m_appPath; }
     QString libraryPath() const; // appPath/LibCode.txt
-    // The library file's whole text, or why the file cannot be read; a
-    // missing file reads as empty, with no error.
-    struct FileText {
-        QString text;
-        QString error;
-    };
+    using FileText = LibraryFileText;
     FileText readFile() const;
     // Why the last full load found the file unreadable; "" when it was read
     // or is missing.
@@ -54,6 +60,10 @@ public:
     // Writes the whole library atomically; on failure the old file stays and
     // the error's description is shown. Returns whether it was written.
     bool SaveLibrary(const QString &text);
+    // The same over the file as it was read (`asRead`): when another program
+    // has changed it since, the user chooses Overwrite or Cancel first; a
+    // file that cannot be read now is not written (the user is told why).
+    bool SaveLibrary(const QString &text, const FileText &asRead);
     QString ResolvePath(const QString &name) const;
     // The {COMMON} constants of the library file as the runner reads them;
     // none when the file is missing or unreadable.
@@ -70,6 +80,7 @@ public:
 
     bool bLoaded() const { return m_loaded; }
     void setLoaded(bool loaded) { m_loaded = loaded; }
+    // The index lines as the file held them at the last full load or item save.
     QString sIndexText() const { return m_indexText; }
     // The normalised code part (lines trimmed, key lines "{KEY}"): what keys
     // are looked up and bodies shown from.
@@ -81,11 +92,23 @@ public:
     // holds them: their 1-based start and length in codeSource and the text.
     std::optional<ItemBody> sourceOf(int start, int length) const;
     // Writes the library with a span of codeSource (1-based start, length)
-    // replaced by `text`; txtCode follows. False when the write failed (the
-    // error was shown) and nothing changed.
-    bool saveSourceSpan(int start, int length, const QString &text);
+    // replaced by `text`; txtCode follows. When another program has changed
+    // the file since it was loaded or saved here, the span goes into the file
+    // as it is now if the item holding it is unchanged there; else the user
+    // chooses Overwrite (the library as loaded here, with the span) or
+    // Cancel. Gives the span's 1-based start in the new codeSource; nothing
+    // when nothing was written (a failed write was shown, or Cancel).
+    std::optional<int> saveSourceSpan(int start, int length, const QString &text);
 
 private:
+    // The file now, when it is no longer the one read as `asRead`.
+    struct Changed {
+        bool changed = false;
+        QString text;
+        QString error;
+    };
+    Changed changedSince(const FileText &asRead) const;
+    std::optional<vb::FileStamp> writeLibraryFile(const QString &text);
     QStringList readLibraryLines() const;
     QString runFound(const QString &st0, const ItemLookup &item, ScriptRunner &runner);
 
@@ -97,6 +120,7 @@ private:
     QString m_code;   // txtCode
     QString m_source; // the code part as the file holds it
     QString m_loadError;
+    vb::FileStamp m_stamp; // the file as last loaded in full or saved by saveSourceSpan
 };
 
 } // namespace workshop

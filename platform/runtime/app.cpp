@@ -52,6 +52,14 @@ QString foundCandidate()
     return {};
 }
 
+// "a, b and c".
+QString lookedIn()
+{
+    QStringList folders = App::PathCandidates();
+    const QString last = folders.takeLast();
+    return folders.isEmpty() ? last : folders.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 QString defaultPath()
 {
     const QString found = foundCandidate();
@@ -99,11 +107,21 @@ void App::setPath(const QString &folder)
 QStringList App::PathCandidates()
 {
     const QString exe = exeFolder();
-    return {withSlash(exe + QStringLiteral("/data")),
-            withSlash(QDir::cleanPath(exe + QStringLiteral("/../share/tolvan/addin")))};
+    QStringList folders;
+    for (const char *relative : {"data", "../app/data", "../share/tolvan/addin"}) {
+        const QString folder = withSlash(QDir::cleanPath(exe + u'/' + QLatin1String(relative)));
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
 }
 
 App::PathChoice App::choosePath(const QString &option, const QString &environment)
+{
+    return choosePath(option, environment, QStringLiteral("--addin"));
+}
+
+App::PathChoice App::choosePath(const QString &option, const QString &environment, const QString &optionName)
 {
     const auto named = [](const QString &folder, const QString &how) -> PathChoice {
         if (!QFileInfo(folder).isDir())
@@ -112,14 +130,14 @@ App::PathChoice App::choosePath(const QString &option, const QString &environmen
         return {};
     };
     if (!option.isEmpty())
-        return named(option, QStringLiteral("given with --addin"));
+        return named(option, QStringLiteral("given with ") + optionName);
     if (!environment.isEmpty())
         return named(environment, QStringLiteral("named by TOLVAN_ADDIN"));
     setPath({});
     if (!foundCandidate().isEmpty())
         return {};
-    return {false, QStringLiteral("no add-in folder found (looked in %1); name one with --addin DIR or TOLVAN_ADDIN")
-                       .arg(PathCandidates().join(QStringLiteral(" and ")))};
+    return {false, QStringLiteral("no add-in folder found (looked in %1); name one with %2 DIR or TOLVAN_ADDIN")
+                       .arg(lookedIn(), optionName)};
 }
 
 QString App::Title() { return QStringLiteral("Tolvan"); }

@@ -16,18 +16,22 @@ namespace App {
 QString Path();
 void setPath(const QString &folder);
 // Where the add-in's folder is looked for when none was set, in order: the
-// "data" folder beside the executable (the build tree, a folder install),
-// then "../share/tolvan/addin" from it (an installed layout).
+// "data" folder beside the executable (the application in the build tree, a
+// folder install), the application's "app/data" in the same build tree (for
+// the build's other programs), then "../share/tolvan/addin" from the
+// executable (an installed layout). Each folder once.
 QStringList PathCandidates();
 // Takes the add-in's folder the user named: `option` (a command-line option)
 // before `environment` (a variable), else the first candidate that exists.
 // What to tell the user: nothing when a folder was found; fatal when the
-// folder named does not exist.
+// folder named does not exist. The messages name the option as --addin, or
+// as `optionName`.
 struct PathChoice {
     bool fatal = false;
     QString message;
 };
 PathChoice choosePath(const QString &option, const QString &environment);
+PathChoice choosePath(const QString &option, const QString &environment, const QString &optionName);
 QString Title();    // "Tolvan"
 // The IDE's main window. A window it owns stays above it (not above other applications)
 // and never blocks it. Setting another window, or none, first makes the windows the

@@ -43,8 +43,14 @@ bool wanted(const QFileInfo &info, int attributes)
     return true;
 }
 
+[[noreturn]] void badFileName(const QString &why)
+{
+    raiseError(52, errorText(52) + QStringLiteral(": ") + why);
+}
+
 QString resolvedExisting(const QString &path)
 {
+    checkFileName(path);
     const QString resolved = resolvePath(path);
     if (!QFileInfo::exists(resolved))
         raiseError(53);
@@ -58,8 +64,24 @@ bool matchesWildcard(const QString &name, const QString &pattern)
     return LikeText(name, likePattern(pattern));
 }
 
+void checkFileName(const QString &path)
+{
+    if (path.contains(QChar(0)))
+        badFileName(QStringLiteral("the name holds Chr(0)"));
+    if (path.contains(u'*') || path.contains(u'?'))
+        badFileName(u'"' + path + QStringLiteral("\" holds a wildcard where one file is meant"));
+}
+
+void checkFilePattern(const QString &pattern)
+{
+    if (pattern.contains(QChar(0)))
+        badFileName(QStringLiteral("the name holds Chr(0)"));
+    checkFileName(folderPart(pattern));
+}
+
 DirWalker::DirWalker(const QString &pattern, int attributes)
 {
+    checkFilePattern(pattern);
     const QString native = nativeSeparators(pattern);
     QString folder = folderPart(native);
     QString namePattern = fileNamePart(native);
@@ -93,6 +115,7 @@ QString Dir(const QString &pattern, int attributes)
 
 void Kill(const QString &pattern)
 {
+    checkFilePattern(pattern);
     const QString folder = folderPart(nativeSeparators(pattern));
     const QString base = folder.isEmpty() ? QString() : resolvePath(folder);
     const QStringList names = DirWalker(pattern).matches();
@@ -109,6 +132,7 @@ void Kill(const QString &pattern)
 
 void Name(const QString &from, const QString &to)
 {
+    checkFileName(to);
     const QString source = resolvedExisting(from);
     const QString target = resolvePath(to);
     checkPathAllowed(source);
@@ -124,12 +148,15 @@ void Name(const QString &from, const QString &to)
 
 void FileCopy(const QString &from, const QString &to)
 {
+    checkFileName(from);
+    checkFileName(to);
     const QByteArray bytes = readFileBytes(from);
     writeFileAtomic(to, bytes);
 }
 
 void MkDir(const QString &path)
 {
+    checkFileName(path);
     const QString target = resolvePath(path);
     checkPathAllowed(target);
     if (QFileInfo::exists(target))
@@ -143,6 +170,7 @@ void MkDir(const QString &path)
 
 void RmDir(const QString &path)
 {
+    checkFileName(path);
     const QString target = resolvePath(path);
     checkPathAllowed(target);
     if (!QFileInfo(target).isDir())
@@ -189,12 +217,20 @@ void SetAttr(const QString &path, int attributes)
         raiseError(75);
 }
 
-bool fileExists(const QString &path) { return QFileInfo(resolvePath(path)).isFile(); }
+bool fileExists(const QString &path)
+{
+    return !path.contains(QChar(0)) && QFileInfo(resolvePath(path)).isFile();
+}
 
-bool folderExists(const QString &path) { return QFileInfo(resolvePath(path)).isDir(); }
+bool folderExists(const QString &path)
+{
+    return !path.contains(QChar(0)) && QFileInfo(resolvePath(path)).isDir();
+}
 
 bool isReadOnly(const QString &path)
 {
+    if (path.contains(QChar(0)))
+        return false;
     const QFileInfo info(resolvePath(path));
     return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
 }

@@ -78,7 +78,8 @@ bool isFullPath(const QString &path)
 QString resolvePath(const QString &path)
 {
     const QString native = nativeSeparators(path);
-    if (native.isEmpty() || hasDriveLetter(path) || QFileInfo::exists(native))
+    // Chr(0) ends a name for the system: such a path names no file, and is not looked up.
+    if (native.isEmpty() || hasDriveLetter(path) || native.contains(QChar(0)) || QFileInfo::exists(native))
         return native;
     const QStringList parts = native.split(u'/');
     QString resolved = native.startsWith(u'/') ? QStringLiteral("/") : QString();

@@ -22,7 +22,8 @@ bool isFullPath(const QString &path);
 // exist under its exact name is matched case-insensitively in its folder
 // ("Forms\FRMMAIN.FRM" finds forms/frmMain.frm). From the first part that
 // matches nothing on, the parts are kept as given, so a new file in an
-// existing folder gets the folder's real name.
+// existing folder gets the folder's real name. A path holding Chr(0) is
+// kept as given.
 QString resolvePath(const QString &path);
 
 } // namespace vb

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "settingslines.h"
 #include "textfile.h"
 #include "vberror.h"
 
@@ -38,11 +39,20 @@ QString unreadable(const QString &path, const FileRead &read)
     return QStringLiteral("cannot read the settings \"") + path + QStringLiteral("\" (") + read.reason + u')';
 }
 
+SettingsValues valuesOf(const QSettings &store)
+{
+    SettingsValues values;
+    for (const QString &key : store.allKeys())
+        values.insert(key, store.value(key));
+    return values;
+}
+
 // One use of an application's settings file. QSettings reads and changes a
 // private copy, new each time, so that its cache never holds an old state; a
-// change replaces the file through the verified atomic write once the copy
-// reads back with every key and value. A file that exists but cannot be read
-// reads as empty and is never written over: its keys would be lost.
+// change is carried into the file's own lines (settingslines.h), which
+// replace the file through the verified atomic write once they read back
+// with every key and value. A file that exists but cannot be read reads as
+// empty and is never written over: its keys would be lost.
 class SettingsFile {
 public:
     explicit SettingsFile(const QString &appName) : m_target(settingsPath(appName))
@@ -52,8 +62,10 @@ public:
         const QString copy = m_dir.filePath(QStringLiteral("settings.ini"));
         const FileRead read = readRegularFile(m_target);
         m_unreadable = unreadable(m_target, read);
-        if (read.error == 0)
+        if (read.error == 0) {
             writeFileAtomic(copy, read.bytes);
+            m_original = read.bytes;
+        }
         m_store = std::make_unique<QSettings>(copy, QSettings::IniFormat);
         // A line that is no setting would be dropped by the next write. The
         // file is read at the first access: the status is known after it.
@@ -65,6 +77,7 @@ public:
             QFile::remove(copy);
             m_store = std::make_unique<QSettings>(copy, QSettings::IniFormat);
         }
+        m_before = valuesOf(*m_store);
     }
     QString problem() const { return m_unreadable; }
     QSettings *operator->() { return m_store.get(); }
@@ -83,7 +96,14 @@ public:
         while (!m_store->group().isEmpty())
             m_store->endGroup();
         m_store->sync();
-        const QByteArray bytes = m_store->status() == QSettings::NoError ? readFileBytes(m_store->fileName()) : QByteArray();
+        QByteArray bytes = m_store->status() == QSettings::NoError ? readFileBytes(m_store->fileName()) : QByteArray();
+        if (m_original) {
+            const std::optional<QByteArray> kept = keepSettingsLines(*m_original, m_before, bytes, valuesOf(*m_store));
+            if (!kept)
+                raiseError(75, errorText(75) + QStringLiteral(": cannot change the settings \"") + m_target
+                                   + QStringLiteral("\" line by line (it holds lines this program cannot place)"));
+            bytes = *kept;
+        }
         if (!readsBack(bytes))
             raiseError(75, errorText(75) + QStringLiteral(": cannot write the settings \"") + m_target + u'"');
         QDir().mkpath(QFileInfo(m_target).absolutePath());
@@ -108,6 +128,8 @@ private:
 
     QString m_target;
     QString m_unreadable;
+    std::optional<QByteArray> m_original; // the file as read; none when there was none
+    SettingsValues m_before;
     QTemporaryDir m_dir;
     std::unique_ptr<QSettings> m_store;
 };

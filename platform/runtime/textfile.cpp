@@ -64,6 +64,9 @@ FileRead readRegularFile(const QString &path)
 {
     const QString resolved = resolvePath(path);
     FileRead result;
+    // The system would take the name only up to its Chr(0): another file.
+    if (resolved.contains(QChar(0)))
+        return {{}, 52, QStringLiteral("the name holds Chr(0)"), {}};
     if (!pathAllowed(resolved))
         return {{}, 75, QStringLiteral("it lies outside the sandbox folder"), {}};
     // Not blocking: opening a pipe with no writer would wait for one.
@@ -82,7 +85,7 @@ FileRead readRegularFile(const QString &path)
     } else if (const int error = readAll(fd, result.bytes, info.st_size, kMaxReadSize); error != 0) {
         result = {{}, 75, error == EFBIG ? tooLarge() : QString::fromLocal8Bit(std::strerror(error)), {}};
     } else {
-        result.stamp = fileStampOf(info);
+        result.stamp = fileStampOf(info, result.bytes);
     }
     return result;
 }
@@ -92,6 +95,8 @@ QByteArray readFileBytes(const QString &path)
     FileRead read = readRegularFile(path);
     if (read.error == 53)
         raiseError(53);
+    if (read.error == 52)
+        raiseError(52, errorText(52) + QStringLiteral(": ") + read.reason);
     if (read.error != 0)
         raiseError(75, errorText(75) + QStringLiteral(": cannot read \"") + resolvePath(path)
                            + QStringLiteral("\" (") + read.reason + u')');

@@ -15,10 +15,11 @@ namespace vb {
 // or a huge file would block or exhaust memory.
 inline constexpr qint64 kMaxReadSize = qint64(64) << 20;
 
-// A whole regular file, or why it could not be read: error 53 (missing) or
-// 75 with the reason in words ("it is a folder", "it is not a regular file",
-// "it is larger than 64 MB", or the system's own). The stamp is the file's as it
-// was before its bytes were read.
+// A whole regular file, or why it could not be read: error 53 (missing), 52
+// (a name holding Chr(0), which no file has) or 75, each with the reason in
+// words ("it is a folder", "it is not a regular file", "it is larger than
+// 64 MB", or the system's own). The stamp is the file's as it was before its
+// bytes were read.
 struct FileRead {
     QByteArray bytes;
     int error = 0;
@@ -27,7 +28,8 @@ struct FileRead {
 };
 FileRead readRegularFile(const QString &path);
 
-// Raises 53 when the file is missing, 75 when it cannot be read.
+// Raises 53 when the file is missing, 52 for a name holding Chr(0), 75 when
+// it cannot be read.
 QByteArray readFileBytes(const QString &path);
 QString readTextFile(const QString &path);
 // Lines ended by CR LF, LF or CR; a final line end gives no empty last line.

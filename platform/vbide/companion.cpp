@@ -2,6 +2,7 @@
 
 #include "picturerecord.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 #include "vbcomponent.h"
 
 #include <runtime/textfile.h>
@@ -123,6 +124,8 @@ CompanionState &loaded(VBComponent &component)
             vb::raiseError(53, QStringLiteral("File not found: '%1'").arg(name));
         vb::FileRead read;
         read.bytes = QByteArray("");
+        if (const QString refusal = companionRefusal(component); !refusal.isEmpty())
+            vb::raiseError(75, QStringLiteral("Cannot read the file '%1': %2").arg(component.companionBytesFile(), refusal));
         if (!component.companionFile.isEmpty())
             read = namedFileRead(component.companionBytesFile());
         state.onDisk = read.bytes.size();
@@ -134,6 +137,18 @@ CompanionState &loaded(VBComponent &component)
 }
 
 } // namespace
+
+QString companionRefusal(const VBComponent &component)
+{
+    if (!component.companion.refused.isEmpty() || component.companionFile.isEmpty())
+        return component.companion.refused;
+    // A link made since the project was read is looked at too.
+    ProjectFolders folders(component.project());
+    if (!component.fileName.isEmpty())
+        folders.addFile(component.fileName);
+    const QString target = folders.linkLeadingOut(component.companionBytesFile());
+    return target.isEmpty() ? QString() : linkLeadingOutReason(target);
+}
 
 const QByteArray &companionBytes(VBComponent &component)
 {
@@ -231,7 +246,7 @@ void applyCompanionWrite(VBComponent &component, const CompanionWrite &write)
     renameReferences(component, write.oldName, QFileInfo(write.target).fileName());
     component.companionFile = write.target;
     component.companionSource.clear();
-    component.companion = {write.bytes, write.bytes.size(), {}, std::nullopt};
+    component.companion = {write.bytes, write.bytes.size(), {}, std::nullopt, {}};
 }
 
 bool hasCompanion(const VBComponent &component)
@@ -241,7 +256,11 @@ bool hasCompanion(const VBComponent &component)
 
 QByteArray companionCopyBytes(const VBComponent &component)
 {
-    return component.companion.bytes ? *component.companion.bytes : fileBytesOf(component.companionBytesFile());
+    if (component.companion.bytes)
+        return *component.companion.bytes;
+    if (const QString refusal = companionRefusal(component); !refusal.isEmpty())
+        vb::raiseError(75, QStringLiteral("Cannot read the file '%1': %2").arg(component.companionBytesFile(), refusal));
+    return fileBytesOf(component.companionBytesFile());
 }
 
 } // namespace vbide

@@ -23,10 +23,14 @@ struct CompanionState {
     qint64 onDisk = 0;               // how many of `bytes` the file holds
     QString referenceName;           // the file name references use; "" until needed
     std::optional<vb::FileStamp> stamp; // the file as `bytes` were read or written
+    QString refused; // why the file is neither read nor written ("" when it may be)
 };
 
+// Why the companion's file may not be read: "" when it may. A link that leads out of the
+// project's folders is refused (projectfolders.h).
+QString companionRefusal(const VBComponent &component);
 // The companion's bytes as the session has them ("" when the component has none yet);
-// the first call reads the file and raises 53 or 75 when it cannot.
+// the first call reads the file and raises 53 or 75 when it cannot or may not.
 const QByteArray &companionBytes(VBComponent &component);
 // The file name references to the companion use: the companion's own, else one after
 // the component's file (or its name) with its kind's extension (Form1.frx, Panel.ctx).

@@ -63,6 +63,8 @@ CompanionList companionList(const VBComponent &component, const VBControl &contr
     if (component.companionFile.isEmpty())
         return {{}, QStringLiteral("\"%1\" was not found").arg(m.captured(1))};
     const QString name = QFileInfo(component.companionFile).fileName();
+    if (const QString refusal = companionRefusal(component); !refusal.isEmpty())
+        return {{}, QStringLiteral("\"%1\" could not be read (%2)").arg(name, refusal)};
     const vb::FileRead read = vb::readRegularFile(component.companionBytesFile());
     if (read.error == 53)
         return {{}, QStringLiteral("\"%1\" was not found").arg(name)};

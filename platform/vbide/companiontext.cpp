@@ -10,8 +10,9 @@
 namespace vbide {
 namespace {
 
-// The longest text a property line holds; a longer one goes to the companion.
-constexpr qsizetype kLongestLineText = 255;
+// The longest text VB writes on a property line; it keeps a longer one in the companion
+// (public projects hold inline texts of up to 126 characters, records from 131 on).
+constexpr qsizetype kLongestLineText = 126;
 // From this length on a short-framed text writes FF and a 2-byte length.
 constexpr qint64 kShortLengthMark = 0xFF;
 

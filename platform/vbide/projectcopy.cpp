@@ -1,6 +1,7 @@
 // Copies of open projects in another folder: planned whole, then written.
 #include "companion.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 
 #include <runtime/atomicwrite.h>
 #include <runtime/paths.h>
@@ -86,15 +87,16 @@ public:
         m_files.push_back({target, std::move(bytes)});
     }
 
-    // Each target folder is resolved and listed once, not once per file: a file already
-    // there under another case is written over, as a single write would. A copy that would
-    // write over a file the projects read is refused first. Every file is written beside
-    // its target before the first one replaces anything; a failure takes away what the
-    // copy made.
+    // Each target folder is resolved and listed once, not once per file, so that a file
+    // already there under another case is found. A copy that would write over a file the
+    // projects read, or over any file already in the target, is refused first. Every file
+    // is written beside its target before the first one takes its place; a failure takes
+    // away what the copy made.
     void write() const
     {
         const std::vector<QString> targets = resolvedTargets();
         refuseWritingOverSources(targets);
+        refuseWritingOverTheTarget(targets);
         MadeByCopy made;
         std::optional<vb::FileBatch> batch(std::in_place);
         try {
@@ -110,10 +112,10 @@ public:
         }
         try {
             batch->commit();
-        } catch (const vb::VbError &) {
+        } catch (const vb::VbError &e) {
             batch.reset();
             made.takeAway();
-            throw;
+            vb::raiseError(e.number(), e.description() + QStringLiteral("; nothing was copied"));
         }
     }
 
@@ -175,6 +177,17 @@ private:
         }
     }
 
+    // A copy writes no file over one already in the target (in any case, or a link).
+    static void refuseWritingOverTheTarget(const std::vector<QString> &targets)
+    {
+        for (const QString &target : targets) {
+            if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+                vb::raiseError(75, QStringLiteral("The copy would write over '%1', which is already in the target "
+                                                  "folder; nothing was copied")
+                                       .arg(target));
+        }
+    }
+
     QString m_base;
     QString m_folder;
     QHash<QString, QString> m_sources; // lower-cased target -> source
@@ -191,6 +204,19 @@ QString withPath(const QString &text, const QString &written, const QString &mov
     return at < 0 ? line : line.replace(at, written.size(), moved);
 }
 
+// A companion the session may not read (a link out of the project) stays behind.
+void planCompanion(CopyPlan &plan, VBComponent *c, const QString &file)
+{
+    if (!c->companion.bytes) {
+        if (const QString refusal = companionRefusal(*c); !refusal.isEmpty()) {
+            plan.notes << QStringLiteral("Not copied (%1): %2").arg(refusal, c->companionBytesFile());
+            return;
+        }
+    }
+    // The companion as the session has it: with the records added since it was read.
+    plan.add(companionPathFor(*c, file), [c] { return companionCopyBytes(*c); });
+}
+
 void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
 {
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
@@ -204,15 +230,15 @@ void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
             plan.add(file, [c] { return componentFileBytes(*c); });
         else
             plan.add(file, [file] { return fileBytesOf(file); });
-        // The companion as the session has it: with the records added since it was read.
         if (hasCompanion(*c))
-            plan.add(companionPathFor(*c, file), [c] { return companionCopyBytes(*c); });
+            planCompanion(plan, c, file);
     }
 }
 
 // Files the project names that did not load go along as they are.
 void planLeftOut(CopyPlan &plan, const VBProject &project)
 {
+    ProjectFolders folders(&project);
     for (const ProjectLine &line : project.lines) {
         const QString written = componentLinePath(line.key, line.raw.text);
         if (line.component || written.isEmpty())
@@ -225,7 +251,12 @@ void planLeftOut(CopyPlan &plan, const VBProject &project)
         }
         plan.add(path, [bytes = read.bytes] { return bytes; });
         plan.notes << QStringLiteral("Copied as it is (not loaded): %1").arg(path);
-        if (const QString companion = companionFileOf(path); !companion.isEmpty())
+        const QString companion = companionFileOf(path);
+        if (companion.isEmpty())
+            continue;
+        if (const QString out = folders.linkLeadingOut(companion); !out.isEmpty())
+            plan.notes << QStringLiteral("Not copied (%1): %2").arg(linkLeadingOutReason(out), companion);
+        else
             plan.add(companion, [companion] { return fileBytesOf(companion); });
     }
 }

@@ -6,7 +6,8 @@
 // binary data) adds a LoadMessage naming the file and line to VBE::loadMessages; the
 // component is left out and the rest of the project loads; its project-file line is kept.
 // Saving writes only changed files, all of them or none (each to a temporary file beside
-// it, then every one renamed), and keeps every line it did not change.
+// it, then every one put in its original's place, every original put back when a step
+// fails), and keeps every line it did not change.
 #include <vbide/folderindex.h>
 #include <vbide/vbe.h>
 
@@ -116,9 +117,11 @@ void saveProject(VBProject &project, bool rewriteAll = false);
 // and the copied project and group files name it there. A file a project names that did
 // not load is copied byte for byte with its companion. Everything is planned first: two
 // files meant for one path raise 58, and a copy that would write over a file the projects
-// read raises 75, before anything is written. Every file is written beside its target
-// before the first one replaces anything; a copy that fails takes away the files and
-// folders it made. Returns one note per file copied as it is or missing.
+// read raises 75, and so does one that would write over any file already in the target
+// (naming the first one), before anything is written. Every file is written beside its
+// target before the first one takes its place; a copy that fails takes away the files and
+// folders it made. A binary companion that is a link out of the project's folders is not
+// copied. Returns one note per file copied as it is, missing or left behind.
 QStringList saveCopy(VBE &vbe, const QString &folder, bool rewriteAll);
 // The same for one project, laid out from its own folder.
 QStringList saveProjectCopy(VBProject &project, const QString &folder, bool rewriteAll);

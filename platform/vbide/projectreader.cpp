@@ -1,6 +1,7 @@
 // Reading project files (.vbp) and project groups (.vbg).
 #include "filelines.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 
 #include <runtime/paths.h>
 #include <runtime/textcodec.h>
@@ -160,6 +161,7 @@ VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
     }
     if (project->Name().isEmpty())
         project->setName(QFileInfo(path).completeBaseName());
+    refuseCompanionsLeadingOut(*project, vbe.loadMessages);
     project->setDirty(false);
     VBProject *p = project.get();
     vbe.VBProjects().append(std::move(project));
@@ -193,7 +195,8 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
         if (named.isEmpty())
             continue;
         const QString projectPath = componentPath(vb::folderPart(resolved), named);
-        if (!QFileInfo::exists(projectPath)) {
+        // A name holding Chr(0) names no file (and is not handed to Qt).
+        if (projectPath.contains(QChar(0)) || !QFileInfo::exists(projectPath)) {
             vbe.loadMessages.append({resolved, int(i) + 1, QStringLiteral("File not found: '%1'").arg(named)});
             continue;
         }

@@ -4,6 +4,7 @@
 #include "companion.h"
 #include "designer.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 #include "vbproject.h"
 
 #include <runtime/atomicwrite.h>
@@ -81,12 +82,22 @@ void checkProjectPlace(const VBProject &project)
         vb::raiseError(53, QStringLiteral("the project file \"%1\" no longer exists").arg(project.FileName()));
 }
 
+// A companion is written only inside the project's folders, never through a link out of them.
+void checkCompanionTarget(const std::optional<CompanionWrite> &companion, ProjectFolders &folders)
+{
+    if (!companion)
+        return;
+    if (const QString out = folders.linkLeadingOut(companion->target); !out.isEmpty())
+        vb::raiseError(75, QStringLiteral("cannot write \"%1\" (%2)").arg(companion->target, linkLeadingOutReason(out)));
+}
+
 ProjectSave planProject(VBProject &project, bool rewriteAll)
 {
     checkProjectPlace(project);
     ProjectSave plan{&project, {}, rewriteAll || project.isDirty()};
     const QString folder = vb::folderPart(project.FileName());
     FolderIndex files;
+    ProjectFolders folders(&project);
     std::optional<QSet<QString>> claimed;
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
         VBComponent *c = project.VBComponents().Item(i);
@@ -100,6 +111,7 @@ ProjectSave planProject(VBProject &project, bool rewriteAll)
             plan.projectFile = true;
         }
         plan.components.push_back({c, file, companionWrite(*c, file)});
+        checkCompanionTarget(plan.components.back().companion, folders);
     }
     return plan;
 }
@@ -108,11 +120,9 @@ ProjectSave planProject(VBProject &project, bool rewriteAll)
 // session last read or wrote it.
 void noteChanged(const QString &path, const std::optional<vb::FileStamp> &had, QStringList &changed)
 {
-    if (!had)
+    if (!had || !vb::changedSince(path, *had))
         return;
-    const vb::FileStamp now = vb::fileStampOf(path);
-    if (now != *had)
-        changed << (now.exists ? path : path + QStringLiteral(" (deleted)"));
+    changed << (QFileInfo::exists(path) ? path : path + QStringLiteral(" (deleted)"));
 }
 
 QStringList changedElsewhere(const std::vector<ProjectSave> &plans)
@@ -243,16 +253,27 @@ void stageProject(ProjectSave &plan, vb::FileBatch &batch, std::vector<StampSlot
     }
 }
 
-// Renames the staged files over their originals and gives each its stamp; a failure puts
-// the session back.
+// Puts the staged files in their originals' places and gives each its stamp. A failure
+// puts the session back; a file that holds its new bytes all the same (an original that
+// could not be put back) keeps the stamp it was written with, so that no later save takes
+// the project's own write for another program's.
 void commit(vb::FileBatch &batch, const std::vector<StampSlot> &stampSlots, SessionUndo &undo)
 {
     std::vector<vb::FileStamp> stamps;
     try {
         stamps = batch.commit();
-    } catch (const vb::VbError &) {
+    } catch (const vb::VbError &e) {
         undo.restore();
-        throw;
+        const std::vector<std::optional<vb::FileStamp>> written = batch.written();
+        bool inPart = false;
+        for (size_t i = 0; i < stampSlots.size() && i < written.size(); ++i) {
+            if (written[i]) {
+                *stampSlots[i] = written[i];
+                inPart = true;
+            }
+        }
+        vb::raiseError(e.number(), (inPart ? QStringLiteral("Saved only in part: ") : QStringLiteral("Nothing was saved: "))
+                                       + e.description());
     }
     for (size_t i = 0; i < stampSlots.size() && i < stamps.size(); ++i)
         *stampSlots[i] = stamps[i];
@@ -336,6 +357,9 @@ void VBComponent::SaveAs(const QString &newFileName)
     const QString file = QFileInfo(newFileName).absoluteFilePath();
     QDir().mkpath(QFileInfo(file).absolutePath());
     const std::optional<CompanionWrite> companion = companionWrite(*this, file);
+    ProjectFolders folders(project());
+    folders.addFile(file);
+    checkCompanionTarget(companion, folders);
     SessionUndo undo;
     undo.keep(*this, companion.has_value());
     vb::FileBatch batch;

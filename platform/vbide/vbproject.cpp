@@ -1,6 +1,7 @@
 #include "vbproject.h"
 
 #include "projectfiles.h"
+#include "projectfolders.h"
 #include "vbe.h"
 
 #include <runtime/vberror.h>
@@ -202,6 +203,11 @@ VBComponent *VBComponents::AddFile(const QString &fileName)
     VBComponent *c = component.get();
     append(std::move(component));
     addProjectLine(*m_project, c);
+    ProjectFolders folders(m_project);
+    QList<LoadMessage> refused;
+    refuseCompanionLeadingOut(*c, folders, refused);
+    if (VBE *vbe = m_project->VBE())
+        vbe->loadMessages += refused;
     return c;
 }
 

@@ -130,6 +130,27 @@ TEST(LayoutMap, LongRowsLoseThreeCharactersAtATime)
             EXPECT_EQ(rec.a, (4500 - 6000) / 2 + 200) << "the header keeps the x of its full width";
 }
 
+// A long use row keeps its start ("[ " and the procedure) inside the box:
+// it is cut at its end until it starts where left-aligned rows start (x 250),
+// never on the outline at x 200.
+TEST(LayoutMap, LongRowsStartInsideTheBox)
+{
+    for (int n = 68; n <= 80; ++n) {
+        SCOPED_TRACE(n);
+        const QString code = "c.Text = \"" + QString(n - 20, u'x') + u'"'; // the row: "[ Run ] " and code
+        const MapDrawing d = layout({"Project: P", "(0!)Form1", "Uses", "(3!)( Class1.Work ) [ On Run ] " + code});
+        ASSERT_EQ(d.TextList.size(), 5);
+        EXPECT_EQ(d.TextList[3], "[ Run ]");
+        EXPECT_TRUE(code.startsWith(d.TextList[4].mid(1)));
+        for (const Record &r : records(d)) {
+            if (r.op == -4)
+                EXPECT_GE(r.a, 250) << "the row starts inside the box";
+            if (r.op == -5)
+                EXPECT_LE(r.a + 60 * d.TextList[4].size(), 4600) << "and ends inside it";
+        }
+    }
+}
+
 TEST(LayoutMap, LanesAreFarApartForFewBoxesAndCloserForMany)
 {
     const std::vector<float> eight = lanes(layout(ring(8)));

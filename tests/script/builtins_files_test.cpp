@@ -6,6 +6,7 @@
 #include <runtime/textcodec.h>
 #include <win/shell.h>
 
+#include <qtmessages.h>
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
@@ -150,6 +151,35 @@ TEST(FileStatements, KillRefusesEveryFileOfAFolderWhereverItPoints)
     EXPECT_TRUE(f.dir.exists("outside.txt"));
 }
 
+// What a pattern matches in its folder decides, not how it is spelt: one that
+// takes every file there is refused and deletes nothing; one that leaves a
+// file goes ahead, and so does a plain name, even of a folder's only file.
+TEST(FileStatements, KillJudgesAPatternByWhatItMatchesInItsFolder)
+{
+    WorkShopFixture f;
+    f.dir.write("WorkShop/Subfunc.mwz", "s");
+    f.dir.write("WorkShop/ruzavar.txt", "r");
+    const QString everyFile[] = {"*.?*", "*.??*", "??*.*", "*?.?*", "*u*", "*.???", "Wizards/*.t?t", "Wizards/w*"};
+    for (const QString &pattern : everyFile) {
+        SCOPED_TRACE(pattern.toStdString());
+        f.box.texts.clear();
+        testsupport::ScriptedPrompts prompts; // no question may come
+        f.run("KILL(" + q(pattern) + ")");
+        ASSERT_EQ(f.box.messages().size(), 1);
+        EXPECT_TRUE(f.box.messages()[0].contains("would delete every file of the folder"))
+            << f.box.messages()[0].toStdString();
+    }
+    EXPECT_TRUE(f.dir.exists("WorkShop/Subfunc.mwz"));
+    EXPECT_TRUE(f.dir.exists("WorkShop/ruzavar.txt"));
+    EXPECT_TRUE(f.dir.exists("WorkShop/Wizards/w.txt"));
+    f.box.texts.clear();
+    f.run("KILL(\"*.t?t\")\nKILL(\"Wizards/w.txt\")");
+    EXPECT_TRUE(f.box.texts.isEmpty());
+    EXPECT_FALSE(f.dir.exists("WorkShop/ruzavar.txt"));
+    EXPECT_FALSE(f.dir.exists("WorkShop/Wizards/w.txt"));
+    EXPECT_TRUE(f.dir.exists("WorkShop/Subfunc.mwz"));
+}
+
 // Files outside the WorkShop folder (reached by "..", a full path or a link)
 // go only when the user says Yes; a pattern that matches nothing asks nothing.
 TEST(FileStatements, KillOutsideTheWorkShopFolderAsksFirst)
@@ -185,6 +215,55 @@ TEST(FileStatements, KillOutsideTheWorkShopFolderAsksFirst)
         f.run("KILL(" + q(c.pattern) + ")");
     }
     EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+// A name no file can have is a bad file name, as in VB's own file statements:
+// a wildcard where one file is meant, a wildcard in a pattern's folder, or
+// Chr(0), which the system would end the name at. Each statement gives what it
+// gives on failure; no file is made, read or deleted, and nothing is printed.
+TEST(FileStatements, ANameWithAWildcardOrChr0IsABadFileName)
+{
+    WorkShopFixture f;
+    f.dir.write("WorkShop/a", "what a name cut at its Chr(0) would reach");
+    testsupport::QtMessages qt;
+    testsupport::ScriptedPrompts prompts; // no question may come
+    const QString nul = "\"a\" & Chr(0) & \"b\"";
+    struct Case {
+        const char *what;
+        QString script;
+        QString output;
+    };
+    const Case cases[] = {
+        {"WRITEFILE to a pattern", "=WRITEFILE(\"*.txt\", \"x\")", "0"},
+        {"WRITEFILE to a ?", "=WRITEFILE(\"new?.txt\", \"x\")", "0"},
+        {"WRITEFILE into a pattern folder", "=WRITEFILE(\"Wiz*/new.txt\", \"x\")", "0"},
+        {"WRITEFILE to Chr(0)", "=WRITEFILE(" + nul + ", \"x\")", "0"},
+        {"READFILE of a pattern", "=READFILE(\"Wizards/*.txt\")", ""},
+        {"READFILE of Chr(0)", "=READFILE(" + nul + ")", ""},
+        {"DIR of Chr(0)", "=DIR(" + nul + ")", ""},
+        {"DIR in a pattern folder", "=DIR(\"Wiz*/*.txt\")", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.box.texts.clear();
+        EXPECT_EQ(f.run(c.script), c.output);
+        EXPECT_EQ(f.box.texts, QStringList());
+    }
+    const QString kills[] = {"KILL(" + nul + ")", "KILL(\"Wiz*/w.txt\")"};
+    for (const QString &kill : kills) {
+        SCOPED_TRACE(kill.toStdString());
+        f.box.texts.clear();
+        f.run(kill);
+        ASSERT_EQ(f.box.messages().size(), 1);
+        EXPECT_TRUE(f.box.messages()[0].startsWith("Bad file name or number")) << f.box.messages()[0].toStdString();
+    }
+    QStringList there = QDir(f.dir.file("WorkShop")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    there.sort();
+    EXPECT_EQ(there, QStringList({"Wizards", "a"}));
+    EXPECT_EQ(QDir(f.dir.file("WorkShop/Wizards")).entryList(QDir::Files), QStringList({"w.txt"}));
+    EXPECT_EQ(f.dir.read("WorkShop/a"), "what a name cut at its Chr(0) would reach");
+    EXPECT_EQ(qt.messages(), QStringList());
+    EXPECT_TRUE(prompts.records().isEmpty());
 }
 
 // One rule for every file statement and built-in: a relative name lies in

@@ -46,6 +46,23 @@ TEST(Declarations, BuildDeclarationList)
     }
 }
 
+TEST(Declarations, KeywordCaseAsVbListsIt)
+{
+    struct Case { QString list; QString want; };
+    const Case cases[] = {
+        {"i As Long,strName As String,x as String", "i As Long,strName As String,x As String"},
+        {"nCount as Long, sName as String", "nCount As Long, sName As String"},
+        {"b AS Boolean, v as string, w as lon, o as object", "b As Boolean, v As String, w As lon, o As Object"},
+        {"x as ", "x As "},
+        {"astra, j", "astra, j"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list.toStdString());
+        EXPECT_EQ(tools::withKeywordCase(c.list), c.want);
+    }
+}
+
 TEST(Declarations, OneLetterTypeWithALongCapitalIsNoShorthand)
 {
     for (const QString &l : LongCapitalLetters) {

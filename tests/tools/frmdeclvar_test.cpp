@@ -73,6 +73,12 @@ TEST(frmDeclVar, DeclarationLinesInEveryKindOfModule)
         {"a form, module scope chosen from local", ComponentType::VBForm, procedureOnly, 2,
          typeAndOk([](frmDeclVar &f) { f.optMod.setValue(true); }),
          {"Private i As Long,strName As String", "Private Sub A()", "    x = 1", "End Sub"}},
+        {"a typed \"as\" reads \"As\", as VB lists it", ComponentType::StdModule, procedureOnly, 2,
+         [](frmDeclVar &f) {
+             f.txtVar.setText("nCount as l, sName as s, v as variant");
+             click(f.cmdOk);
+         },
+         {"Private Sub A()", "Dim nCount As Long, sName As String, v As Variant", "    x = 1", "End Sub"}},
         {"continued header", ComponentType::StdModule,
          {"Sub B(ByVal a As Long, _", "    ByVal b As Long)", "    x = 1", "End Sub"}, 3, typeAndOk({}),
          {"Sub B(ByVal a As Long, _", "    ByVal b As Long)", "Dim i As Long,strName As String", "    x = 1", "End Sub"}},

@@ -5,6 +5,7 @@
 #include <scriptedprompts.h>
 
 #include <forms/screen.h>
+#include <tools/linetip.h>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,13 +212,38 @@ TEST_F(CopyDialog, ListsWidenToTheirLongestEntryInsideTheScreen)
         clickRow(f.lstAdd, rowOf(f.lstAdd, "Events of cmdSaveCustomer"));
         EXPECT_TRUE(rowsFit(f.lstComp));
         EXPECT_TRUE(rowsFit(f.lstAdd));
-        const double right = f.Left() + f.Width();
-        EXPECT_TRUE(rowsFit(f.lstProp) || right >= forms::Screen::Width() - 15)
-            << "the property view takes the room the screen has";
+        EXPECT_FALSE(rowsFit(f.lstProp)) << "the property view keeps its width; its long line scrolls";
         EXPECT_GE(f.Left(), 0);
-        EXPECT_LE(right, forms::Screen::Width());
+        EXPECT_LE(f.Left() + f.Width(), forms::Screen::Width());
         click(f.CancelButton);
     });
+}
+
+// A value longer than any screen: the dialog keeps its width, the line scrolls sideways and
+// shows whole as the tool tip of the line under the mouse.
+TEST_F(CopyDialog, ALongValueKeepsTheWidthAndShowsWholeAsATip)
+{
+    const QString caption = QString(240, u'v').replace(120, 5, QStringLiteral(" and "));
+    shop.designer("frmSource").VBControls().Item("cmdOK")->Properties().Item("Caption")->setValue(caption);
+    double opened = 0, listed = 0;
+    QString tip;
+    open("frmSource", [&] {
+        opened = f.lstProp.Width();
+        addEntry("CommandButton  cmdOK");
+        listed = f.lstProp.Width();
+        EXPECT_LT(f.Left() + f.Width(), forms::Screen::Width()) << "the dialog stays far from the screen's width";
+        const int row = rowOf(f.lstProp, "Caption = " + caption);
+        QListView *view = viewOf(f.lstProp.widget());
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseMove(view->viewport(), QPoint(rect.left() + 40, rect.center().y()));
+        tip = f.lstProp.ToolTipText();
+        QScrollBar *bar = view->horizontalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0; }, 2000));
+        click(f.CancelButton);
+    });
+    EXPECT_EQ(listed, opened);
+    EXPECT_EQ(tip, tools::lineTip("Caption = " + caption));
+    EXPECT_EQ(QString(tip).remove(u'\n'), "Caption = " + caption) << "the whole line";
 }
 
 TEST_F(CopyDialog, ClearEmptiesThePropertyView)

@@ -440,3 +440,47 @@ TEST_F(NotesWindow, PrintBreaksPages)
     EXPECT_GE(testsupport::pdfPageCount(pdf), 3);
     QFile::remove(pdf);
 }
+
+TEST_F(NotesWindow, LinesThatAreNoNotesAreKeptAndNamedOnce)
+{
+    const QByteArray binary = QByteArray("\x80\x81\x8d\x9f\xa0\xc4\xdf\xe9\xff", 9);
+    dir.write("Proj.tvd", QByteArray("0,first note\r\ntyped without comma\r\n,starts with a comma\r\n1,done note\r\n") +
+                              binary + "\r\n[NotePad Section]\r\npad text\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK).answer(vb::vbYes);
+    open([&] {
+        EXPECT_EQ(notes(f.lstNotes1), (QStringList{"first note", "done note"}));
+        click(f.cmdAdd);
+        type(f.txtGet, "new note");
+        pressKey(f.txtGet, Qt::Key_Return);
+        pressKey(f.txtGet, Qt::Key_Escape);
+        f.lstNotes1.setListIndex(0);
+        click(f.cmdDel); // "first note"
+        click(f.cmdOk);
+    });
+    ASSERT_EQ(prompts.texts().size(), 2);
+    EXPECT_TRUE(prompts.texts().at(0).contains("3 lines")) << prompts.texts().at(0).toStdString();
+    EXPECT_EQ(prompts.records().at(0).buttons & 0x70, vb::vbInformation);
+    EXPECT_EQ(file(), QByteArray("typed without comma\r\n,starts with a comma\r\n1,done note\r\n") + binary +
+                          "\r\n0,new note\r\n[NotePad Section]\r\npad text\r\n\r\n");
+}
+
+TEST_F(NotesWindow, BackFromATextViewTheHintFitsTheList)
+{
+    dir.write("Proj.tvd", "0,one\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbNo); // the template view filled the default template
+    open([&] {
+        pressKey(f.txtGet, Qt::Key_Escape);
+        f.optNote.setValue(true);
+        EXPECT_EQ(f.lblHint.Caption(), "Type information you need into the NotePad");
+        f.optAll.setValue(true);
+        EXPECT_EQ(f.lblHint.Caption(), "") << "idle";
+        click(f.cmdAdd);
+        f.optProc.setValue(true);
+        f.optAll.setValue(true);
+        EXPECT_EQ(f.lblHint.Caption(), "Input text and press \"Done\" button or \"Enter\"") << "the Add begun before";
+        pressKey(f.txtGet, Qt::Key_Escape);
+        click(f.cmdClose);
+    });
+}

@@ -91,11 +91,17 @@ TEST_F(HandlerPaste, AddGivesTheArrayIndexAndKeepsItsHandlerWithoutAQuestion)
     EXPECT_EQ(browser.code("frmBrowse"), before + "\r\n\r\n" + copiedMouseDown);
 }
 
-TEST_F(HandlerPaste, ArrayHandlerOntoASingleControlLosesTheIndex)
+TEST_F(HandlerPaste, ArrayHandlerOntoASingleControlLosesTheIndexAndSaysItsCodeStillUsesIt)
 {
     // cmdClose_Click is an empty stub: replaced without a question.
     testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
     paste("frmReport", "+frmBrowse{Events of cmdPath,}", "CommandButton  cmdClose");
+    ASSERT_EQ(prompts.records().size(), 1) << "the copy that still uses Index is named";
+    const QString note = prompts.records().front().text;
+    EXPECT_TRUE(note.contains("cmdClose_Click") && note.contains("Index") && note.contains("cmdPath"))
+        << note.toStdString();
+    EXPECT_EQ(prompts.records().front().buttons & 0x70, vb::vbExclamation);
     QString copy = arrayClick;
     copy.replace("Private Sub cmdPath_Click(Index As Integer)", "Private Sub cmdClose_Click()");
     EXPECT_EQ(browser.code("frmReport"),

@@ -118,6 +118,22 @@ TEST_F(FrxPaste, TextsGoIntoTheTargetsOwnFile)
     EXPECT_EQ(value("frmMain", "lblLicence", "Caption"), frxLicence());
 }
 
+// A one-line caption longer than VB writes on a property line reaches the target's binary
+// file, as VB keeps it.
+TEST_F(FrxPaste, ALongOneLineCaptionGoesToTheTargetsFile)
+{
+    const QString caption = QString(247, u'w').replace(100, 3, QStringLiteral("Gr\u00F6"));
+    component("frmAbout")->Designer()->VBControls().Item("lblTitle")->Properties().Item("Caption")->setValue(caption);
+    ScriptedPrompts prompts;
+    pasteOnto("frmMain", "+frmAbout{Label  lblTitle,}", {{"Label  lblTitle", "Label  lblInfo"}});
+    save();
+    const QString main = fileText("frmMain.frm");
+    EXPECT_TRUE(main.contains("      Caption         =   $\"frmMain.frx\":0000\r\n")) << main.toStdString();
+    EXPECT_TRUE(files.dir().read("frmMain.frx").startsWith(frxLong(caption)));
+    reopen();
+    EXPECT_EQ(value("frmMain", "lblInfo", "Caption"), caption);
+}
+
 // A short text replaces a record on the line; colours and enumerated values are written
 // as the form's own lines stand.
 TEST_F(FrxPaste, ShortTextsColoursAndNamedValuesAsVBWritesThem)

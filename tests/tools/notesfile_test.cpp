@@ -24,23 +24,67 @@ TEST(NotesFile, ReadsNotesAndSections)
 {
     struct Case { const char *what; QStringList lines; NotesContent want; };
     const Case cases[] = {
-        {"done mark from the first character, text after the first comma",
+        {"done mark from the first character, text after the first comma; other lines kept",
          {"10,abc", "0,a,b", ",x", "abc", "1,"},
-         {{{"abc", true}, {"a,b", false}, {"", true}}, {}, {}}},
+         {{{"abc", true}, {"a,b", false}, {"", true}}, {}, {}, {{1, ",x"}, {1, "abc"}}}},
+        {"kept lines before the first note", {"", "typed", "0,n"}, {{{"n", false}}, {}, {}, {{-1, ""}, {-1, "typed"}}}},
         {"notepad then template",
          {"0,n", "[NotePad Section]", "pad", "[Procedure Template]", "Sub A()", "End Sub"},
          {{{"n", false}}, "pad\r\n", "Sub A()\r\nEnd Sub\r\n"}},
-        {"template marker in the notes phase starts the template",
-         {"0,n", "x [Procedure Template] y", "Sub A()"},
+        {"the template marker on a line of its own in the notes phase starts the template",
+         {"0,n", " [Procedure Template] ", "Sub A()"},
          {{{"n", false}}, {}, "Sub A()\r\n"}},
-        {"a note holding the notepad marker ends the notes",
-         {"0,one", "0,see [NotePad Section]", "0,two"},
-         {{{"one", false}}, "0,two\r\n", {}}},
-        {"markers are case-sensitive", {"0,a", "[notepad section]"}, {{{"a", false}}, {}, {}}},
+        {"a line that only mentions a marker is no marker",
+         {"0,n", "x [Procedure Template] y", "0,see [NotePad Section]", "[NotePad Section]",
+          "pad [Procedure Template] line", "more"},
+         {{{"n", false}, {"see [NotePad Section]", false}}, "pad [Procedure Template] line\r\nmore\r\n", {},
+          {{0, "x [Procedure Template] y"}}}},
+        {"markers are case-sensitive", {"0,a", "[notepad section]"}, {{{"a", false}}, {}, {}, {{0, "[notepad section]"}}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(tools::parseNotes(c.lines), c.want);
+    }
+}
+
+// Lines that are no notes, as another tool or a hand edit leaves them, survive a save.
+TEST(NotesFile, LinesThatAreNoNotesAreWrittenBackWhereTheyStood)
+{
+    const QByteArray binary = QByteArray("\x80\x81\x8d\x9f\xa0\xc4\xdf\xe9\xff", 9);
+    const QByteArray file = QByteArray("0,first note\r\ntyped without comma\r\n,starts with a comma\r\n1,done note\r\n") + binary +
+                            "\r\n[NotePad Section]\r\npad text\r\n";
+    const NotesContent content = tools::parseNotes(vb::splitLines(vb::decode1252(file)));
+    EXPECT_EQ(content.notes, (QList<Note>{{"first note", false}, {"done note", true}}));
+    EXPECT_EQ(content.kept.size(), 3);
+    EXPECT_EQ(vb::encode1252(tools::formatNotes(content)), file + "\r\n")
+        << "byte for byte, but for the line end a notepad text gains (and keeps from then on)";
+
+    NotesContent edited = content;
+    edited.notes = {{"done note", true}, {"new note", false}};
+    edited.kept = tools::keptAmongNotes(content.kept, {1, -1});
+    EXPECT_EQ(vb::encode1252(tools::formatNotes(edited)),
+              QByteArray("typed without comma\r\n,starts with a comma\r\n1,done note\r\n") + binary +
+                  "\r\n0,new note\r\n[NotePad Section]\r\npad text\r\n\r\n")
+        << "the first note deleted, one added";
+}
+
+TEST(NotesFile, KeptLinesFollowTheNotesThatStay)
+{
+    const QList<tools::KeptLine> kept = {{-1, "top"}, {0, "after 0"}, {2, "after 2"}, {3, "after 3"}};
+    struct Case { const char *what; QList<int> origins; QList<int> want; };
+    const Case cases[] = {
+        {"nothing changed", {0, 1, 2, 3}, {-1, 0, 2, 3}},
+        {"a note added at the end", {0, 1, 2, 3, -1}, {-1, 0, 2, 3}},
+        {"notes 0 and 2 deleted", {1, 3}, {-1, -1, 0, 1}},
+        {"every note deleted, one added", {-1}, {-1, -1, -1, -1}},
+        {"the last notes deleted", {0, 1}, {-1, 0, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<int> after;
+        for (const tools::KeptLine &line : tools::keptAmongNotes(kept, c.origins))
+            after << line.after;
+        EXPECT_EQ(after, c.want);
     }
 }
 
@@ -51,7 +95,8 @@ TEST(NotesFile, SectionsRoundTripSettleAfterTwoSaves)
         {"no final line end gains one", "Note", "Note\r\n"},
         {"one final line end gains a second", "Note\r\n", "Note\r\n\r\n"},
         {"two final line ends stay", "Note\r\n\r\n", "Note\r\n\r\n"},
-        {"three characters are not written", "abc", ""},
+        {"a short text is written too", "abc", "abc\r\n"},
+        {"blanks and line ends alone are not written", " \r\n\r\n", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -138,3 +138,24 @@ TEST(Procedures, IndexParameterFitsTheTargetControl)
         EXPECT_EQ(withIndexParameter(c.header, c.array), c.fitted);
     }
 }
+
+TEST(Procedures, BodyUsesIndex)
+{
+    struct Case { const char *what; QStringList body; bool uses; };
+    const Case cases[] = {
+        {"a Select on Index", {"    Select Case Index", "    End Select", "End Sub"}, true},
+        {"an element of the array", {"    lblInfo(Index).Tag = \"x\"", "End Sub"}, true},
+        {"after a colon", {"    Beep: If index = 4 Then Beep", "End Sub"}, true},
+        {"a member of another object", {"    n = lvw.SelectedItem.Index", "End Sub"}, false},
+        {"a named argument", {"    Show Index:=2", "End Sub"}, false},
+        {"in a string and a comment", {"    MsgBox \"Index\" ' the Index", "End Sub"}, false},
+        {"part of a longer name", {"    nIndex = IndexOf(1)", "End Sub"}, false},
+        {"declared by the body", {"    Dim n As Long, Index As Integer", "    Index = 3", "End Sub"}, false},
+        {"a declaration that ends before it", {"    Dim n As Long: n = Index", "End Sub"}, true},
+        {"no body", {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tools::bodyUsesIndex(c.body), c.uses);
+    }
+}

@@ -145,7 +145,7 @@ TEST(FormTemplateFile, UnreadableStoredListIsLeftOutAndNamed)
     struct Case { const char *what; const char *offset; bool linkToZero; const char *why; };
     const Case cases[] = {
         {"an offset near 2^63", "7FFFFFFFFFFFFFFF", false, "7FFFFFFFFFFFFFFF lies outside"},
-        {"a companion that links to /dev/zero", "0000", true, "not a regular file"},
+        {"a companion that links to /dev/zero", "0000", true, "it is a link to \"/dev/zero\", outside the project's folders"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -83,6 +83,17 @@ TEST(Debugger, PromptsBeforeEachRecordWithTheWatchValues)
     EXPECT_EQ(s.value("d"), "8");
 }
 
+TEST(Debugger, WatchNamesStandWithoutTheBlanksAroundThem)
+{
+    for (const QString &list : {QStringLiteral("a, b"), QStringLiteral(" a ,  b ")}) {
+        SCOPED_TRACE(list.toStdString());
+        SteppedEngine s;
+        s.run("DIM a, b\na = 1\nb = 2\nDEBUG(" + list + ")\na = 5");
+        ASSERT_FALSE(s.views.isEmpty());
+        EXPECT_EQ(s.views[0].result, "a = 1\r\nb = 2\r\n");
+    }
+}
+
 TEST(Debugger, SkipLetsRecordsPass)
 {
     SteppedEngine s;

@@ -111,6 +111,17 @@ TEST_F(Workshop, FileItemNamingAMissingFileCreatesIt)
     EXPECT_EQ(f->editTarget(), dir.file("WorkShop/missing.txt"));
 }
 
+TEST_F(Workshop, FileItemNamingAPatternOrChr0CreatesNothing)
+{
+    for (const QString &name : QStringList{"*.txt", "a?.txt", QStringLiteral("a") + QChar(0) + "b.txt"}) {
+        SCOPED_TRACE(name.toStdString());
+        openLibrary(crlf({"+Tools", "+Bad{BAD}", "", "{BAD}", "File:" + name}));
+        testsupport::ScriptedPrompts prompts;
+        doubleClickTree("Bad");
+        EXPECT_EQ(QDir(dir.file("WorkShop")).entryList(QDir::Files), QStringList{"notes.txt"});
+    }
+}
+
 TEST_F(Workshop, ExecutableItemRunsOnYes)
 {
     testsupport::ScriptedPrompts prompts;

@@ -259,6 +259,167 @@ TEST_F(LibraryEdits, UnreadableLibraryIsNeverWrittenOver)
     EXPECT_EQ(prompts.pending(), 0);
 }
 
+// Another program (an editor, a version-control checkout) writes the library
+// while an item is open in the editor: saving the item keeps what it wrote,
+// twice in a row, and the tree shows its index lines.
+TEST_F(LibraryEdits, SavingAnItemKeepsWhatAnotherProgramWroteMeanwhile)
+{
+    choose("Other");
+    f->ucTit_QuickReminder(2);
+    ASSERT_EQ(f->txtEdit.Text(), "other text\r\n");
+    QStringList outside = Library;
+    outside.replace(outside.indexOf("+Forms"), "+Form tools");
+    outside.insert(outside.indexOf("notes text") + 1, "more notes");
+    dir.write("LibCode.txt", crlf(outside).toLatin1());
+    f->txtEdit.setText("edited once\r\n");
+    QTest::mouseClick(f->cmdgSave.widget(), Qt::LeftButton);
+    QStringList expected = outside;
+    expected.replace(expected.indexOf("other text"), "edited once");
+    EXPECT_EQ(library(), crlf(expected));
+    EXPECT_TRUE(f->ucTit.List(lineOf("Form tools")).startsWith("Form tools"));
+
+    outside = expected;
+    outside.insert(outside.indexOf("dialog text"), "  dialog first");
+    dir.write("LibCode.txt", crlf(outside).toLatin1());
+    f->txtEdit.setText("edited twice\r\nand more\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
+    QTest::mousePress(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(prompts.texts(), QStringList{"Save changes?"});
+    expected = outside;
+    expected.replace(expected.indexOf("edited once"), "edited twice");
+    expected.insert(expected.indexOf("edited twice") + 1, "and more");
+    EXPECT_EQ(library(), crlf(expected));
+    EXPECT_FALSE(f->inEditMode());
+}
+
+// The edited item itself was changed on disk: the user chooses. Cancel writes
+// nothing and keeps the editor's text; Overwrite writes the library as the
+// workshop read it, with the edit.
+TEST_F(LibraryEdits, AnItemChangedOnDiskToo)
+{
+    QStringList outside = Library;
+    outside.replace(outside.indexOf("other text"), "their text");
+    outside.replace(outside.indexOf("+Forms"), "+Form tools");
+    QStringList overwritten = Library;
+    overwritten.replace(overwritten.indexOf("other text"), "my text");
+    struct Case {
+        const char *what;
+        int answer;
+        QStringList file;
+        bool editing;
+    };
+    const Case cases[] = {
+        {"Cancel", vb::vbCancel, outside, true},
+        {"Overwrite", vb::vbOK, overwritten, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("LibCode.txt", crlf(Library).toLatin1());
+        f->Unload();
+        f->Display(nullptr);
+        choose("Other");
+        f->ucTit_QuickReminder(2);
+        dir.write("LibCode.txt", crlf(outside).toLatin1());
+        f->txtEdit.setText("my text\r\n");
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbYes).answer(c.answer);
+        QTest::mousePress(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseRelease(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+        ASSERT_EQ(prompts.records().size(), 2);
+        EXPECT_TRUE(prompts.records()[1].text.startsWith("The wizard library was changed on disk"));
+        EXPECT_EQ(prompts.records()[1].captions, QStringList({"&Overwrite", "Cancel"}));
+        EXPECT_EQ(library(), crlf(c.file));
+        EXPECT_EQ(f->inEditMode(), c.editing);
+        if (c.editing) {
+            EXPECT_EQ(f->txtEdit.Text(), "my text\r\n");
+            EXPECT_TRUE(f->isModified());
+        }
+    }
+}
+
+namespace {
+
+// Prompts that let another program write the library while the user types
+// an answer.
+class PromptsWhileWritten : public testsupport::ScriptedPrompts {
+public:
+    std::function<void()> meanwhile;
+    QString input(const vb::Prompt &prompt) override
+    {
+        if (meanwhile)
+            std::exchange(meanwhile, {})();
+        return ScriptedPrompts::input(prompt);
+    }
+};
+
+} // namespace
+
+// Rename rewrites the whole file: a file changed since the command read it is
+// written over only after Overwrite.
+TEST_F(LibraryEdits, RenameAsksBeforeWritingOverAChangedFile)
+{
+    QStringList outside = Library;
+    outside << "{LATE}" << "added meanwhile";
+    QStringList renamed = Library;
+    renamed.replace(renamed.indexOf("++Notes{NOTES}"), "++Renamed{NOTES}");
+    for (const int answer : {vb::vbCancel, vb::vbOK}) {
+        SCOPED_TRACE(answer == vb::vbOK ? "Overwrite" : "Cancel");
+        dir.write("LibCode.txt", crlf(Library).toLatin1());
+        PromptsWhileWritten prompts;
+        prompts.meanwhile = [&] { dir.write("LibCode.txt", crlf(outside).toLatin1()); };
+        prompts.answerInput("Renamed").answer(answer);
+        if (!shown("Notes"))
+            openNode("Tools");
+        choose("Notes");
+        f->ucTit_QuickReminder(6);
+        ASSERT_EQ(prompts.records().size(), 2);
+        EXPECT_EQ(prompts.records()[1].captions, QStringList({"&Overwrite", "Cancel"}));
+        EXPECT_EQ(library(), crlf(answer == vb::vbOK ? renamed : outside));
+    }
+}
+
+// Rename refuses a caption that Add would not take (a "{" makes the rest of
+// the line a key), says why and asks again; giving up changes nothing.
+TEST_F(LibraryEdits, RenameRefusesWhatAddRefuses)
+{
+    dir.write("LibCode.txt", crlf(QStringList(Library).replaceInStrings("++Notes{NOTES}", "++Notes[ICON=n.ico]{NOTES}"))
+                                 .toLatin1());
+    f->Unload();
+    f->Display(nullptr);
+    const QByteArray before = dir.read("LibCode.txt");
+    const QString refused = "A caption may not hold any of these characters:\r\n!{}()#':<>%|+[]&^~`";
+    struct Case {
+        const char *what;
+        QStringList answers;
+        QString line; // the index line afterwards; "" for the file unchanged
+    };
+    const Case cases[] = {
+        {"a brace, then given up", {"For {x} loop", ""}, ""},
+        {"a plus, then given up", {"Notes+more", ""}, ""},
+        {"a brace, then a caption without it", {"For {x} loop", "For x loop[ICON=n.ico]"},
+         "++For x loop[ICON=n.ico]{NOTES}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("LibCode.txt", before);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerInput(c.answers[0]).answer(vb::vbOK).answerInput(c.answers[1]);
+        if (!shown("Notes"))
+            openNode("Tools");
+        choose("Notes");
+        f->ucTit_QuickReminder(6);
+        ASSERT_EQ(prompts.records().size(), 3);
+        EXPECT_EQ(prompts.records()[1].text, refused);
+        EXPECT_EQ(prompts.records()[2].defaultText, c.answers[0]) << "the answer to mend";
+        if (c.line.isEmpty())
+            EXPECT_EQ(dir.read("LibCode.txt"), before);
+        else
+            EXPECT_EQ(dir.read("LibCode.txt"), QByteArray(before).replace("++Notes[ICON=n.ico]{NOTES}", c.line.toLatin1()));
+    }
+}
+
 // Maximised or resized, the panes fill the window; the editor too.
 TEST_F(LibraryEdits, PanesFollowTheWindowSize)
 {

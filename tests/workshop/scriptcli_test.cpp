@@ -4,6 +4,8 @@
 #include "examplewizards.h"
 
 #include <runtime/clipboard.h>
+#include <immutablefile.h>
+#include <sametimeedit.h>
 #include <tempdir.h>
 #include <vbide/picturerecord.h>
 #include <workshop/scriptcli.h>
@@ -18,6 +20,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <qtprinters.h>
@@ -131,9 +136,9 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
         {dir.file("missing.txt")},
         {dir.path()},
         {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
-        {"--project", dir.file("missing.vbp"), good},
-        {"--project", SampleProject, "--select", "modNope", good},
-        {"--project", dir.path(), good},
+        {"--home", AddIn, "--project", dir.file("missing.vbp"), good},
+        {"--home", AddIn, "--project", SampleProject, "--select", "modNope", good},
+        {"--home", AddIn, "--project", dir.path(), good},
         {"--answers", dir.file("missing.txt"), good},
         {"--answers", dir.path(), good},
     };
@@ -147,9 +152,57 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
     EXPECT_EQ(runCli({dir.path()}).err, "cannot read the script " + dir.path() + " (it is a folder)\n");
     EXPECT_EQ(runCli({"--answers", dir.path(), good}).err,
               "cannot read the answers file " + dir.path() + " (it is a folder)\n");
-    EXPECT_TRUE(runCli({"--project", dir.path(), good}).err.contains("is a folder, not a project"));
+    EXPECT_TRUE(runCli({"--home", AddIn, "--project", dir.path(), good}).err.contains("is a folder, not a project"));
+    EXPECT_EQ(runCli({"--home", AddIn, "--project", SampleProject, "--select", "modNope", good}).err,
+              "no component modNope in the project\n");
     EXPECT_EQ(runCli({dir.file("missing.txt")}).err,
               "cannot read the script " + dir.file("missing.txt") + " (no such file)\n");
+}
+
+// Every file the run cannot read is named with the reason: a folder, a pipe,
+// a file too large to be an answers file or a library, a missing one.
+TEST_F(ScriptCli, AnUnreadableAnswersFileOrLibrarySaysWhy)
+{
+    const QString good = script("CODE{\r\nhello\r\n}\r\n");
+    QDir().mkpath(dir.file("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe/fifo")).constData(), 0600), 0);
+    {
+        QFile big(dir.file("big.txt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(80) << 20));
+    }
+    QDir().mkpath(dir.file("homes/folder/LibCode.txt"));
+    QDir().mkpath(dir.file("homes/fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("homes/fifo/LibCode.txt")).constData(), 0600), 0);
+    QDir().mkpath(dir.file("homes/big"));
+    ASSERT_TRUE(QFile::link(dir.file("big.txt"), dir.file("homes/big/LibCode.txt")));
+    QDir().mkpath(dir.file("homes/none"));
+    struct Case {
+        QStringList args;
+        QString said;
+    };
+    const QList<Case> cases = {
+        {{"--answers", dir.path(), good}, "cannot read the answers file " + dir.path() + " (it is a folder)\n"},
+        {{"--answers", dir.file("pipe/fifo"), good},
+         "cannot read the answers file " + dir.file("pipe/fifo") + " (it is not a regular file)\n"},
+        {{"--answers", dir.file("big.txt"), good},
+         "cannot read the answers file " + dir.file("big.txt") + " (it is larger than 64 MB)\n"},
+        {{"--answers", dir.file("missing.txt"), good},
+         "cannot read the answers file " + dir.file("missing.txt") + " (no such file)\n"},
+        {{"--home", dir.file("homes/folder"), "--key", "{PROPGEN}"},
+         "cannot read the library " + dir.file("homes/folder") + "/LibCode.txt (it is a folder)\n"},
+        {{"--home", dir.file("homes/fifo"), "--key", "{PROPGEN}"},
+         "cannot read the library " + dir.file("homes/fifo") + "/LibCode.txt (it is not a regular file)\n"},
+        {{"--home", dir.file("homes/big"), "--key", "{PROPGEN}"},
+         "cannot read the library " + dir.file("homes/big") + "/LibCode.txt (it is larger than 64 MB)\n"},
+        {{"--home", dir.file("homes/none"), "--key", "{PROPGEN}"},
+         "cannot read the library " + dir.file("homes/none") + "/LibCode.txt (no such file)\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.err, c.said);
+    }
 }
 
 // A key names one item whole, with or without its braces, in any case; a
@@ -524,6 +577,70 @@ TEST_F(ScriptCli, SaveRefusesAFileChangedOnDiskDuringTheRun)
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), files);
 }
 
+// Another program edited modMain in place during the run, kept its size and put its
+// modification time back: the save is refused all the same.
+TEST_F(ScriptCli, SaveRefusesAnEditThatKeptTheSizeAndTheTime)
+{
+    const QString project = copySample();
+    bool edited = false;
+    const auto editOnce = [&] {
+        if (!std::exchange(edited, true)) {
+            EXPECT_TRUE(testsupport::editKeepingSizeAndTime(dir.file("Sample/modMain.bas")));
+        }
+        return false;
+    };
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)}, editOnce);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(dir.file("Sample/modMain.bas"))) << run.err.toStdString();
+    EXPECT_FALSE(dir.read("Sample/modMain.bas").contains("' by a wizard"));
+}
+
+// One of three files refuses its replacing step (immutable): none is replaced.
+TEST_F(ScriptCli, AFileThatRefusesToBeReplacedStopsTheWholeSave)
+{
+    const QString project = copySample();
+    const QByteArray main = dir.read("Sample/modMain.bas");
+    const QByteArray files = dir.read("Sample/modFiles.bas");
+    testsupport::ImmutableFile guarded(dir.file("Sample/clsCustomer.cls"));
+    if (!guarded.made())
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system that keeps the flag)";
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)});
+    guarded.release();
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("clsCustomer.cls\" (Operation not permitted)")) << run.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/modMain.bas"), main);
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), files);
+    EXPECT_EQ(QDir(dir.file("Sample")).entryList(QDir::Files).size(), 9) << "nothing left beside them";
+}
+
+// frmMain's binary file is a link to a file outside the project: the load says so, and a
+// wizard that keeps a two-line text there neither reads nor writes it (the property's
+// write fails, and a designer write that fails is passed over), so the save has nothing
+// to write through it.
+TEST_F(ScriptCli, AWizardNeitherReadsNorWritesThroughALinkOutOfTheProject)
+{
+    const QString project = copySample();
+    testsupport::TempDir elsewhere;
+    const QByteArray precious = "precious, not a form's binary file: it holds more than it should show\n";
+    const QString victim = elsewhere.write("victim.txt", precious);
+    QFile::remove(dir.file("Sample/frmMain.frx"));
+    ASSERT_TRUE(QFile::link(victim, dir.file("Sample/frmMain.frx")));
+    const QByteArray form = dir.read("Sample/frmMain.frm");
+    const CliRun run = runCli({"--project", project, "--select", "frmMain", "--save", "--home", AddIn,
+                               script("CODE{\r\n<%=txtNotes.Text%>|<% txtNotes.Text = \"two\" & vbCrLf & \"lines\" %>"
+                                      "<%=txtNotes.Text%>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(dir.file("Sample/frmMain.frm") + ": The binary file \"frmMain.frx\" is a link to \""
+                                 + victim + "\", outside the project's folders; it is neither read nor written"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, "|\r\n") << run.out.toStdString();
+    EXPECT_EQ(elsewhere.read("victim.txt"), precious);
+    EXPECT_EQ(dir.read("Sample/frmMain.frm"), form);
+}
+
 } // namespace
 
 TEST_F(ScriptCli, FormPictureWizardPutsAPictureOnTheSelectedForm)
@@ -648,4 +765,200 @@ TEST_F(ScriptCli, AValueThePageCannotTakeIsReportedAndChangesNothing)
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("SET:ErrHandler=F: a check box takes True, False, 1 or 0\n"))
         << run.err.toStdString();
+}
+
+namespace {
+
+// A named pipe in the test's folder.
+QString makeFifo(const testsupport::TempDir &dir, const QString &name)
+{
+    const QString path = dir.file(name);
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return path;
+}
+
+// Starts the built executable and sends it Ctrl+C after `wait` ms; its exit code, -1
+// when it did not end within 20 s after that (it is killed then).
+int exitAfterCtrlC(QProcess &process, const QStringList &args, int wait)
+{
+    startExe(process, args);
+    if (!process.waitForStarted(30000))
+        return -2;
+    QTest::qWait(wait);
+    ::kill(pid_t(process.processId()), SIGINT);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+// Ctrl+C ends a run whose log is a named pipe at any point: while the pipe has
+// no reader yet, and while its reader takes nothing (the pipe is full).
+TEST_F(ScriptCli, CtrlCEndsARunThatWaitsForItsLogPipe)
+{
+    const QString project = copySample();
+    const QByteArray before = dir.read("Sample/modFiles.bas");
+    {
+        SCOPED_TRACE("no reader");
+        QProcess process;
+        const QString fifo = makeFifo(dir, "unread");
+        EXPECT_EQ(exitAfterCtrlC(process, {"--home", AddIn, "--log", fifo, script(EndlessScript)}, 500), 130);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+                  "the run was stopped before it began: the log " + fifo + " had no reader\n");
+    }
+    {
+        SCOPED_TRACE("a reader that reads nothing");
+        const QString fifo = makeFifo(dir, "full");
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const QString flood = script("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\nDim I\r\n"
+                                     "While I >= 0\r\nI = I + 1\r\nMSGBOX(\"" + QString(200, u'x')
+                                     + "\")\r\nWend %>\r\n}\r\n");
+        QProcess process;
+        EXPECT_EQ(exitAfterCtrlC(process, {"--project", project, "--save", "--home", AddIn, "--log", fifo, flood},
+                                 1500),
+                  130);
+        EXPECT_TRUE(process.readAllStandardError().contains("the run was stopped before its end; nothing was saved"));
+        char some[256];
+        EXPECT_GT(::read(reader, some, sizeof some), 0) << "the prompts went to the pipe";
+        ::close(reader);
+    }
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+}
+
+// A pipe with a reader takes the prompts as they come.
+TEST_F(ScriptCli, ALogPipeWithAReaderGetsThePrompts)
+{
+    const QString fifo = makeFifo(dir, "log");
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const CliRun run = runCli({"--home", AddIn, "--answers", answers("OK\n"), "--log", fifo,
+                               script("CODE{\r\n<% MSGBOX(\"Hello\") %>done\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "");
+    char said[256] = {};
+    const ssize_t n = ::read(reader, said, sizeof said - 1);
+    ::close(reader);
+    EXPECT_EQ(QString::fromUtf8(said, n > 0 ? n : 0), "MsgBox\tTolvan\tHello\tOK\n");
+}
+
+// A page control that raises events (an element of the dialog's control
+// arrays) takes its SET: value as any other, and raises its event as a click would.
+TEST_F(ScriptCli, AnswersSetPageControlsWithEvents)
+{
+    const QString wizard = script("FORM{\r\nFORM NAME=Ask, ?=Ask\r\n"
+                                  "CHEC NAME=Ev, ?=Events, WITHEVENTS=T\r\n"
+                                  "CHEC NAME=Plain, ?=Plain\r\n"
+                                  "COMB NAME=Kind, LIST=Small|Large, WITHEVENTS=T\r\n"
+                                  "RADI NAME=Big, ?=Big, WITHEVENTS=T\r\n"
+                                  "MLIS NAME=Lines, LIST=one|two|three, WITHEVENTS=T\r\n}\r\n"
+                                  "CODE{\r\n<%\r\nSub Form_Click(P, E)\r\n=E & \";\"\r\nEnd Sub\r\n"
+                                  "=SHOW(\"Ask\") & \"|\" %>\r\n<%=Ev%> <%=Plain%> <%=Kind%> <%=Big%> <%=Lines%>\r\n}\r\n");
+    const CliRun run = runCli({"--home", AddIn, "--answers",
+                               answers("SET:Ev=1\nSET:Plain=1\nSET:kind=Large\nSET:Big=True\nSET:Lines=two\n"
+                                       "SET:Lines=four\nPAGE:Next\n"),
+                               wizard});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count("SET:"), 7) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("SET:Lines=four: the list Lines holds no item four\n")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("no control")) << run.err.toStdString();
+    EXPECT_EQ(run.out, "EV;KIND;BIG;LINES;2|True True Large True two\r\n") << "each event once, in order";
+}
+
+// --save asks, as the IDE does, before characters Windows-1252 cannot hold become
+// "?": the next answer of the answers file; without OK nothing is saved, exit 1,
+// and stderr names the line, by the file's line and the code's.
+TEST_F(ScriptCli, SaveAsksBeforeCharactersTheCodePageCannotHoldBecomeQuestionMarks)
+{
+    const QString wizard = script("CODE{\r\n<% Dim T\r\nT = INPUTBOX(\"Text?\", \"Text\")\r\n"
+                                  "INSERTCODE(\"modFiles\", \"' text: \" & T, 2) %>\r\n}\r\n");
+    struct Case {
+        const char *what;
+        QString answers;
+        int exit;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"no answer left", "TEXT:\u0130\ufb01\u03a9\n", 1, false},
+        {"Cancel", "TEXT:\u0130\ufb01\u03a9\nCancel\n", 1, false},
+        {"OK", "TEXT:\u0130\ufb01\u03a9\nOK\n", 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString project = copySample();
+        const QByteArray before = dir.read("Sample/modFiles.bas");
+        const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, "--answers", answers(c.answers),
+                                   "--log", dir.file("log.txt"), wizard});
+        EXPECT_EQ(run.exit, c.exit) << run.err.toStdString();
+        const QString log = QString::fromUtf8(dir.read("log.txt"));
+        EXPECT_TRUE(log.contains("MsgBox\tTolvan\tThese lines hold characters")) << log.toStdString();
+        EXPECT_TRUE(log.contains("modFiles.bas, line 3 (code line 2): ' text: \u0130\ufb01\u03a9")) << log.toStdString();
+        EXPECT_TRUE(log.contains("Save anyway? Cancel saves nothing.")) << log.toStdString();
+        if (c.saved) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_TRUE(dir.read("Sample/modFiles.bas").contains("\r\n' text: ???\r\n"));
+            continue;
+        }
+        EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+        EXPECT_TRUE(run.err.startsWith("nothing was saved: \"Save anyway?\" was not answered OK")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("\n  modFiles.bas, line 3 (code line 2): ' text: \u0130\ufb01\u03a9\n"))
+            << run.err.toStdString();
+    }
+    // Nothing to ask when every character fits.
+    const QString project = copySample();
+    const CliRun plain = runCli({"--project", project, "--save", "--home", AddIn, "--answers",
+                                 answers("TEXT:caf\u00e9\n"), wizard});
+    EXPECT_EQ(plain.exit, 0) << plain.err.toStdString();
+    EXPECT_FALSE(plain.err.contains("MsgBox")) << plain.err.toStdString();
+    EXPECT_TRUE(dir.read("Sample/modFiles.bas").contains("\r\n' text: caf\xe9\r\n"));
+}
+
+// Without --home the add-in folder is found as the application finds it: the
+// folder TOLVAN_ADDIN names, else the build's own (app/data beside the
+// program's folder); the usage says where it looks.
+TEST_F(ScriptCli, WithoutHomeTheAddInFolderIsFoundAsTheApplicationFindsIt)
+{
+    const QString hello = script("CODE{\r\n<%=DIR(\"ruzavar.txt\")%>\r\n}\r\n");
+    const QString buildData = QDir::cleanPath(QFileInfo(QStringLiteral(TOLVAN_SCRIPT_EXE)).absolutePath()
+                                              + "/../app/data");
+    ASSERT_TRUE(QFileInfo::exists(buildData + "/LibCode.txt"));
+    struct Case {
+        const char *what;
+        QString variable; // "" = unset
+        int exit;
+        QString out;
+        QString err;
+    };
+    QDir().mkpath(dir.file("home/WorkShop"));
+    dir.write("home/LibCode.txt", "+Item{K}!\r\n\r\n{K}\r\nCODE{\r\n}\r\n");
+    const QList<Case> cases = {
+        {"the build's folder", "", 0, "ruzavar.txt|\r\n", ""},
+        {"the folder TOLVAN_ADDIN names", dir.file("home"), 0, "\r\n", ""},
+        {"TOLVAN_ADDIN naming no folder", dir.file("none"), 1, "",
+         "the add-in folder \"" + dir.file("none") + "\" named by TOLVAN_ADDIN does not exist\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("TOLVAN_ADDIN"));
+        if (!c.variable.isEmpty())
+            env.insert(QStringLiteral("TOLVAN_ADDIN"), c.variable);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), {hello});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), c.exit);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), c.out);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), c.err);
+    }
+    const CliRun help = runExe({"--help"});
+    EXPECT_TRUE(help.out.contains("TOLVAN_ADDIN names, else the first of these that exists:\n")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("  " + buildData + "/\n")) << help.out.toStdString();
+    EXPECT_TRUE(runExe({}).err.contains("  add-in folder: --home DIR, else the one TOLVAN_ADDIN names, else the first "
+                                        "that exists of\n"));
 }

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <runtime/flagguard.h>
@@ -22,6 +23,28 @@ QStringList documentLines(const QTextDocument *doc)
     return lines;
 }
 
+// Where two versions of a text differ: the lines from `head` on, `oldCount` of them in
+// the old version and `newCount` in the new, between a common head and tail.
+struct LineChange {
+    int head = 0;
+    int oldCount = 0;
+    int newCount = 0;
+    bool none() const { return oldCount == 0 && newCount == 0; }
+};
+
+LineChange changeBetween(const QStringList &old, const QStringList &now)
+{
+    const int oldSize = int(old.size());
+    const int newSize = int(now.size());
+    int head = 0;
+    while (head < oldSize && head < newSize && old[head] == now[head])
+        ++head;
+    int tail = 0;
+    while (tail < oldSize - head && tail < newSize - head && old[oldSize - 1 - tail] == now[newSize - 1 - tail])
+        ++tail;
+    return {head, oldSize - head - tail, newSize - head - tail};
+}
+
 } // namespace
 
 QString CodeEditor::shownText(const QString &line)
@@ -37,15 +60,19 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
-    reload();
+    m_shown = moduleLines();
+    setPlainText(m_shown.lines.join(u'\n'));
     m_saved = m_shown;
     m_savedKnown = !pane->CodeModule()->isDirty();
     m_modified = !m_savedKnown;
     // Reported before the caret's own move, which then matches.
     connect(document(), &QTextDocument::contentsChange, this, [this] { m_caretAfterEdit = textCursor().position(); });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_syncing)
+        if (!m_syncing) {
+            m_outsideStepOpen = false;
             applyEditToModule();
+        }
+        m_redoSteps = document()->availableRedoSteps();
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (m_syncing || m_takeBackQueued)
@@ -217,10 +244,9 @@ void CodeEditor::resizeEvent(QResizeEvent *event)
     ensureCursorVisible();
 }
 
-void CodeEditor::reload()
+CodeEditor::Shown CodeEditor::moduleLines() const
 {
-    FlagGuard guard(m_syncing);
-    CodeModule *m = m_pane->CodeModule();
+    const CodeModule *m = m_pane->CodeModule();
     Shown shown;
     shown.lines.reserve(m->CountOfLines());
     QString line;
@@ -230,32 +256,109 @@ void CodeEditor::reload()
             shown.longLines.emplace_back(i, qHash(line));
         shown.lines << shownText(line);
     }
-    m_shown = std::move(shown);
+    return shown;
+}
+
+void CodeEditor::reload()
+{
+    FlagGuard guard(m_syncing);
+    m_shown = moduleLines();
     showLines();
     updateModified();
 }
 
 // The document holds the shown lines, scrolled as it was, with the pane's selection.
+// Only the lines that differ are replaced, as an undo step of its own (the changes one
+// command makes form one step), so the window's undo history stays.
 void CodeEditor::showLines()
 {
     FlagGuard guard(m_syncing);
     const int top = verticalScrollBar()->value();
-    setPlainText(m_shown.lines.join(u'\n'));
+    replaceChangedLines(m_shown.lines.isEmpty() ? QStringList{QString()} : m_shown.lines);
     verticalScrollBar()->setValue(top);
     showPaneSelection();
 }
 
-// The edit touched a long line: the document goes back to what the module holds.
+void CodeEditor::replaceChangedLines(const QStringList &lines)
+{
+    const LineChange change = changeBetween(documentLines(document()), lines);
+    if (change.none())
+        return;
+    const QString middle = lines.mid(change.head, change.newCount).join(u'\n');
+    const QTextBlock first = document()->findBlockByNumber(change.head);
+    QTextCursor edit(document());
+    if (change.oldCount == 0) {
+        // New lines only: before the first line after them, or after the last one.
+        if (first.isValid())
+            edit.setPosition(first.position());
+        else
+            edit.movePosition(QTextCursor::End);
+        openOutsideStep(edit);
+        edit.insertText(first.isValid() ? QString(middle + u'\n') : QString(u'\n' + middle));
+    } else {
+        const QTextBlock last = document()->findBlockByNumber(change.head + change.oldCount - 1);
+        int start = first.position();
+        int end = last.position() + last.length() - 1;
+        // Lines that go take one line break with them.
+        if (change.newCount == 0 && last.next().isValid())
+            ++end;
+        else if (change.newCount == 0 && change.head > 0)
+            --start;
+        edit.setPosition(start);
+        edit.setPosition(end, QTextCursor::KeepAnchor);
+        openOutsideStep(edit);
+        edit.insertText(middle);
+    }
+    edit.endEditBlock();
+    endUndoStep();
+}
+
+// The first change from outside in this turn of the event loop begins an undo step; the
+// others join it.
+void CodeEditor::openOutsideStep(QTextCursor &edit)
+{
+    if (std::exchange(m_outsideStepOpen, true)) {
+        edit.joinPreviousEditBlock();
+        return;
+    }
+    edit.beginEditBlock();
+    QMetaObject::invokeMethod(this, [this] { m_outsideStepOpen = false; }, Qt::QueuedConnection);
+}
+
+// The edit touched a long line: it goes back the way it came (an edit is undone, an undo
+// redone), so that the history stays as it was.
 void CodeEditor::takeBackEdit(int line)
 {
     Q_EMIT message(QStringLiteral("Line %1 is too long to edit here; it is kept as it is.").arg(line));
     if (std::exchange(m_takeBackQueued, true))
         return;
+    const bool wasUndo = document()->availableRedoSteps() > m_redoSteps;
     // Not from inside the document's own change signal.
-    QMetaObject::invokeMethod(this, [this] {
+    QMetaObject::invokeMethod(this, [this, wasUndo] {
         m_takeBackQueued = false;
-        showLines();
+        {
+            FlagGuard guard(m_syncing);
+            wasUndo ? document()->redo() : document()->undo();
+        }
+        // A step may hold more than the refused edit: what else it undid reaches the
+        // module too; a document that still does not fit the module is shown anew.
+        const LineChange change = changeBetween(m_shown.lines, documentLines(document()));
+        if (longLineTouched(change.head, change.oldCount) > 0)
+            showLines();
+        else
+            applyEditToModule();
+        showPaneSelection();
     }, Qt::QueuedConnection);
+}
+
+// The first long line (from 1) among `count` lines from index `first`; 0 for none.
+int CodeEditor::longLineTouched(int first, int count) const
+{
+    for (const auto &[index, hash] : m_shown.longLines) {
+        if (index >= first && index < first + count)
+            return index + 1;
+    }
+    return 0;
 }
 
 void CodeEditor::applyEditToModule()
@@ -263,22 +366,12 @@ void CodeEditor::applyEditToModule()
     if (m_takeBackQueued)
         return; // goes with the edit being taken back
     const QStringList now = documentLines(document());
-    const QStringList &old = m_shown.lines;
-    const int oldCount = int(old.size());
-    const int newCount = int(now.size());
-    // The changed middle between the common head and tail.
-    int head = 0;
-    while (head < oldCount && head < newCount && old[head] == now[head])
-        ++head;
-    int tail = 0;
-    while (tail < oldCount - head && tail < newCount - head && old[oldCount - 1 - tail] == now[newCount - 1 - tail])
-        ++tail;
-    const int oldMiddle = oldCount - head - tail;
-    const int newMiddle = newCount - head - tail;
-    for (const auto &[index, hash] : m_shown.longLines) {
-        if (index >= head && index < head + oldMiddle)
-            return takeBackEdit(index + 1);
-    }
+    const LineChange change = changeBetween(m_shown.lines, now);
+    if (const int line = longLineTouched(change.head, change.oldCount))
+        return takeBackEdit(line);
+    const int head = change.head;
+    const int oldMiddle = change.oldCount;
+    const int newMiddle = change.newCount;
     FlagGuard guard(m_syncing);
     CodeModule *m = m_pane->CodeModule();
     for (int i = 0; i < std::min(oldMiddle, newMiddle); ++i)
@@ -294,6 +387,43 @@ void CodeEditor::applyEditToModule()
     m_shown.lines = now;
     storeSelection();
     updateModified();
+}
+
+QMimeData *CodeEditor::createMimeDataFromSelection() const
+{
+    const QTextCursor c = textCursor();
+    auto *data = new QMimeData;
+    if (const std::optional<QString> text = moduleText(c.selectionStart(), c.selectionEnd()))
+        data->setText(*text);
+    else
+        Q_EMIT const_cast<CodeEditor *>(this)->message(
+            QStringLiteral("Nothing was copied: the text is being put back."));
+    return data;
+}
+
+std::optional<QString> CodeEditor::moduleText(int start, int end) const
+{
+    if (m_takeBackQueued)
+        return std::nullopt;
+    const QTextBlock first = document()->findBlock(start);
+    const QTextBlock last = document()->findBlock(end);
+    QStringList parts;
+    QString line;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        const int from = b == first ? start - b.position() : 0;
+        const int to = b == last ? end - b.position() : b.length() - 1;
+        if (isLong(b.blockNumber())) {
+            m_pane->CodeModule()->textInto(size_t(b.blockNumber()), line);
+            // The note stands for the rest of the line.
+            auto inLine = [&line](int position) { return position > kShownOfLongLine ? line.size() : position; };
+            parts << line.mid(inLine(from), inLine(to) - inLine(from));
+        } else {
+            parts << b.text().mid(from, to - from);
+        }
+        if (b == last)
+            break;
+    }
+    return parts.join(u'\n');
 }
 
 void CodeEditor::storeSelection()

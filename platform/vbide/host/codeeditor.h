@@ -6,10 +6,15 @@
 // and where the module was saved.
 // A line longer than kLongLine characters shows only its first kShownOfLongLine characters
 // and a note; an edit touching it is taken back (the module keeps the line whole), edits
-// elsewhere reach the module line for line.
+// elsewhere reach the module line for line. Copying takes the module's text.
+// Changes from outside (an add-in, a save that wrote "?") replace only the lines they
+// changed, as an undo step of their own: the undo history outlives them.
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <optional>
 #include <vector>
+
+class QMimeData;
 
 namespace vbide {
 
@@ -45,7 +50,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // What leaves the editor (copy, cut, drag, the selection clipboard): the module's text,
+    // with the whole of a long line the selection takes in, never the note.
+    QMimeData *createMimeDataFromSelection() const override;
+
 private:
+    // The module's lines as shown, and the long ones: their index and a hash of their text.
+    struct Shown {
+        QStringList lines;
+        std::vector<std::pair<int, size_t>> longLines;
+        friend bool operator==(const Shown &, const Shown &) = default;
+    };
+    Shown moduleLines() const;
+    void replaceChangedLines(const QStringList &lines);
+    void openOutsideStep(QTextCursor &edit);
+    int longLineTouched(int first, int count) const;
+    // The module's text between two positions of the document; nothing while the
+    // document is not the module's.
+    std::optional<QString> moduleText(int start, int end) const;
     void reload();
     void applyEditToModule();
     void showPaneSelection();
@@ -61,17 +83,13 @@ private:
 
     bool isLong(int index) const;
 
-    // The module's lines as shown, and the long ones: their index and a hash of their text.
-    struct Shown {
-        QStringList lines;
-        std::vector<std::pair<int, size_t>> longLines;
-        friend bool operator==(const Shown &, const Shown &) = default;
-    };
     Shown m_shown;
     Shown m_saved;
     bool m_savedKnown = true; // false when the module had unsaved edits before it showed here
     bool m_modified = false;
     bool m_takeBackQueued = false;
+    bool m_outsideStepOpen = false; // changes from outside join the step begun in this event
+    int m_redoSteps = 0;            // the document's redo steps after its last change
     CodePane *m_pane;
     bool m_syncing = false; // a change made here, not to be echoed back
     int m_caretAfterEdit = -1; // where the last edit left the caret

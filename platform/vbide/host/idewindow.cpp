@@ -4,6 +4,7 @@
 #include "designerview.h"
 #include "eventhandlers.h"
 #include "projectexplorer.h"
+#include "shownname.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,8 +59,9 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
             d->openWindow(w);
     });
     connect(&vbe, &VBE::runModeChanged, this, [this] { d->updateTitle(); });
+    // The explorer grows by the project added; other changes rebuild it once they are done.
     connect(&vbe.VBProjects(), &VBProjects::itemAdded, this, [this](VBProject *p) {
-        connect(&p->VBComponents(), &VBComponents::itemAdded, this, [this] { d->rebuildExplorer(); });
+        connect(&p->VBComponents(), &VBComponents::itemAdded, this, [this] { d->explorer->scheduleRebuild(); });
         connect(&p->VBComponents(), &VBComponents::itemRemoved, this, [this](VBComponent *c) {
             for (auto it = d->subWindows.begin(); it != d->subWindows.end();) {
                 QObject *s = it->first->subject();
@@ -70,16 +72,14 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
                     ++it;
                 }
             }
-            QTimer::singleShot(0, this, [this] { d->rebuildExplorer(); });
+            d->explorer->scheduleRebuild();
         });
-        d->rebuildExplorer();
+        d->explorer->appendProject(p);
         d->updateTitle();
     });
     connect(&vbe.VBProjects(), &VBProjects::itemRemoved, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            d->rebuildExplorer();
-            d->updateTitle();
-        });
+        d->explorer->scheduleRebuild();
+        QTimer::singleShot(0, this, [this] { d->updateTitle(); });
     });
     connect(d->mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (d->syncing || !sub)
@@ -122,6 +122,7 @@ void IdeWindow::Impl::buildDocks()
         c->Designer() ? viewObject(c) : viewCode(c);
     });
     QObject::connect(explorer, &ProjectExplorer::missingActivated, q, [this](const QString &why) { status(why); });
+    QObject::connect(explorer, &ProjectExplorer::listChanged, q, [this] { queueExplorerFit(); });
 
     // An output pane: load problems and add-in messages. It runs no code.
     immediate = new QPlainTextEdit(q);
@@ -201,9 +202,17 @@ void IdeWindow::Impl::rebuildExplorer()
     fitExplorer();
 }
 
+void IdeWindow::Impl::queueExplorerFit()
+{
+    if (std::exchange(explorerFitQueued, true))
+        return;
+    QTimer::singleShot(0, q, [this] { fitExplorer(); });
+}
+
 // The project pane grows to show its entries whole, up to a third of the window.
 void IdeWindow::Impl::fitExplorer()
 {
+    explorerFitQueued = false;
     const int wanted = std::min(explorer->fittingWidth(), q->width() / 3);
     if (explorerDock->isVisible() && explorerDock->width() < wanted)
         q->resizeDocks({explorerDock}, {wanted}, Qt::Horizontal);
@@ -225,14 +234,15 @@ void IdeWindow::Impl::viewCode(VBComponent *component)
 {
     CodeModule *module = component ? component->CodeModule() : nullptr;
     if (!module)
-        return status(component ? QStringLiteral("%1 has no code.").arg(component->Name()) : QString());
+        return status(component ? QStringLiteral("%1 has no code.").arg(shownName(component->Name())) : QString());
     module->CodePane()->Show();
 }
 
 void IdeWindow::Impl::viewObject(VBComponent *component)
 {
     if (!component || !component->Designer())
-        return status(component ? QStringLiteral("%1 has no object to view.").arg(component->Name()) : QString());
+        return status(component ? QStringLiteral("%1 has no object to view.").arg(shownName(component->Name()))
+                                : QString());
     component->DesignerWindow()->SetFocus();
 }
 
@@ -325,7 +335,8 @@ void IdeWindow::Impl::openWindow(Window *window)
         // A code window's title is marked while its text differs from the saved one.
         auto *editor = qobject_cast<CodeEditor *>(content);
         auto showTitle = [window, sub, editor] {
-            sub->setWindowTitle(window->Caption() + (editor && editor->isModified() ? QStringLiteral(" *") : QString()));
+            sub->setWindowTitle(shownName(window->Caption())
+                                + (editor && editor->isModified() ? QStringLiteral(" *") : QString()));
         };
         showTitle();
         if (editor) {
@@ -374,7 +385,7 @@ void IdeWindow::Impl::updateTitle()
 {
     VBProject *p = vbe.ActiveVBProject();
     const QString mode = vbe.isRunning() ? QStringLiteral("[run]") : QStringLiteral("[design]");
-    q->setWindowTitle((p ? p->Name() + QLatin1String(" - ") : QString()) + QLatin1String("Tolvan ") + mode);
+    q->setWindowTitle((p ? shownName(p->Name()) + QLatin1String(" - ") : QString()) + QLatin1String("Tolvan ") + mode);
     // Nothing to start without a project.
     startAction->setEnabled(!vbe.isRunning() && vbe.VBProjects().Count() > 0);
     endAction->setEnabled(vbe.isRunning());

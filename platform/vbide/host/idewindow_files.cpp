@@ -110,7 +110,7 @@ bool IdeWindow::Impl::mayCloseProjects()
 bool IdeWindow::Impl::userAcceptsLostCharacters()
 {
     const std::vector<UnstorableLine> lines = unstorableLines(vbe);
-    return lines.empty() || vb::MsgBox(unstorableQuestion(lines), vb::vbOKCancel | vb::vbExclamation) == vb::vbOK;
+    return saveAnywayAnswered(lines);
 }
 
 void IdeWindow::Impl::markEditorsSaved()

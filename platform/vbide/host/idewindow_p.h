@@ -40,6 +40,7 @@ struct IdeWindow::Impl {
     std::map<Window *, QMdiSubWindow *> subWindows;
     bool syncing = false;
     bool rebuildQueued = false;
+    bool explorerFitQueued = false;
     QStringList openProblems; // the load messages of the last open
 
     Impl(IdeWindow *window, VBE &v, AddInHost &a) : q(window), vbe(v), addIns(a) {}
@@ -50,6 +51,8 @@ struct IdeWindow::Impl {
     void buildDocks();
     void rebuildExplorer();
     void fitExplorer();
+    // Fits the explorer once the events waiting now are handled (many changes, one fit).
+    void queueExplorerFit();
     void openWindow(Window *window);
     void fitIntoWorkspace(QMdiSubWindow *sub);
     QWidget *windowContent(Window *window);

@@ -1,5 +1,7 @@
 #include "projectexplorer.h"
 
+#include "shownname.h"
+
 #include "../projectfiles.h"
 #include "../vbe.h"
 
@@ -54,6 +56,15 @@ const Folder *folderOfKey(const QString &key)
     return nullptr;
 }
 
+// An entry showing the text, cut when far too wide for any window (the tip says so).
+QTreeWidgetItem *entryItem(const QString &text)
+{
+    auto *item = new QTreeWidgetItem({shownName(text)});
+    if (isCutForShowing(text))
+        item->setToolTip(0, QStringLiteral("An entry of %1 characters, shown cut.").arg(text.size()));
+    return item;
+}
+
 QString componentText(VBComponent *c)
 {
     const QString file = QFileInfo(c->fileName).fileName();
@@ -69,7 +80,8 @@ QTreeWidgetItem *missingItem(const VBProject &project, const ProjectLine &line, 
     QString name = QFileInfo(file).completeBaseName();
     if (const qsizetype semi = line.raw.text.indexOf(u';'); semi > 0 && !line.raw.text.contains(u'"'))
         name = line.raw.text.mid(line.key.size() + 1, semi - line.key.size() - 1).trimmed();
-    auto *item = new QTreeWidgetItem({QStringLiteral("%1 (%2) - %3").arg(name, file, exists ? QStringLiteral("not loaded") : QStringLiteral("missing"))});
+    const QString state = exists ? QStringLiteral("not loaded") : QStringLiteral("missing");
+    auto *item = entryItem(QStringLiteral("%1 (%2) - %3").arg(name, file, state));
     const QString why = exists ? QStringLiteral("%1 did not load: the Immediate window says why.").arg(path)
                                : QStringLiteral("File not found: %1").arg(path);
     item->setToolTip(0, why);
@@ -163,17 +175,48 @@ void ProjectExplorer::activate(QTreeWidgetItem *item)
 
 void ProjectExplorer::rebuild()
 {
+    m_rebuildQueued = false;
     m_tree->clear();
+    QList<QTreeWidgetItem *> projects;
     for (int i = 1; i <= m_vbe.VBProjects().Count(); ++i)
-        addProject(i);
+        projects << projectItem(m_vbe.VBProjects().Item(i));
+    m_tree->addTopLevelItems(projects);
     m_tree->expandAll();
     updateActions();
+    Q_EMIT listChanged();
 }
 
-void ProjectExplorer::addProject(int position)
+void ProjectExplorer::appendProject(VBProject *project)
 {
-    VBProject *p = m_vbe.VBProjects().Item(position);
-    auto *top = new QTreeWidgetItem(m_tree, {QStringLiteral("%1 (%2)").arg(p->Name(), QFileInfo(p->FileName()).fileName())});
+    const VBProjects &open = m_vbe.VBProjects();
+    if (m_rebuildQueued || open.Count() != m_tree->topLevelItemCount() + 1 || open.Item(open.Count()) != project)
+        return rebuild();
+    QTreeWidgetItem *top = projectItem(project);
+    m_tree->addTopLevelItem(top);
+    expandWithChildren(top);
+    Q_EMIT listChanged();
+}
+
+void ProjectExplorer::scheduleRebuild()
+{
+    if (std::exchange(m_rebuildQueued, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_rebuildQueued)
+            rebuild();
+    });
+}
+
+void ProjectExplorer::expandWithChildren(QTreeWidgetItem *item)
+{
+    item->setExpanded(true);
+    for (int i = 0; i < item->childCount(); ++i)
+        expandWithChildren(item->child(i));
+}
+
+QTreeWidgetItem *ProjectExplorer::projectItem(VBProject *p)
+{
+    QTreeWidgetItem *top = entryItem(QStringLiteral("%1 (%2)").arg(p->Name(), QFileInfo(p->FileName()).fileName()));
     for (const Folder &folder : kFolders) {
         QTreeWidgetItem *folderItem = nullptr;
         auto add = [&](QTreeWidgetItem *item) {
@@ -185,11 +228,11 @@ void ProjectExplorer::addProject(int position)
             VBComponent *c = p->VBComponents().Item(j);
             if (!inFolder(folder, c->Type()))
                 continue;
-            auto *item = new QTreeWidgetItem({componentText(c)});
+            QTreeWidgetItem *item = entryItem(componentText(c));
             item->setData(0, kComponentRole, QVariant::fromValue<void *>(c));
             add(item);
             disconnect(c, &VBComponent::renamed, this, nullptr);
-            connect(c, &VBComponent::renamed, this, [this] { QTimer::singleShot(0, this, [this] { rebuild(); }); });
+            connect(c, &VBComponent::renamed, this, [this] { scheduleRebuild(); });
         }
         for (const ProjectLine &line : p->lines) {
             const QString named = line.component ? QString() : componentLinePath(line.key, line.raw.text);
@@ -197,6 +240,7 @@ void ProjectExplorer::addProject(int position)
                 add(missingItem(*p, line, named));
         }
     }
+    return top;
 }
 
 int ProjectExplorer::fittingWidth() const

@@ -4,6 +4,7 @@
 #include "../projectfiles.h"
 #include "../vbe.h"
 
+#include <runtime/prompts.h>
 #include <runtime/textcodec.h>
 
 #include <QFileInfo>
@@ -39,16 +40,39 @@ void designerLines(VBComponent &c, std::vector<UnstorableLine> &out)
     }
 }
 
+// The lines a control's block takes in the file, its controls' blocks included.
+int blockLineCount(const VBControl &control)
+{
+    int count = 2; // Begin and End
+    for (const DesignerItem &item : control.items)
+        count += item.kind == DesignerItem::Kind::Control ? blockLineCount(*item.control)
+                                                          : 1 + int(item.blockLines.size());
+    return count;
+}
+
+// The lines the file holds before its code, as a save writes them.
+int headerLineCount(VBComponent &c)
+{
+    int count = int(c.prefix.size() + c.suffix.size());
+    if (const Designer *d = c.Designer(); d && d->root())
+        count += blockLineCount(*d->root());
+    return count;
+}
+
+// Named by the file's line, which an editor shows, and the code window's.
 void codeLines(VBComponent &c, std::vector<UnstorableLine> &out)
 {
     const CodeModule *code = c.CodeModule();
     if (!code)
         return;
     QString text;
+    int fileLine = headerLineCount(c) + 1;
     for (int i = 0; i < code->CountOfLines(); ++i) {
         code->textInto(size_t(i), text);
         if (!vb::fits1252(text))
-            out.push_back({shownFile(c), QStringLiteral("line %1").arg(i + 1), text.trimmed()});
+            out.push_back({shownFile(c), QStringLiteral("line %1 (code line %2)").arg(fileLine).arg(i + 1),
+                           text.trimmed()});
+        fileLine += 1 + int(code->hiddenAt(size_t(i)).size());
     }
 }
 
@@ -77,15 +101,28 @@ std::vector<UnstorableLine> unstorableLines(VBE &vbe)
     return out;
 }
 
-QString unstorableQuestion(const std::vector<UnstorableLine> &lines)
+QString unstorableList(const std::vector<UnstorableLine> &lines)
 {
     QStringList shown;
     for (const UnstorableLine &line : lines)
         shown << QStringLiteral("%1, %2: %3").arg(line.file, line.where, line.text);
+    return shortList(shown);
+}
+
+QString unstorableQuestion(const std::vector<UnstorableLine> &lines)
+{
     return QStringLiteral("These lines hold characters that the files' code page (Windows-1252) cannot store; "
                           "saved, each of those characters becomes \"?\":\n\n%1\n\n"
                           "Save anyway? Cancel saves nothing.")
-        .arg(shortList(shown));
+        .arg(unstorableList(lines));
+}
+
+bool saveAnywayAnswered(const std::vector<UnstorableLine> &lines)
+{
+    return lines.empty()
+           || vb::MsgBoxWithCaptions(unstorableQuestion(lines), vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
+                                     {QStringLiteral("&Save anyway"), QStringLiteral("Cancel")})
+                  == vb::vbOK;
 }
 
 QString changedOnDiskQuestion(const QStringList &files)

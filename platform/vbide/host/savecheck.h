@@ -15,7 +15,9 @@ class VBProject;
 
 struct UnstorableLine {
     QString file;  // the component's file name ("modMain.bas"), or its name before a first save
-    QString where; // "line 12" of the code, or "cmdGo.Caption" of the designer
+    // "line 14 (code line 12)": the file's line as the save writes it, and the code
+    // window's; or "cmdGo.Caption" of the designer
+    QString where;
     QString text;
     friend bool operator==(const UnstorableLine &, const UnstorableLine &) = default;
 };
@@ -24,8 +26,13 @@ struct UnstorableLine {
 std::vector<VBComponent *> componentsToWrite(VBProject &project);
 // Their lines with characters the file's code page cannot hold.
 std::vector<UnstorableLine> unstorableLines(VBE &vbe);
+// The lines, one "file, where: text" each, the first ten and how many more.
+QString unstorableList(const std::vector<UnstorableLine> &lines);
 // The question put before such a save: which lines, and that Cancel writes nothing.
 QString unstorableQuestion(const std::vector<UnstorableLine> &lines);
+// Asks that question, with buttons "Save anyway" and "Cancel" (Cancel the default);
+// true when there are no such lines or the answer is to save.
+bool saveAnywayAnswered(const std::vector<UnstorableLine> &lines);
 // The question put before a save writes over files changed on disk since this session
 // read or saved them (another instance, an editor, a shell).
 QString changedOnDiskQuestion(const QStringList &files);

@@ -109,8 +109,11 @@ TEST(AtomicWrite, ABatchReplacesNoFileUntilEveryOneIsWritten)
     EXPECT_EQ(dir.read("Module1.bas"), formBytes('c'));
     EXPECT_EQ(dir.read("Form1.frm"), formBytes('d'));
     ASSERT_EQ(stamps.size(), 2u);
-    EXPECT_EQ(stamps[0], fileStampOf(first));
-    EXPECT_EQ(stamps[1], fileStampOf(second));
+    for (const auto &[path, stamp] : {std::pair{first, stamps[0]}, std::pair{second, stamps[1]}}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(changedSince(path, stamp));
+        EXPECT_EQ(stamp.changedNs, fileStampOf(path).changedNs) << "taken after the file took its place";
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Form1.frm", "Module1.bas"}));
 }
 

@@ -4,9 +4,11 @@
 #include "qtprinters.h"
 #include "tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qtmessages.h>
 #include <vberrorof.h>
 
 using testsupport::errorOf;
@@ -103,6 +105,52 @@ TEST_F(FileSystem, FoldersAndCopies)
     EXPECT_TRUE(matchesWildcard("a.b.c", "*.c"));
     EXPECT_TRUE(matchesWildcard("README", "*.*"));
     EXPECT_TRUE(matchesWildcard("a[1].txt", "a[1].*"));
+}
+
+// As VB's own file statements: a name holding Chr(0), or a wildcard where one
+// file is meant (or in a pattern's folder), is a bad file name (52). Nothing is
+// made, renamed or deleted, not even the file the system would take the name
+// for (the part before Chr(0)), and Qt is never handed the name.
+TEST_F(FileSystem, ANameWithChr0OrAWildcardIsABadFileName)
+{
+    const QString forms = dir.path() + "Forms/";
+    const QString nul = forms + "frmMain.frm" + QChar(0) + "x";
+    testsupport::QtMessages qt;
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"Kill Chr(0)", [&] { Kill(nul); }},
+        {"Kill a wildcard folder", [&] { Kill(dir.path() + "For*/frmMain.frm"); }},
+        {"Dir Chr(0)", [&] { Dir(nul); }},
+        {"Dir a wildcard folder", [&] { Dir(dir.path() + "F?rms/*.frm"); }},
+        {"Name from Chr(0)", [&] { Name(nul, forms + "new.frm"); }},
+        {"Name to Chr(0)", [&] { Name(forms + "frmMain.frm", forms + "new" + QChar(0) + ".frm"); }},
+        {"Name to a wildcard", [&] { Name(forms + "frmMain.frm", forms + "*.frm"); }},
+        {"FileCopy to a wildcard", [&] { FileCopy(forms + "frmMain.frm", forms + "copy?.frm"); }},
+        {"FileCopy from Chr(0)", [&] { FileCopy(nul, forms + "copy.frm"); }},
+        {"MkDir Chr(0)", [&] { MkDir(forms + "New" + QChar(0)); }},
+        {"MkDir a wildcard", [&] { MkDir(forms + "New*"); }},
+        {"RmDir Chr(0)", [&] { RmDir(forms + "Sub" + QChar(0)); }},
+        {"FileLen Chr(0)", [&] { FileLen(nul); }},
+        {"FileLen a wildcard", [&] { FileLen(forms + "*.frm"); }},
+        {"FileDateTime Chr(0)", [&] { FileDateTime(nul); }},
+        {"GetAttr Chr(0)", [&] { GetAttr(nul); }},
+        {"SetAttr Chr(0)", [&] { SetAttr(nul, vbReadOnly); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.call), 52);
+    }
+    EXPECT_FALSE(fileExists(nul));
+    EXPECT_FALSE(folderExists(forms + "Sub" + QChar(0)));
+    EXPECT_FALSE(isReadOnly(nul));
+    QStringList there = QDir(forms).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    there.sort();
+    EXPECT_EQ(there, QStringList({".hidden.frm", "Sub", "frmAbout.FRM", "frmMain.frm", "frmMain.frx"}));
+    EXPECT_FALSE(isReadOnly(forms + "frmMain.frm"));
+    EXPECT_EQ(qt.messages(), QStringList());
 }
 
 } // namespace

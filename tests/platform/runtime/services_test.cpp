@@ -130,6 +130,65 @@ TEST_F(Settings, AFileThatCannotBeReadIsNeverWrittenOver)
     EXPECT_EQ(GetSetting(app, "Options", "Kept"), "1");
 }
 
+// A settings file written by hand (CR LF, comments, sections in the user's
+// order) keeps its lines: a change touches only the lines of what changed.
+TEST_F(Settings, AChangeKeepsTheFileItsLinesAndItsOrder)
+{
+    const QString path = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                   QCoreApplication::organizationName(), app).fileName();
+    const QByteArray file = "; Tolvan's own settings\r\n"
+                            "[Window]\r\n"
+                            "Left=200 ; kept from the last run\r\n"
+                            "Top=300\r\n"
+                            "\r\n"
+                            "; comment\r\n"
+                            "[Settings]\r\n"
+                            "DisplayOnConnect = 0\r\n";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        QByteArray want;
+        QByteArray before = {}; // the file above when empty
+    };
+    const Case cases[] = {
+        {"a changed value", [&] { SaveSetting(app, "Settings", "DisplayOnConnect", "1"); },
+         QByteArray(file).replace("DisplayOnConnect = 0", "DisplayOnConnect = 1")},
+        {"the same value again", [&] { SaveSetting(app, "settings", "displayonconnect", "0"); }, file},
+        {"a value before a comment", [&] { SaveSetting(app, "Window", "Left", "a;b"); },
+         QByteArray(file).replace("Left=200 ;", "Left=\"a;b\" ;")},
+        {"a new key of a section", [&] { SaveSetting(app, "Window", "Width", "9000"); },
+         QByteArray(file).replace("Top=300\r\n", "Top=300\r\nWidth=9000\r\n")},
+        {"a new section", [&] { SaveSetting(app, "Options", "Path", "C:\\Lib"); },
+         file + "\r\n[Options]\r\nPath=C:\\\\Lib\r\n"},
+        {"a removed key", [&] { DeleteSetting(app, "Window", "Top"); },
+         QByteArray(file).replace("Top=300\r\n", "")},
+        {"a removed section", [&] { DeleteSetting(app, "Settings"); },
+         QByteArray(file).replace("[Settings]\r\nDisplayOnConnect = 0\r\n", "")},
+        {"a key standing twice: the one read changes", [&] { SaveSetting(app, "Settings", "DisplayOnConnect", "1"); },
+         "[Settings]\nDisplayOnConnect=0\nDisplayOnConnect=1", "[Settings]\nDisplayOnConnect=0\nDisplayOnConnect=0"},
+        {"no line end after the last line", [&] { SaveSetting(app, "Settings", "Width", "9000"); },
+         "[Settings]\r\nDisplayOnConnect=0\r\nWidth=9000\r\n", "[Settings]\r\nDisplayOnConnect=0"},
+        {"a value going on over two lines", [&] { SaveSetting(app, "Settings", "Path", "C"); },
+         "[Settings]\nPath=C\nWidth=1\n", "[Settings]\nPath=A\\\nB\nWidth=1\n"},
+        {"a key after a value going on over two lines", [&] { SaveSetting(app, "Settings", "Top", "2"); },
+         "[Settings]\nPath=A\\\nB\nTop=2\n", "[Settings]\nPath=A\\\nB\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.before.isEmpty() ? file : c.before);
+        }
+        c.change();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.want);
+    }
+    QFile::remove(path);
+}
+
 TEST(Services, ClipboardCarriesUnicodeText)
 {
     Clipboard::SetText(QStringLiteral("ab\u20AC\u0416"));
@@ -180,7 +239,8 @@ TEST(Services, AddInFolderGivenOrLookedFor)
     testsupport::TempDir other;
     const QString exe = QCoreApplication::applicationDirPath();
     EXPECT_EQ(App::PathCandidates(),
-              QStringList({exe + "/data/", QDir::cleanPath(exe + "/../share/tolvan/addin") + "/"}));
+              QStringList({exe + "/data/", QDir::cleanPath(exe + "/../app/data") + "/",
+                           QDir::cleanPath(exe + "/../share/tolvan/addin") + "/"}));
     struct Case {
         const char *what;
         QString option;
@@ -205,6 +265,9 @@ TEST(Services, AddInFolderGivenOrLookedFor)
         EXPECT_TRUE(choice.message.contains(QLatin1String(c.message))) << choice.message.toStdString();
         EXPECT_EQ(App::Path(), c.path.isEmpty() ? QStringLiteral("/before/") : c.path);
     }
+    // Another program names its own option.
+    EXPECT_TRUE(App::choosePath(given.file("none"), "", "--home").message.contains("given with --home does not exist"));
+    EXPECT_TRUE(App::choosePath("", "", "--home").message.contains("; name one with --home DIR or TOLVAN_ADDIN"));
     App::setPath(old);
 }
 

@@ -183,17 +183,19 @@ TEST_F(StoredList, DevicesAndPipesAreNotRead)
     VBComponent *form = load("0000");
     const QString frx = form->companionFile;
     ASSERT_FALSE(frx.isEmpty());
-    struct Case { const char *what; std::function<bool()> make; };
+    struct Case { const char *what; std::function<bool()> make; const char *why; };
     const Case cases[] = {
-        {"a link to /dev/zero", [&] { return QFile::remove(frx) && QFile::link("/dev/zero", frx); }},
-        {"a pipe without a writer", [&] { return QFile::remove(frx) && ::mkfifo(QFile::encodeName(frx), 0600) == 0; }},
+        {"a link to /dev/zero", [&] { return QFile::remove(frx) && QFile::link("/dev/zero", frx); },
+         "it is a link to \"/dev/zero\", outside the project's folders"},
+        {"a pipe without a writer", [&] { return QFile::remove(frx) && ::mkfifo(QFile::encodeName(frx), 0600) == 0; },
+         "not a regular file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.make());
         const CompanionList list = read(form); // returns at once, without reading the device
         EXPECT_TRUE(list.items.isEmpty());
-        EXPECT_TRUE(list.problem.contains("not a regular file")) << list.problem.toStdString();
+        EXPECT_TRUE(list.problem.contains(QLatin1String(c.why))) << list.problem.toStdString();
     }
 }
 

@@ -134,6 +134,27 @@ TEST_F(CompanionTexts, WrittenAsVBWritesThem)
     EXPECT_EQ(value("frmHelp", "txtHelp", "Text").toString(), frxShortText());
 }
 
+// A one-line text longer than VB writes on a property line goes to the binary file.
+TEST_F(CompanionTexts, LongOneLineTextsGoToTheBinaryFile)
+{
+    set("frmHelp", "lblHelp", "Caption", QString(126, u'a'));
+    set("frmMain", "lblInfo", "Caption", QString(127, u'b'));
+    set("frmMain", "lblPart", "ToolTipText", QString(247, u'c'));
+    saveProject(*vbe->ActiveVBProject());
+
+    EXPECT_TRUE(fileText("frmHelp.frm").contains("   Caption         =   \"" + QString(126, u'a') + "\"\r\n"))
+        << "126 characters stay on the line";
+    EXPECT_EQ(files.dir().read("frmHelp.frx"), files.helpFrx);
+    const QString main = fileText("frmMain.frm");
+    const QByteArray caption = frxLong(QString(127, u'b'));
+    EXPECT_TRUE(main.contains("   Caption         =   $\"frmMain.frx\":0000\r\n")) << main.toStdString();
+    EXPECT_TRUE(main.contains("   ToolTipText     =   $\"frmMain.frx\":" + frxOffset(caption.size()) + "\r\n"));
+    EXPECT_EQ(files.dir().read("frmMain.frx"), caption + frxLong(QString(247, u'c')));
+
+    open();
+    EXPECT_EQ(value("frmMain", "lblPart", "ToolTipText").toString(), QString(247, u'c'));
+}
+
 // A text set again before a save replaces its record; a picture record taken out before a
 // text record moves the text's reference with it.
 TEST_F(CompanionTexts, RecordsAddedAgainReplaceTheirOwn)

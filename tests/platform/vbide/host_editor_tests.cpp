@@ -1,7 +1,8 @@
 // The code window as a user types in it: undo steps that end at a save and at a caret
 // move, Tab and Enter as the IDE has them, a save that names the characters the files'
-// code page cannot hold before it writes them as "?" (and then shows the "?"), and lines
-// too long to show.
+// code page cannot hold before it writes them as "?" (and then shows the "?"), lines
+// too long to show (copied whole, never with their note), and an undo history that
+// outlives changes from outside and refused edits.
 #include <vbide/designer.h>
 #include <vbide/host/codeeditor.h>
 
@@ -10,9 +11,13 @@
 #include <scriptedprompts.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTextBlock>
+
+#include <functional>
 
 using namespace vbide;
 using namespace hosttest;
@@ -167,7 +172,9 @@ TEST(HostEditor, SaveNamesWhatTheCodePageCannotHoldAndCancelWritesNothing)
         EXPECT_FALSE(h.window.saveAll());
         ASSERT_EQ(prompts.texts().size(), 1);
         const QString question = prompts.texts().front();
-        EXPECT_TRUE(question.contains(QStringLiteral("modMain.bas, line 7: ' \u03a9\u4e2d"))) << question.toStdString();
+        EXPECT_EQ(prompts.records().front().captions, QStringList({"&Save anyway", "Cancel"}));
+        EXPECT_TRUE(question.contains(QStringLiteral("modMain.bas, line 8 (code line 7): ' \u03a9\u4e2d")))
+            << question.toStdString();
         EXPECT_FALSE(question.contains(QStringLiteral("caf"))) << "a line the code page holds is not named";
         EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), before);
         EXPECT_TRUE(h.vbe.ActiveCodePane()->CodeModule()->isDirty());
@@ -300,4 +307,172 @@ TEST(HostEditor, ALongLineIsShownCutAndKeptWhole)
     const QByteArray file = dir.read(QStringLiteral("Long/modLong.bas"));
     const QByteArray whole = QByteArray("' short\r\n") + L.toLatin1() + QByteArray("\r\nSub A()'z\r\n");
     EXPECT_TRUE(file.contains(whole)) << file.size();
+}
+
+namespace {
+
+void selectLines(CodeEditor *editor, int line, int count)
+{
+    putCaret(editor, line, 0);
+    for (int i = 0; i < count; ++i)
+        QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+}
+
+void selectInLine(CodeEditor *editor, int line, int from, int to)
+{
+    QTextCursor c(editor->document()->findBlockByNumber(line));
+    const int start = c.block().position();
+    c.setPosition(start + from);
+    c.setPosition(start + to, QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+}
+
+} // namespace
+
+// What leaves the editor is the module's text: a long line the selection takes in comes
+// whole (the note stands for its hidden rest), and pasted back it is saved whole.
+TEST(HostEditor, CopyingALongLineTakesItWholeAndNeverItsNote)
+{
+    testsupport::TempDir dir;
+    Host h(writeLongLineProject(dir));
+    auto *editor = contentOf<CodeEditor>(h.activeSub());
+    ASSERT_NE(editor, nullptr);
+    CodeModule *module = editor->pane()->CodeModule();
+    const QString L = longLine();
+    const QString before = module->Lines(1, module->CountOfLines());
+    editor->setFocus();
+
+    struct Case {
+        const char *what;
+        std::function<void()> select;
+        QString want;
+    };
+    const Case cases[] = {
+        {"the lines around it", [&] { selectLines(editor, 1, 2); }, QStringLiteral("' short\n") + L + u'\n'},
+        {"inside its shown start", [&] { selectInLine(editor, 2, 5, 20); }, L.mid(5, 15)},
+        {"from its shown start into the note", [&] { selectInLine(editor, 2, 500, 1010); }, L.mid(500)},
+        {"everything", [&] { QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier); },
+         QString(before).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::clipboard()->clear();
+        c.select();
+        QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *copied = QApplication::clipboard()->mimeData();
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->text(), c.want);
+        EXPECT_FALSE(copied->html().contains(u'\u2026')) << "no note in any form";
+    }
+
+    // Cut of the same lines is refused, and puts no note on the clipboard either.
+    selectLines(editor, 1, 2);
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(h.window.statusBar()->currentMessage(),
+              QStringLiteral("Line 3 is too long to edit here; it is kept as it is."));
+    EXPECT_EQ(module->Lines(1, module->CountOfLines()), before);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("' short\n") + L + u'\n');
+
+    // Pasted after the last line and saved: the file has the line twice, whole.
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(h.window.saveAll());
+    const QByteArray file = dir.read(QStringLiteral("Long/modLong.bas"));
+    EXPECT_EQ(file.count(L.toLatin1()), 2);
+    EXPECT_TRUE(file.endsWith(QByteArray("End Sub\r\n' short\r\n" + L.toLatin1() + "\r\n\r\n")))
+        << file.right(40).toStdString();
+    EXPECT_FALSE(file.contains("too long to show"));
+}
+
+// Ctrl+Z goes on taking back the user's edits after a save that wrote "?", after a change
+// made from outside, and after an edit on a long line was refused; a refused undo is
+// redone, and the text a window opened with is no step.
+TEST(HostEditor, TheUndoHistoryOutlivesSavesOutsideChangesAndRefusedEdits)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    auto *editor = contentOf<CodeEditor>(h.activeSub());
+    ASSERT_NE(editor, nullptr);
+    CodeModule *module = editor->pane()->CodeModule();
+    const QString original = module->Lines(1, module->CountOfLines());
+    editor->setFocus();
+    auto undo = [editor] { QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); };
+
+    undo();
+    EXPECT_EQ(module->Lines(1, module->CountOfLines()), original) << "the loaded text is no undo step";
+    EXPECT_EQ(editorLines(editor).join(QStringLiteral("\r\n")), original);
+
+    // Typed, saved anyway: the first undo takes back the "?", the next the typing.
+    endOfLine(editor, 4);
+    typeText(editor, QStringLiteral(" ' \u03a9"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        ASSERT_TRUE(h.window.saveAll());
+    }
+    EXPECT_EQ(editorLines(editor).value(4), QStringLiteral("Option Explicit ' ?"));
+    undo();
+    EXPECT_EQ(module->Lines(5, 1), QStringLiteral("Option Explicit ' \u03a9"));
+    EXPECT_TRUE(h.activeSub()->windowTitle().endsWith(QLatin1String(" *")));
+    undo();
+    EXPECT_EQ(module->Lines(1, module->CountOfLines()), original);
+
+    // Changed from outside, a line broken, changed from outside again (two lines in one
+    // go): each is a step of its own.
+    module->InsertLines(1, QStringLiteral("' zero"));
+    putCaret(editor, 5, 6);
+    QTest::keyClick(editor, Qt::Key_Return);
+    module->InsertLines(1, QStringLiteral("' one\r\n' two"));
+    EXPECT_EQ(editorLines(editor).mid(0, 3), QStringList({"' one", "' two", "' zero"}));
+    undo();
+    EXPECT_EQ(module->Lines(1, 1), QStringLiteral("' zero"));
+    EXPECT_EQ(module->Lines(6, 2), QStringLiteral("Option\r\n Explicit"));
+    undo();
+    EXPECT_EQ(module->Lines(6, 1), QStringLiteral("Option Explicit"));
+    undo();
+    EXPECT_EQ(module->Lines(1, module->CountOfLines()), original);
+}
+
+TEST(HostEditor, TheUndoHistoryOutlivesARefusedEditOnALongLine)
+{
+    testsupport::TempDir dir;
+    Host h(writeLongLineProject(dir));
+    auto *editor = contentOf<CodeEditor>(h.activeSub());
+    ASSERT_NE(editor, nullptr);
+    CodeModule *module = editor->pane()->CodeModule();
+    const QString original = module->Lines(1, module->CountOfLines());
+    const QString refused = QStringLiteral("Line 3 is too long to edit here; it is kept as it is.");
+    editor->setFocus();
+    auto press = [editor](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QTest::keyClick(editor, key, mods);
+        QApplication::processEvents();
+    };
+
+    endOfLine(editor, 1);
+    typeText(editor, QStringLiteral(" typed"));
+    putCaret(editor, 2, 5);
+    typeText(editor, QStringLiteral("Q"));
+    QApplication::processEvents();
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), refused);
+    EXPECT_EQ(module->Lines(2, 1), QStringLiteral("' short typed"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(module->Lines(1, module->CountOfLines()), original);
+    EXPECT_EQ(editorLines(editor).value(1), QStringLiteral("' short"));
+    // Redone and undone again: the typing only.
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(module->Lines(2, 1), QStringLiteral("' short typed"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(module->Lines(1, module->CountOfLines()), original);
+
+    // A long line put in from outside cannot be undone here: the undo is refused and
+    // redone, the line kept whole.
+    module->InsertLines(1, longLine());
+    h.window.statusBar()->clearMessage();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.window.statusBar()->currentMessage(),
+              QStringLiteral("Line 1 is too long to edit here; it is kept as it is."));
+    EXPECT_EQ(module->Lines(1, module->CountOfLines()), longLine() + QStringLiteral("\r\n") + original);
+    EXPECT_EQ(editorLines(editor).value(0), CodeEditor::shownText(longLine()));
 }

@@ -1,11 +1,14 @@
 // The IDE around the code and designer windows: View Code / View Object, the View and
 // Window menus, the Open dialog's folder, the save question and the save's report, the
-// Immediate pane, the unsaved mark on code windows, Run > Start, and the project tree's missing files and widths.
+// Immediate pane, the unsaved mark on code windows, Run > Start, and the project tree's missing files and widths,
+// how it grows, and names far too long to show.
 #include <vbide/host/codeeditor.h>
 #include <vbide/host/designerview.h>
 
 #include "hostfixture.h"
 
+#include <immutablefile.h>
+#include <sametimeedit.h>
 #include <scriptedprompts.h>
 
 #include <runtime/app.h>
@@ -268,6 +271,60 @@ TEST(HostWindow, ASaveThatCannotWriteEveryFileSaysNothingWasSavedAndWhy)
     }
 }
 
+// Another program edited modMain in place, kept its size and put its modification time
+// back: the save still names it and asks.
+TEST(HostWindow, SaveAsksAlsoAboutAnEditThatKeptTheSizeAndTheTime)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    h.component("modMain")->CodeModule()->InsertLines(1, QStringLiteral("' this instance's line"));
+    ASSERT_TRUE(testsupport::editKeepingSizeAndTime(dir.file(QStringLiteral("Sample/modMain.bas"))));
+    const QByteArray theirs = dir.read(QStringLiteral("Sample/modMain.bas"));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    EXPECT_FALSE(h.window.saveAll());
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().constFirst().contains(dir.file(QStringLiteral("Sample/modMain.bas"))))
+        << prompts.texts().constFirst().toStdString();
+    EXPECT_EQ(prompts.records().constFirst().captions, QStringList({"&Overwrite", "Cancel"}));
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), theirs);
+}
+
+// A save stopped at the replacing step (an immutable file) writes nothing and says so;
+// once the file may be written, the next save writes every file without asking about any,
+// and the code windows lose their " *".
+TEST(HostWindow, AfterASaveStoppedAtTheReplacingStepTheNextOneAsksNothing)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    for (const char *name : {"modMain", "frmAbout", "modFiles", "clsCustomer"})
+        h.component(name)->CodeModule()->InsertLines(1, QStringLiteral("' changed"));
+    QMdiSubWindow *sub = h.activeSub();
+    ASSERT_NE(contentOf<CodeEditor>(sub), nullptr);
+    ASSERT_TRUE(sub->windowTitle().endsWith(QLatin1String(" *")));
+    testsupport::ImmutableFile guarded(dir.file(QStringLiteral("Sample/modFiles.bas")));
+    if (!guarded.made())
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system that keeps the flag)";
+    const QByteArray main = dir.read(QStringLiteral("Sample/modMain.bas"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        EXPECT_FALSE(h.window.saveAll());
+        const QString said = prompts.texts().value(0);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Nothing was saved"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String("modFiles.bas\" (Operation not permitted)"))) << said.toStdString();
+        EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), main);
+        EXPECT_TRUE(sub->windowTitle().endsWith(QLatin1String(" *")));
+    }
+    guarded.release();
+    testsupport::ScriptedPrompts none; // any question fails the test
+    EXPECT_TRUE(h.window.saveAll());
+    EXPECT_TRUE(none.texts().isEmpty());
+    EXPECT_EQ(h.window.statusBar()->currentMessage(),
+              QStringLiteral("Saved modMain.bas, clsCustomer.cls, frmAbout.frm, modFiles.bas."));
+    EXPECT_FALSE(sub->windowTitle().endsWith(QLatin1String(" *")));
+}
+
 TEST(HostWindow, TheImmediatePaneIsAReadOnlyOutputPane)
 {
     Host h;
@@ -400,4 +457,75 @@ TEST(HostWindow, TreeEntriesAreNotCutShort)
     h.window.resizeDocks({dock}, {80}, Qt::Horizontal);
     QCoreApplication::processEvents();
     whole("narrowed");
+}
+
+namespace {
+
+// A project with one module, in its own folder.
+QString writeSmallProject(const testsupport::TempDir &dir, const QString &name)
+{
+    dir.write(name + QStringLiteral("/mod") + name + QStringLiteral(".bas"),
+              "Attribute VB_Name = \"mod" + name.toLatin1() + "\"\r\nOption Explicit\r\n");
+    return dir.write(name + u'/' + name + QStringLiteral(".vbp"),
+                     "Type=Exe\r\nModule=mod" + name.toLatin1() + "; mod" + name.toLatin1() + ".bas\r\nName=\""
+                         + name.toLatin1() + "\"\r\n");
+}
+
+} // namespace
+
+// A project added to what is open joins the tree without the tree being built anew: what
+// the user collapsed stays collapsed and the chosen entry stays chosen; components added
+// and renamed show once the events are handled.
+TEST(HostWindow, TheTreeGrowsByWhatIsAddedAndKeepsWhatTheUserDid)
+{
+    testsupport::TempDir dir;
+    writeSmallProject(dir, QStringLiteral("A"));
+    writeSmallProject(dir, QStringLiteral("B"));
+    const QString c = writeSmallProject(dir, QStringLiteral("C"));
+    Host h(dir.write(QStringLiteral("G.vbg"), "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n"));
+    QTreeWidget *tree = h.window.projectExplorer();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    tree->topLevelItem(0)->setExpanded(false);
+    tree->setCurrentItem(itemStartingWith(tree, QStringLiteral("modB")));
+
+    h.vbe.VBProjects().AddFromFile(c);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("C (C.vbp)"));
+    EXPECT_TRUE(tree->topLevelItem(2)->child(0)->isExpanded());
+    EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("modB (modB.bas)"));
+
+    VBComponents &components = h.vbe.VBProjects().Item(3)->VBComponents();
+    components.Add(ComponentType::StdModule);
+    components.Add(ComponentType::ClassModule)->setName(QStringLiteral("clsNew"));
+    QApplication::processEvents();
+    EXPECT_EQ(treeTexts(tree).mid(treeTexts(tree).indexOf(QStringLiteral("C (C.vbp)"))),
+              QStringList({"C (C.vbp)", "Modules", "modC (modC.bas)", "Module1", "Class Modules", "clsNew"}));
+}
+
+// Names far wider than any window are shown cut, in the tree, the titles and the code
+// window's title; the object model keeps them whole.
+TEST(HostWindow, NamesFarTooLongToShowAreCutForShowing)
+{
+    testsupport::TempDir dir;
+    const QByteArray name(200000, 'N');
+    const QByteArray module = "mod" + QByteArray(100000, 'M');
+    dir.write(QStringLiteral("L/modA.bas"), "Attribute VB_Name = \"" + module + "\"\r\nOption Explicit\r\n");
+    Host h(dir.write(QStringLiteral("L/L.vbp"), "Type=Exe\r\nModule=" + module + "; modA.bas\r\nModule=modGone" + name
+                                                     + "; gone.bas\r\nName=\"" + name + "\"\r\n"));
+    const QString shownName = QString::fromLatin1(name.left(300)) + u'\u2026';
+    EXPECT_EQ(h.vbe.ActiveVBProject()->Name().size(), name.size());
+
+    QTreeWidget *tree = h.window.projectExplorer();
+    const QStringList texts = treeTexts(tree);
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0], shownName);
+    EXPECT_EQ(texts[2], QString::fromLatin1(module.left(300)) + u'\u2026');
+    EXPECT_EQ(texts[3], QString::fromLatin1(QByteArray("modGone" + name).left(300)) + u'\u2026');
+    EXPECT_EQ(tree->topLevelItem(0)->toolTip(0), QStringLiteral("An entry of 200008 characters, shown cut."));
+    EXPECT_TRUE(h.window.windowTitle().startsWith(shownName + QStringLiteral(" - Tolvan")));
+    ASSERT_NE(h.activeSub(), nullptr);
+    EXPECT_EQ(h.activeSub()->windowTitle(), shownName);
+    EXPECT_GT(h.vbe.ActiveCodePane()->Window()->Caption().size(), 300000);
 }

@@ -5,6 +5,7 @@
 
 #include <runtime/textcodec.h>
 
+#include <qtmessages.h>
 #include <tempdir.h>
 
 #include <QDir>
@@ -81,6 +82,22 @@ TEST(HostileFiles, ProjectLinesNamingWhatIsNotAFileAreReportedAtTheirLine)
                            "P.vbp(3): Cannot read the file '/dev/zero': it is not a regular file",
                            "P.vbp(4): Cannot read the file 'Forms': it is a folder",
                            "P.vbp(6): File not found: 'Gone.frm'"}));
+}
+
+// A group line naming a project with Chr(0) in its name names no file: the system would
+// cut the name there. It is reported as not found, and Qt is never handed the name.
+TEST(HostileFiles, AGroupLineNamingAProjectWithChr0FindsNoFile)
+{
+    testsupport::TempDir dir;
+    dir.write("p.vbp", "Type=Exe\r\nName=\"P\"\r\n");
+    dir.write("G.vbg", QByteArray("VBGROUP 5.0\r\nStartupProject=p") + '\0' + "x.vbp\r\n");
+    testsupport::QtMessages qt;
+    VBE vbe;
+    EXPECT_FALSE(loadProjectOrGroup(vbe, dir.file("G.vbg")));
+    EXPECT_EQ(vbe.VBProjects().Count(), 0) << "not the project the name would be cut to";
+    ASSERT_EQ(vbe.loadMessages.size(), 1);
+    EXPECT_TRUE(vbe.loadMessages[0].text.startsWith("File not found")) << vbe.loadMessages[0].text.toStdString();
+    EXPECT_EQ(qt.messages(), QStringList());
 }
 
 TEST(HostileFiles, HeaderFaultsNameTheirOwnLine)

@@ -138,7 +138,9 @@ TEST(ProjectCopy, InspectSaysOnStderrWhatItCopiedAsItIs)
     EXPECT_EQ(out.read("Other.bas"), module("mMain"));
 }
 
-TEST(ProjectCopy, FilesInTheTargetUnderAnotherCaseAreWrittenOverNotDoubled)
+// A copy writes over no file already in the target, in any case: refused before anything
+// is written, naming the first such file.
+TEST(ProjectCopy, FilesAlreadyInTheTargetAreNotWrittenOverInAnyCase)
 {
     testsupport::TempDir src, out;
     writeGroup(src);
@@ -146,11 +148,33 @@ TEST(ProjectCopy, FilesInTheTargetUnderAnotherCaseAreWrittenOverNotDoubled)
     out.write("_OUTSIDE/Lib1/UTIL.bas", "old");
     VBE vbe;
     ASSERT_TRUE(loadProjectOrGroup(vbe, src.file("app1/App1.vbp")));
-    saveCopy(vbe, out.path(), false);
-    EXPECT_EQ(filesBelow(out.path()),
-              QStringList({"App1.vbp", "MMAIN.BAS", "_OUTSIDE/Lib1/UTIL.bas", "_OUTSIDE/lib2/Util.bas"}));
-    EXPECT_EQ(out.read("MMAIN.BAS"), module("mMain"));
-    EXPECT_EQ(out.read("_OUTSIDE/Lib1/UTIL.bas"), module("Util1"));
+    const vb::VbError e = testsupport::raisedError([&] { saveCopy(vbe, out.path(), false); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().contains("'" + out.file("MMAIN.BAS") + "', which is already in the target folder"))
+        << e.what();
+    EXPECT_TRUE(e.description().contains("nothing was copied")) << e.what();
+    EXPECT_EQ(filesBelow(out.path()), QStringList({"MMAIN.BAS", "_OUTSIDE/Lib1/UTIL.bas"}));
+    EXPECT_EQ(out.read("MMAIN.BAS"), "old");
+}
+
+// The target holds a file of the project file's name that is no project and one of a
+// module's: tolvan-inspect writes nothing and names the first one.
+TEST(ProjectCopy, InspectRefusesACopyOverFilesAlreadyInTheTarget)
+{
+    testsupport::TempDir src, out;
+    writeGroup(src);
+    out.write("App1.vbp", "precious, not a project");
+    out.write("mMain.bas", "mine");
+    QProcess p;
+    p.start(QStringLiteral(TOLVAN_INSPECT), {src.file("app1/App1.vbp"), QStringLiteral("--save-to"), out.path()});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains("'" + out.file("mMain.bas") + "', which is already in the target folder")) << err.toStdString();
+    EXPECT_TRUE(err.contains("nothing was copied")) << err.toStdString();
+    EXPECT_EQ(filesBelow(out.path()), QStringList({"App1.vbp", "mMain.bas"}));
+    EXPECT_EQ(out.read("App1.vbp"), "precious, not a project");
+    EXPECT_EQ(out.read("mMain.bas"), "mine");
 }
 
 // A copy into a folder of the project itself: module B (sub\a.bas) would get module A's

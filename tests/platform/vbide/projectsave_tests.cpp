@@ -1,5 +1,5 @@
-// Saving a project as one whole: a file that cannot be written, a full disk, a file
-// another program changed since it was read, a project whose folder or file is gone.
+// Saving a project as one whole: a file that cannot be written or replaced, a full disk, a
+// file another program changed since it was read, a project whose folder or file is gone.
 // Each either writes every changed file or none, and says why.
 #include "hostfixture.h"
 
@@ -8,6 +8,8 @@
 #include <runtime/vberror.h>
 
 #include <folderfiles.h>
+#include <immutablefile.h>
+#include <sametimeedit.h>
 #include <smalldisk.h>
 #include <vberrorof.h>
 
@@ -134,6 +136,9 @@ const ElsewhereCase kElsewhere[] = {
      "modMain.bas"},
     {"deleted", [](const testsupport::TempDir &dir) { QFile::remove(dir.file("Sample/modMain.bas")); },
      "modMain.bas (deleted)"},
+    {"one byte edited in place, the size kept and the time put back",
+     [](const testsupport::TempDir &dir) { ASSERT_TRUE(testsupport::editKeepingSizeAndTime(dir.file("Sample/modMain.bas"))); },
+     "modMain.bas"},
 };
 
 TEST(ProjectSave, AFileChangedElsewhereSinceItWasReadIsNotOverwrittenUnasked)
@@ -220,4 +225,34 @@ TEST(ProjectSave, AProjectWhoseFolderOrFileIsGoneSavesNothing)
         EXPECT_EQ(folderContents(dir.file("Sample")), there);
         EXPECT_EQ(QFileInfo::exists(dir.file("Sample")), !there.isEmpty()) << "the folder is not made anew";
     }
+}
+
+// The fourth of four changed files refuses its replacing step (immutable): none is
+// replaced, nothing is left beside them, and once it may be written the next save writes
+// all four without taking anything for another program's change.
+TEST(ProjectSave, AFileThatRefusesToBeReplacedSavesNothingAndTheNextSaveAsksNothing)
+{
+    testsupport::TempDir dir;
+    Opened a(hosttest::copySample(dir));
+    for (const char *name : {"modMain", "frmAbout", "modFiles", "clsCustomer"})
+        a.change(name, QStringLiteral("' changed by a wizard"));
+    testsupport::ImmutableFile guarded(dir.file("Sample/clsCustomer.cls"));
+    if (!guarded.made())
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system that keeps the flag)";
+    const QMap<QString, QByteArray> before = folderContents(dir.file("Sample"));
+
+    const vb::VbError e = testsupport::raisedError([&] { saveProject(a.project()); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
+    EXPECT_TRUE(e.description().contains(dir.file("Sample/clsCustomer.cls") + "\" (Operation not permitted)"))
+        << e.what();
+    EXPECT_EQ(folderContents(dir.file("Sample")), before) << "no file replaced, nothing left beside them";
+    EXPECT_TRUE(anyDirtyComponent(a.project()));
+
+    guarded.release();
+    const SaveResult saved = saveProjects({&a.project()}); // refused if it took a file for changed elsewhere
+    EXPECT_EQ(saved.written.size(), 4);
+    for (const char *file : {"modMain.bas", "frmAbout.frm", "modFiles.bas", "clsCustomer.cls"})
+        EXPECT_TRUE(dir.read(QStringLiteral("Sample/") + file).contains("' changed by a wizard\r\n")) << file;
+    EXPECT_FALSE(anyDirtyComponent(a.project()));
 }

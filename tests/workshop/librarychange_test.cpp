@@ -1,0 +1,68 @@
+// An edited item's place in a library code part that another program changed.
+#include <workshop/librarychange.h>
+
+#include <gtest/gtest.h>
+
+using workshop::SourceSpan;
+using workshop::spanInChangedSource;
+
+namespace {
+
+const QString Before = QStringLiteral("\r\n{A}\r\na text\r\n{B}\r\nFind:b\r\n  b one\r\n  b two\r\n{C}\r\nc text");
+
+// The span of a text inside a code part, found by its text.
+SourceSpan spanOf(const QString &code, const QString &text)
+{
+    return {code.indexOf(text), text.size()};
+}
+
+} // namespace
+
+TEST(SpanInChangedSource, FollowsItsItemOrGivesUp)
+{
+    const SourceSpan b = spanOf(Before, "  b one\r\n  b two"); // B's text after its FIND: line
+    struct Case {
+        const char *what;
+        QString now;
+        std::optional<QString> at; // the text before the span in `now`; nothing when it gives up
+    };
+    const Case cases[] = {
+        {"unchanged", Before, "Find:b\r\n"},
+        {"an item above grew", QString(Before).replace("a text", "a text\r\nmore a"), "Find:b\r\n"},
+        {"items above and below changed",
+         QString(Before).replace("{A}\r\na text", "{Z}\r\nz\r\n{A}\r\na").replace("c text", "c\r\nd"), "Find:b\r\n"},
+        {"the item's key line written otherwise", QString(Before).replace("{B}", " {b} "), std::nullopt},
+        {"the item's own line changed", QString(Before).replace("b two", "b 2"), std::nullopt},
+        {"the item's search line changed", QString(Before).replace("Find:b", "Find:bb"), std::nullopt},
+        {"a line added at the item's end", QString(Before).replace("b two", "b two\r\nb three"), std::nullopt},
+        {"the item gone", QString(Before).replace("{B}", "{D}"), std::nullopt},
+        {"the next item gone: the text runs on", QString(Before).replace("{C}\r\n", ""), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto span = spanInChangedSource(Before, b, c.now);
+        ASSERT_EQ(span.has_value(), c.at.has_value());
+        if (!span)
+            continue;
+        EXPECT_EQ(c.now.mid(span->start, span->length), "  b one\r\n  b two");
+        EXPECT_TRUE(c.now.left(span->start).endsWith(*c.at));
+    }
+}
+
+TEST(SpanInChangedSource, TheLastItemAndANameTwice)
+{
+    // The last item, to the end of a text without a final line end.
+    const SourceSpan c = spanOf(Before, "c text");
+    const QString grown = QString(Before).replace("a text", "a\r\nb");
+    const QString now = grown + "\r\n{D}\r\nd";
+    const auto last = spanInChangedSource(Before, c, now);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(now.mid(last->start, last->length), "c text");
+
+    // The second of two items of one name stays the second.
+    const QString twice = QStringLiteral("\r\n{K}\r\nfirst\r\n{K}\r\nsecond");
+    const QString moved = "\r\n{X}\r\nx" + twice;
+    const auto second = spanInChangedSource(twice, spanOf(twice, "second"), moved);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->start, moved.indexOf("second"));
+}
