@@ -2,20 +2,18 @@
 // Lines far wider than a window: a line longer than LongLine characters is
 // drawn as its first ShownOfLongLine characters and a note; the view keeps
 // the whole line for everything that reads text back.
+#include <runtime/longline.h>
+
 #include <QString>
 
 namespace controls {
 
-inline constexpr qsizetype LongLine = 10000;
-inline constexpr qsizetype ShownOfLongLine = 1000;
+using vb::isLongLine;
+using vb::LongLine;
+using vb::longLineNote;
+using vb::shownLine;
+using vb::ShownOfLongLine;
 
-inline bool isLongLine(QStringView line) { return line.size() > LongLine; }
-
-// What follows the shown start of a line of `length` characters.
-QString longLineNote(qsizetype length);
-
-// A line as a label or list shows it: long lines cut with the note.
-QString shownLine(const QString &line);
 // A text of lines (ending in LF or CR LF) as a text box shows it: each long
 // line cut with the note, line ends kept.
 QString shownLines(const QString &text);

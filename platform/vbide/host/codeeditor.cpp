@@ -49,10 +49,7 @@ LineChange changeBetween(const QStringList &old, const QStringList &now)
 
 QString CodeEditor::shownText(const QString &line)
 {
-    if (line.size() <= kLongLine)
-        return line;
-    return line.left(kShownOfLongLine)
-           + QStringLiteral(" \u2026 [line of %1 characters, too long to show or edit here; kept whole]").arg(line.size());
+    return vb::shownLine(line);
 }
 
 CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent), m_pane(pane)

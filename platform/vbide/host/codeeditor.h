@@ -9,6 +9,8 @@
 // elsewhere reach the module line for line. Copying takes the module's text.
 // Changes from outside (an add-in, a save that wrote "?") replace only the lines they
 // changed, as an undo step of their own: the undo history outlives them.
+#include <runtime/longline.h>
+
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <optional>
@@ -33,8 +35,8 @@ public:
     bool isModified() const { return m_modified; }
 
     static constexpr int kTabWidth = 4;
-    static constexpr int kLongLine = 10000;
-    static constexpr int kShownOfLongLine = 1000;
+    static constexpr int kLongLine = int(vb::LongLine);
+    static constexpr int kShownOfLongLine = int(vb::ShownOfLongLine);
     // What the editor shows for a module line.
     static QString shownText(const QString &line);
 
