@@ -38,6 +38,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace vbide {
 class VBE;
@@ -457,6 +458,7 @@ private:
     void refreshShownCode();
     int viewLineOf(const vbide::CodeModule *module, long moduleLine);
     QString projectGlobalsText() const;
+    std::vector<vbide::CodeModule *> standardModules() const;
     bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
     void showLineWindow(vbide::CodeModule &module, long line);
     long convertBookmarkEntry(int entry);

@@ -13,20 +13,30 @@
 
 namespace navigator {
 
+// The standard modules of the active project, in the project's order.
+std::vector<vbide::CodeModule *> frmAddIn::standardModules() const
+{
+    std::vector<vbide::CodeModule *> modules;
+    if (!VBInstance || !VBInstance->ActiveVBProject())
+        return modules;
+    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
+    for (int position = 1; position <= components.Count(); ++position) {
+        vbide::VBComponent *c = components.Item(position);
+        if (c->Type() == vbide::ComponentType::StdModule && c->CodeModule())
+            modules.push_back(c->CodeModule());
+    }
+    return modules;
+}
+
 // The modules whose lines the view shows now.
 void frmAddIn::watchShownCode()
 {
     std::vector<vbide::CodeModule *> modules;
     try {
-        if (!VBInstance || !VBInstance->ActiveVBProject()) {
-        } else if (showsProjectGlobalsDeclarations()) {
-            vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
-            for (int position = 1; position <= components.Count(); ++position)
-                if (vbide::VBComponent *c = components.Item(position); c->Type() == vbide::ComponentType::StdModule)
-                    modules.push_back(c->CodeModule());
-        } else if (ShownBlock block; txtCode.ListCount() >= 1 && mapShownBlock(1, block)) {
+        if (showsProjectGlobalsDeclarations())
+            modules = standardModules();
+        else if (ShownBlock block; txtCode.ListCount() >= 1 && mapShownBlock(1, block))
             modules.push_back(block.module);
-        }
     } catch (const std::exception &) {
         modules.clear();
     }
@@ -98,12 +108,8 @@ int frmAddIn::viewLineOf(const vbide::CodeModule *module, long moduleLine)
 QString frmAddIn::projectGlobalsText() const
 {
     QString globals;
-    if (!VBInstance || !VBInstance->ActiveVBProject())
-        return globals;
-    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
-    for (int position = 1; position <= components.Count(); ++position)
-        if (vbide::VBComponent *c = components.Item(position); c->Type() == vbide::ComponentType::StdModule)
-            appendGlobals(globals, *c->CodeModule());
+    for (vbide::CodeModule *module : standardModules())
+        appendGlobals(globals, *module);
     return globals;
 }
 
