@@ -108,7 +108,7 @@ WizardLibrary::FileText WizardLibrary::readFile() const
 
 WizardLibrary::Changed WizardLibrary::changedSince(const FileText &asRead) const
 {
-    if (asRead.stamp.exists && vb::fileStampOf(vb::resolvePath(libraryPath())) == asRead.stamp)
+    if (asRead.stamp.exists && !vb::changedSince(vb::resolvePath(libraryPath()), asRead.stamp))
         return {false, asRead.text, {}};
     const FileText now = readFile();
     return {now.text != asRead.text, now.text, now.error};
