@@ -27,7 +27,8 @@ public:
     // The component whose neighbourhood the map shows; "" for the whole project.
     QString sComponent;
     // Lays out and shows the map of the components the filter lists (all for
-    // an empty filter); does nothing when the tree is empty.
+    // an empty filter or one that lists no block of the tree); does nothing
+    // when the tree is empty.
     void Display(QString &sCmp);
 
     // Prints to this PDF file instead of the default printer (tests, print to file).

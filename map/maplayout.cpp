@@ -38,6 +38,16 @@ bool listed(const QString &filter, const QString &name)
     return filter.contains(name + u',');
 }
 
+// A filter that names none of the tree's components (the map of a standard
+// module, which has no block of its own) keeps every block the tree shows.
+bool namesABlock(const QStringList &lines, const QString &filter)
+{
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (const QString name = headerName(lines[i]); !name.isEmpty() && listed(filter, name))
+            return true;
+    return false;
+}
+
 bool isPlacement(const QString &line)
 {
     return line.startsWith(QStringLiteral("(0!)Used in "));
@@ -99,9 +109,10 @@ MapDrawing Layout::run(const QString &filter, const QString &pName, double pictu
     DrawText(200, 200, title);
     SetTextStyle(0);
     const int n = int(m_lines.size());
+    const bool filtering = filter.size() > 1 && namesABlock(m_lines, filter);
     for (int i = 2; i <= n; ++i) {
         const QString name = headerName(line(i));
-        if (name.isEmpty() || (filter.size() > 1 && !listed(filter, name)))
+        if (name.isEmpty() || (filtering && !listed(filter, name)))
             continue;
         ++m_d.nBox;
         m_d.BoxY.push_back(m_yPos);
@@ -332,7 +343,7 @@ int scrollPages(double yTotal, double pictureHeight)
 
 QStringList LoadTreeLines(const QStringList &treeLines, const QString &sFilter)
 {
-    const bool filtering = sFilter.size() >= 3;
+    const bool filtering = sFilter.size() >= 3 && namesABlock(treeLines, sFilter);
     bool keep = !filtering;
     QStringList kept;
     for (int i = 1; i <= treeLines.size(); ++i) {

@@ -31,14 +31,16 @@ using TextWidthFn = std::function<double(const QString &)>;
 
 // The kept map lines, line 1 first (`lbxTree` without its leading blank item):
 // the title, then the blocks of the components the filter lists (all when the
-// filter has fewer than three characters).
+// filter has fewer than three characters or lists none of the tree's blocks,
+// as for a standard module, which has no block of its own).
 QStringList LoadTreeLines(const QStringList &treeLines, const QString &sFilter);
 
 // Scroll pages of a drawing yTotal high shown in a picture pictureHeight high:
 // the nearest whole number of picture heights, at least 1.
 int scrollPages(double yTotal, double pictureHeight);
 
-// Lays out the kept lines. iColor is the lane colour counter, carried from
+// Lays out the kept lines: a box for each block the filter lists (each block
+// when it lists none). iColor is the lane colour counter, carried from
 // one layout to the next; pictureHeight sets the number of scroll pages.
 MapDrawing LayoutMap(const QStringList &lines, const QString &sFilter, const QString &pName,
                      const TextWidthFn &textWidth, double pictureHeight, int &iColor);

@@ -62,8 +62,11 @@ void frmAddIn::designControls()
     place(lblSub, {1110, 4140, 5000, 210});
     place(Label5, {6180, 4140, 3600, 210});
     // Long procedure titles and code-point texts end in "..." before the next label.
-    lblSub.setEndEllipsis(true);
-    Label5.setEndEllipsis(true);
+    // Both show code as it is: an "&" is no access key.
+    for (forms::Label *code : {&lblSub, &Label5}) {
+        code->setEndEllipsis(true);
+        code->setUseMnemonic(false);
+    }
     place(txtCode, {60, 4440, 10270, T - 60 - 4440});
     place(Frame4, {60, T, 1560, Frame4Height}, {}, QStringLiteral("All Project \\ Current CodeModule Selector"));
     place(Frame6, {1680, T, 1380, Frame4Height});

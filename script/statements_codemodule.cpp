@@ -210,12 +210,10 @@ void InsertCode(Engine &e, const QString &args, bool bInsert)
             line = sep < 0 ? 0 : lineNumber(args.mid(sep + 1));
             text = kCrLf + e.state().sOutput;
         }
-        vbide::VBComponent *component = nullptr;
-        if (name.isEmpty() || isMe(name)) {
+        // Empty, Me and a name that no component has: the selected component.
+        vbide::VBComponent *component = name.isEmpty() || isMe(name) ? nullptr : namedComponent(e, name);
+        if (!component)
             component = selectedComponent(e);
-        } else if (!(component = namedComponent(e, name))) {
-            missingComponent(name);
-        }
         vbide::CodeModule &module = requireModule(component);
         if (line < 1)
             line = module.CountOfLines() + 1;

@@ -89,6 +89,47 @@ protected:
         }
         load(vbp);
     }
+
+    // modCore, a standard module called from 12 classes, 4 forms and 3 other
+    // modules; Class1 also shows Form1.
+    void loadCalledModule()
+    {
+        QStringList vbp{"Type=Exe", "Module=modCore; modCore.bas", "Name=\"Gen\""};
+        dir.write(QStringLiteral("modCore.bas"),
+                  maptest::crlf({"Attribute VB_Name = \"modCore\"", "Option Explicit", "Public gCount As Long",
+                                 "Public Sub LogLine(ByVal s As String)", "    gCount = gCount + 1", "End Sub"}));
+        for (int i = 1; i <= 12; ++i) {
+            const QString name = QStringLiteral("Class%1").arg(i);
+            QStringList code{"Option Explicit", "Public Sub Work()", "    modCore.LogLine \"work\""};
+            if (i == 1)
+                code << "    Form1.Show";
+            dir.write(name + ".cls", maptest::crlf(maptest::classHeader(name) + code + QStringList{"End Sub"}));
+            vbp << "Class=" + name + "; " + name + ".cls";
+        }
+        for (int i = 1; i <= 4; ++i) {
+            const QString name = QStringLiteral("Form%1").arg(i);
+            dir.write(name + ".frm", maptest::crlf(maptest::formHeader(name) + QStringList{
+                "Private Sub Form_Load()", "    LogLine Me.Caption", "End Sub"}));
+            vbp << "Form=" + name + ".frm";
+        }
+        for (int i = 1; i <= 3; ++i) {
+            const QString name = QStringLiteral("modUse%1").arg(i);
+            dir.write(name + ".bas", maptest::crlf({"Attribute VB_Name = \"" + name + "\"",
+                                                    "Public Sub Go()", "    LogLine \"go\"", "End Sub"}));
+            vbp << "Module=" + name + "; " + name + ".bas";
+        }
+        load(vbp);
+    }
+
+    // Component blocks of the map window's tree.
+    int treeBlocks()
+    {
+        int blocks = 0;
+        for (int i = 2; i <= f.ucTree.ListCount(); ++i)
+            blocks += f.ucTree.List(i).startsWith(QStringLiteral("(0!)"))
+                && !f.ucTree.List(i).startsWith(QStringLiteral("(0!)Used in "));
+        return blocks;
+    }
 };
 
 TEST_F(FrmDrawTest, DrawsScrollsAndPrintsOnePage)
@@ -149,6 +190,44 @@ TEST_F(FrmDrawTest, ALargeMapPrintsOnSeveralPages)
         draw.vs.setValue(150);
         EXPECT_GT(inkOf(draw.pic.image()), 1000) << "scrolled into the middle of the drawing";
     });
+}
+
+// A standard module has no block of its own: its map draws and prints the
+// blocks the tree shows. A class or a form keeps the map of its neighbourhood.
+TEST_F(FrmDrawTest, TheMapOfAStandardModuleDrawsTheBlocksTheTreeShows)
+{
+    loadCalledModule();
+    struct Case {
+        const char *choice;
+        int boxes;
+        bool wholeTree;
+    };
+    const Case cases[] = {
+        {"modCore", 16, true},
+        {"modUse2", 16, true},
+        {"Form1", 2, false},
+        {"Class5", 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.choice);
+        const QString pdf = dir.file(QStringLiteral("%1.pdf").arg(c.choice));
+        int pages = 0;
+        withGraphicalMap(QStringLiteral("Class1"), c.choice, [&](map::frmDraw &draw) {
+            EXPECT_EQ(draw.drawing().nBox, c.boxes);
+            if (c.wholeTree) {
+                EXPECT_EQ(draw.drawing().nBox, treeBlocks());
+                EXPECT_EQ(draw.keptLines().size(), f.ucTree.ListCount());
+            }
+            EXPECT_GT(inkOf(draw.pic.image()), 1000);
+            pages = draw.printPageCount();
+            draw.printFileName = pdf;
+            draw.cbPrint.setValue(true);
+        });
+        EXPECT_EQ(pdfPages(pdf), pages);
+        if (c.wholeTree) {
+            EXPECT_GE(pages, 2);
+        }
+    }
 }
 
 TEST_F(FrmDrawTest, APrintErrorIsShownAndTheWindowStays)

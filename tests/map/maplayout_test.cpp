@@ -70,6 +70,9 @@ TEST(LoadTreeLines, FilterKeepsTheListedBlocks)
                                    "(0!)Used in Form2 : c As UC", "Refers"}},
         {"short filter copies all", "A,", tree},
         {"empty filter copies all", "", tree},
+        // A standard module has no block: its map shows every block of the tree.
+        {"names no block, copies all", "modCore,", tree},
+        {"names only a placed user control, copies all", "UC,", tree},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,6 +198,30 @@ TEST(LayoutMap, PagesRoundHalfToEven)
     EXPECT_EQ(map::LayoutMap(lines, {}, "P", charWidth, 2400, iColor).nPages, 4) << "3.5 rounds to 4";
     EXPECT_EQ(map::LayoutMap(lines, {}, "P", charWidth, 100000, iColor).nPages, 1);
     EXPECT_EQ(map::LayoutMap(lines, "C3,", "P", charWidth, 6345, iColor).nBox, 1);
+}
+
+// The filter of a standard module's map names only the module, which has
+// no block: every box of the tree is drawn, with the connectors between them.
+TEST(LayoutMap, AFilterNamingNoBlockDrawsEveryBox)
+{
+    struct Case { const char *what; QString filter; int boxes; };
+    const Case cases[] = {
+        {"the module alone", "modCore,", 3},
+        {"the module twice", "modCore,modCore,", 3},
+        {"a listed block among unknown names", "modCore,B2,", 1},
+        {"short and unknown", "X,", 3},
+    };
+    const QStringList lines = ring(3);
+    const MapDrawing whole = layout(lines);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const MapDrawing d = layout(map::LoadTreeLines(lines, c.filter), c.filter);
+        EXPECT_EQ(d.nBox, c.boxes);
+        if (c.boxes == whole.nBox) {
+            EXPECT_EQ(d.DrawList, whole.DrawList);
+            EXPECT_EQ(d.TextList, whole.TextList);
+        }
+    }
 }
 
 namespace {

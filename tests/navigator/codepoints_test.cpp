@@ -15,6 +15,7 @@
 #include "scriptedprompts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -472,6 +473,35 @@ TEST_F(CodePoints, NoCodePaneLeavesThePositionUnchanged)
     EXPECT_EQ(f.Label5.Caption(), "");
     f.AddBookmark();
     EXPECT_EQ(f.history.iBookmarkCount, 0);
+}
+
+// The labels over the code view show code as it is: "&" is no access key.
+TEST_F(CodePoints, CodeLabelsShowAmpersandsAsWritten)
+{
+    const QString header = "Public Function Size&() ' R&D && more";
+    const QString line = "    stext = stext & \"Case \"";
+    vbide::CodeModule *text = add(ComponentType::StdModule, "modText", {header, line, "End Function"});
+    showAndActivate();
+    choose("modText");
+    chooseEntry("Public Function Size&()");
+    text->CodePane()->Show();
+    text->CodePane()->SetSelection(2, 1, 2, 1);
+    f.ReadCurrentPosition();
+    struct Case {
+        forms::Label *label;
+        QString shown;
+    };
+    const Case cases[] = {{&f.lblSub, " " + header}, {&f.Label5, line}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label->Name().toStdString());
+        EXPECT_EQ(c.label->Caption(), c.shown);
+        auto *shown = qobject_cast<QLabel *>(c.label->widget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), c.shown);
+    }
+    f.AddBookmark();
+    ASSERT_EQ(f.history.iBookmarkCount, 1);
+    EXPECT_EQ(f.history.sBookmark[0], bookmark(line, "modText", 2));
 }
 
 TEST_F(CodePoints, CommentBlockAboveAProcedureIsCollectedAndReplaced)

@@ -76,11 +76,13 @@ TEST(CodeModuleStatements, ChangeTheModule)
         {"INSERTCODE(Me,\"'c\",0)", kModule + "|'c"},
         {"INSERTCODE(\"module1\",\"'a\" & vbCrLf & \"'b\",2)", "Option Explicit|'a|'b||Sub Foo()|  x = 1|End Sub"},
         {"INSERTCODE(Me,\"'c\")", kModule, "Syntax error. Use InsertCode(Me,Str,nLin) syntax"},
-        {"INSERTCODE(\"Nope\",\"'c\",1)", kModule, "Nope"},
+        {"INSERTCODE(\"Nope\",\"'c\",1)", "'c|" + kModule}, // an unknown name: the selected component
+        {"INSERTCODE(\"\",\"'c\",0)", kModule + "|'c"},
         {"INSERTCODE(Me,\"'c\",9)", kModule, "Subscript out of range"},
         {"RESULT = \"A\"\nWRITE()", kModule + "||A"},
         {"RESULT = \"A\"\nWRITE(\"Module1\",1)", "|A|" + kModule},
-        {"RESULT = \"A\"\nWRITE(\"Nope\")", kModule, "Nope"},
+        {"RESULT = \"A\"\nWRITE(\"Nope\")", kModule + "||A"},
+        {"RESULT = \"A\"\nWRITE(\"Nope\",2)", "Option Explicit||A||Sub Foo()|  x = 1|End Sub"},
         {"REPLACE(\"X = 1\", \"  y = 2\")", "Option Explicit||Sub Foo()|  y = 2|End Sub"},
         {"REPLACE(\"zzz\", \"  y = 2\")", kModule},
     };

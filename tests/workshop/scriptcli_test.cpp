@@ -526,6 +526,16 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
     const QString saved = QString::fromLatin1(dir.read("Sample/modFiles.bas"));
     EXPECT_TRUE(saved.contains("Option Explicit\r\n' added by a wizard\r\n")) << saved.toStdString();
 
+    // A name that no component has inserts into the selected component.
+    const QString main = QString::fromLatin1(dir.read("Sample/modMain.bas"));
+    const CliRun unknown = runCli({"--project", project, "--select", "modMain", "--save", "--home", AddIn,
+                                   script("CODE{\r\n<% INSERTCODE(\"NoSuchModule\", \"' x\", 1)\r\n"
+                                          "RESULT = \"' y\"\r\nWRITE(\"NoSuchModule\") %>\r\n}\r\n")});
+    EXPECT_EQ(unknown.exit, 0) << unknown.err.toStdString();
+    const QString changed = QString::fromLatin1(dir.read("Sample/modMain.bas"));
+    EXPECT_TRUE(changed.contains("Attribute VB_Name = \"modMain\"\r\n' x\r\n")) << changed.toStdString();
+    EXPECT_TRUE(changed.endsWith(main.mid(main.indexOf("\r\n") + 2) + "\r\n' y\r\n")) << changed.toStdString();
+
     // --select gives the run its selected component: Me and the designer statements reach it.
     const CliRun form = runCli({"--project", project, "--select", "frmabout", "--save", "--home", AddIn,
                                 script("CODE{\r\n<% CREATE(\"VB.CommandButton\", \"cmdHelp\")\r\n"
