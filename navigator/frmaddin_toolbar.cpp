@@ -1,6 +1,7 @@
 // The navigator's toolbar (25 buttons with tags, styles, tooltips and images),
 // the drop-down items of its first activation and the IDE quick menu.
 #include "frmaddin.h"
+#include "toolbarbuttons.h"
 
 #include <navigator/icons.h>
 
@@ -79,6 +80,8 @@ void frmAddIn::designToolbar()
         button.setTag(tag);
         button.setToolTipText(QString::fromLatin1(b.tip));
     }
+    // The history lists code lines: an "&" there is text, not an access key.
+    tlbr.Buttons()(HistoryButton).setMenuUsesMnemonic(false);
 }
 
 void frmAddIn::addDropDownItems()

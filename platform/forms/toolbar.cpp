@@ -238,7 +238,8 @@ void ToolbarButton::fillMenuPage(QMenu *menu, int first)
             });
             return;
         }
-        QAction *action = menu->addAction(item.Text());
+        QAction *action = menu->addAction(m_menuUsesMnemonic ? item.Text()
+                                                             : QString(item.Text()).replace(u'&', QLatin1String("&&")));
         action->setEnabled(item.Enabled());
         if (item.Text() == QLatin1String("-"))
             action->setSeparator(true);

@@ -134,6 +134,9 @@ public:
     vb::Variant Image() const { return m_image; } // 1-based index or key into the ImageList
     void setImage(const vb::Variant &value);
     ButtonMenusCollection &ButtonMenus() { return m_menus; }
+    // Off: the drop-down shows each item's text as written, an "&" included (code
+    // texts); on (the default), "&" marks the access key as in any menu.
+    void setMenuUsesMnemonic(bool value) { m_menuUsesMnemonic = value; }
     Toolbar &Parent() const { return m_toolbar; }
     // Platform side: the button widget while loaded (null for separators).
     QToolButton *button() const { return m_button; }
@@ -153,6 +156,7 @@ private:
     bool m_enabled = true;
     bool m_visible = true;
     int m_value = 0;
+    bool m_menuUsesMnemonic = true;
     vb::Variant m_image;
     ButtonMenusCollection m_menus;
     QPointer<QWidget> m_widget;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -502,6 +503,17 @@ TEST_F(CodePoints, CodeLabelsShowAmpersandsAsWritten)
     f.AddBookmark();
     ASSERT_EQ(f.history.iBookmarkCount, 1);
     EXPECT_EQ(f.history.sBookmark[0], bookmark(line, "modText", 2));
+
+    // The history's drop-down lists the point as written too.
+    leaveCodeViewAt(2);
+    forms::ToolbarButton &history = f.tlbr.Buttons()(6);
+    ASSERT_EQ(history.ButtonMenus().Count(), 1);
+    EXPECT_TRUE(history.ButtonMenus()(1).Text().endsWith(header));
+    QMenu *menu = history.button()->menu();
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->iconText(), history.ButtonMenus()(1).Text());
 }
 
 TEST_F(CodePoints, CommentBlockAboveAProcedureIsCollectedAndReplaced)
