@@ -42,6 +42,15 @@ QString joined(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// Plays the host: each rewritten line goes into `module` and back into the view.
+void writeBackInto(CodeView &v, QStringList &module)
+{
+    QObject::connect(&v, &CodeView::UpdateString, [&v, &module](int n, const QString &line) {
+        module[n - 1] = line;
+        v.ReplaceItem(n, line);
+    });
+}
+
 // Pixel x inside character `index` of a line's text as the view draws it.
 int charX(const CodeView &v, int line, int index)
 {
@@ -398,10 +407,7 @@ TEST(CodeViewMenu, CommentedLinesShowAtTheirLevels)
     VbView f(code);
     CodeView &v = f.v;
     QStringList module = code;
-    QObject::connect(&v, &CodeView::UpdateString, [&](int n, const QString &line) {
-        module[n - 1] = line;
-        v.ReplaceItem(n, line);
-    });
+    writeBackInto(v, module);
     const auto levels = [](CodeView &view) {
         QList<int> out;
         for (int j = 1; j <= view.ListCount(); ++j)
@@ -444,10 +450,7 @@ TEST(CodeViewMenu, UncommentGivesBackContinuedLines)
     VbView f(code);
     CodeView &v = f.v;
     QStringList module = code;
-    QObject::connect(&v, &CodeView::UpdateString, [&](int n, const QString &line) {
-        module[n - 1] = line;
-        v.ReplaceItem(n, line);
-    });
+    writeBackInto(v, module);
     for (int row = 2; row <= 12; ++row)
         f.w.clickRow(row, Qt::LeftButton, 2);
     choose(f.w, 5, 40, {"mnuQv", "mnuComnt"});
