@@ -228,9 +228,15 @@ bool uncommented(const QString &plain, QString &out)
     if (!t.startsWith(u'\''))
         return false;
     const QString rest = t.mid(1);
-    const QString head = vb::UCase(vb::Trim(rest));
-    const bool code = head.isEmpty() || (head[0] >= u'A' && head[0] <= u'Z')
-        || QStringLiteral(".'+&").contains(head[0]);
+    qsizetype first = 0;
+    while (first < rest.size() && (rest[first] == u' ' || rest[first] == u'\t'))
+        ++first;
+    // Code begins with a name, a With member, a comment, a sign, a string
+    // (a continued line), a bracket or a number (a line number, a continued
+    // expression); other marks ("'---", "'***") begin notes.
+    const QChar c = first < rest.size() ? vb::UCase(rest.mid(first, 1)).front() : QChar();
+    const bool code = first == rest.size() || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+        || QStringLiteral(".'+&\"([").contains(c);
     if (code)
         out = rest;
     return code;

@@ -47,7 +47,8 @@ int blockBoundary(const LineStore &lines, int current, int level, bool down);
 // marker, one more after an opening one, never below 0.
 int indentUnits(const QString &stored, int level);
 // Uncomment: the line without its leading apostrophe when what follows it
-// reads as code; false to leave the line alone.
+// begins as code does (a letter, digit, ".", "'", "+", "&", a quote or an
+// opening bracket); false to leave the line alone.
 bool uncommented(const QString &plain, QString &out);
 
 } // namespace menuword

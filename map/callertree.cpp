@@ -1,4 +1,5 @@
 #include "callertree.h"
+#include "codewords.h"
 #include "findline.h"
 #include "wordindex.h"
 
@@ -115,10 +116,9 @@ void CallerTree::findCallers(const QString &name, const QString &prefix)
                 m_truncated = true; // the counter has three digits
                 return;
             }
-            // Names in comments and string literals are no calls.
-            const QString text = vb::UCase(addin::codeOfLine(*m_module, line)) + u' ';
-            const QString sep = InStr(text, target) >= 2 ? QStringLiteral(" ") : QString();
-            if (InStr(text, sep + target + u'(') == 0 && InStr(text, sep + target + u' ') == 0)
+            // A call names the procedure as a whole word, not as a member of
+            // an object; names in comments and string literals are no calls.
+            if (ownWordPosition(vb::UCase(addin::codeOfLine(*m_module, line)), target) == 0)
                 continue;
             vbide::ProcKind kind;
             const QString caller = m_module->ProcOfLine(line, kind);

@@ -1,5 +1,6 @@
 // The dependency analysis: driver, pass 1 (public members, placements) and
 // the merge into map tree lines. Pass 2 is in dependencymap_search.cpp.
+#include "codewords.h"
 #include "dependencymap_p.h"
 #include "findline.h"
 
@@ -135,8 +136,7 @@ void DependencyBuilder::collectMembers(vbide::VBComponent *c)
     }
     const addin::LineReader lines = [module](int n) { return module->Lines(n, 1); };
     try {
-        for (int line = findLine(*module, QStringLiteral("Public "), 1); line > 0;
-             line = findLine(*module, QStringLiteral("Public "), line + 1)) {
+        for (const int line : publicLines(*module, stdModule)) {
             if (!addin::continuesComment(lines, line))
                 addPublicLine(name, stdModule, line, lines(line));
         }
@@ -153,10 +153,10 @@ void DependencyBuilder::addPublicLine(const QString &name, bool stdModule, int l
     if (s.contains(u'=') || s.contains(QStringLiteral(" Event")))
         return;
     s = addin::withoutComment(s);
-    const int pub = InStr(s, QStringLiteral("Public "));
-    if (pub == 0)
+    const int after = publicWordEnd(s, stdModule);
+    if (after == 0)
         return;
-    s = Mid(s, pub + 7);
+    s = Mid(s, after);
     int skip = 0;
     if (const int at = kindWord(s, QStringLiteral("Function ")); at > 0)
         skip = at + 9;

@@ -1,6 +1,7 @@
 // Pass 2 of the dependency analysis: the code of every component searched for
 // the names of other components (Refers) and the uses of their public members
 // (Uses).
+#include "codewords.h"
 #include "dependencymap_p.h"
 #include "findline.h"
 
@@ -27,13 +28,14 @@ QString collapsedCode(const vbide::CodeModule &module, int line)
     return addin::CollapseSpaces(s);
 }
 
-// The text between the last blank, ":" or "(" before position p and p.
+// The object before the "." at position p: the text back to the last blank,
+// "(" or other character that cannot stand in an object expression.
 QString qualifierBefore(const QString &code, int p)
 {
     int start = p - 1;
     while (start >= 1) {
         const QChar c = code[start - 1];
-        if (c == u' ' || c == u':' || c == u'(')
+        if (!isNameChar(c) && c != u'.' && c != u'!' && c != u')' && c != u']')
             break;
         --start;
     }
@@ -68,7 +70,7 @@ bool declares(const vbide::CodeModule &module, const QString &declaration, int f
     const FindFlags whole{true, false, false};
     for (int line = findLine(module, declaration, from, whole, to); line > 0 && line <= to;
          line = findLine(module, declaration, line + 1, whole, to)) {
-        if (codeText(module, line).contains(declaration, Qt::CaseInsensitive))
+        if (wordPosition(codeText(module, line), declaration, 1, Qt::CaseInsensitive) > 0)
             return true;
     }
     return false;
@@ -158,7 +160,7 @@ void DependencyBuilder::addRefers(const Scan &a, const QString &b, const QString
 {
     for (const int line : linesOf(a, word, false)) {
         checkBusy();
-        if (!collapsedCode(*a.module, line).contains(word))
+        if (wordPosition(collapsedCode(*a.module, line), word) == 0)
             continue;
         if (word != b)
             m_globalUse = true;
@@ -189,12 +191,9 @@ void DependencyBuilder::globalRefers(const Scan &a, const QString &b)
 // The lines a search of A finds: for a whole word, or for "." & a member.
 std::vector<int> DependencyBuilder::linesOf(const Scan &a, const QString &text, bool member) const
 {
-    if (member) {
-        if (std::optional<std::vector<int>> indexed = a.index->linesWithMember(text))
-            return *std::move(indexed);
-    } else if (const std::vector<int> *indexed = a.index->linesWithWord(text)) {
+    if (const std::vector<int> *indexed
+        = member ? a.index->linesWithMember(text) : a.index->linesWithWord(text))
         return *indexed;
-    }
     std::vector<int> lines;
     const QString target = member ? u'.' + text : text;
     const FindFlags flags{!member, false, false};
@@ -213,7 +212,7 @@ void DependencyBuilder::usesSearch(const Scan &a, const QString &entry, const QS
     for (const int line : linesOf(a, member, true)) {
         checkBusy();
         const QString code = codeText(*a.module, line);
-        const int p = InStr(code, target);
+        const int p = wordPosition(code, target);
         if (p < 2)
             continue;
         QString q = qualifierBefore(code, p);

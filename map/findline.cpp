@@ -3,6 +3,10 @@
 #include <addin/codetext.h>
 #include <vbide/codemodule.h>
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace map {
 
 int findLine(const vbide::CodeModule &module, const QString &target, int from, FindFlags flags,
@@ -19,6 +23,21 @@ int findLine(const vbide::CodeModule &module, const QString &target, int from, F
         return 0;
     }
     return startLine < from ? 0 : startLine;
+}
+
+std::vector<int> publicLines(const vbide::CodeModule &module, bool stdModule)
+{
+    QStringList words{QStringLiteral("Public ")};
+    if (stdModule)
+        words << QStringLiteral("Global ");
+    std::vector<int> lines;
+    for (const QString &word : words) {
+        for (int line = findLine(module, word, 1); line > 0; line = findLine(module, word, line + 1))
+            lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
 }
 
 QString lineText(const vbide::CodeModule &module, int line)

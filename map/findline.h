@@ -2,6 +2,8 @@
 // CodeModule.Find as the map's loops use it: the next line holding a text.
 #include <QString>
 
+#include <vector>
+
 namespace vbide {
 class CodeModule;
 }
@@ -19,6 +21,10 @@ struct FindFlags {
 // the search fails (a start past the last line finds nothing).
 int findLine(const vbide::CodeModule &module, const QString &target, int from,
              FindFlags flags = {}, int to = -1);
+
+// The lines holding "Public " (plain search), and in a standard module also
+// "Global ", its older word for it; in order, each once.
+std::vector<int> publicLines(const vbide::CodeModule &module, bool stdModule);
 
 // Line n of a module; "" when it cannot be read.
 QString lineText(const vbide::CodeModule &module, int line);

@@ -1,4 +1,5 @@
 #include "membersreport.h"
+#include "codewords.h"
 #include "findline.h"
 
 #include <addin/codetext.h>
@@ -34,11 +35,6 @@ QString shownText(const QString &line)
     return line.left(line[at] == u'\'' ? at + 1 : at);
 }
 
-bool charIn(const QString &text, int position, const QString &allowed)
-{
-    return position >= 1 && position <= text.size() && allowed.contains(text[position - 1]);
-}
-
 class ReportWriter {
 public:
     ReportWriter(vbide::VBComponents &vcs, const ReportRequest &request)
@@ -54,7 +50,7 @@ public:
             RootLevel);
         vbide::VBComponent *self = component(m_request.position);
         if (self && m_request.publicMembers)
-            publicLines(*self->CodeModule());
+            listPublicLines(*self->CodeModule(), self->Type() == ComponentType::StdModule);
         if (self && self->Type() == ComponentType::UserControl)
             placements();
         if (self && self->Type() == ComponentType::StdModule && m_request.rootProcedure.size() > 1)
@@ -98,11 +94,10 @@ private:
         addNumbered(n, module, text);
     }
 
-    void publicLines(const vbide::CodeModule &module)
+    void listPublicLines(const vbide::CodeModule &module, bool stdModule)
     {
-        for (int line = findLine(module, QStringLiteral("Public "), 1); line > 0;
-             line = findLine(module, QStringLiteral("Public "), line + 1)) {
-            if (codeText(module, line).contains(QStringLiteral("Public ")))
+        for (const int line : publicLines(module, stdModule)) {
+            if (publicWordEnd(codeText(module, line), stdModule) > 0)
                 addNumbered(line, m_a, shownText(lineText(module, line)));
         }
     }
@@ -131,17 +126,17 @@ private:
         }
     }
 
-    // The tracked variable is reset once a pass (pass 1) or once a component (pass 2),
-    // never after a follow-up: its search line then keeps lines already listed from
-    // being listed again when the variable is set anew further down.
+    // The tracked variable is reset once a component, never after a follow-up:
+    // its search line then keeps lines already listed from being listed again
+    // when the variable is set anew further down.
     void usesPasses()
     {
         m_heading = false;
-        m_variable = {};
         for (int i = 1; i <= m_vcs.Count(); ++i) {
             vbide::VBComponent *c = component(i);
             if (!c || c->Type() != ComponentType::StdModule)
                 continue;
+            m_variable = {};
             scanComponent(*c->CodeModule(), true);
         }
         for (int i = 1; i <= m_vcs.Count(); ++i) {
@@ -170,28 +165,30 @@ private:
             QString text = codeText(module, found);
             addin::CollapseSpaces(text);
             text += u' ';
-            declaration(text, found, stdModule);
-            const int q = InStr(text, m_a);
-            if (q > 0 && (q == 1 || charIn(text, q - 1, QStringLiteral(": .")))
-                && charIn(text, q + int(m_a.size()), QStringLiteral(": .")))
+            declaration(module, text, found, stdModule);
+            if (wordPosition(text, m_a) > 0)
                 useLine(found, name, raw);
             scanLine = found + 1;
             followUp(module);
         }
     }
 
-    void declaration(const QString &text, int found, bool stdModule)
+    // A variable declared as A: in the declarations of a standard module it is
+    // a global, anywhere else a variable of the component under scan.
+    void declaration(const vbide::CodeModule &module, const QString &text, int found, bool stdModule)
     {
-        int p = InStr(text, QStringLiteral(" As ") + m_a);
+        int p = wordPosition(text, QStringLiteral(" As ") + m_a);
         if (p <= 1)
-            p = InStr(text, QStringLiteral(" As New ") + m_a);
+            p = wordPosition(text, QStringLiteral(" As New ") + m_a);
         if (p <= 1)
-            p = InStr(text, QStringLiteral(" = New ") + m_a);
+            p = wordPosition(text, QStringLiteral(" = New ") + m_a);
         if (p < 2)
             return;
         const int blank = InStrRev(text.left(p - 1), QStringLiteral(" "));
         const QString declared = text.mid(std::max(blank, 0), p - 1 - std::max(blank, 0));
-        Tracked &tracked = stdModule ? m_global : m_variable;
+        vbide::ProcKind kind;
+        const bool global = stdModule && module.ProcOfLine(found, kind).isEmpty();
+        Tracked &tracked = global ? m_global : m_variable;
         if (tracked.name != declared)
             tracked.finished = false;
         tracked.name = declared;
@@ -201,17 +198,17 @@ private:
     void followUp(const vbide::CodeModule &module)
     {
         if (!m_variable.name.isEmpty())
-            follow(module, m_variable, QStringLiteral(": ."), true);
+            follow(module, m_variable, true);
         m_variable.name.clear();
         if (!m_global.name.isEmpty() && !m_global.finished) {
-            follow(module, m_global, QStringLiteral(": .("), false);
+            follow(module, m_global, false);
             m_global.finished = true;
         }
     }
 
-    // Lists the lines that use a tracked name; a variable declared anew ends it.
-    void follow(const vbide::CodeModule &module, Tracked &tracked, const QString &after,
-                bool variable)
+    // Lists the lines that use a tracked name (as a whole word, not as a
+    // member of another object); a variable declared anew ends it.
+    void follow(const vbide::CodeModule &module, Tracked &tracked, bool variable)
     {
         const QString name = module.Name();
         const int length = int(tracked.name.size());
@@ -221,15 +218,13 @@ private:
                 return;
             tracked.searchLine = found + 1;
             const QString code = codeText(module, found) + u' ';
-            const int q = InStr(code, tracked.name);
+            const int q = ownWordPosition(code, tracked.name);
             if (q == 0)
                 continue;
             if (variable && Mid(code, q + length, 4) == QStringLiteral(" As ")
                 && (InStr(q + 4, code, m_a) == 0 || q >= 5))
                 return;
-            if ((q == 1 || charIn(code, q - 1, QStringLiteral(": ")))
-                && charIn(code, q + length, after))
-                useLine(found, name, shownText(lineText(module, found) + u' '));
+            useLine(found, name, shownText(lineText(module, found) + u' '));
         }
     }
 

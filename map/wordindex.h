@@ -6,8 +6,6 @@
 #include <QHash>
 #include <QString>
 
-#include <optional>
-#include <utility>
 #include <vector>
 
 namespace vbide {
@@ -23,14 +21,14 @@ public:
     // The lines a whole-word, case-insensitive search for `word` finds, in
     // order; null when `word` is not one word (search the module instead).
     const std::vector<int> *linesWithWord(const QString &word) const;
-    // The lines a plain search for "." & member finds (".Show" also finds
-    // ".ShowHelp"); nothing when `member` is not one word.
-    std::optional<std::vector<int>> linesWithMember(const QString &member) const;
+    // The lines holding "." & member as a whole word, in any case (".Show",
+    // not ".ShowHelp"); null when `member` is not one word.
+    const std::vector<int> *linesWithMember(const QString &member) const;
 
 private:
     QHash<QString, std::vector<int>> m_words;
+    QHash<QString, std::vector<int>> m_afterDot; // words that follow a "."
     std::vector<int> m_none;
-    std::vector<std::pair<QString, std::vector<int>>> m_afterDot; // sorted by word
 };
 
 } // namespace map

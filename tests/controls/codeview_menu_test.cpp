@@ -42,6 +42,15 @@ QString joined(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// Plays the host: each rewritten line goes into `module` and back into the view.
+void writeBackInto(CodeView &v, QStringList &module)
+{
+    QObject::connect(&v, &CodeView::UpdateString, [&v, &module](int n, const QString &line) {
+        module[n - 1] = line;
+        v.ReplaceItem(n, line);
+    });
+}
+
 // Pixel x inside character `index` of a line's text as the view draws it.
 int charX(const CodeView &v, int line, int index)
 {
@@ -398,10 +407,7 @@ TEST(CodeViewMenu, CommentedLinesShowAtTheirLevels)
     VbView f(code);
     CodeView &v = f.v;
     QStringList module = code;
-    QObject::connect(&v, &CodeView::UpdateString, [&](int n, const QString &line) {
-        module[n - 1] = line;
-        v.ReplaceItem(n, line);
-    });
+    writeBackInto(v, module);
     const auto levels = [](CodeView &view) {
         QList<int> out;
         for (int j = 1; j <= view.ListCount(); ++j)
@@ -419,6 +425,39 @@ TEST(CodeViewMenu, CommentedLinesShowAtTheirLevels)
     ASSERT_EQ(module, code);
     VbView again(code);
     EXPECT_EQ(levels(v), levels(again.v));
+}
+
+// A long string constant continued over six lines, each continuation a
+// string, and lines that begin with a bracket or a number: Comment then
+// Uncomment gives every line back as it was.
+TEST(CodeViewMenu, UncommentGivesBackContinuedLines)
+{
+    const QStringList code = {
+        "Option Explicit",                                           // 1
+        "Public Const SQL_ITEMS As String = \"SELECT Name, \" & _",  // 2
+        "    \"Price, Stock \" & _",                                 // 3
+        "    \"FROM Items \" & _",                                   // 4
+        "    \"WHERE Stock > 0 \" & _",                              // 5
+        "    \"AND Price < 100 \" & _",                              // 6
+        "    \"ORDER BY Name\"",                                     // 7
+        "Private Function Mid2(ByVal a As Long, ByVal b As Long) As Long", // 8
+        "    Mid2 = _",                                              // 9
+        "        (a + b) \\ 2",                                     // 10
+        "10  Mid2 = Mid2 + _",                                       // 11
+        "        2",                                                 // 12
+        "End Function",                                              // 13
+    };
+    VbView f(code);
+    CodeView &v = f.v;
+    QStringList module = code;
+    writeBackInto(v, module);
+    for (int row = 2; row <= 12; ++row)
+        f.w.clickRow(row, Qt::LeftButton, 2);
+    choose(f.w, 5, 40, {"mnuQv", "mnuComnt"});
+    for (int j = 2; j <= 12; ++j)
+        EXPECT_EQ(module[j - 1], u'\'' + code[j - 1]);
+    choose(f.w, 5, 40, {"mnuQv", "mnuUncomnt"});
+    EXPECT_EQ(module, code);
 }
 
 TEST(CodeViewMenu, PrintColorHistoryAndLibraryItems)

@@ -116,7 +116,7 @@ TEST(MenuWord, IndentAndUncomment)
     const Case cases[] = {
         {"'x = 1", true, "x = 1"},     {"  'Call Go", true, "Call Go"}, {"'-x", false, ""},
         {"'", true, ""},               {"'.Caption = 1", true, ".Caption = 1"},
-        {"x = 1 ' note", false, ""},   {"'1 + 2", false, ""},
+        {"x = 1 ' note", false, ""},   {"'1 + 2", true, "1 + 2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.plain);
@@ -125,5 +125,48 @@ TEST(MenuWord, IndentAndUncomment)
         if (c.changed) {
             EXPECT_EQ(out, QString::fromLatin1(c.out));
         }
+    }
+}
+
+// Uncomment takes back what Comment did ("'" before the line's text) for every
+// kind of code line, continued lines of a long string included.
+TEST(MenuWord, UncommentTakesBackComment)
+{
+    const char *const code[] = {
+        "Public Const SQL_ITEMS As String = \"SELECT Name, Price \" & _",
+        "    \"FROM Items \" & _",
+        "\"WHERE Price > 0\"",
+        "    \"it's \"\"quoted\"\"\" & vbCrLf",
+        "    (nLeft + nWidth) \\ 2, _",
+        "    [Default] = 0",
+        "10  x = 1",
+        "    100, 200, _",
+        "    0.5 * nScale",
+        "    .Caption = \"it's\"",
+        "    &H10 Or nMask",
+        "    + 1",
+        "If a Then x = 1 ' note",
+        "' a note",
+        "    ",
+        "",
+        "\tx = 2",
+    };
+    for (const char *line : code) {
+        SCOPED_TRACE(line);
+        const QString original = QString::fromLatin1(line);
+        QString back;
+        EXPECT_TRUE(menuword::uncommented(u'\'' + original, back));
+        EXPECT_EQ(back, original);
+    }
+}
+
+// Notes that begin with a mark stay notes.
+TEST(MenuWord, UncommentLeavesMarkedNotesAlone)
+{
+    for (const char *line : {"'-z", "'--- Section ---", "'*****", "'=====", "'/ path", "'~ end", "  '! done"}) {
+        SCOPED_TRACE(line);
+        QString out = QStringLiteral("unchanged");
+        EXPECT_FALSE(menuword::uncommented(QString::fromLatin1(line), out));
+        EXPECT_EQ(out, QStringLiteral("unchanged"));
     }
 }

@@ -209,3 +209,16 @@ TEST_F(CallerTreeTest, MentionsInCommentsAndLiteralsAreNoCalls)
     const map::WorkList want{{"000  Report", 18}, {"001  Quoted", 21}, {"002  Remark", 24}};
     EXPECT_EQ(tree.entries(), want);
 }
+
+// A call is the name as a whole word anywhere in the code: an argument, before
+// a comma, after a sign; a longer name, another object's member, a string or a
+// comment is none.
+TEST_F(CallerTreeTest, CallsAsArgumentsAndBeforeCommas)
+{
+    loadEditor();
+    CallerTree tree;
+    tree.build(components().Item(QStringLiteral("cEditor"))->CodeModule(), QStringLiteral("GetCurrentLine"), 2);
+    const map::WorkList want{{"000  ShowLine", 12}, {"001  DropMark", 15}, {"002  NextLine", 18},
+                             {"003  Bounds", 21}};
+    EXPECT_EQ(tree.entries(), want);
+}

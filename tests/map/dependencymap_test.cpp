@@ -235,3 +235,69 @@ TEST_F(DependencyMapTest, MentionsInCommentsAndLiteralsAreNoUses)
         "(-1!)Visible As Boolean",
     })) << lines.join(u'\n').toStdString();
 }
+
+namespace {
+
+// The lines of one component's block of the map, its header included.
+QStringList blockOf(const QStringList &lines, const QString &component)
+{
+    const qsizetype start = lines.indexOf(QStringLiteral("(0!)") + component);
+    if (start < 0)
+        return {};
+    qsizetype end = start + 1;
+    while (end < lines.size() && !lines[end].startsWith(QStringLiteral("(0!)")))
+        ++end;
+    return lines.mid(start, end - start);
+}
+
+} // namespace
+
+// A member is used where "." & member stands as a whole word (Clear is not
+// ClearKeys); a component is referred to by its whole name; a Global of a
+// standard module reaches its class as a Public one does.
+TEST_F(DependencyMapTest, MembersThatBeginAlikeAndGlobals)
+{
+    loadEditor();
+    const map::DependencyMap m = map::buildDependencyMap(components(), QString());
+    ASSERT_TRUE(m.completed);
+    const QStringList lines = listed(m.lines);
+    EXPECT_EQ(blockOf(lines, QStringLiteral("cEditor")), (QStringList{
+        "(0!)cEditor",
+        "Public members",
+        "(20!)Bounds",
+        "(23!)Counts",
+        "(14!)DropMark",
+        "(4!)GetCurrentLine",
+        "(7!)GetLineText",
+        "(30!)Keys",
+        "(9!)MarkLine",
+        "(17!)NextLine",
+        "(11!)ShowLine",
+        "Refers",
+        "(2!)( cDirect )   Private Direct As cDirect",
+        "Uses",
+        "(34!)( cDirect.Clear )    [ On  Keys  ]  Direct.Clear",
+        "(5!)( cDirect.GetLine )    [ On  GetCurrentLine  ]  GetCurrentLine = Direct.GetLine(0)",
+        "(35!)( cDirect.GetLine )    [ On  Keys  ]  Direct.SetSel 0, n: x = -Direct.GetLine(1)",
+        "(33!)( cDirect.GetLineCount )    [ On  Keys  ]  n = Direct.GetLineCount",
+        "(35!)( cDirect.SetSel )    [ On  Keys  ]  Direct.SetSel 0, n: x = -Direct.GetLine(1)",
+    })) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(blockOf(lines, QStringLiteral("frmMain")), (QStringList{
+        "(0!)frmMain",
+        "Public members",
+        "(-1!)Show",
+        "(-1!)Visible As Boolean",
+        "Refers",
+        "(4!)( cDatabase )    [ On  Form_Load  ]  Caption = gTitle & gDb.Rows",
+        "(3!)( cDatabase )    [ On  Form_Load  ]  gDb.Query \"SELECT 1\"",
+        "(5!)( cDatabase )    [ On  Form_Load  ]  If gDb.Rows > 0 Then gDb.Query \"x\"",
+        "(6!)( cList )    [ On  Form_Load  ]  Dim sTmp As cList",
+        "(7!)( cList )    [ On  Form_Load  ]  Set sTmp = New cList",
+        "Uses",
+        "(3!)( cDatabase.Query )    [ On  Form_Load  ]  gDb.Query \"SELECT 1\"",
+        "(5!)( cDatabase.Query )    [ On  Form_Load  ]  If gDb.Rows > 0 Then gDb.Query \"x\"",
+        "(4!)( cDatabase.Rows )    [ On  Form_Load  ]  Caption = gTitle & gDb.Rows",
+        "(5!)( cDatabase.Rows )    [ On  Form_Load  ]  If gDb.Rows > 0 Then gDb.Query \"x\"",
+        "(8!)( cList.Add )    [ On  Form_Load  ]  sTmp.Add \"x\"",
+    }));
+}

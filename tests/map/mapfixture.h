@@ -6,6 +6,10 @@
 // UC1 (a user control) and a related document, with known calls:
 // recursion (Helper), callers in the same form, uses through a variable, a
 // With block, a standard-module global and a user control.
+//
+// "Editor": names as real code writes them: calls as arguments and before a
+// comma, members that begin alike, a Global of a class, and the same local
+// variable name in a module's procedure and a form's.
 #include <map/treeline.h>
 #include <tempdir.h>
 
@@ -139,6 +143,98 @@ inline const QStringList uc1Code{
     "End Sub",            // 3
 };
 
+inline const QStringList editorCode{
+    "Option Explicit",                                      // 1
+    "Private Direct As cDirect",                            // 2
+    "",                                                     // 3
+    "Public Function GetCurrentLine() As Long",             // 4
+    "    GetCurrentLine = Direct.GetLine(0)",               // 5
+    "End Function",                                         // 6
+    "Public Function GetLineText(ByVal n As Long) As String", // 7
+    "End Function",                                         // 8
+    "Public Sub MarkLine(ByVal n As Long, ByVal k As Long)", // 9
+    "End Sub",                                              // 10
+    "Public Sub ShowLine()",                                // 11
+    "    MsgBox GetLineText(GetCurrentLine)",               // 12 an argument
+    "End Sub",                                              // 13
+    "Public Sub DropMark()",                                // 14
+    "    MarkLine GetCurrentLine, 2",                       // 15 before a comma
+    "End Sub",                                              // 16
+    "Public Sub NextLine()",                                // 17
+    "    MarkLine GetCurrentLine + 1, 0",                   // 18
+    "End Sub",                                              // 19
+    "Public Sub Bounds()",                                  // 20
+    "    n = -GetCurrentLine",                              // 21
+    "End Sub",                                              // 22
+    "Public Sub Counts()",                                  // 23
+    "    n = GetCurrentLineCount",                          // 24 a longer name
+    "    n = ed.GetCurrentLine",                            // 25 another object's member
+    "    MsgBox \"GetCurrentLine, please\"",                // 26
+    "    ' GetCurrentLine(1)",                              // 27
+    "    n = cDirectCount ' see cDirect",                   // 28
+    "End Sub",                                              // 29
+    "Public Sub Keys()",                                    // 30
+    "    Direct.ClearKeys",                                 // 31 not Clear
+    "    Direct.SetSelBack 1",                              // 32 not SetSel
+    "    n = Direct.GetLineCount",                          // 33 not GetLine
+    "    Direct.Clear",                                     // 34
+    "    Direct.SetSel 0, n: x = -Direct.GetLine(1)",       // 35
+    "End Sub",                                              // 36
+};
+
+inline const QStringList directCode{
+    "Option Explicit",                                    // 1
+    "Public Sub Clear()",                                 // 2
+    "End Sub",                                            // 3
+    "Public Sub SetSel(ByVal a As Long, ByVal b As Long)", // 4
+    "End Sub",                                            // 5
+    "Public Function GetLine(ByVal n As Long) As String", // 6
+    "End Function",                                       // 7
+    "Public Function GetLineCount() As Long",             // 8
+    "End Function",                                       // 9
+};
+
+inline const QStringList mainModuleCode{
+    "Attribute VB_Name = \"modMain\"",
+    "Option Explicit",                    // 1
+    "Global gDb As New cDatabase",        // 2
+    "Global Const APP_NAME = \"Ed\"",     // 3
+    "Global gTitle As String",            // 4
+    "",                                   // 5
+    "Public Sub Main()",                  // 6
+    "    Dim sTmp As cList",              // 7 local, no global
+    "    Set sTmp = New cList",           // 8
+    "    sTmp.Add APP_NAME",              // 9
+    "    frmMain.Show",                   // 10
+    "End Sub",                            // 11
+};
+
+inline const QStringList databaseCode{
+    "Option Explicit",                     // 1
+    "Public Sub Query(ByVal s As String)", // 2
+    "End Sub",                             // 3
+    "Public Function Rows() As Long",      // 4
+    "End Function",                        // 5
+};
+
+inline const QStringList listCode{
+    "Option Explicit",                   // 1
+    "Public Sub Add(ByVal s As String)", // 2
+    "End Sub",                           // 3
+};
+
+inline const QStringList mainFormCode{
+    "Option Explicit",                          // 1
+    "Private Sub Form_Load()",                  // 2
+    "    gDb.Query \"SELECT 1\"",                // 3
+    "    Caption = gTitle & gDb.Rows",          // 4
+    "    If gDb.Rows > 0 Then gDb.Query \"x\"",  // 5
+    "    Dim sTmp As cList",                    // 6
+    "    Set sTmp = New cList",                 // 7
+    "    sTmp.Add \"x\"",                       // 8
+    "End Sub",                                  // 9
+};
+
 class MapFixture : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -164,6 +260,21 @@ protected:
         load({"Type=Exe", "Form=Form1.frm", "Form=Form10.frm", "Class=Class1; Class1.cls",
               "Module=Module1; Module1.bas", "UserControl=UC1.ctl", "RelatedDoc=readme.txt",
               "Name=\"Shop\""});
+    }
+
+    // Writes the Editor project and loads it.
+    void loadEditor()
+    {
+        dir.write(QStringLiteral("frmMain.frm"), crlf(formHeader(QStringLiteral("frmMain")) + mainFormCode));
+        dir.write(QStringLiteral("cEditor.cls"), crlf(classHeader(QStringLiteral("cEditor")) + editorCode));
+        dir.write(QStringLiteral("cDirect.cls"), crlf(classHeader(QStringLiteral("cDirect")) + directCode));
+        dir.write(QStringLiteral("modMain.bas"), crlf(mainModuleCode));
+        dir.write(QStringLiteral("cDatabase.cls"), crlf(classHeader(QStringLiteral("cDatabase")) + databaseCode));
+        dir.write(QStringLiteral("cList.cls"), crlf(classHeader(QStringLiteral("cList")) + listCode));
+        load({"Type=Exe", "Form=frmMain.frm", "Class=cEditor; cEditor.cls", "Class=cDirect; cDirect.cls",
+              "Module=modMain; modMain.bas", "Class=cDatabase; cDatabase.cls", "Class=cList; cList.cls",
+              "Name=\"Editor\""},
+             QStringLiteral("Editor.vbp"));
     }
 
     void load(const QStringList &vbpLines, const QString &file = QStringLiteral("Shop.vbp"))

@@ -70,10 +70,10 @@ TEST_F(MembersReportTest, NameBoundariesAndVariablesDeclaredAnew)
     dir.write(QStringLiteral("F.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("F")) + QStringList{
         "Sub S()",                 // 1
         "    X = Acct.Count",      // 2 listed
-        "    X = (Acct.Count)",    // 3 not: "(" before
-        "    X = Acct(1)",         // 4 not: "(" after
+        "    X = (Acct.Count)",    // 3 listed: a whole word, whatever stands around it
+        "    X = Acct(1)",         // 4 listed
         "    acct.Count",          // 5 not: case
-        "    AcctX = Acct.Count",  // 6 not: only the first occurrence counts
+        "    AcctX = Acct.Count",  // 6 listed: AcctX is another name, Acct.Count a use
         "    Dim v As Acct",       // 7 listed, v followed
         "    v.Refresh",           // 8 listed
         "    Dim v As Other",      // 9 declared anew: following stops
@@ -84,8 +84,9 @@ TEST_F(MembersReportTest, NameBoundariesAndVariablesDeclaredAnew)
     EXPECT_EQ(listed(map::membersReport(components(), request)),
               (QStringList{"", "=====  Public \"Acct\" Members  =====",
                            "(1)Acct : Public Count As Long '", "", "===== Uses \"Acct\" =====",
-                           "(2)F :     X = Acct.Count", "(7)F :     Dim v As Acct",
-                           "(8)F :     v.Refresh "}));
+                           "(2)F :     X = Acct.Count", "(3)F :     X = (Acct.Count)",
+                           "(4)F :     X = Acct(1)", "(6)F :     AcctX = Acct.Count",
+                           "(7)F :     Dim v As Acct", "(8)F :     v.Refresh "}));
 }
 
 TEST_F(MembersReportTest, ModuleRootProcedureIsFollowedInOtherComponents)
@@ -148,4 +149,50 @@ TEST_F(MembersReportTest, CommentsAndLiteralsAsVbReadsThem)
                            "(1)Acct : Public Const Greeting As String = \"it's Acct\"",
                            "(3)Acct : Public Count As Long: ", "", "===== Uses \"Acct\" =====",
                            "(6)F :     s = \"it's\": X = Acct.Count"}));
+}
+
+// A variable declared inside a module's procedure is no global: the form's
+// own variable of that name is followed once, from its declaration. Global
+// lines of a module are public lines.
+TEST_F(MembersReportTest, LocalVariablesOfModulesAndGlobals)
+{
+    loadEditor();
+    map::ReportRequest request{QStringLiteral("cList"), 6, QString(), false, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"cList\" Members  =====", "", "===== Uses \"cList\" =====",
+                           "(7)modMain :     Dim sTmp As cList", "(8)modMain :     Set sTmp = New cList ",
+                           "(9)modMain :     sTmp.Add APP_NAME ", "(8)modMain :     Set sTmp = New cList", "",
+                           "===== Uses \"cList\" =====", "(6)frmMain :     Dim sTmp As cList",
+                           "(7)frmMain :     Set sTmp = New cList ", "(8)frmMain :     sTmp.Add \"x\" ",
+                           "(7)frmMain :     Set sTmp = New cList"}));
+    request = {QStringLiteral("modMain"), 4, QStringLiteral("Main"), true, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"modMain\" Members  =====",
+                           "(2)modMain : Global gDb As New cDatabase",
+                           "(3)modMain : Global Const APP_NAME = \"Ed\"", "(4)modMain : Global gTitle As String",
+                           "(6)modMain : Public Sub Main()"}));
+}
+
+// A followed variable is used where it stands as a whole word, not as another
+// object's member; a type that only begins with A declares no variable of A.
+TEST_F(MembersReportTest, FollowedNamesAsWholeWords)
+{
+    dir.write(QStringLiteral("Acct.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("Acct"))
+                                                        + QStringList{"Public Count As Long"}));
+    dir.write(QStringLiteral("F.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("F")) + QStringList{
+        "Sub S()",                               // 1
+        "    Dim v As Acct",                     // 2 listed, v followed
+        "    Call Show(v)",                      // 3 listed: an argument
+        "    n = vCount",                        // 4 not: a longer name
+        "    n = x.v",                           // 5 not: x's member
+        "    n = Nv + v",                        // 6 listed
+        "    Dim w As AcctList: x = Acct.Count", // 7 listed; w is no Acct
+        "    w.Refresh",                         // 8 not
+        "End Sub"}));
+    load({"Type=Exe", "Class=Acct; Acct.cls", "Form=F.frm", "Name=\"A\""});
+    map::ReportRequest request{QStringLiteral("Acct"), 1, QString(), false, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"Acct\" Members  =====", "", "===== Uses \"Acct\" =====",
+                           "(2)F :     Dim v As Acct", "(3)F :     Call Show(v) ", "(6)F :     n = Nv + v ",
+                           "(7)F :     Dim w As AcctList: x = Acct.Count"}));
 }
