@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -787,13 +788,33 @@ QString makeFifo(const testsupport::TempDir &dir, const QString &name)
     return path;
 }
 
-// Starts the built executable and sends it Ctrl+C after `wait` ms; its exit code, -1
-// when it did not end within 20 s after that (it is killed then).
+// Whether the process catches SIGINT yet (its handler is set at the top of main; a
+// slow start on a busy machine must not turn the test's Ctrl+C into a kill).
+bool catchesCtrlC(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1;
+    return false;
+}
+
+// Starts the built executable and sends it Ctrl+C `wait` ms after it catches it; its
+// exit code, -1 when it did not end within 20 s after that (it is killed then).
 int exitAfterCtrlC(QProcess &process, const QStringList &args, int wait)
 {
     startExe(process, args);
     if (!process.waitForStarted(30000))
         return -2;
+    QElapsedTimer starting;
+    starting.start();
+    while (!catchesCtrlC(process.processId())) {
+        if (starting.hasExpired(30000))
+            return -3;
+        QTest::qWait(20);
+    }
     QTest::qWait(wait);
     ::kill(pid_t(process.processId()), SIGINT);
     if (!process.waitForFinished(20000)) {
