@@ -131,6 +131,8 @@ public:
     // The IDE opened other projects: a loaded navigator lists them, and its title names
     // the new project file.
     void projectsReplaced();
+    // The IDE's active project changed: the title names it, as the tools act on it.
+    void activeProjectChanged();
 
     // Calls into the navigator's other parts.
     void ResetSearch();
@@ -419,6 +421,7 @@ private:
     void resetOtherParts();
     void resetPairScopes();
     void forgetProjects();
+    void showActiveProjectInTitle();
     void keepMinimumSize();
     void connectLists();
     void connectOptions();

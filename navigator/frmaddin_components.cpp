@@ -157,8 +157,7 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
     vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
     if (!project)
         return;
-    if (!Caption().contains(QStringLiteral(" (")))
-        setCaption(Caption() + QStringLiteral(" ( ") + project->FileName() + QStringLiteral(" )"));
+    showActiveProjectInTitle();
     const bool wasEnabled = Enabled();
     setEnabled(false);
     struct EnableOnExit {
