@@ -414,9 +414,10 @@ long frmAddIn::FindComponentIndex(const QString &name) const
     return 0;
 }
 
-long frmAddIn::modulePosition(const QString &name, Qt::CaseSensitivity cs) const
+long frmAddIn::modulePosition(const QString &name, Qt::CaseSensitivity cs, vbide::VBProject *project) const
 {
-    vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    if (!project)
+        project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
     if (!project)
         return 0;
     const int count = project->VBComponents().Count();
