@@ -72,6 +72,9 @@ QString namedFilePath(const QString &folder, const QString &relative);
 QByteArray fileBytesOf(const QString &path);
 // The same with the file's stamp.
 vb::FileRead namedFileRead(const QString &path);
+// The project notes file of a project file: its ".vbp" (any case) replaced by ".tvd"; ""
+// for a file of another kind.
+QString notesFileOf(const QString &projectFile);
 // The binary companion of a designer file (.frx for .frm, ...); "" when it has none.
 QString companionFileOf(const QString &fileName);
 QString companionFileOf(const QString &fileName, FolderIndex &folders);

@@ -116,6 +116,13 @@ QString namedFilePath(const QString &folder, const QString &relative)
     return componentPath(folder, relative);
 }
 
+QString notesFileOf(const QString &projectFile)
+{
+    if (projectFile.size() <= 4 || !projectFile.endsWith(QLatin1String(".vbp"), Qt::CaseInsensitive))
+        return {};
+    return projectFile.chopped(4) + QLatin1String(".tvd");
+}
+
 VBProject *loadProject(VBE &vbe, const QString &path)
 {
     FolderIndex folders;
