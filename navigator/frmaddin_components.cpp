@@ -84,6 +84,7 @@ void frmAddIn::FillComponentList()
     ClearOnExit listingEnds(bListing);
     bListing = true;
     bGotoMode = false;
+    showActiveProjectInTitle();
     stack.iLiveSel = 0;
     stack.bResultView = false;
     QString globals;
@@ -157,7 +158,6 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
     vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
     if (!project)
         return;
-    showActiveProjectInTitle();
     const bool wasEnabled = Enabled();
     setEnabled(false);
     struct EnableOnExit {

@@ -9,6 +9,7 @@
 #include <runtime/settings.h>
 #include <runtime/vberror.h>
 #include <vbide/codemodule.h>
+#include <vbide/codepane.h>
 #include <vbide/commandbars.h>
 #include <vbide/vbe.h>
 
@@ -282,7 +283,8 @@ TEST_F(ConnectTest, NavigatorTitleNamesTheActiveProject)
     vbide::VBProject *first = vbe.VBProjects().Item(1);
     vbide::VBProject *second = vbe.VBProjects().Item(2);
     connect->AddinInstance_OnConnection(vbe, 1);
-    vbe.setActiveVBProject(second);
+    // The first listing shows the module of this code window, the project's title with it.
+    second->VBComponents().Item(1)->CodeModule()->CodePane()->Show();
     connect->Show(false);
     EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pPinTestTabs6.vbp )");
     vbe.setSelectedVBComponent(first->VBComponents().Item(1));

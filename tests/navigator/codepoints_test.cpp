@@ -601,8 +601,8 @@ TEST_F(CodePoints, EachLoadStartsWithoutHistoryOrBookmarks)
 
 namespace {
 
-// Two projects of a group, each with a module mMain of its own text (the first
-// project's module is named first in neither: both stand at position 1).
+// Two projects of a group, each with a module mMain of its own text; both
+// modules stand at position 1 of their project.
 class GroupCodePoints : public navigatortest::NavigatorFixture {
 protected:
     vbide::VBProject *tabs = nullptr;
