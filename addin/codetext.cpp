@@ -2,6 +2,7 @@
 
 #include <runtime/vberror.h>
 #include <vbide/codemodule.h>
+#include <vbide/projectfiles.h>
 #include <vbide/vbcomponent.h>
 #include <vbide/vbe.h>
 
@@ -168,10 +169,7 @@ QString CollapseSpaces(QString &s)
 
 QString ProjectDataFileName(const QString &projectFileName)
 {
-    if (projectFileName.size() > 4
-        && vb::UCase(projectFileName.right(4)) == QLatin1String(".VBP"))
-        return projectFileName.chopped(4) + QLatin1String(".tvd");
-    return {};
+    return vbide::notesFileOf(projectFileName);
 }
 
 QString GetProjectDataFileName(const std::function<QString()> &activeProjectFileName)

@@ -109,6 +109,8 @@ void Connect::hookEvents()
     connect(mStart, &vbide::VBBuildEvents::EnterRunMode, this, &Connect::mStart_EnterRunMode,
             Qt::UniqueConnection);
     connect(VBInstance, &vbide::VBE::projectsChanged, this, &Connect::projectsReplaced, Qt::UniqueConnection);
+    connect(VBInstance, &vbide::VBE::activeProjectChanged, this, &Connect::activeProjectChanged,
+            Qt::UniqueConnection);
 }
 
 // The IDE opened other projects: the navigator must not go on showing the old ones.
@@ -116,6 +118,13 @@ void Connect::projectsReplaced()
 {
     if (mNavWindow)
         mNavWindow->projectsReplaced();
+}
+
+// The navigator's title names the project its tools act on.
+void Connect::activeProjectChanged()
+{
+    if (mNavWindow)
+        mNavWindow->activeProjectChanged();
 }
 
 void Connect::AddinInstance_OnDisconnection(int)
@@ -144,8 +153,10 @@ void Connect::deleteControls()
         MenuHand->disconnect(this);
     if (mStart)
         mStart->disconnect(this);
-    if (VBInstance)
+    if (VBInstance) {
         QObject::disconnect(VBInstance, &vbide::VBE::projectsChanged, this, &Connect::projectsReplaced);
+        QObject::disconnect(VBInstance, &vbide::VBE::activeProjectChanged, this, &Connect::activeProjectChanged);
+    }
     deleteControl(mBarButton);
     deleteControl(mMenuItem);
 }

@@ -70,6 +70,7 @@ private:
     void MenuHandler_Click(vbide::CommandBarControl *control, bool &handled, bool &cancelDefault);
     void mStart_EnterRunMode();
     void projectsReplaced();
+    void activeProjectChanged();
     void hookEvents();
     void deleteControls();
 

@@ -10,6 +10,8 @@ inline const QString Declarations = QStringLiteral(" Declarations");
 // The component combo's text over a search or bookmark result.
 inline const QString ResultView = QStringLiteral(" Result");
 inline const QString CrLf = QStringLiteral("\r\n");
+// The window's own title, before the active project's file is added to it.
+inline const QString WindowTitle = QStringLiteral("Tolvan V 1.0");
 // Around a standard module's name in its Project Globals title line (the
 // spelling is what the title is found by).
 inline const QString Stars = QStringLiteral(" ****************************** ");

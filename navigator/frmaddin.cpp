@@ -1,4 +1,5 @@
 // The navigator window's life cycle: Display, Load, first activation, closing.
+#include "fixedtexts.h"
 #include "frmaddin.h"
 
 #include <navigator/toolbarbuttons.h>
@@ -28,7 +29,7 @@ frmAddIn::~frmAddIn() = default;
 
 void frmAddIn::build()
 {
-    setCaption(QStringLiteral("Tolvan V 1.0"));
+    setCaption(WindowTitle);
     Move(0, 0, MinWidth, MinHeight);
     keepMinimumSize();
     designControls();

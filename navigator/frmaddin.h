@@ -38,10 +38,12 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vbide {
 class VBE;
+class VBProject;
 class VBComponent;
 class CodeModule;
 class Property;
@@ -82,6 +84,7 @@ struct CodePointHistory {
     QString sPrevPoint;   // "<Previous point>" and the tail of the last jump's start
     QString sIdeModule;   // position last read by ReadCurrentPosition
     long iIdeLine = 0;
+    QString sIdeProject;  // the project of sIdeModule
 
     // Stores a point: replaces the newest one when it is the same entry,
     // else appends it, dropping the oldest at 14.
@@ -92,8 +95,19 @@ struct CodePointHistory {
     void addBookmark(const QString &entry);
 };
 
-// The hidden tail that names a bookmark's module and line.
-QString bookmarkTail(const QString &module, long line);
+// The hidden tail that names a bookmark's module and line, and, when it has a
+// name, the module's project (so that two projects' modules of one name stay apart).
+QString bookmarkTail(const QString &module, long line, const QString &project = {});
+
+// What a bookmark entry's tail names; an entry kept without a project has
+// project "" (its module is looked up in the active project).
+struct BookmarkTarget {
+    QString module;
+    long line = 0;
+    QString project;
+};
+// Nothing when the entry has no bookmark tail with a module name.
+std::optional<BookmarkTarget> bookmarkTarget(const QString &entry);
 
 struct ResultStack {
     QString sStackComp;
@@ -131,6 +145,8 @@ public:
     // The IDE opened other projects: a loaded navigator lists them, and its title names
     // the new project file.
     void projectsReplaced();
+    // The IDE's active project changed: the title names it, as the tools act on it.
+    void activeProjectChanged();
 
     // Calls into the navigator's other parts.
     void ResetSearch();
@@ -153,9 +169,9 @@ public:
     // Collection position of the named module (empty: the active code pane's
     // module), counting every component; 0 when not found.
     long FindComponentIndex(const QString &name) const;
-    // Position in the active project of the first component whose module has
-    // this name, counting every component; 0 when none.
-    long modulePosition(const QString &name, Qt::CaseSensitivity cs) const;
+    // Position in the project (nullptr: the active one) of the first component whose
+    // module has this name, counting every component; 0 when none.
+    long modulePosition(const QString &name, Qt::CaseSensitivity cs, vbide::VBProject *project = nullptr) const;
 
     // Procedure list and its filters (frmaddin_procedures.cpp).
     void AddPlbItem(vbide::CodeModule &module, int line, const QString &title, long counter);
@@ -419,6 +435,7 @@ private:
     void resetOtherParts();
     void resetPairScopes();
     void forgetProjects();
+    void showActiveProjectInTitle();
     void keepMinimumSize();
     void connectLists();
     void connectOptions();
@@ -462,9 +479,16 @@ private:
     bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
     void showLineWindow(vbide::CodeModule &module, long line);
     long convertBookmarkEntry(int entry);
+    // Component N of the project the entry names, else of the active project;
+    // nullptr when the project it names is not open.
     vbide::VBComponent *entryComponent(const QString &entry, long position) const;
+    // The open project of that name (any case); nullptr when none is open.
+    vbide::VBProject *openProject(const QString &name) const;
+    // The project an entry's tail names when it is not open; "" otherwise.
+    QString closedEntryProject(const QString &entry) const;
     // Code points (frmaddin_codepoints.cpp, frmaddin_jump.cpp).
     void connectCodePoints();
+    QString pointProjectTail(const QString &point) const;
     void refreshHistoryMenu();
     bool jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entryLine);
     bool globalsJumpTarget(int k, int &d, vbide::CodeModule *&module);

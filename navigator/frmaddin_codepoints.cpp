@@ -28,6 +28,7 @@ namespace {
 const QString PointSeparator = QStringLiteral(":    ");
 const QString LinePartEnd = QStringLiteral("... ");
 const QString FavouriteMark = QStringLiteral("''");
+const QString BookmarkTailMarker = QStringLiteral("\\+\\");
 constexpr int PointLineWidth = 25;
 constexpr int CaptionWidth = 95;
 
@@ -55,9 +56,23 @@ QString pointLinePart(const QString &viewLine)
 
 } // namespace
 
-QString bookmarkTail(const QString &module, long line)
+QString bookmarkTail(const QString &module, long line, const QString &project)
 {
-    return QString(160, u' ') + QStringLiteral("\\+\\") + module + u'\t' + QString::number(line);
+    QString tail = QString(160, u' ') + BookmarkTailMarker + module + u'\t' + QString::number(line);
+    if (!project.isEmpty())
+        tail += u'\t' + project;
+    return tail;
+}
+
+std::optional<BookmarkTarget> bookmarkTarget(const QString &entry)
+{
+    const qsizetype marker = entry.indexOf(BookmarkTailMarker);
+    if (marker < 0)
+        return std::nullopt;
+    const QStringList parts = entry.mid(marker + BookmarkTailMarker.size()).split(u'\t');
+    if (parts.size() < 2 || parts[0].isEmpty())
+        return std::nullopt;
+    return BookmarkTarget{parts[0], parts[1].trimmed().toLong(), parts.mid(2).join(u'\t')};
 }
 
 void CodePointHistory::record(const QString &text, long entryLine, long viewLine)
@@ -160,11 +175,11 @@ void frmAddIn::txtCode_Validate()
             entryLine = 1;
         if (t.contains(QStringLiteral("A current line")) && t.contains(u':'))
             t = t.mid(t.indexOf(u':') + 8);
+        t += pointProjectTail(t);
         if (!t.contains(u':') || t.startsWith(u' ')) {
             ignoringErrors([&] {
-                const long n = plbEntryNumber(t);
-                vbide::VBComponent *c = VBInstance->activeProject().VBComponents().Item(int(n));
-                if (vbide::CodeModule *module = c->CodeModule())
+                vbide::VBComponent *c = entryComponent(t, plbEntryNumber(t));
+                if (vbide::CodeModule *module = c ? c->CodeModule() : nullptr)
                     t = module->Name() + PointSeparator + linePart + t;
             });
         }
@@ -172,6 +187,16 @@ void frmAddIn::txtCode_Validate()
         history.iPointEntryLine = entryLine;
     } catch (const std::exception &) {
     }
+}
+
+// A point keeps the project of its module: the active one, unless its entry
+// names one already (a tail or a group search's "_Project." title).
+QString frmAddIn::pointProjectTail(const QString &point) const
+{
+    if (point.startsWith(u'_') || !plbEntryProject(point).isEmpty() || plbEntryNumber(point) < 1)
+        return {};
+    const vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    return project ? plbProjectTail(project->Name()) : QString();
 }
 
 void frmAddIn::txtCode_CodeLostFocus(int NumLine)
@@ -265,6 +290,9 @@ void frmAddIn::ReadCurrentPosition()
         Label5.setCaption(text);
         history.sIdeModule = module->Name();
         history.iIdeLine = line;
+        const vbide::VBComponent *component = module->Parent();
+        const vbide::VBProject *project = component ? component->project() : nullptr;
+        history.sIdeProject = project ? project->Name() : QString();
     } catch (const std::exception &) {
     }
 }
@@ -274,7 +302,7 @@ void frmAddIn::AddBookmark()
     const QString text = Label5.Caption();
     if (text.size() < 2)
         return;
-    history.addBookmark(text + bookmarkTail(history.sIdeModule, history.iIdeLine));
+    history.addBookmark(text + bookmarkTail(history.sIdeModule, history.iIdeLine, history.sIdeProject));
 }
 
 void frmAddIn::ShowBookmarks()

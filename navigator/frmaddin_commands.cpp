@@ -133,12 +133,26 @@ void frmAddIn::projectsReplaced()
 {
     if (!isLoaded())
         return;
-    setCaption(QStringLiteral("Tolvan V 1.0"));
+    setCaption(WindowTitle);
     try {
         forgetProjects();
         listWholeProject();
     } catch (const std::exception &) {
     }
+}
+
+void frmAddIn::activeProjectChanged()
+{
+    if (isLoaded())
+        showActiveProjectInTitle();
+}
+
+// "Tolvan V 1.0 ( path of the active project )"; without a project the bare title.
+void frmAddIn::showActiveProjectInTitle()
+{
+    const vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    setCaption(project ? WindowTitle + QStringLiteral(" ( ") + project->FileName() + QStringLiteral(" )")
+                       : WindowTitle);
 }
 
 void frmAddIn::exitCommand()

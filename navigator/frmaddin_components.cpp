@@ -84,6 +84,7 @@ void frmAddIn::FillComponentList()
     ClearOnExit listingEnds(bListing);
     bListing = true;
     bGotoMode = false;
+    showActiveProjectInTitle();
     stack.iLiveSel = 0;
     stack.bResultView = false;
     QString globals;
@@ -157,8 +158,6 @@ void frmAddIn::listComponents(const QString &filter, QString &globals)
     vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
     if (!project)
         return;
-    if (!Caption().contains(QStringLiteral(" (")))
-        setCaption(Caption() + QStringLiteral(" ( ") + project->FileName() + QStringLiteral(" )"));
     const bool wasEnabled = Enabled();
     setEnabled(false);
     struct EnableOnExit {
@@ -415,9 +414,10 @@ long frmAddIn::FindComponentIndex(const QString &name) const
     return 0;
 }
 
-long frmAddIn::modulePosition(const QString &name, Qt::CaseSensitivity cs) const
+long frmAddIn::modulePosition(const QString &name, Qt::CaseSensitivity cs, vbide::VBProject *project) const
 {
-    vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    if (!project)
+        project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
     if (!project)
         return 0;
     const int count = project->VBComponents().Count();

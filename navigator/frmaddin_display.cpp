@@ -30,6 +30,11 @@ constexpr int ShortProcWindow = 550;
 constexpr int TitleLookLines = 65;
 
 
+QString projectNotOpen(const QString &project)
+{
+    return QStringLiteral("The project %1 of this entry is not open.").arg(project);
+}
+
 // A marker counts only from the fifth character on.
 bool hasMarker(const QString &entry, const QString &marker)
 {
@@ -124,6 +129,8 @@ bool frmAddIn::showSelectedEntry()
         }
         if (position < 1)
             return false;
+        if (const QString closed = closedEntryProject(lbxProc->List(entry)); !closed.isEmpty())
+            vb::raiseError(9, projectNotOpen(closed));
         vbide::VBComponent *component = entryComponent(lbxProc->List(entry), position);
         module = component ? component->CodeModule() : nullptr;
         if (!module)
@@ -148,26 +155,26 @@ bool frmAddIn::showSelectedEntry()
     return true;
 }
 
-// A bookmark or result entry names its module and line; it is turned into a
-// list entry with the module's position. 0 when the module is not found.
+// A bookmark or result entry names its module and line (and the module's
+// project); it is turned into a list entry with the module's position. 0 when
+// the module is not found; raises when its project is no longer open.
 long frmAddIn::convertBookmarkEntry(int entry)
 {
     const QString text = lbxProc->List(entry);
-    const qsizetype marker = text.indexOf(BookmarkMarker);
-    const QString target = text.mid(marker + BookmarkMarker.size());
-    const qsizetype tab = target.indexOf(u'\t');
-    if (tab < 1)
+    const std::optional<BookmarkTarget> target = bookmarkTarget(text);
+    if (!target)
         return 0;
-    const QString name = target.left(tab);
-    lbxProc->setItemData(entry, target.mid(tab + 1).trimmed().toLong());
-    const long position = modulePosition(name, Qt::CaseSensitive);
+    vbide::VBProject *project = nullptr;
+    if (!target->project.isEmpty() && !(project = openProject(target->project)))
+        vb::raiseError(9, projectNotOpen(target->project));
+    lbxProc->setItemData(entry, target->line);
+    const long position = modulePosition(target->module, Qt::CaseSensitive, project);
     if (position > 0)
-        lbxProc->setList(entry, text.left(marker) + PlbTailMarker + QString::number(position));
+        lbxProc->setList(entry, text.left(text.indexOf(BookmarkMarker)) + PlbTailMarker + QString::number(position)
+                                    + plbProjectTail(target->project));
     return position;
 }
 
-// Component N of the project an entry names ("_Proj.Module:    ..."), else of
-// the active project.
 vbide::VBComponent *frmAddIn::entryComponent(const QString &entry, long position) const
 {
     if (!VBInstance)
@@ -185,7 +192,24 @@ vbide::VBComponent *frmAddIn::entryComponent(const QString &entry, long position
         }
     }
     vbide::VBProject *project = VBInstance->ActiveVBProject();
+    if (const QString named = plbEntryProject(entry); !named.isEmpty())
+        project = openProject(named);
     return project ? project->VBComponents().Item(int(position)) : nullptr;
+}
+
+vbide::VBProject *frmAddIn::openProject(const QString &name) const
+{
+    vbide::VBProjects &projects = VBInstance->VBProjects();
+    for (int i = 1; i <= projects.Count(); ++i)
+        if (projects.Item(i)->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return projects.Item(i);
+    return nullptr;
+}
+
+QString frmAddIn::closedEntryProject(const QString &entry) const
+{
+    const QString named = plbEntryProject(entry);
+    return named.isEmpty() || !VBInstance || openProject(named) ? QString() : named;
 }
 
 // The whole procedure holding line, from its body line; false when line lies

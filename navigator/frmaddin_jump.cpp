@@ -225,7 +225,8 @@ void frmAddIn::moveCodePane(vbide::CodeModule &module, long line)
     vbide::CodePane *pane = module.CodePane();
     pane->SetSelection(int(line), 1, int(line), 1);
     bGotoMode = false;
-    history.sPrevPoint = QStringLiteral("<Previous point>") + bookmarkTail(history.sIdeModule, history.iIdeLine);
+    history.sPrevPoint = QStringLiteral("<Previous point>")
+                         + bookmarkTail(history.sIdeModule, history.iIdeLine, history.sIdeProject);
     pane->Show();
 }
 

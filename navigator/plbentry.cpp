@@ -115,6 +115,21 @@ bool isListedCode(QStringView s, const ProcFilter &filter)
     return passesKind(s, filter.kind) && passesName(s, filter.nameFilter);
 }
 
+constexpr QChar ProjectMark = u'\t';
+
+// The text after the last of at most two " +|" markers: the position and the
+// project part; -1 when there is no marker.
+qsizetype tailStart(const QString &entry)
+{
+    qsizetype p = entry.indexOf(PlbTailMarker);
+    if (p < 0)
+        return -1;
+    const qsizetype second = entry.indexOf(PlbTailMarker, p + 1);
+    if (second >= 0)
+        p = second;
+    return p + PlbTailMarker.size();
+}
+
 } // namespace
 
 QString makePlbEntry(const QString &line, const QString &title, long counter, long entryComponent)
@@ -141,15 +156,24 @@ QString makePlbEntry(const QString &line, const QString &title, long counter, lo
 
 long plbEntryNumber(const QString &entry)
 {
-    qsizetype p = entry.indexOf(PlbTailMarker);
-    if (p < 0)
+    const qsizetype start = tailStart(entry);
+    if (start < 0)
         return 0;
-    const qsizetype second = entry.indexOf(PlbTailMarker, p + 1);
-    if (second >= 0)
-        p = second;
     bool ok = false;
-    const long n = vb::Trim(entry.mid(p + PlbTailMarker.size())).toLong(&ok);
+    const long n = vb::Trim(entry.mid(start).section(ProjectMark, 0, 0)).toLong(&ok);
     return ok ? n : 0;
+}
+
+QString plbProjectTail(const QString &project)
+{
+    return project.isEmpty() ? QString() : ProjectMark + project;
+}
+
+QString plbEntryProject(const QString &entry)
+{
+    const qsizetype start = tailStart(entry);
+    const qsizetype mark = start < 0 ? -1 : entry.indexOf(ProjectMark, start);
+    return mark < 0 ? QString() : entry.mid(mark + 1);
 }
 
 bool IsPlainSubLine(const QString &s)

@@ -13,9 +13,15 @@ inline const QString PlbTailMarker = QStringLiteral(" +|");
 // the position is above 0. The whole entry is left-trimmed once more.
 QString makePlbEntry(const QString &line, const QString &title, long counter, long entryComponent);
 
-// The number after the last of at most two " +|" markers; 0 when there is none
-// or the tail is no number.
+// The number after the last of at most two " +|" markers (up to a project
+// part); 0 when there is none or the tail is no number.
 long plbEntryNumber(const QString &entry);
+
+// An entry of one of several projects names its project after the position: a
+// Tab and the project's name. "" for a project without a name.
+QString plbProjectTail(const QString &project);
+// The project an entry's tail names; "" when it names none.
+QString plbEntryProject(const QString &entry);
 
 // Header tests on an upper-cased line: a Sub with "(" whose name has no "_"
 // before it (plain) or has one (event).

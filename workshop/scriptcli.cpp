@@ -46,7 +46,7 @@ QString candidateFolders(const QString &indent)
 QString usage()
 {
     return QStringLiteral(
-               "usage: tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE] "
+               "usage: tolvan-script [--project FILE [--select [PROJECT.]COMPONENT]] [--home DIR] [--answers FILE] "
                "[--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)\n"
                "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,\n"
                "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n"
@@ -63,7 +63,11 @@ QString help()
                "Runs a wizard file (SCRIPT) or a library item (--key KEY) without the window.\n"
                "  --key KEY       the item whose key is KEY, with or without its braces, in any case\n"
                "  --project FILE  the project (.vbp) or group (.vbg) the wizard works on\n"
-               "  --select COMPONENT  the component the wizard sees as selected in the IDE\n"
+               "  --select [PROJECT.]COMPONENT\n"
+               "                  the component the wizard sees as selected in the IDE: in a group, one\n"
+               "                  of any project, whose project becomes the active one (PROJECT.COMPONENT\n"
+               "                  names one that two projects hold); without --select the active project\n"
+               "                  is the group's startup project\n"
                "  --home DIR      the add-in folder holding LibCode.txt; without it the folder\n"
                "                  TOLVAN_ADDIN names, else the first of these that exists:\n"
                "%1"
@@ -425,16 +429,44 @@ bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
     return loaded;
 }
 
-// Selects a component of the active project, as a click in the project explorer does.
+// The components named COMPONENT in any open project, or PROJECT.COMPONENT in that one.
+std::vector<vbide::VBComponent *> componentsNamed(vbide::VBE &vbe, const QString &name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    const QString project = dot < 0 ? QString() : name.left(dot);
+    const QString component = name.mid(dot + 1);
+    std::vector<vbide::VBComponent *> found;
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
+        vbide::VBProject *p = vbe.VBProjects().Item(i);
+        if (dot >= 0 && p->Name().compare(project, Qt::CaseInsensitive) != 0)
+            continue;
+        if (vbide::VBComponent *c = p->VBComponents().find(component))
+            found.push_back(c);
+    }
+    return found;
+}
+
+// Selects a component of any project of the group, as a click in the project
+// explorer does: its project becomes the active one. A name that two projects
+// hold is refused; PROJECT.COMPONENT tells them apart.
 bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
 {
-    vbide::VBProject *project = vbe.ActiveVBProject();
-    vbide::VBComponent *component = project ? project->VBComponents().find(name) : nullptr;
-    if (!component) {
-        write(err, QStringLiteral("no component %1 in the project\n").arg(name));
+    const std::vector<vbide::VBComponent *> found = componentsNamed(vbe, name);
+    if (found.empty()) {
+        const QString where = vbe.VBProjects().Count() > 1 ? QStringLiteral("any project of the group")
+                                                            : QStringLiteral("the project");
+        write(err, QStringLiteral("no component %1 in %2\n").arg(name, where));
         return false;
     }
-    vbe.setSelectedVBComponent(component);
+    if (found.size() > 1) {
+        QStringList named;
+        for (const vbide::VBComponent *c : found)
+            named << c->project()->Name() + u'.' + c->Name();
+        write(err, QStringLiteral("the component %1 is in more than one project: name one of %2\n")
+                       .arg(name, named.join(QLatin1String(", "))));
+        return false;
+    }
+    vbe.setSelectedVBComponent(found.front());
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // tolvan-script, the headless wizard runner:
-//   tolvan-script [--project FILE [--select COMPONENT]] [--home DIR] [--answers FILE]
+//   tolvan-script [--project FILE [--select [PROJECT.]COMPONENT]] [--home DIR] [--answers FILE]
 //                 [--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)
 //   tolvan-script --help
 // Runs a wizard file (or a library item) as Execute runs it, with the add-in
@@ -45,7 +45,7 @@ using InterruptCheck = std::function<bool()>;
 
 struct ScriptCliOptions {
     QString project;
-    QString select;  // the component selected in the IDE during the run ("Me")
+    QString select;  // the component selected in the IDE during the run ("Me"), [PROJECT.]COMPONENT
     QString home;    // "" = the one homeVariable names, else the first of App::PathCandidates()
     QString homeVariable; // TOLVAN_ADDIN (scriptCliMain reads it)
     QString answers; // "" = none

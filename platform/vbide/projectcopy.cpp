@@ -261,10 +261,26 @@ void planLeftOut(CopyPlan &plan, const VBProject &project)
     }
 }
 
+// The project's notes file (P.tvd beside P.vbp) goes along as it is, when there is one.
+void planNotes(CopyPlan &plan, const VBProject &project)
+{
+    const QString named = notesFileOf(project.FileName());
+    const QString notes = named.isEmpty() ? QString() : vb::resolvePath(named);
+    if (notes.isEmpty() || !QFileInfo::exists(notes))
+        return;
+    const vb::FileRead read = vb::readRegularFile(notes);
+    if (read.error != 0) {
+        plan.notes << QStringLiteral("Not copied (%1): %2").arg(read.reason, notes);
+        return;
+    }
+    plan.add(notes, [bytes = read.bytes] { return bytes; });
+}
+
 void planProject(CopyPlan &plan, VBProject &project, bool rewriteAll)
 {
     planComponents(plan, project, rewriteAll);
     planLeftOut(plan, project);
+    planNotes(plan, project);
     const QString file = project.FileName();
     VBProject *p = &project;
     const CopyPlan *layout = &plan;

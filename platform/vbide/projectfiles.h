@@ -64,12 +64,17 @@ void addProjectLine(VBProject &project, VBComponent *component);
 QString componentLinePath(const QString &key, const QString &text);
 // The path a Project= or StartupProject= line of a group file names, as written.
 QString groupLinePath(const QString &text);
+// Whether a group file's line names the startup project (StartupProject=).
+bool isStartupLine(const QString &text);
 // The file a path written in a project or group file names, resolved against folder.
 QString namedFilePath(const QString &folder, const QString &relative);
 // The bytes of a file a project names; raises 53 or 75 with the path and the reason.
 QByteArray fileBytesOf(const QString &path);
 // The same with the file's stamp.
 vb::FileRead namedFileRead(const QString &path);
+// The project notes file of a project file: its ".vbp" (any case) replaced by ".tvd"; ""
+// for a file of another kind.
+QString notesFileOf(const QString &projectFile);
 // The binary companion of a designer file (.frx for .frm, ...); "" when it has none.
 QString companionFileOf(const QString &fileName);
 QString companionFileOf(const QString &fileName, FolderIndex &folders);

@@ -100,15 +100,27 @@ QString groupLinePath(const QString &text)
 {
     const qsizetype eq = text.indexOf(u'=');
     const QString key = text.left(eq).trimmed();
-    if (eq <= 0 || (key.compare(QLatin1String("Project"), Qt::CaseInsensitive) != 0
-                    && key.compare(QLatin1String("StartupProject"), Qt::CaseInsensitive) != 0))
+    if (eq <= 0 || (key.compare(QLatin1String("Project"), Qt::CaseInsensitive) != 0 && !isStartupLine(text)))
         return {};
     return unquoted(text.mid(eq + 1));
+}
+
+bool isStartupLine(const QString &text)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    return eq > 0 && text.left(eq).trimmed().compare(QLatin1String("StartupProject"), Qt::CaseInsensitive) == 0;
 }
 
 QString namedFilePath(const QString &folder, const QString &relative)
 {
     return componentPath(folder, relative);
+}
+
+QString notesFileOf(const QString &projectFile)
+{
+    if (projectFile.size() <= 4 || !projectFile.endsWith(QLatin1String(".vbp"), Qt::CaseInsensitive))
+        return {};
+    return projectFile.chopped(4) + QLatin1String(".tvd");
 }
 
 VBProject *loadProject(VBE &vbe, const QString &path)
@@ -188,6 +200,7 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
     vbe.VBProjects().groupFileName = QFileInfo(resolved).absoluteFilePath();
     const qsizetype messagesBefore = vbe.loadMessages.size();
     bool any = false;
+    VBProject *startup = nullptr;
     FolderIndex folders;
     for (size_t i = 1; i < lines.size(); ++i) {
         const QString text = lines.text(i);
@@ -200,10 +213,18 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
             vbe.loadMessages.append({resolved, int(i) + 1, QStringLiteral("File not found: '%1'").arg(named)});
             continue;
         }
-        any = loadProject(vbe, projectPath, folders) != nullptr || any;
+        VBProject *project = loadProject(vbe, projectPath, folders);
+        if (project && isStartupLine(text) && !startup)
+            startup = project;
+        any = project != nullptr || any;
     }
     if (!any && vbe.loadMessages.size() == messagesBefore)
         vbe.loadMessages.append({resolved, 0, QStringLiteral("The project group names no project")});
+    // The projects keep the file's order; the startup one, wherever it stands, is active.
+    if (startup) {
+        vbe.VBProjects().setStartProject(startup);
+        vbe.setActiveVBProject(startup);
+    }
     return any;
 }
 

@@ -53,6 +53,17 @@ VBProject &VBE::activeProject() const
 void VBE::setActiveVBProject(VBProject *project)
 {
     m_activeProject = project;
+    reportActiveProject();
+}
+
+void VBE::reportActiveProject()
+{
+    VBProject *active = ActiveVBProject();
+    if (active == m_reportedActive && !m_reportedGone)
+        return;
+    m_reportedActive = active;
+    m_reportedGone = false;
+    Q_EMIT activeProjectChanged(active);
 }
 
 void VBE::setActiveCodePane(CodePane *pane)
@@ -83,6 +94,7 @@ void VBE::setSelectedVBComponent(VBComponent *component)
     if (component && component->project())
         m_activeProject = component->project();
     Q_EMIT selectedComponentChanged(component);
+    reportActiveProject();
 }
 
 void VBE::setActiveWindow(Window *window)
@@ -142,6 +154,10 @@ void VBE::forgetProject(VBProject *project)
         forgetComponent(project->VBComponents().Item(i));
     if (m_activeProject == project)
         m_activeProject = nullptr;
+    // Its address may come back with a project opened later: whatever is active next
+    // is reported.
+    if (m_reportedActive == project)
+        m_reportedGone = true;
 }
 
 } // namespace vbide

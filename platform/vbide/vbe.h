@@ -42,6 +42,8 @@ public:
     // call on Nothing does.
     VBProject &activeProject() const;
     void setActiveVBProject(VBProject *project);
+    // Raises activeProjectChanged when ActiveVBProject() is not the one last reported.
+    void reportActiveProject();
     // nullptr when no code window is active.
     CodePane *ActiveCodePane() const { return m_codePanes.Current(); }
     void setActiveCodePane(CodePane *pane);
@@ -75,6 +77,8 @@ Q_SIGNALS:
     void activeCodePaneChanged(vbide::CodePane *pane);
     void activeWindowChanged(vbide::Window *window);
     void selectedComponentChanged(vbide::VBComponent *component);
+    // ActiveVBProject() changed (nullptr: no project is open).
+    void activeProjectChanged(vbide::VBProject *project);
     void runModeChanged(bool running);
     // The host closed its projects and opened others.
     void projectsChanged();
@@ -90,6 +94,8 @@ private:
     Window *m_immediate = nullptr;
     Window *m_explorer = nullptr;
     VBProject *m_activeProject = nullptr;
+    VBProject *m_reportedActive = nullptr; // compared only, never used
+    bool m_reportedGone = false;           // m_reportedActive was closed
     VBComponent *m_selected = nullptr;
     bool m_running = false;
 };

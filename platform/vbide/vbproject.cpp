@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <runtime/strings.h>
+#include <utility>
 
 namespace vbide {
 
@@ -327,6 +328,21 @@ int VBProjects::indexOf(const VBProject *project) const
     return 0;
 }
 
+VBProject *VBProjects::StartProject() const
+{
+    if (m_start)
+        return m_start;
+    return m_items.empty() ? nullptr : m_items.front().get();
+}
+
+void VBProjects::setStartProject(VBProject *project)
+{
+    if (indexOf(project) == 0)
+        vb::raiseError(5);
+    if (std::exchange(m_start, project) != project)
+        Q_EMIT startProjectChanged(project);
+}
+
 VBProject *VBProjects::AddFromFile(const QString &fileName, bool exclusive)
 {
     if (!QFileInfo::exists(fileName))
@@ -344,6 +360,7 @@ void VBProjects::append(std::unique_ptr<VBProject> project)
     VBProject *p = project.get();
     m_items.push_back(std::move(project));
     Q_EMIT itemAdded(p);
+    m_vbe->reportActiveProject();
 }
 
 void VBProjects::Remove(VBProject *project)
@@ -352,8 +369,11 @@ void VBProjects::Remove(VBProject *project)
     if (index == 0)
         vb::raiseError(5);
     m_vbe->forgetProject(project);
+    if (m_start == project)
+        m_start = nullptr;
     Q_EMIT itemRemoved(project);
     m_items.erase(m_items.begin() + (index - 1));
+    m_vbe->reportActiveProject();
 }
 
 } // namespace vbide

@@ -106,16 +106,23 @@ public:
     void Remove(VBProject *project);
     void append(std::unique_ptr<VBProject> project);
     int indexOf(const VBProject *project) const;
+    // The project Start runs: the group's startup project, else the first one; nullptr
+    // with no project open.
+    VBProject *StartProject() const;
+    // Raises 5 for a project that is not open.
+    void setStartProject(VBProject *project);
     // The group file (.vbg) when a group was opened, "" otherwise.
     QString groupFileName;
 
 Q_SIGNALS:
     void itemAdded(VBProject *project);
     void itemRemoved(VBProject *project);
+    void startProjectChanged(VBProject *project);
 
 private:
     vbide::VBE *m_vbe;
     std::vector<std::unique_ptr<VBProject>> m_items;
+    VBProject *m_start = nullptr;
 };
 
 } // namespace vbide

@@ -8,6 +8,8 @@
 #include <runtime/clipboard.h>
 #include <runtime/settings.h>
 #include <runtime/vberror.h>
+#include <vbide/codemodule.h>
+#include <vbide/codepane.h>
 #include <vbide/commandbars.h>
 #include <vbide/vbe.h>
 
@@ -261,6 +263,37 @@ TEST_F(ConnectTest, ShowHandsTheWindowTheIdeEveryTime)
     connect->Show(false);
     EXPECT_EQ(navigator()->VBInstance, &vbe);
     EXPECT_EQ(navigator()->Connect, connect.get());
+}
+
+} // namespace
+
+namespace {
+
+// The navigator's title names the project its tools (notes, declarations, the map)
+// act on: it follows the active project, also while the window is hidden.
+TEST_F(ConnectTest, NavigatorTitleNamesTheActiveProject)
+{
+    for (const char *name : {"pTestTabs6", "pPinTestTabs6"}) {
+        auto project = std::make_unique<vbide::VBProject>(&vbe);
+        project->setName(QString::fromLatin1(name));
+        project->setFileName(QStringLiteral("/group/%1.vbp").arg(QLatin1String(name)));
+        project->VBComponents().Add(vbide::ComponentType::StdModule)->CodeModule()->InsertLines(1, "Sub Main()\r\nEnd Sub");
+        vbe.VBProjects().append(std::move(project));
+    }
+    vbide::VBProject *first = vbe.VBProjects().Item(1);
+    vbide::VBProject *second = vbe.VBProjects().Item(2);
+    connect->AddinInstance_OnConnection(vbe, 1);
+    // The first listing shows the module of this code window, the project's title with it.
+    second->VBComponents().Item(1)->CodeModule()->CodePane()->Show();
+    connect->Show(false);
+    EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pPinTestTabs6.vbp )");
+    vbe.setSelectedVBComponent(first->VBComponents().Item(1));
+    EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pTestTabs6.vbp )");
+    connect->Hide();
+    vbe.setActiveVBProject(second);
+    EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pPinTestTabs6.vbp )");
+    disconnect();
+    vbe.setActiveVBProject(first); // nothing left to tell
 }
 
 } // namespace

@@ -640,3 +640,136 @@ TEST_F(CodePoints, EachLoadStartsWithoutHistoryOrBookmarks)
 }
 
 } // namespace
+
+namespace {
+
+// Two projects of a group, each with a module mMain of its own text; both
+// modules stand at position 1 of their project.
+class GroupCodePoints : public navigatortest::NavigatorFixture {
+protected:
+    vbide::VBProject *tabs = nullptr;
+    vbide::VBProject *pin = nullptr;
+    vbide::CodeModule *tabsMain = nullptr;
+    vbide::CodeModule *pinMain = nullptr;
+
+    void SetUp() override
+    {
+        tabs = addProject("pTestTabs6");
+        pin = addProject("pPinTestTabs6");
+        tabsMain = addComponent(tabs, ComponentType::StdModule, "mMain",
+                                {"Option Explicit", "' The tab control test", "", "Sub Main()",
+                                 "    Dim f As New frmTestTabs", "    f.Show", "End Sub"})
+                       ->CodeModule();
+        pinMain = addComponent(pin, ComponentType::StdModule, "mMain",
+                               {"Option Explicit", "' The pinned tabs test", "", "Sub Main()",
+                                "    Dim f As New mfrmMain", "    f.Show", "End Sub", "Public Sub UnloadApp()", "    End",
+                                "End Sub"})
+                      ->CodeModule();
+        f.VBInstance = &vbe;
+    }
+    // Put into the bookmarks from the IDE's code window, as the toolbar does.
+    void bookmarkLine(vbide::CodeModule *module, int line)
+    {
+        module->CodePane()->Show();
+        module->CodePane()->SetSelection(line, 1, line, 1);
+        f.ReadCurrentPosition();
+        f.AddBookmark();
+    }
+    QString shownLine() { return f.txtCode.List(f.txtCode.ListIndex()).trimmed(); }
+    void leaveCodeViewAt(int viewLine)
+    {
+        f.txtCode.SetStrPos(viewLine);
+        f.txtCode_Validate();
+        f.txtCode_CodeLostFocus(viewLine);
+    }
+};
+
+TEST_F(GroupCodePoints, BookmarksGoToTheModuleOfTheirOwnProject)
+{
+    showAndActivate();
+    bookmarkLine(tabsMain, 5);
+    bookmarkLine(pinMain, 8);
+    ASSERT_EQ(vbe.ActiveVBProject(), pin);
+    f.ShowBookmarks();
+    ASSERT_EQ(entries(), QStringList({"01  Public Sub UnloadApp()", "02  Dim f As New frmTestTabs"}));
+    EXPECT_EQ(shownLine(), "Public Sub UnloadApp()");
+    for (int round = 1; round <= 2; ++round) { // converted on the first showing
+        SCOPED_TRACE(round);
+        chooseEntry("02  Dim f");
+        EXPECT_EQ(shownLine(), "Dim f As New frmTestTabs");
+        chooseEntry("01  Public Sub UnloadApp()");
+        EXPECT_EQ(shownLine(), "Public Sub UnloadApp()");
+    }
+
+    chooseEntry("02  Dim f");
+    f.bJumpFromList = true;
+    f.GoToSelectedLine();
+    f.bJumpFromList = false;
+    EXPECT_EQ(vbe.ActiveCodePane(), tabsMain->CodePane());
+    EXPECT_EQ(tabsMain->CodePane()->selection(), (vbide::CodeSelection{5, 1, 5, 1}));
+
+    // The previous point is the other project's line the jump left.
+    ASSERT_EQ(vbe.ActiveVBProject(), tabs);
+    f.ShowBookmarks();
+    ASSERT_EQ(entries().first(), "00  <Previous point>");
+    EXPECT_EQ(shownLine(), "Public Sub UnloadApp()");
+}
+
+// Entries kept before they named their project (and those of a project without a
+// name) look their module up in the active project.
+TEST_F(GroupCodePoints, BookmarksWithoutAProjectFollowTheActiveProject)
+{
+    showAndActivate();
+    f.history.addBookmark("    Dim f" + navigator::bookmarkTail("mMain", 5));
+    const std::pair<vbide::VBProject *, QString> cases[] = {{tabs, "Dim f As New frmTestTabs"},
+                                                           {pin, "Dim f As New mfrmMain"}};
+    for (const auto &[active, line] : cases) {
+        SCOPED_TRACE(active->Name().toStdString());
+        vbe.setActiveVBProject(active);
+        f.ShowBookmarks();
+        EXPECT_EQ(shownLine(), line);
+    }
+}
+
+TEST_F(GroupCodePoints, ABookmarkOfAProjectNoLongerOpenSaysSo)
+{
+    showAndActivate();
+    bookmarkLine(tabsMain, 5);
+    vbe.VBProjects().Remove(tabs); // as a wizard's REMOVE(ACTIVEVBPROJECT) does
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    f.ShowBookmarks();
+    EXPECT_EQ(prompts.texts(), QStringList{"The project pTestTabs6 of this entry is not open."});
+    EXPECT_EQ(f.txtCode.ListCount(), 0) << "no other project's module is shown";
+    EXPECT_TRUE(f.Enabled());
+}
+
+// A point recorded in one project's mMain shows that module after the other
+// project became active; the same entry in both projects gives two points.
+TEST_F(GroupCodePoints, CodePointsGoToTheModuleOfTheirOwnProject)
+{
+    vbe.setActiveVBProject(tabs);
+    showAndActivate();
+    choose("mMain");
+    chooseEntry("Sub Main()");
+    leaveCodeViewAt(2);
+    vbe.setActiveVBProject(pin);
+    f.FillComponentList();
+    choose("mMain");
+    chooseEntry("Sub Main()");
+    leaveCodeViewAt(2);
+    ASSERT_EQ(f.history.iHistCount, 2);
+
+    const std::pair<int, QString> cases[] = {{0, "Dim f As New frmTestTabs"}, {1, "Dim f As New mfrmMain"}};
+    for (const auto &[point, line] : cases) {
+        SCOPED_TRACE(point);
+        f.history.iHistIndex = point;
+        f.history.bHistNav = true;
+        f.lbxProc_Click();
+        f.history.bHistNav = false;
+        EXPECT_EQ(f.lblSub.Caption(), " Sub Main()");
+        EXPECT_EQ(shownLine(), line);
+    }
+}
+
+} // namespace

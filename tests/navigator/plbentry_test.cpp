@@ -41,6 +41,32 @@ TEST(PlbEntry, NumberReadsTheLastOfTwoMarkers)
     EXPECT_EQ(plbEntryNumber(QStringLiteral("Sub A() +|x")), 0);
 }
 
+// An entry of one of several projects names the project after its position.
+TEST(PlbEntry, ProjectPartFollowsThePosition)
+{
+    struct Case {
+        const char *what;
+        QString entry;
+        long number;
+        QString project;
+    };
+    const QString entry = makePlbEntry("Sub A()", "mMain", 1, 3);
+    const QString tabbed = makePlbEntry("s = 1\t' x", "", 0, 4);
+    const Case cases[] = {
+        {"no project", entry, 3, ""},
+        {"a project", entry + plbProjectTail("pTestTabs6"), 3, "pTestTabs6"},
+        {"a project without a name", entry + plbProjectTail(""), 3, ""},
+        {"a Tab in the line, none in the tail", tabbed, 4, ""},
+        {"a Tab in the line and a project", tabbed + plbProjectTail("pPin"), 4, "pPin"},
+        {"no tail", QStringLiteral("Sub A()\tpPin"), 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plbEntryNumber(c.entry), c.number);
+        EXPECT_EQ(plbEntryProject(c.entry), c.project);
+    }
+}
+
 TEST(PlbEntry, HeaderTests)
 {
     struct Case {

@@ -548,6 +548,49 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
     EXPECT_TRUE(about.contains("\"&Help\"")) << about.toStdString();
 }
 
+// A group whose startup project (pPin) stands second; both projects hold a module mMain
+// of their own length, and only the first one a class cTab.
+TEST_F(ScriptCli, SelectTakesAComponentOfAnyProjectOfTheGroup)
+{
+    dir.write("tabs/mMain.bas", "Attribute VB_Name = \"mMain\"\r\nSub Main()\r\nEnd Sub\r\n");
+    dir.write("tabs/cTab.cls", "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                               "Attribute VB_Name = \"cTab\"\r\nOption Explicit\r\n");
+    dir.write("tabs/pTabs.vbp", "Type=Exe\r\nModule=mMain; mMain.bas\r\nClass=cTab; cTab.cls\r\nName=\"pTabs\"\r\n");
+    dir.write("pin/mMain.bas", "Attribute VB_Name = \"mMain\"\r\nSub Main()\r\n    Load f\r\n    f.Show\r\nEnd Sub\r\n");
+    dir.write("pin/pPin.vbp", "Type=Exe\r\nModule=mMain; mMain.bas\r\nName=\"pPin\"\r\n");
+    const QString group = dir.write("G.vbg", "VBGROUP 5.0\r\nProject=tabs\\pTabs.vbp\r\nStartupProject=pin\\pPin.vbp\r\n");
+    const QString lines = script("CODE{\r\nlines <%=CODELINES(\"mMain\")%>\r\n}\r\n");
+    struct Case {
+        const char *what;
+        QStringList select;
+        int exit;
+        QString out;
+        QString err;
+    };
+    const Case cases[] = {
+        {"without --select: the startup project", {}, 0, "lines 4\r\n", ""},
+        {"a component of the other project", {"--select", "cTab"}, 0, "lines 2\r\n", ""},
+        {"PROJECT.COMPONENT", {"--select", "pPin.mMain"}, 0, "lines 4\r\n", ""},
+        {"PROJECT.COMPONENT in any case", {"--select", "PTABS.mmain"}, 0, "lines 2\r\n", ""},
+        {"a name two projects hold", {"--select", "mMain"}, 1, "",
+         "the component mMain is in more than one project: name one of pTabs.mMain, pPin.mMain\n"},
+        {"a name no project holds", {"--select", "cNope"}, 1, "", "no component cNope in any project of the group\n"},
+        {"a project that is not open", {"--select", "pNone.mMain"}, 1, "",
+         "no component pNone.mMain in any project of the group\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCli(QStringList{"--project", group, "--home", AddIn} + c.select + QStringList{lines});
+        EXPECT_EQ(run.exit, c.exit);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    const CliRun help = runCli({"--help"});
+    EXPECT_TRUE(help.out.contains("[--select [PROJECT.]COMPONENT]")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("PROJECT.COMPONENT\n                  names one that two projects hold"))
+        << help.out.toStdString();
+}
+
 const QString ThreeFilesScript = QStringLiteral("CODE{\r\n<% INSERTCODE(\"modMain\", \"' by a wizard\", 2)\r\n"
                                                 "INSERTCODE(\"modFiles\", \"' by a wizard\", 2)\r\n"
                                                 "INSERTCODE(\"clsCustomer\", \"' by a wizard\", 2) %>\r\n}\r\n");

@@ -77,6 +77,10 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
         d->explorer->appendProject(p);
         d->updateTitle();
     });
+    connect(&vbe.VBProjects(), &VBProjects::startProjectChanged, this, [this] {
+        d->explorer->markStartProject();
+        d->updateTitle();
+    });
     connect(&vbe.VBProjects(), &VBProjects::itemRemoved, this, [this] {
         d->explorer->scheduleRebuild();
         QTimer::singleShot(0, this, [this] { d->updateTitle(); });
@@ -381,9 +385,10 @@ void IdeWindow::Impl::windowClosed(Window *window)
     sub->close();
 }
 
+// The title names the startup project, as Start runs it.
 void IdeWindow::Impl::updateTitle()
 {
-    VBProject *p = vbe.ActiveVBProject();
+    VBProject *p = vbe.VBProjects().StartProject();
     const QString mode = vbe.isRunning() ? QStringLiteral("[run]") : QStringLiteral("[design]");
     q->setWindowTitle((p ? shownName(p->Name()) + QLatin1String(" - ") : QString()) + QLatin1String("Tolvan ") + mode);
     // Nothing to start without a project.
@@ -393,7 +398,7 @@ void IdeWindow::Impl::updateTitle()
 
 void IdeWindow::showStartWindows()
 {
-    VBProject *p = d->vbe.ActiveVBProject();
+    VBProject *p = d->vbe.VBProjects().StartProject();
     if (!p)
         return;
     VBComponent *form = nullptr;

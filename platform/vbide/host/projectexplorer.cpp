@@ -38,6 +38,7 @@ const Folder kFolders[] = {
 
 constexpr int kComponentRole = Qt::UserRole + 1;
 constexpr int kMissingRole = Qt::UserRole + 2;
+constexpr int kProjectRole = Qt::UserRole + 3;
 
 bool inFolder(const Folder &folder, ComponentType type)
 {
@@ -182,8 +183,21 @@ void ProjectExplorer::rebuild()
         projects << projectItem(m_vbe.VBProjects().Item(i));
     m_tree->addTopLevelItems(projects);
     m_tree->expandAll();
+    markStartProject();
     updateActions();
     Q_EMIT listChanged();
+}
+
+void ProjectExplorer::markStartProject()
+{
+    const VBProjects &open = m_vbe.VBProjects();
+    const VBProject *start = open.Count() > 1 ? open.StartProject() : nullptr;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_tree->topLevelItem(i);
+        QFont font = item->font(0);
+        font.setBold(start && item->data(0, kProjectRole).value<void *>() == start);
+        item->setFont(0, font);
+    }
 }
 
 void ProjectExplorer::appendProject(VBProject *project)
@@ -194,6 +208,7 @@ void ProjectExplorer::appendProject(VBProject *project)
     QTreeWidgetItem *top = projectItem(project);
     m_tree->addTopLevelItem(top);
     expandWithChildren(top);
+    markStartProject();
     Q_EMIT listChanged();
 }
 
@@ -217,6 +232,7 @@ void ProjectExplorer::expandWithChildren(QTreeWidgetItem *item)
 QTreeWidgetItem *ProjectExplorer::projectItem(VBProject *p)
 {
     QTreeWidgetItem *top = entryItem(QStringLiteral("%1 (%2)").arg(p->Name(), QFileInfo(p->FileName()).fileName()));
+    top->setData(0, kProjectRole, QVariant::fromValue<void *>(p));
     for (const Folder &folder : kFolders) {
         QTreeWidgetItem *folderItem = nullptr;
         auto add = [&](QTreeWidgetItem *item) {

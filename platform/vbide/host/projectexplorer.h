@@ -29,6 +29,8 @@ public:
     // Lists the open projects again once the events waiting now are handled: many changes
     // at once cost one rebuild.
     void scheduleRebuild();
+    // Shows the startup project's entry in bold when more than one project is open.
+    void markStartProject();
     // The component of the current entry; nullptr for a project, a folder or a missing file.
     VBComponent *currentComponent() const;
     // The width that shows every entry whole.

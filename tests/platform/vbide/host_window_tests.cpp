@@ -529,3 +529,38 @@ TEST(HostWindow, NamesFarTooLongToShowAreCutForShowing)
     EXPECT_EQ(h.activeSub()->windowTitle(), shownName);
     EXPECT_GT(h.vbe.ActiveCodePane()->Window()->Caption().size(), 300000);
 }
+
+// A group whose startup project is listed second: the projects keep the file's order, the
+// startup one names the window, is bold in the tree and has the windows opened at start.
+TEST(HostWindow, AGroupOpensOnItsStartupProject)
+{
+    testsupport::TempDir dir;
+    for (const char *name : {"pA", "pB"}) {
+        const QString folder = QString::fromLatin1(name);
+        dir.write(folder + "/mMain.bas", "Attribute VB_Name = \"mMain\"\r\nSub Main()\r\nEnd Sub\r\n");
+        dir.write(folder + "/" + folder + ".vbp",
+                  "Type=Exe\r\nModule=mMain; mMain.bas\r\nName=\"" + QByteArray(name) + "\"\r\n");
+    }
+    Host h(dir.write(QStringLiteral("G.vbg"), "VBGROUP 5.0\r\nProject=pA\\pA.vbp\r\nStartupProject=pB\\pB.vbp\r\n"));
+    VBProject *startup = h.vbe.VBProjects().Item(2);
+    EXPECT_EQ(h.vbe.ActiveVBProject(), startup);
+    EXPECT_EQ(h.window.windowTitle(), QStringLiteral("pB - Tolvan [design]"));
+    QTreeWidget *tree = h.window.projectExplorer();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("pA (pA.vbp)"));
+    EXPECT_FALSE(tree->topLevelItem(0)->font(0).bold());
+    EXPECT_TRUE(tree->topLevelItem(1)->font(0).bold());
+    auto *editor = contentOf<CodeEditor>(h.activeSub());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->pane()->CodeModule()->Parent()->project(), startup);
+
+    // Choosing a component of the other project leaves the title and the mark alone.
+    tree->setCurrentItem(itemStartingWith(tree, QStringLiteral("mMain"))); // the first project's
+    EXPECT_EQ(h.vbe.ActiveVBProject(), h.vbe.VBProjects().Item(1));
+    EXPECT_EQ(h.window.windowTitle(), QStringLiteral("pB - Tolvan [design]"));
+    EXPECT_TRUE(tree->topLevelItem(1)->font(0).bold());
+
+    // One project alone is not marked.
+    Host single;
+    EXPECT_FALSE(single.window.projectExplorer()->topLevelItem(0)->font(0).bold());
+}

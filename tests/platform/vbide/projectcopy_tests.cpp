@@ -260,3 +260,52 @@ TEST(ProjectCopy, InspectRefusesACopyOverTheProjectAndAnEmptyTarget)
         EXPECT_EQ(filesBelow(src.path()), QStringList({"P.vbp", "a.bas", "sub/a.bas"}));
     }
 }
+
+// Each project's notes file goes with the copy, byte for byte, under the name it has on
+// disk; one already in the target is refused like any other file.
+TEST(ProjectCopy, TheProjectNotesGoWithTheCopy)
+{
+    testsupport::TempDir src;
+    writeGroup(src);
+    const QByteArray notes1 = "0,Check the tab order \xDF\r\n1,Done\r\n[NotePad Section]\r\nfree text\r\n";
+    const QByteArray notes2 = "0,Second project's note\r\n";
+    src.write("app1/App1.tvd", notes1);
+    src.write("app2/App2.TVD", notes2);
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, src.file("G.vbg")));
+
+    testsupport::TempDir out;
+    EXPECT_TRUE(saveCopy(vbe, out.path(), false).isEmpty());
+    EXPECT_EQ(filesBelow(out.path()),
+              QStringList({"G.vbg", "app1/App1.tvd", "app1/App1.vbp", "app1/mMain.bas", "app2/App2.TVD",
+                           "app2/App2.vbp", "app2/mMain.bas", "lib1/Util.bas", "lib2/Util.bas"}));
+    EXPECT_EQ(out.read("app1/App1.tvd"), notes1);
+    EXPECT_EQ(out.read("app2/App2.TVD"), notes2);
+
+    testsupport::TempDir one;
+    saveProjectCopy(*vbe.VBProjects().Item(2), one.path(), true);
+    EXPECT_EQ(filesBelow(one.path()), QStringList({"App2.TVD", "App2.vbp", "mMain.bas"}));
+
+    testsupport::TempDir taken;
+    taken.write("app1/app1.TVD", "mine");
+    const vb::VbError e = testsupport::raisedError([&] { saveCopy(vbe, taken.path(), false); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().contains("'" + taken.file("app1/app1.TVD") + "', which is already in the target"))
+        << e.what();
+    EXPECT_EQ(filesBelow(taken.path()), QStringList({"app1/app1.TVD"}));
+    EXPECT_EQ(taken.read("app1/app1.TVD"), "mine");
+}
+
+TEST(ProjectCopy, InspectCopiesTheProjectNotes)
+{
+    testsupport::TempDir src, out;
+    src.write("mMain.bas", module("mMain"));
+    src.write("P1.vbp", "Type=Exe\r\nModule=mMain; mMain.bas\r\n");
+    src.write("P1.tvd", "0,A note\r\n");
+    QProcess p;
+    p.start(QStringLiteral(TOLVAN_INSPECT), {src.file("P1.vbp"), QStringLiteral("--save-to"), out.path()});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(filesBelow(out.path()), QStringList({"P1.tvd", "P1.vbp", "mMain.bas"}));
+    EXPECT_EQ(out.read("P1.tvd"), "0,A note\r\n");
+}

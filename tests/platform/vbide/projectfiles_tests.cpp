@@ -425,6 +425,46 @@ TEST(ProjectFiles, NotAProjectAndGroups)
     EXPECT_THROW(other.VBProjects().AddFromFile(dir.file("none.vbp")), vb::VbError);
 }
 
+// VB writes StartupProject= for the startup project wherever it stands; the projects keep
+// the file's order and the startup one is active after the load.
+TEST(ProjectFiles, AGroupOpensOnItsStartupProject)
+{
+    testsupport::TempDir dir;
+    dir.write("a/A.vbp", crlf("Type=Exe\nModule=mMain; mMain.bas\nName=\"pA\"\n"));
+    dir.write("a/mMain.bas", crlf("Attribute VB_Name = \"mMain\"\n"));
+    dir.write("b/B.vbp", crlf("Type=Exe\nModule=mMain; mMain.bas\nName=\"pB\"\n"));
+    dir.write("b/mMain.bas", crlf("Attribute VB_Name = \"mMain\"\n"));
+    struct Case {
+        const char *what;
+        const char *group;
+        const char *start; // project name; the first one when none is named
+    };
+    const Case cases[] = {
+        {"startup second", "VBGROUP 5.0\nProject=a\\A.vbp\nStartupProject=b\\B.vbp\n", "pB"},
+        {"startup first", "VBGROUP 5.0\nStartupProject=a\\A.vbp\nProject=b\\B.vbp\n", "pA"},
+        {"none named", "VBGROUP 5.0\nProject=a\\A.vbp\nProject=b\\B.vbp\n", "pA"},
+        {"the named one is missing", "VBGROUP 5.0\nProject=a\\A.vbp\nStartupProject=c\\C.vbp\nProject=b\\B.vbp\n",
+         "pA"},
+        {"any case", "VBGROUP 5.0\nProject=a\\A.vbp\nstartupproject = b\\B.vbp\n", "pB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray group = crlf(c.group);
+        dir.write("G.vbg", group);
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("G.vbg")));
+        ASSERT_EQ(vbe.VBProjects().Count(), 2);
+        EXPECT_EQ(vbe.VBProjects().Item(1)->Name(), "pA") << "the file's order";
+        EXPECT_EQ(vbe.VBProjects().Item(2)->Name(), "pB");
+        EXPECT_EQ(vbe.VBProjects().StartProject()->Name(), c.start);
+        EXPECT_EQ(vbe.ActiveVBProject()->Name(), c.start);
+        testsupport::TempDir out;
+        saveCopy(vbe, out.path(), true);
+        EXPECT_EQ(out.read("G.vbg"), group) << "the group file is copied as it is";
+        EXPECT_EQ(dir.read("G.vbg"), group);
+    }
+}
+
 TEST(ProjectFiles, IntrinsicControlsListTheirFullPropertyList)
 {
     VBE vbe;

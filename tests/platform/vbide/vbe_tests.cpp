@@ -5,6 +5,7 @@
 #include <runtime/vberror.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QClipboard>
 #include <QImage>
 
@@ -232,4 +233,40 @@ TEST(VBEProjects, AddFromFileRemoveAndToolbox)
 
     vbe.VBProjects().AddFromFile(kSampleVbp, true);
     EXPECT_EQ(vbe.VBProjects().Count(), 1);
+}
+
+// The active project is reported each time it changes: a component of another project
+// selected, a project set active, the active one removed; the start project is the first
+// one until another is set and follows a removal.
+TEST(VBEProjects, ActiveAndStartProjectsAreReportedWhenTheyChange)
+{
+    VBE vbe;
+    QSignalSpy active(&vbe, &VBE::activeProjectChanged);
+    QSignalSpy start(&vbe.VBProjects(), &VBProjects::startProjectChanged);
+    VBProject *first = vbe.VBProjects().AddFromFile(kSampleVbp);
+    VBProject *second = vbe.VBProjects().AddFromFile(kSampleVbp);
+    ASSERT_EQ(active.count(), 1);
+    EXPECT_EQ(active.takeFirst().at(0).value<VBProject *>(), first);
+    EXPECT_EQ(vbe.VBProjects().StartProject(), first);
+
+    vbe.setSelectedVBComponent(first->VBComponents().Item(1));
+    EXPECT_EQ(active.count(), 0) << "the same project";
+    second->VBComponents().Item(2)->CodeModule()->CodePane()->Show();
+    ASSERT_EQ(active.count(), 1);
+    EXPECT_EQ(active.takeFirst().at(0).value<VBProject *>(), second);
+
+    vbe.VBProjects().setStartProject(second);
+    vbe.VBProjects().setStartProject(second);
+    EXPECT_EQ(start.count(), 1);
+    EXPECT_EQ(vbe.VBProjects().StartProject(), second);
+    EXPECT_EQ(errorOf([&] { vbe.VBProjects().setStartProject(nullptr); }), 5);
+
+    vbe.VBProjects().Remove(second);
+    ASSERT_EQ(active.count(), 1);
+    EXPECT_EQ(active.takeFirst().at(0).value<VBProject *>(), first);
+    EXPECT_EQ(vbe.VBProjects().StartProject(), first);
+    vbe.closeAll();
+    ASSERT_EQ(active.count(), 1);
+    EXPECT_EQ(active.takeFirst().at(0).value<VBProject *>(), nullptr);
+    EXPECT_EQ(vbe.VBProjects().StartProject(), nullptr);
 }
