@@ -531,6 +531,12 @@ TEST_F(NotesWindow, OkTakesTheNoteStillBeingTyped)
         toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
             c.act(window);
             click(window.cmdOk);
+            if (window.isLoaded()) {
+                ADD_FAILURE() << "OK left the window open";
+                testsupport::ScriptedPrompts drop;
+                drop.answer(vb::vbNo);
+                click(window.cmdClose);
+            }
         });
         EXPECT_FALSE(window.isLoaded());
         EXPECT_EQ(file(), c.file);
@@ -551,7 +557,7 @@ TEST_F(NotesWindow, NotepadLineThatReadsAsTheMarkerIsRefused)
         f.txtNote.setText(pad);
         f.optAll.setValue(true);
         click(f.cmdOk);
-        EXPECT_TRUE(f.isLoaded());
+        ASSERT_TRUE(f.isLoaded()) << "not saved";
         EXPECT_TRUE(f.optNote.Value() && f.txtNote.Visible()) << "the notepad is shown";
         EXPECT_EQ(f.txtNote.SelStart(), 5);
         EXPECT_EQ(f.txtNote.SelLength(), 20) << "the line is selected";
