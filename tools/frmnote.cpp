@@ -173,6 +173,7 @@ void frmNote::closeInput()
 
 void frmNote::LoadNotes()
 {
+    m_changed = false;
     cmdOk.setEnabled(false);
     cmdDel.setEnabled(false);
     cmdDone.setEnabled(false);
@@ -231,6 +232,10 @@ bool frmNote::SaveNotes()
     }
     content.notePad = txtNote.Text();
     content.procTemplate = txtSub.Text();
+    if (const auto clash = markerClash(content)) {
+        showMarkerClash(*clash);
+        return false;
+    }
     try {
         writeNotesFile(sDataFile, content);
         return true;
@@ -240,10 +245,35 @@ bool frmNote::SaveNotes()
     }
 }
 
+// Shows the text view holding a line that would read back as a marker, the
+// line selected, and says why it is not saved.
+void frmNote::showMarkerClash(const MarkerClash &clash)
+{
+    forms::OptionButton &view = clash.inTemplate ? optProc : optNote;
+    forms::TextBox &box = clash.inTemplate ? txtSub : txtNote;
+    if (!view.Value())
+        view.setValue(true);
+    box.setSelStart(int(clash.position));
+    box.setSelLength(int(clash.line.size()));
+    vb::MsgBox(markerClashMessage(clash), vb::vbExclamation);
+}
+
 void frmNote::textChanged()
 {
     if (!bLoading)
-        cmdOk.setEnabled(true);
+        markChanged();
+}
+
+void frmNote::markChanged()
+{
+    m_changed = true;
+    updateOk();
+}
+
+// OK saves the changes made and a note typed but not yet taken.
+void frmNote::updateOk()
+{
+    cmdOk.setEnabled(m_changed || typedTextPending());
 }
 
 void frmNote::optAll_Click()
@@ -386,8 +416,11 @@ bool frmNote::saveAll()
     return SaveNotes();
 }
 
+// A note typed and not yet taken with Done is taken first, as Close's Yes does.
 void frmNote::cmdOk_Click()
 {
+    if (typedTextPending())
+        cmdDone_Click();
     if (!saveAll())
         return;
     vb::FlagGuard closing(bClosing);
@@ -413,7 +446,7 @@ bool frmNote::typedTextPending() const
 
 bool frmNote::changesPending() const
 {
-    return cmdOk.Enabled() || typedTextPending();
+    return m_changed || typedTextPending();
 }
 
 // Asks before changes are dropped: Yes saves (a typed note is taken first), No drops

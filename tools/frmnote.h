@@ -2,8 +2,9 @@
 // frmNote: the modal window "Project Tasks Notes". Display shows the project's
 // task notes (each can be marked done and carry a reference to a code line),
 // a notepad and the procedure template of the declarations dialog, read from
-// the notes file beside the project file. OK saves the file; Close (and "Go",
-// and the close box) ask first whether to save changes not yet saved. "Go" on
+// the notes file beside the project file. OK saves the file, a note still
+// being typed included; Close (and "Go", and the close box) ask first whether
+// to save changes not yet saved. "Go" on
 // a reference note moves the IDE's caret to its line, closes the window and
 // makes Display return bVis = False. A notes file that could not be read is
 // never written over; lines of it that are no notes are not listed, and a save
@@ -88,12 +89,15 @@ private:
     void optNote_Click();
     void optProc_Click();
     void textChanged();
+    void markChanged();
+    void updateOk();
     QString shownText() const;
     void cmdCopy_Click();
     void cmdPrint_Click();
     void cmdOk_Click();
     void cmdClose_Click();
     bool saveAll();
+    void showMarkerClash(const MarkerClash &clash);
     bool changesPending() const;
     bool typedTextPending() const;
     bool confirmClose();
@@ -105,6 +109,7 @@ private:
     bool bStay = true;
     bool bDelWasEnabled = false;
     bool bClosing = false;     // set while a close the user confirmed unloads the window
+    bool m_changed = false;    // changes made since the file was read (OK saves them)
     QString sUnreadable;       // why the notes file could not be read; "" when it was
     QList<KeptLine> m_kept;    // lines of the file among the notes that are no notes
     forms::ListBox *lstNotes = &lstNotes1;

@@ -93,6 +93,7 @@ void frmNote::txtGet_Change()
     if (cmdDone.Caption() == QLatin1String("Go"))
         cmdDone.setCaption(QStringLiteral("Done"));
     cmdDone.setEnabled(!txtGet.Text().isEmpty());
+    updateOk();
 }
 
 void frmNote::txtGet_KeyPress(int &KeyAscii)
@@ -112,7 +113,7 @@ void frmNote::cmdDel_Click()
     if (vb::MsgBox(QStringLiteral("Do you want to delete this line?"), vb::vbYesNo,
                    QStringLiteral("Attention")) != vb::vbYes)
         return;
-    cmdOk.setEnabled(true);
+    markChanged();
     nMode = DeleteNote;
     cmdDone_Click();
 }
@@ -124,9 +125,10 @@ void frmNote::cmdDone_Click()
             if (goToReference())
                 return;
         } else if (nMode == AddReference && !appendReference()) {
-            const bool pending = cmdOk.Enabled(); // nothing was added
+            const bool changed = m_changed; // nothing was added
             finishAction();
-            cmdOk.setEnabled(pending);
+            m_changed = changed;
+            updateOk();
             return;
         }
         const QString text = oneLine(txtGet.Text());
@@ -258,7 +260,7 @@ void frmNote::finishAction()
     txtGet.setText(QString());
     cmdDone.setEnabled(false);
     closeInput();
-    cmdOk.setEnabled(true);
+    markChanged();
     lstNotes->SetFocus();
     lstNotes_Click();
     if (finished == AddNote)
@@ -289,7 +291,7 @@ void frmNote::lstNotes_ItemCheck(int Item)
 {
     if (bLoading)
         return;
-    cmdOk.setEnabled(true);
+    markChanged();
     if (optUnchecked.Value())
         vb::ignoringErrors([&] {
             lstNotes1.setSelected(int(lstNotes2.ItemData(Item)), lstNotes2.Selected(Item));

@@ -39,6 +39,12 @@ bool isMarkerLine(const QString &line, const char16_t *marker)
     return QStringView(line).trimmed() == QStringView(marker);
 }
 
+// Only "0," and "1," begin a note; "TODO, fix this" is a line of the user's.
+bool isNoteLine(const QString &line)
+{
+    return line.startsWith(QLatin1String("0,")) || line.startsWith(QLatin1String("1,"));
+}
+
 QString firstUnsavable(const QString &text)
 {
     for (QChar c : text)
@@ -65,9 +71,8 @@ NotesContent parseNotes(const QStringList &lines)
             ++i;
             break;
         }
-        const qsizetype comma = line.indexOf(u',');
-        if (comma >= 1)
-            content.notes.append({line.mid(comma + 1), line.startsWith(u'1')});
+        if (isNoteLine(line))
+            content.notes.append({line.mid(2), line.startsWith(u'1')});
         else
             content.kept.append({int(content.notes.size()) - 1, line});
     }
@@ -143,8 +148,34 @@ NotesRead readNotesFile(const QString &path)
     return read;
 }
 
+std::optional<MarkerClash> markerClash(const NotesContent &content)
+{
+    const struct { const QString &text; bool inTemplate; } sections[] = {
+        {content.notePad, false}, {content.procTemplate, true}};
+    for (const auto &section : sections) {
+        for (const vb::LineSpan &span : vb::lineSpans(section.text)) {
+            const QString line = section.text.mid(span.start, span.end - span.start);
+            if (isMarkerLine(line, TemplateMarker))
+                return MarkerClash{section.inTemplate, span.start, line};
+        }
+    }
+    return std::nullopt;
+}
+
+QString markerClashMessage(const MarkerClash &clash)
+{
+    const QString what = clash.inTemplate
+                             ? QStringLiteral("The procedure template line \"%1\" would be dropped when the notes are read back.")
+                             : QStringLiteral("The notepad line \"%1\" would be read back as the start of the procedure "
+                                              "template, and the lines after it with it.");
+    return what.arg(clash.line) + QStringLiteral(" Change that line (a word before or after the marker is enough) "
+                                                 "and save again.");
+}
+
 void writeNotesFile(const QString &path, const NotesContent &content)
 {
+    if (const auto clash = markerClash(content))
+        vb::raiseError(75, markerClashMessage(*clash));
     const QString text = formatNotes(content);
     const QString bad = firstUnsavable(text);
     if (!bad.isEmpty())

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tools {
 
 inline constexpr char16_t NotePadMarker[] = u"[NotePad Section]";
@@ -43,8 +45,8 @@ struct NotesContent {
     friend bool operator==(const NotesContent &, const NotesContent &) = default;
 };
 
-// Reads the lines of a notes file. A note line needs a comma at position 2 or
-// later; other lines before the notepad are kept; the notepad marker on a line
+// Reads the lines of a notes file. A note line begins "0," or "1,"; other
+// lines before the notepad are kept; the notepad marker on a line
 // of its own ends the notes; the template marker on a line of its own switches
 // to the template and is dropped. A line that only mentions a marker is text.
 NotesContent parseNotes(const QStringList &lines);
@@ -73,9 +75,22 @@ struct NotesRead {
 };
 NotesRead readNotesFile(const QString &path);
 
+// A notepad or template line that the reader would take for the template
+// marker (it trims to it): in the notepad it would start the template, in the
+// template it would be dropped. `position` is where the line starts in its text.
+struct MarkerClash {
+    bool inTemplate = false;
+    qsizetype position = 0;
+    QString line;
+};
+std::optional<MarkerClash> markerClash(const NotesContent &content);
+// What the user is told of such a line: which one it is and what to do.
+QString markerClashMessage(const MarkerClash &clash);
+
 // Writes the file whole (temporary file, then rename). Raises VB error 75
 // with the reason when it cannot be written, and before writing anything when
-// a character has no Windows-1252 byte (it names the character).
+// a character has no Windows-1252 byte (it names the character) or a line
+// would read back as a marker (it names the line).
 void writeNotesFile(const QString &path, const NotesContent &content);
 
 // The procedure template as the declarations dialog reads it: every line after

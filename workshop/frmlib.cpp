@@ -213,6 +213,8 @@ QString frmLib::Display(vbide::VBE *vbi1)
                 m_library->setLoaded(false);
                 loadTree();
             }
+            if (const QString damage = m_library->damageReport(); !damage.isEmpty())
+                vb::MsgBox(damage, vb::vbExclamation);
             nEditStart = 0;
             nEditLen = 0;
             m_runner->setExitFlag(false);
@@ -261,6 +263,14 @@ QList<TitleEntry> frmLib::shownTree()
         shown.append({ucTit.List(line), controls::levelOf(attribute), controls::isHiddenAttr(attribute)});
     }
     return shown;
+}
+
+// An item is shown or edited as the file holds it now: a file another
+// program wrote since the last full load is loaded again first.
+void frmLib::reloadIfChangedOnDisk()
+{
+    if (m_library->changedOnDisk())
+        reloadKeepingFolds();
 }
 
 void frmLib::reloadKeepingFolds()

@@ -122,6 +122,7 @@ private:
     // A full reload after the library changed: the tree keeps its open
     // entries and its current entry.
     void reloadKeepingFolds();
+    void reloadIfChangedOnDisk();
     void runScript(const QString &text);
     void afterRun();
     void showOutput(const QString &output, bool focus);

@@ -47,6 +47,7 @@ void frmLib::ucTit_DblClick()
 
 void frmLib::showItem(const QString &key, bool executable)
 {
+    reloadIfChangedOnDisk();
     const auto found = findBody(m_library->txtCode(), key);
     if (!found)
         return;

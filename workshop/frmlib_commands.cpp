@@ -51,6 +51,22 @@ void attention(const QString &text)
     vb::MsgBox(text, vb::vbExclamation);
 }
 
+// The command's own word in "Item not found. Can not complete ...".
+QString notFound(const QString &command)
+{
+    return QStringLiteral("Item not found. Can not complete ") + command;
+}
+
+// An entry the tree shows that the file no longer holds (another program
+// renamed or removed it).
+QString notInFile(const QString &command, const QString &entry)
+{
+    return notFound(command) + CrLf + CrLf + QStringLiteral("\"%1\" is not in the library file as it is now; another "
+                                                            "program may have changed it. Refresh shows the library as "
+                                                            "the file holds it.")
+                                                 .arg(entry.left(entry.indexOf(QString(200, u' '))).trimmed());
+}
+
 // The library file for a command that may write it; nothing, after telling
 // the user, when the file exists but cannot be read: a command that went on
 // would write an empty library over it.
@@ -123,15 +139,17 @@ void frmLib::developNewScript()
     bModified = false;
 }
 
+// The item as the file holds it now, though the tree was only refreshed.
 void frmLib::editItemText(bool raw)
 {
+    const QString title = chosenEntry();
+    reloadIfChangedOnDisk();
     clearEditorTarget();
     enterEditMode();
     const auto finish = [this] {
         txtEdit.SetFocus();
         bModified = false;
     };
-    const QString title = chosenEntry();
     if (title.isEmpty()) {
         finish();
         return;
@@ -245,9 +263,14 @@ void frmLib::deleteLibraryItem()
     const int entry = currentIndexLine(lines);
     if (entry == -2)
         return;
+    const QString deletion = QStringLiteral("deletion");
+    if (entry == -1 && !chosenEntry().isEmpty()) {
+        attention(notInFile(deletion, chosenEntry()));
+        return;
+    }
     const auto text = deleteItem(lines, entry);
-    if (!text && entry >= 0 && lines.size() > indexLineCount(lines) + 1)
-        attention(QStringLiteral("Item not found. Can not complete deletion"));
+    if (!text && lines.size() > indexLineCount(lines) + 1)
+        attention(notFound(deletion));
     writeLibrary(text, *read);
 }
 
@@ -262,8 +285,13 @@ void frmLib::renameLibraryItem()
     const int entry = currentIndexLine(lines);
     if (entry == -2)
         return;
+    const QString renaming = QStringLiteral("renaming");
+    if (entry == -1 && !chosenEntry().isEmpty()) {
+        attention(notInFile(renaming, chosenEntry()));
+        return;
+    }
     if (entry < 0 || !lines[entry].mid(1).contains(u'{')) {
-        attention(QStringLiteral("Item not found. Can not complete deletion"));
+        attention(notFound(renaming));
         return;
     }
     const QString old = captionOfIndexLine(lines[entry]);

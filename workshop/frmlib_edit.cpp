@@ -206,11 +206,11 @@ bool frmLib::saveEdits()
 bool frmLib::saveLibraryItem()
 {
     const QString index = m_library->sIndexText();
-    const std::optional<int> start = m_library->saveSourceSpan(nEditStart, nEditLen, txtEdit.Text());
-    if (!start)
+    const std::optional<ItemBody> written = m_library->saveSourceSpan(nEditStart, nEditLen, txtEdit.Text());
+    if (!written)
         return false;
-    nEditStart = *start;
-    nEditLen = int(txtEdit.Text().size());
+    nEditStart = written->start;
+    nEditLen = written->length;
     if (m_library->sIndexText() != index) {
         const TreeFolds folds = treeFoldsOf(shownTree(), ucTit.ListIndex());
         loadTree(&folds);

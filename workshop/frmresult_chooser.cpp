@@ -1,6 +1,7 @@
 // frmResult as the wizard chooser.
 #include "frmresult.h"
 
+#include "libraryfile.h"
 #include "wizardchooser.h"
 
 #include <runtime/app.h>
@@ -96,7 +97,9 @@ void frmResult::fillChooser()
     lstRun.AddItem(allPicture > 0 ? QChar(4) + QString::number(allPicture) + QChar(4) + all : all);
     // A missing library is an empty index: the wizard files are still listed.
     QStringList library;
-    vb::ignoringErrors([&] { library = vb::readLines(appPath + QStringLiteral("LibCode.txt")); });
+    vb::ignoringErrors([&] {
+        library = vb::splitLines(libraryText(vb::readFileBytes(appPath + QStringLiteral("LibCode.txt"))));
+    });
     const ChooserLists lists = buildChooserLists(library, wizardFiles(appPath + QStringLiteral("WorkShop/Wizards")),
                                                  icons, addTo(lstRun), addTo(lstTempl));
     for (const QString &c : lists.categories)

@@ -16,4 +16,16 @@ namespace workshop {
 std::optional<SourceSpan> spanInChangedSource(const QString &before, const SourceSpan &span,
                                               const QString &now);
 
+// The code part the file holds now with the item that holds the span in
+// `before` put in place of its own there, the span replaced by `text`; an
+// item no longer there is added at the end. The item's other lines take
+// `lineEnd`, as `text` is expected to have. `span` is where `text` lies in
+// `code`. Nothing when no key line stands above the span in `before`.
+struct ReplacedItem {
+    QString code;
+    SourceSpan span;
+};
+std::optional<ReplacedItem> itemReplacedIn(const QString &before, const SourceSpan &span, const QString &text,
+                                           const QString &now, const QString &lineEnd);
+
 } // namespace workshop

@@ -2,6 +2,7 @@
 
 #include "blanks.h"
 
+#include <runtime/textcodec.h>
 #include <runtime/textfile.h>
 #include <runtime/strings.h>
 
@@ -56,6 +57,28 @@ std::optional<qsizetype> sourcePosition(const QList<LineSpan> &code, const QList
 }
 
 } // namespace
+
+bool hasByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith(ByteOrderMark);
+}
+
+QString libraryText(const QByteArray &bytes)
+{
+    return vb::decode1252(hasByteOrderMark(bytes) ? bytes.mid(3) : bytes);
+}
+
+QString withLineEnds(const QString &text, const QString &lineEnd)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const LineSpan &line : lineSpans(text)) {
+        out += QStringView(text).mid(line.start, line.end - line.start);
+        if (line.next > line.end)
+            out += lineEnd;
+    }
+    return out;
+}
 
 TitleEntry qbColorTitle()
 {

@@ -11,6 +11,16 @@ namespace workshop {
 
 inline constexpr int TitleLevelBase = 33;
 
+// Editors may put a UTF-8 byte-order mark before the first line; the library
+// is Windows-1252, so it is read past and written back where it stood.
+inline constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+bool hasByteOrderMark(const QByteArray &bytes);
+// The file's text from its bytes: Windows-1252 without the byte-order mark.
+QString libraryText(const QByteArray &bytes);
+
+// The text with each line end (CR LF, LF or CR) made `lineEnd`.
+QString withLineEnds(const QString &text, const QString &lineEnd);
+
 // One line of the workshop's title tree (ucTit).
 struct TitleEntry {
     QString text;

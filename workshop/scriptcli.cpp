@@ -400,7 +400,7 @@ std::optional<QString> runSource(const ScriptCliOptions &options, const WizardLi
         write(err, error);
         return std::nullopt;
     }
-    if (std::optional<QString> key = itemKeyOf(vb::splitLines(vb::decode1252(*bytes)), options.key))
+    if (std::optional<QString> key = itemKeyOf(vb::splitLines(libraryText(*bytes)), options.key))
         return key;
     write(err, QStringLiteral("no item %1 in the library %2\n").arg(options.key, library.libraryPath()));
     code = ScriptCliBadArguments;

@@ -2,6 +2,7 @@
 
 #include "blanks.h"
 #include "librarychange.h"
+#include "librarydamage.h"
 
 #include <addin/codetext.h>
 #include <runtime/app.h>
@@ -37,13 +38,50 @@ QString paramsFor(const QString &st0, const QString &wizardParams)
 // Asks before a save writes over what another program wrote into the library.
 bool overwriteChanged(const QString &path, bool itemChanged)
 {
-    const QString text = QStringLiteral("The wizard library was changed on disk since the workshop read it%1:\n\n%2\n\n"
-                                        "Overwrite writes over those changes with the library as the workshop has it, "
-                                        "with your change; Cancel writes nothing.")
-                             .arg(itemChanged ? QStringLiteral(", the item you edited included") : QString(), path);
+    const QString what = itemChanged
+                             ? QStringLiteral(", the item you edited included:\n\n%1\n\nOverwrite puts the item as you "
+                                              "edited it in place of the one on disk and keeps the other changes; ")
+                             : QStringLiteral(":\n\n%1\n\nOverwrite writes over those changes with the library as the "
+                                              "workshop has it, with your change; ");
+    const QString text = QStringLiteral("The wizard library was changed on disk since the workshop read it")
+                         + what.arg(path) + QStringLiteral("Cancel writes nothing.");
     return vb::MsgBoxWithCaptions(text, vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
                                   {QStringLiteral("&Overwrite"), QStringLiteral("Cancel")})
         == vb::vbOK;
+}
+
+// An edited item's text placed in the code part it is written into.
+struct PlacedEdit {
+    QString index;
+    QString source;
+    SourceSpan span; // of the text in `source`
+};
+
+PlacedEdit splicedInto(const QString &index, const QString &source, const SourceSpan &span, const QString &text)
+{
+    return {index, spliceItem(source, int(span.start) + 1, int(span.length), text), {span.start, text.size()}};
+}
+
+// Where an edit goes when the file changed since it was read (`now`): into
+// its item there when that item is as it was; else, after Overwrite, the item
+// as edited in place of the one there (the library as read when the file now
+// has no index). Nothing after Cancel.
+std::optional<PlacedEdit> placeInChanged(const QString &index, const QString &source, const SourceSpan &span,
+                                         const QString &text, const QString &now, const QString &path)
+{
+    const LibraryLoad load = parseLibrary(now);
+    const bool indexed = load.titles.size() > 1;
+    if (indexed) {
+        if (const auto moved = spanInChangedSource(source, span, load.codeSource))
+            return splicedInto(load.indexText, load.codeSource, *moved, text);
+    }
+    if (!overwriteChanged(path, true))
+        return std::nullopt;
+    if (indexed) {
+        if (const auto replaced = itemReplacedIn(source, span, text, load.codeSource, vb::lineEndOf(now)))
+            return PlacedEdit{load.indexText, replaced->code, replaced->span};
+    }
+    return splicedInto(index, source, span, text);
 }
 
 } // namespace
@@ -89,7 +127,7 @@ QString WizardLibrary::projectFileName() const
 QStringList WizardLibrary::readLibraryLines() const
 {
     try {
-        return vb::readLines(libraryPath());
+        return vb::splitLines(libraryText(vb::readFileBytes(libraryPath())));
     } catch (const std::exception &) {
         return {}; // a missing or unreadable library is an empty one
     }
@@ -103,15 +141,25 @@ WizardLibrary::FileText WizardLibrary::readFile() const
     if (read.error != 0)
         return {{}, vb::errorText(75) + QStringLiteral(": cannot read \"") + vb::resolvePath(libraryPath())
                         + QStringLiteral("\" (") + read.reason + u')', {}};
-    return {vb::decode1252(read.bytes), {}, read.stamp};
+    return {libraryText(read.bytes), {}, read.stamp, hasByteOrderMark(read.bytes)};
 }
 
 WizardLibrary::Changed WizardLibrary::changedSince(const FileText &asRead) const
 {
     if (asRead.stamp.exists && !vb::changedSince(vb::resolvePath(libraryPath()), asRead.stamp))
-        return {false, asRead.text, {}};
+        return {false, asRead};
     const FileText now = readFile();
-    return {now.text != asRead.text, now.text, now.error};
+    return {now.text != asRead.text, now};
+}
+
+bool WizardLibrary::changedOnDisk() const
+{
+    return changedSince({m_indexText + m_source, {}, m_stamp, m_byteOrderMark}).changed;
+}
+
+QString WizardLibrary::damageReport() const
+{
+    return damageMessage(damageOf(m_indexText, m_code), vb::resolvePath(libraryPath()));
 }
 
 QList<TitleEntry> WizardLibrary::LoadLibrary()
@@ -125,6 +173,7 @@ QList<TitleEntry> WizardLibrary::LoadLibrary()
     const FileText file = readFile();
     m_loadError = file.error;
     m_stamp = file.stamp;
+    m_byteOrderMark = file.byteOrderMark;
     const QString &text = file.text;
     if (text.size() < 4)
         return {qbColorTitle()};
@@ -145,63 +194,59 @@ std::optional<ItemBody> WizardLibrary::sourceOf(int start, int length) const
     return ItemBody{int(span->start) + 1, int(span->length), m_source.mid(span->start, span->length)};
 }
 
-std::optional<int> WizardLibrary::saveSourceSpan(int start, int length, const QString &text)
+std::optional<ItemBody> WizardLibrary::saveSourceSpan(int start, int length, const QString &edited)
 {
-    const Changed now = changedSince({m_indexText + m_source, {}, m_stamp});
+    const Changed changed = changedSince({m_indexText + m_source, {}, m_stamp, m_byteOrderMark});
+    const FileText &now = changed.now;
     if (!now.error.isEmpty()) {
         vb::MsgBox(unreadableLibrary(now.error), vb::vbExclamation);
         return std::nullopt;
     }
-    QString index = m_indexText;
-    QString source = m_source;
-    SourceSpan span{start - 1, length};
-    if (now.changed) {
-        const LibraryLoad load = parseLibrary(now.text);
-        const auto moved = load.titles.size() > 1 ? spanInChangedSource(m_source, span, load.codeSource)
-                                                  : std::nullopt;
-        if (moved) {
-            index = load.indexText;
-            source = load.codeSource;
-            span = *moved;
-        } else if (!overwriteChanged(vb::resolvePath(libraryPath()), true)) {
-            return std::nullopt;
-        }
-    }
-    source = spliceItem(source, int(span.start) + 1, int(span.length), text);
-    const std::optional<vb::FileStamp> written = writeLibraryFile(index + source);
+    const QString text = withLineEnds(edited, vb::lineEndOf(now.text));
+    const SourceSpan span{start - 1, length};
+    const std::optional<PlacedEdit> placed =
+        changed.changed ? placeInChanged(m_indexText, m_source, span, text, now.text, vb::resolvePath(libraryPath()))
+                        : splicedInto(m_indexText, m_source, span, text);
+    if (!placed)
+        return std::nullopt;
+    const std::optional<vb::FileStamp> written = writeLibraryFile(placed->index + placed->source, now.byteOrderMark);
     if (!written)
         return std::nullopt;
     m_stamp = *written;
-    m_indexText = index;
-    m_source = source;
-    m_code = normaliseCodePart(source);
-    return int(span.start) + 1;
+    m_byteOrderMark = now.byteOrderMark;
+    m_indexText = placed->index;
+    m_source = placed->source;
+    m_code = normaliseCodePart(m_source);
+    return ItemBody{int(placed->span.start) + 1, int(placed->span.length), text};
 }
 
 bool WizardLibrary::SaveLibrary(const QString &text)
 {
-    return writeLibraryFile(text).has_value();
+    const FileText now = readFile();
+    return writeLibraryFile(withLineEnds(text, vb::lineEndOf(now.text)), now.byteOrderMark).has_value();
 }
 
 bool WizardLibrary::SaveLibrary(const QString &text, const FileText &asRead)
 {
-    const Changed now = changedSince(asRead);
+    const Changed changed = changedSince(asRead);
+    const FileText &now = changed.now;
     if (!now.error.isEmpty()) {
         vb::MsgBox(unreadableLibrary(now.error), vb::vbExclamation);
         return false;
     }
-    if (now.changed && !overwriteChanged(vb::resolvePath(libraryPath()), false))
+    if (changed.changed && !overwriteChanged(vb::resolvePath(libraryPath()), false))
         return false;
-    return SaveLibrary(text);
+    return writeLibraryFile(withLineEnds(text, vb::lineEndOf(now.text)), now.byteOrderMark).has_value();
 }
 
 // The stamp of the file as written; nothing (the error was shown, the old
 // file stays) when it could not be written.
-std::optional<vb::FileStamp> WizardLibrary::writeLibraryFile(const QString &text)
+std::optional<vb::FileStamp> WizardLibrary::writeLibraryFile(const QString &text, bool byteOrderMark)
 {
     try {
         vb::FileBatch batch;
-        batch.stage(vb::resolvePath(libraryPath()), vb::encode1252(text));
+        const QByteArray mark = byteOrderMark ? QByteArray(ByteOrderMark) : QByteArray();
+        batch.stage(vb::resolvePath(libraryPath()), mark + vb::encode1252(text));
         return batch.commit().front();
     } catch (const std::exception &error) {
         vb::MsgBox(vb::errorDescription(error));
@@ -221,7 +266,7 @@ QList<CommonConstant> WizardLibrary::commonConstantsForRun() const
         vb::raiseError(53, vb::errorText(53) + QStringLiteral(": ") + libraryPath());
     if (read.error != 0)
         vb::raiseError(75, vb::errorText(75) + QStringLiteral(": cannot read \"%1\" (%2)").arg(libraryPath(), read.reason));
-    return commonConstantsOf(vb::splitLines(vb::decode1252(read.bytes)));
+    return commonConstantsOf(vb::splitLines(libraryText(read.bytes)));
 }
 
 QString WizardLibrary::ResolvePath(const QString &name) const

@@ -28,9 +28,10 @@ QString unreadableLibrary(const QString &error);
 // file reads as empty, with no error. The stamp tells later whether another
 // program has written the file since.
 struct LibraryFileText {
-    QString text;
+    QString text; // without a byte-order mark
     QString error;
     vb::FileStamp stamp;
+    bool byteOrderMark = false; // the file begins with one
 };
 
 class WizardLibrary {
@@ -57,13 +58,18 @@ public:
 
     // Title tree entries; a full load while !bLoaded(), else the index only.
     QList<TitleEntry> LoadLibrary();
-    // Writes the whole library atomically; on failure the old file stays and
+    // Writes the whole library atomically, with the line ends and the
+    // byte-order mark the file has now; on failure the old file stays and
     // the error's description is shown. Returns whether it was written.
     bool SaveLibrary(const QString &text);
     // The same over the file as it was read (`asRead`): when another program
     // has changed it since, the user chooses Overwrite or Cancel first; a
     // file that cannot be read now is not written (the user is told why).
     bool SaveLibrary(const QString &text, const FileText &asRead);
+    // Another program has written the file since the last full load or save.
+    bool changedOnDisk() const;
+    // What the last full load could not place, as the user is told of it; "".
+    QString damageReport() const;
     QString ResolvePath(const QString &name) const;
     // The {COMMON} constants of the library file as the runner reads them;
     // none when the file is missing or unreadable.
@@ -92,23 +98,24 @@ public:
     // holds them: their 1-based start and length in codeSource and the text.
     std::optional<ItemBody> sourceOf(int start, int length) const;
     // Writes the library with a span of codeSource (1-based start, length)
-    // replaced by `text`; txtCode follows. When another program has changed
-    // the file since it was loaded or saved here, the span goes into the file
-    // as it is now if the item holding it is unchanged there; else the user
-    // chooses Overwrite (the library as loaded here, with the span) or
-    // Cancel. Gives the span's 1-based start in the new codeSource; nothing
-    // when nothing was written (a failed write was shown, or Cancel).
-    std::optional<int> saveSourceSpan(int start, int length, const QString &text);
+    // replaced by `text`, its lines ended as the file ends them now; txtCode
+    // follows. When another program has changed the file since it was loaded
+    // or saved here, the span goes into the file as it is now if the item
+    // holding it is unchanged there; else the user chooses Overwrite (the
+    // item as edited here in place of the one there, the rest of the file as
+    // it is now) or Cancel. Gives where the text now lies in codeSource
+    // (1-based start, length); nothing when nothing was written (a failed
+    // write was shown, or Cancel).
+    std::optional<ItemBody> saveSourceSpan(int start, int length, const QString &text);
 
 private:
     // The file now, when it is no longer the one read as `asRead`.
     struct Changed {
         bool changed = false;
-        QString text;
-        QString error;
+        FileText now;
     };
     Changed changedSince(const FileText &asRead) const;
-    std::optional<vb::FileStamp> writeLibraryFile(const QString &text);
+    std::optional<vb::FileStamp> writeLibraryFile(const QString &text, bool byteOrderMark);
     QStringList readLibraryLines() const;
     QString runFound(const QString &st0, const ItemLookup &item, ScriptRunner &runner);
 
@@ -121,6 +128,7 @@ private:
     QString m_source; // the code part as the file holds it
     QString m_loadError;
     vb::FileStamp m_stamp; // the file as last loaded in full or saved by saveSourceSpan
+    bool m_byteOrderMark = false; // the same file began with one
 };
 
 } // namespace workshop

@@ -484,3 +484,96 @@ TEST_F(NotesWindow, BackFromATextViewTheHintFitsTheList)
         click(f.cmdClose);
     });
 }
+
+// A hand-written line with a comma is no note: it is not listed, it is named
+// in the one message, and OK writes it back as it stood.
+TEST_F(NotesWindow, HandWrittenLinesWithACommaAreNoNotes)
+{
+    const QByteArray hand = "TODO, fix this\r\n0,real note\r\nSee also: a, b and c\r\n12,twelve\r\n";
+    dir.write("Proj.tvd", hand);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    open([&] {
+        EXPECT_EQ(notes(f.lstNotes1), QStringList{"real note"});
+        f.lstNotes1.setSelected(0, true);
+        click(f.cmdOk);
+    });
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().at(0).contains("3 lines")) << prompts.texts().at(0).toStdString();
+    EXPECT_EQ(file(), QByteArray(hand).replace("0,real note", "1,real note"));
+}
+
+// OK takes a note still in the input box, as Close's Yes does.
+TEST_F(NotesWindow, OkTakesTheNoteStillBeingTyped)
+{
+    struct Case { const char *what; std::function<void(frmNote &)> act; QByteArray file; };
+    const Case cases[] = {
+        {"a new note after a check mark",
+         [](frmNote &w) {
+             w.lstNotes1.setSelected(0, true);
+             click(w.cmdAdd);
+             type(w.txtGet, "typed then OK");
+         },
+         "1,one\r\n0,two\r\n0,typed then OK\r\n"},
+        {"an edit of the selected note",
+         [](frmNote &w) {
+             w.lstNotes1.setListIndex(1);
+             w.txtGet.SetFocus(); // starts the edit
+             w.txtGet.setText("two edited");
+         },
+         "0,one\r\n0,two edited\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("Proj.tvd", "0,one\r\n0,two\r\n");
+        testsupport::ScriptedPrompts noQuestion;
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
+            c.act(window);
+            click(window.cmdOk);
+            if (window.isLoaded()) {
+                ADD_FAILURE() << "OK left the window open";
+                testsupport::ScriptedPrompts drop;
+                drop.answer(vb::vbNo);
+                click(window.cmdClose);
+            }
+        });
+        EXPECT_FALSE(window.isLoaded());
+        EXPECT_EQ(file(), c.file);
+    }
+}
+
+// A notepad line that reads as the template marker is refused by name, shown
+// selected, and nothing is written; once changed, the notepad comes back as
+// typed and no line of it reaches the procedure template.
+TEST_F(NotesWindow, NotepadLineThatReadsAsTheMarkerIsRefused)
+{
+    const QString pad = "pad\r\n[Procedure Template]\r\nafter the marker\r\nlast line\r\n\r\n";
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    open([&] {
+        pressKey(f.txtGet, Qt::Key_Escape);
+        f.optNote.setValue(true);
+        f.txtNote.setText(pad);
+        f.optAll.setValue(true);
+        click(f.cmdOk);
+        ASSERT_TRUE(f.isLoaded()) << "not saved";
+        EXPECT_TRUE(f.optNote.Value() && f.txtNote.Visible()) << "the notepad is shown";
+        EXPECT_EQ(f.txtNote.SelStart(), 5);
+        EXPECT_EQ(f.txtNote.SelLength(), 20) << "the line is selected";
+        EXPECT_FALSE(dir.exists("Proj.tvd"));
+        f.txtNote.setText(QString(pad).replace("[Procedure Template]", "[Procedure Template] of Module1"));
+        click(f.cmdOk);
+    });
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().at(0).startsWith("The notepad line \"[Procedure Template]\" would be read back"))
+        << prompts.texts().at(0).toStdString();
+    EXPECT_EQ(tools::readProcedureTemplate(dir.file("Proj.tvd")), "");
+    frmNote again;
+    toolstest::whileShown(again, [&] { again.Display(&p->vbe, visible); }, [&] {
+        EXPECT_EQ(again.txtNote.Text(), QString(pad).replace("[Procedure Template]", "[Procedure Template] of Module1"));
+        EXPECT_EQ(again.txtSub.Text(), "");
+        pressKey(again.txtGet, Qt::Key_Escape);
+        click(again.cmdClose);
+    });
+}

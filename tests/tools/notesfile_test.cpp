@@ -24,9 +24,12 @@ TEST(NotesFile, ReadsNotesAndSections)
 {
     struct Case { const char *what; QStringList lines; NotesContent want; };
     const Case cases[] = {
-        {"done mark from the first character, text after the first comma; other lines kept",
-         {"10,abc", "0,a,b", ",x", "abc", "1,"},
-         {{{"abc", true}, {"a,b", false}, {"", true}}, {}, {}, {{1, ",x"}, {1, "abc"}}}},
+        {"only \"0,\" and \"1,\" begin a note; other lines, with a comma or not, are kept",
+         {"10,abc", "0,a,b", ",x", "abc", "1,", "TODO, fix this", "See also: a, b and c", "12,twelve"},
+         {{{"a,b", false}, {"", true}},
+          {},
+          {},
+          {{-1, "10,abc"}, {0, ",x"}, {0, "abc"}, {1, "TODO, fix this"}, {1, "See also: a, b and c"}, {1, "12,twelve"}}}},
         {"kept lines before the first note", {"", "typed", "0,n"}, {{{"n", false}}, {}, {}, {{-1, ""}, {-1, "typed"}}}},
         {"notepad then template",
          {"0,n", "[NotePad Section]", "pad", "[Procedure Template]", "Sub A()", "End Sub"},
@@ -193,4 +196,43 @@ TEST(NotesFile, ProcedureTemplateReader)
     }
     EXPECT_EQ(tools::readProcedureTemplate(dir.file("none.tvd")), "");
     EXPECT_EQ(tools::readProcedureTemplate(""), "");
+}
+
+// A notepad or template line that would read back as the template marker is
+// refused by name before anything is written; lines that read back as they
+// are go through unchanged.
+TEST(NotesFile, MarkerLinesInTheTextsAreRefusedOrKept)
+{
+    testsupport::TempDir dir;
+    struct Case { const char *what; QString pad; QString tmpl; QString refused; };
+    const Case cases[] = {
+        {"the template marker in the notepad", "pad\r\n[Procedure Template]\r\nafter the marker\r\nlast line\r\n\r\n", "",
+         "The notepad line \"[Procedure Template]\""},
+        {"with blanks around it", "pad\r\n  [Procedure Template] \r\nafter\r\n\r\n", "Sub A()\r\nEnd Sub\r\n\r\n",
+         "The notepad line \"  [Procedure Template] \""},
+        {"the template marker in the template", "", "Sub A()\r\n[Procedure Template]\r\nEnd Sub\r\n\r\n",
+         "The procedure template line \"[Procedure Template]\""},
+        {"the notepad marker in both reads back as text",
+         "pad\r\n[NotePad Section]\r\nmore\r\n\r\n", "Sub A()\r\n [NotePad Section]\r\nEnd Sub\r\n\r\n", ""},
+        {"a line that only mentions the marker", "see [Procedure Template] below\r\n\r\n", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.write("P.tvd", "0,old\r\n");
+        const NotesContent content{{{"n", false}}, c.pad, c.tmpl};
+        QString refusal;
+        try {
+            tools::writeNotesFile(path, content);
+        } catch (const vb::VbError &e) {
+            refusal = e.description();
+        }
+        if (!c.refused.isEmpty()) {
+            EXPECT_TRUE(refusal.startsWith(c.refused)) << refusal.toStdString();
+            EXPECT_EQ(dir.read("P.tvd"), QByteArray("0,old\r\n")) << "nothing written";
+            continue;
+        }
+        EXPECT_EQ(refusal, "");
+        EXPECT_EQ(tools::readNotesFile(path).content, content) << "read back as typed";
+        EXPECT_EQ(tools::readProcedureTemplate(path), c.tmpl) << "the declarations dialog reads the template alone";
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <workshop/frmlib.h>
 #include <controls/codeview.h>
+#include <controls/markup.h>
 #include <script/engine.h>
 #include <workshop/frmmwopt.h>
 #include <workshop/libraryitems.h>
@@ -212,6 +213,31 @@ TEST_F(Workshop, UnchangedLibraryEditLeavesTheFileByteIdentical)
     }
 }
 
+// A UTF-8 byte-order mark before the first line: the tree shows the first
+// entry where it belongs, the library editor shows no trace of the mark, and
+// an item command finds its entry and keeps the mark.
+TEST_F(Workshop, ByteOrderMarkIsReadPastAndKept)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    dir.write("LibCode.txt", mark + crlf(Library));
+    f->Unload();
+    f->Display(nullptr);
+    EXPECT_EQ(f->ucTit.List(2), "Tools");
+    EXPECT_FALSE(controls::isHiddenAttr(f->ucTit.view()->lineAttribute(2)));
+    QString shown;
+    acceptResultDialog(shown);
+    f->ucTit_QuickReminder(0);
+    EXPECT_TRUE(shown.startsWith("+Tools\n")) << shown.toStdString();
+    EXPECT_EQ(library(), mark + crlf(Library)) << "accepted unchanged: not written";
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("Renamed notes");
+    choose("Notes");
+    f->ucTit_QuickReminder(6);
+    QStringList expected = Library;
+    expected.replace(expected.indexOf("+Notes{NOTES}"), "+Renamed notes{NOTES}");
+    EXPECT_EQ(library(), mark + crlf(expected));
+}
+
 TEST_F(Workshop, EditingOneItemLeavesTheOthersAlone)
 {
     dir.write("LibCode.txt", crlf(Indented));
@@ -359,7 +385,11 @@ TEST_F(Workshop, DeleteAndRenameActOnTheEntryShown)
     prompts.answer(vb::vbOK);
     choose("Tools");
     f->ucTit_QuickReminder(6);
+    EXPECT_EQ(prompts.texts().last(), "Item not found. Can not complete renaming") << "a heading has no key";
+    prompts.answer(vb::vbYes).answer(vb::vbOK);
+    f->ucTit_QuickReminder(4);
     EXPECT_EQ(prompts.texts().last(), "Item not found. Can not complete deletion");
+    EXPECT_EQ(library(), crlf(expected));
 }
 
 TEST_F(Workshop, AddThroughTheOptionsDialog)

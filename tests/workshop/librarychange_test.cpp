@@ -66,3 +66,40 @@ TEST(SpanInChangedSource, TheLastItemAndANameTwice)
     ASSERT_TRUE(second);
     EXPECT_EQ(second->start, moved.indexOf("second"));
 }
+
+// Overwrite after a conflict: the item as edited goes in place of the one on
+// disk, and what the other program changed elsewhere stays.
+TEST(ItemReplacedIn, PutsTheEditedItemInPlaceOfTheirs)
+{
+    struct Case {
+        const char *what;
+        QString spanText; // in Before
+        QString now;
+        QString lineEnd;
+        QString text; // as the caller passes it: its line ends already the file's
+        QString want;
+    };
+    const Case cases[] = {
+        {"their item and others changed", "  b one\r\n  b two",
+         QString(Before).replace("a text", "a 2").replace("b two", "their b").replace("c text", "c 2"), "\r\n", "  mine",
+         "\r\n{A}\r\na 2\r\n{B}\r\nFind:b\r\n  mine\r\n{C}\r\nc 2"},
+        {"their item grew", "  b one\r\n  b two", QString(Before).replace("b two", "b two\r\nb three"), "\r\n",
+         "  mine\r\n  two",
+         "\r\n{A}\r\na text\r\n{B}\r\nFind:b\r\n  mine\r\n  two\r\n{C}\r\nc text"},
+        {"their item gone: added at the end", "  b one\r\n  b two",
+         QString(Before).replace("{B}\r\nFind:b\r\n  b one\r\n  b two\r\n", ""), "\r\n", "  mine",
+         "\r\n{A}\r\na text\r\n{C}\r\nc text\r\n{B}\r\nFind:b\r\n  mine\r\n"},
+        {"the file in LF now", "  b one\r\n  b two", QString(Before).replace("\r\n", "\n").replace("b two", "their b"),
+         "\n", "  mine", "\n{A}\na text\n{B}\nFind:b\n  mine\n{C}\nc text"},
+        {"the last item, another one added after it", "c text", QString(Before).replace("c text", "their c") + "\r\n{D}\r\nd",
+         "\r\n", "mine", "\r\n{A}\r\na text\r\n{B}\r\nFind:b\r\n  b one\r\n  b two\r\n{C}\r\nmine\r\n{D}\r\nd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto replaced = workshop::itemReplacedIn(Before, spanOf(Before, c.spanText), c.text, c.now, c.lineEnd);
+        ASSERT_TRUE(replaced);
+        EXPECT_EQ(replaced->code, c.want);
+        EXPECT_EQ(replaced->code.mid(replaced->span.start, replaced->span.length), c.text);
+    }
+    EXPECT_FALSE(workshop::itemReplacedIn("no key\r\nline", {0, 2}, "x", Before, "\r\n")) << "no item holds the span";
+}

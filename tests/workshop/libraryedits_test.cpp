@@ -54,6 +54,11 @@ protected:
         return 0;
     }
     void choose(const QString &caption) { f->ucTit.SetStrPos(lineOf(caption)); }
+    static void click(controls::TvButton &b)
+    {
+        QTest::mousePress(b.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseRelease(b.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+    }
     bool shown(const QString &caption)
     {
         const int line = lineOf(caption);
@@ -295,15 +300,16 @@ TEST_F(LibraryEdits, SavingAnItemKeepsWhatAnotherProgramWroteMeanwhile)
 }
 
 // The edited item itself was changed on disk: the user chooses. Cancel writes
-// nothing and keeps the editor's text; Overwrite writes the library as the
-// workshop read it, with the edit.
+// nothing and keeps the editor's text; Overwrite puts the item as edited in
+// place of theirs and keeps what the other program changed elsewhere.
 TEST_F(LibraryEdits, AnItemChangedOnDiskToo)
 {
     QStringList outside = Library;
     outside.replace(outside.indexOf("other text"), "their text");
     outside.replace(outside.indexOf("+Forms"), "+Form tools");
-    QStringList overwritten = Library;
-    overwritten.replace(overwritten.indexOf("other text"), "my text");
+    outside.insert(outside.indexOf("notes text") + 1, "their notes");
+    QStringList overwritten = outside;
+    overwritten.replace(overwritten.indexOf("their text"), "my text");
     struct Case {
         const char *what;
         int answer;
@@ -445,4 +451,110 @@ TEST_F(LibraryEdits, PanesFollowTheWindowSize)
     testsupport::ScriptedPrompts none;
     QTest::mousePress(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
     QTest::mouseRelease(f->cmdCancel.face().widget(), Qt::LeftButton, {}, QPoint(20, 10));
+}
+
+// A library cut short (the end of one item and the items after it lost) is
+// named once when the window opens, item by item; the tree still lists what
+// it can, and nothing is written.
+TEST_F(LibraryEdits, DamagedLibraryIsNamedOnceWhenOpened)
+{
+    const QByteArray cut = crlf(Library.mid(0, Library.indexOf("made") + 1)).toLatin1();
+    dir.write("LibCode.txt", cut);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    f->Unload();
+    f->Display(nullptr);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    const QString message = prompts.texts().first();
+    EXPECT_EQ(prompts.records().first().buttons & 0x70, vb::vbExclamation);
+    for (const char *named : {"Notes {NOTES}", "Dialog {DLG}", "Other {OTHER}"})
+        EXPECT_TRUE(message.contains(QStringLiteral("    ") + named)) << named << "\n" << message.toStdString();
+    EXPECT_TRUE(message.contains("Cut short (a block without its closing \"}\"):\r\n    Make form {MAKE}"))
+        << message.toStdString();
+    EXPECT_EQ(f->ucTit.ListCount(), 7) << "every entry listed";
+    click(f->cmdTitle); // Refresh
+    f->Display(nullptr); // shown again while open
+    EXPECT_EQ(prompts.texts().size(), 1) << "said once";
+    EXPECT_EQ(dir.read("LibCode.txt"), cut);
+}
+
+// An item saved into a library whose lines end in LF, from the start or since
+// another program converted it, goes in with LF too; so does a rename.
+TEST_F(LibraryEdits, EditsTakeTheLineEndsTheFileHasNow)
+{
+    const QByteArray lf = crlf(Library).toLatin1().replace("\r\n", "\n");
+    struct Case { const char *what; QByteArray atLoad; };
+    const Case cases[] = {
+        {"LF from the start", lf},
+        {"converted to LF while the item was open", crlf(Library).toLatin1()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("LibCode.txt", c.atLoad);
+        f->Unload();
+        f->Display(nullptr);
+        choose("Other");
+        f->ucTit_QuickReminder(2);
+        dir.write("LibCode.txt", lf);
+        f->txtEdit.setText("my text\r\nsecond line\r\n");
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbYes);
+        click(f->cmdCancel);
+        EXPECT_EQ(prompts.texts(), QStringList{"Save changes?"});
+        EXPECT_EQ(dir.read("LibCode.txt"), QByteArray(lf).replace("other text\n", "my text\nsecond line\n"));
+    }
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerInput("Renamed");
+    choose("Other");
+    f->ucTit_QuickReminder(6);
+    EXPECT_EQ(dir.read("LibCode.txt"),
+              QByteArray(lf).replace("other text\n", "my text\nsecond line\n").replace("+Other{", "+Renamed{"));
+}
+
+// Delete and Rename of an entry that another program renamed meanwhile say so,
+// each naming its own command and the entry, and write nothing.
+TEST_F(LibraryEdits, AnEntryRenamedElsewhereIsNotFound)
+{
+    openNode("Tools");
+    const QByteArray renamed = crlf(Library).toLatin1().replace("++Notes{NOTES}", "++Memo{NOTES}");
+    dir.write("LibCode.txt", renamed);
+    struct Case { const char *what; int code; QList<int> before; const char *word; };
+    const Case cases[] = {
+        {"Delete", 4, {vb::vbYes}, "deletion"},
+        {"Rename", 6, {}, "renaming"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScriptedPrompts prompts;
+        for (int answer : c.before)
+            prompts.answer(answer);
+        prompts.answer(vb::vbOK);
+        choose("Notes");
+        f->ucTit_QuickReminder(c.code);
+        ASSERT_EQ(prompts.texts().size(), c.before.size() + 1);
+        const QString message = prompts.texts().last();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Item not found. Can not complete ") + c.word)) << message.toStdString();
+        EXPECT_TRUE(message.contains("\"Notes\" is not in the library file as it is now")) << message.toStdString();
+        EXPECT_EQ(dir.read("LibCode.txt"), renamed);
+    }
+}
+
+// Refresh reads only the index; Edit Script still shows the item as the file
+// holds it now, so that saving it asks nothing about changes never seen.
+TEST_F(LibraryEdits, EditScriptShowsTheItemAsTheFileHoldsItNow)
+{
+    QStringList outside = Library;
+    outside.replace(outside.indexOf("other text"), "their text");
+    dir.write("LibCode.txt", crlf(outside).toLatin1());
+    click(f->cmdTitle); // Refresh
+    choose("Other");
+    f->ucTit_QuickReminder(2);
+    EXPECT_EQ(f->txtEdit.Text(), "their text\r\n");
+    f->txtEdit.setText("their text\r\nand mine\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
+    click(f->cmdCancel);
+    EXPECT_EQ(prompts.texts(), QStringList{"Save changes?"}) << "no question about a change on disk";
+    outside.insert(outside.indexOf("their text") + 1, "and mine");
+    EXPECT_EQ(library(), crlf(outside));
 }

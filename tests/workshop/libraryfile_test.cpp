@@ -191,3 +191,28 @@ TEST(LibraryFile, RunnerReadsCommonConstants)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LibraryFile, ByteOrderMarkAndLineEnds)
+{
+    EXPECT_EQ(workshop::libraryText("\xEF\xBB\xBF+A\r\n\xE9"), QString("+A\r\n") + QChar(0xE9));
+    EXPECT_EQ(workshop::libraryText("+A \xEF\xBB\xBF"), QString("+A ") + QChar(0xEF) + QChar(0xBB) + QChar(0xBF))
+        << "only at the start";
+    EXPECT_TRUE(workshop::hasByteOrderMark("\xEF\xBB\xBF"));
+    EXPECT_FALSE(workshop::hasByteOrderMark("\xEF\xBB"));
+
+    struct Case { const char *what; QString text; QString lineEnd; QString want; };
+    const Case cases[] = {
+        {"every kind to LF", "a\r\nb\rc\nd", "\n", "a\nb\nc\nd"},
+        {"a final line end stays one", "a\n\n", "\r\n", "a\r\n\r\n"},
+        {"no line end", "a", "\n", "a"},
+        {"empty", "", "\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(workshop::withLineEnds(c.text, c.lineEnd), c.want);
+    }
+}
+
+} // namespace

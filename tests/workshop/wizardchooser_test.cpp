@@ -163,6 +163,22 @@ TEST_F(ChooserWindows, MissingLibraryStillListsWizardFiles)
     f.Unload();
 }
 
+// A byte-order mark before the first line: its category and items are listed.
+TEST_F(ChooserWindows, ALibraryWithAByteOrderMarkListsItsFirstCategory)
+{
+    dir.write("LibCode.txt", "\xEF\xBB\xBF+Forms\r\n++Dialog{DLG}!\r\n+Tools\r\n++Pick{PICK}!\r\n\r\n{DLG}\r\n");
+    frmResult f;
+    QStringList items;
+    whenShown(f, [&] {
+        for (int i = 1; i <= f.lstTempl.ListCount(); ++i)
+            items << f.lstTempl.List(i).section(u' ', 0, 0);
+        QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton);
+    });
+    f.StartTemplate("Choose", "Start Wizard", nullptr);
+    EXPECT_EQ(items, (QStringList{"Dialog", "Pick"}));
+    f.Unload();
+}
+
 namespace {
 
 // The chooser's items drawn, the window laid out; `title` is the one wizard file's.

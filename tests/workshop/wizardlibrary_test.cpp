@@ -198,6 +198,38 @@ TEST_F(WizardLibraryTest, SaveWritesTheWholeFileAndKeepsBytes)
     EXPECT_EQ(m_dir.read("LibCode.txt"), QByteArray("+Caf\xe9{K}\r\n\r\n{K}\r\nx\r\n"));
 }
 
+// A UTF-8 byte-order mark that an editor put before the first line: every
+// reader reads past it, and every writer keeps it.
+TEST_F(WizardLibraryTest, ByteOrderMarkIsReadPastAndKept)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QStringList lines = {"+Code templates", "++Props{PROPS}!", "+About{ABOUT}", "",
+                               "{COMMON}", "$A=x", "}", "{PROPS}", "CODE{", "p", "}", "{ABOUT}", "about"};
+    m_dir.write("LibCode.txt", mark + crlfLines(lines));
+    WizardLibrary lib = library();
+    const QList<workshop::TitleEntry> titles = lib.LoadLibrary();
+    ASSERT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles[1], (workshop::TitleEntry{"Code templates", 34, false})) << "a top-level entry, shown";
+    EXPECT_EQ(lib.sIndexText(), "+Code templates\r\n++Props{PROPS}!\r\n+About{ABOUT}\r\n");
+    EXPECT_EQ(lib.readFile().text, QString::fromLatin1(crlfLines(lines)));
+    EXPECT_EQ(lib.LoadLibrary(), titles) << "a reload reads the index alike";
+    EXPECT_EQ(lib.commonConstantsForRun(), QList<workshop::CommonConstant>({{"A", "x"}}));
+
+    const auto about = lib.sourceOf(lib.txtCode().indexOf("about") + 1, 7);
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(lib.saveSourceSpan(about->start, about->length, "edited\r\n"));
+    QStringList edited = lines;
+    edited.replace(edited.indexOf("about"), "edited");
+    EXPECT_EQ(m_dir.read("LibCode.txt"), mark + crlfLines(edited)) << "an item saved";
+    ASSERT_TRUE(lib.SaveLibrary(QString::fromLatin1(crlfLines(lines))));
+    EXPECT_EQ(m_dir.read("LibCode.txt"), mark + crlfLines(lines)) << "the whole library saved";
+
+    FakeRunner runner;
+    lib.Execute("{PROPS}", runner);
+    ASSERT_EQ(runner.runs.size(), 1);
+    EXPECT_EQ(runner.runs[0].script, "CODE{\r\np\r\n}\r\n");
+}
+
 TEST_F(WizardLibraryTest, FailedSaveKeepsTheOldFileAndReports)
 {
     // A folder in the way of the rename: the write fails, the folder stays.
@@ -240,6 +272,9 @@ TEST(ExampleLibrary, EveryRunnableEntryHasABody)
     EXPECT_GE(runnable, 5);
     EXPECT_EQ(workshop::commonDefinition(lib.txtCode(), "$AUTHOR"), QString("Tolvan user"))
         << "the {COMMON} block stands before the items";
+    lib.setLoaded(false);
+    lib.LoadLibrary();
+    EXPECT_EQ(lib.damageReport(), "") << "every item whole";
 }
 
 } // namespace

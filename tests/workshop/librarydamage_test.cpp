@@ -1,0 +1,68 @@
+// What a full load of a damaged library could not place, and how it is named.
+#include <workshop/librarydamage.h>
+#include <workshop/libraryfile.h>
+
+#include <gtest/gtest.h>
+
+using workshop::LibraryDamage;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+LibraryDamage damageOfFile(const QStringList &lines)
+{
+    const workshop::LibraryLoad load = workshop::parseLibrary(lines);
+    return workshop::damageOf(load.indexText, load.codeText);
+}
+
+const QStringList Whole = {
+    "+Code templates", "++Props{PROPS}!", "++Menu{FILEMENU}!", "+About{ABOUT}", "",
+    "{COMMON}", "$A=x", "}",
+    "{PROPS}", "FIND: property", "EXEC{", "CODE{", "p", "}", "}",
+    "{FILEMENU}", "MENU{", "&File,mnuFile", "}",
+    "{ABOUT}", "plain text with a { brace", "CODE{ in plain text is not looked into"};
+
+} // namespace
+
+TEST(LibraryDamage, NamesWhatTheLoadCouldNotPlace)
+{
+    struct Case {
+        const char *what;
+        QStringList lines;
+        QStringList withoutBody;
+        QStringList cutShort;
+    };
+    const Case cases[] = {
+        {"a whole library", Whole, {}, {}},
+        {"cut in the middle of an item", Whole.mid(0, Whole.indexOf("p") + 1),
+         {"Menu {FILEMENU}", "About {ABOUT}"}, {"Props {PROPS}"}},
+        {"one closing brace missing", QStringList(Whole).mid(0, Whole.indexOf("{FILEMENU}") - 1) + Whole.mid(Whole.indexOf("{FILEMENU}")),
+         {}, {"Props {PROPS}"}},
+        {"a menu without its brace, last in the file", Whole.mid(0, Whole.indexOf("&File,mnuFile") + 1),
+         {"About {ABOUT}"}, {"Menu {FILEMENU}"}},
+        {"a key line written by hand in another case", QStringList(Whole).replaceInStrings("{ABOUT}", "{about}"), {}, {}},
+        {"a body with no index entry is named by its key",
+         Whole + QStringList{"{LOOSE}", "EXEC{", "CODE{", "x", "}"}, {}, {"{LOOSE}"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LibraryDamage damage = damageOfFile(c.lines);
+        EXPECT_EQ(damage.withoutBody, c.withoutBody);
+        EXPECT_EQ(damage.cutShort, c.cutShort);
+    }
+}
+
+TEST(LibraryDamage, MessageNamesTheItemsAndCountsTheRest)
+{
+    EXPECT_EQ(workshop::damageMessage({}, "/a/LibCode.txt"), "");
+    LibraryDamage damage;
+    for (int i = 1; i <= 14; ++i)
+        damage.withoutBody << QStringLiteral("Item %1 {K%1}").arg(i);
+    damage.cutShort << "Props {PROPS}";
+    const QString text = workshop::damageMessage(damage, "/a/LibCode.txt");
+    EXPECT_TRUE(text.startsWith("The wizard library \"/a/LibCode.txt\" holds items that cannot be shown whole:"));
+    EXPECT_TRUE(text.contains("    Item 12 {K12}\r\n    and 2 more\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Item 13"));
+    EXPECT_TRUE(text.contains("Cut short (a block without its closing \"}\"):\r\n    Props {PROPS}\r\n"));
+}

@@ -1,0 +1,103 @@
+#include "librarydamage.h"
+
+#include "blanks.h"
+#include "libraryedit.h"
+#include "libraryfile.h"
+#include "libraryitems.h"
+
+#include <runtime/strings.h>
+#include <runtime/textfile.h>
+
+#include <QHash>
+
+namespace workshop {
+
+namespace {
+
+constexpr qsizetype MaxNamed = 12; // per kind; the rest are counted
+
+const QLatin1String BlockWords[] = {QLatin1String("EXEC{"), QLatin1String("FORM{"), QLatin1String("CODE{"),
+                                    QLatin1String("MENU{")};
+
+bool opensBlock(const QString &line)
+{
+    const QString upper = vb::UCase(trimBlanks(line));
+    for (const QLatin1String &word : BlockWords)
+        if (upper.startsWith(word))
+            return true;
+    return false;
+}
+
+// A script or menu body (after its search line) with more blocks opened than
+// lines beginning "}" close. Plain texts are not looked into.
+bool cutShort(const QString &body)
+{
+    const QStringList lines = vb::splitLines(withoutFindLine(body));
+    if (lines.isEmpty() || !opensBlock(lines.first()))
+        return false;
+    qsizetype open = 0;
+    for (const QString &line : lines) {
+        if (opensBlock(line))
+            ++open;
+        else if (trimBlanks(line).startsWith(u'}'))
+            --open;
+    }
+    return open > 0;
+}
+
+QString named(const QString &caption, const QString &key)
+{
+    const QString c = trimBlanks(caption);
+    return c.isEmpty() ? key : c + u' ' + key;
+}
+
+void appendList(QString &text, const QString &heading, const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    text += crlf() + heading + crlf();
+    for (qsizetype i = 0; i < items.size() && i < MaxNamed; ++i)
+        text += QStringLiteral("    ") + items[i] + crlf();
+    if (items.size() > MaxNamed)
+        text += QStringLiteral("    and %1 more").arg(items.size() - MaxNamed) + crlf();
+}
+
+} // namespace
+
+LibraryDamage damageOf(const QString &indexText, const QString &codeText)
+{
+    LibraryDamage damage;
+    QHash<QString, QString> captions; // key -> the caption of its first index entry
+    for (const QString &line : vb::splitLines(indexText)) {
+        const auto key = keyOfTitle(titleEntryOf(line).text);
+        if (!key)
+            continue;
+        captions.insert(key->key, captionOfIndexLine(line)); // keeps the first
+        if (!findBody(codeText, key->key))
+            damage.withoutBody << named(captionOfIndexLine(line), key->key);
+    }
+    const QStringList lines = codeText.split(crlf());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!isKeyLine(lines[i]))
+            continue;
+        QString body;
+        for (qsizetype j = i + 1; j < lines.size() && !lines[j].startsWith(u'{'); ++j)
+            body += lines[j] + crlf();
+        if (cutShort(body))
+            damage.cutShort << named(captions.value(lines[i]), lines[i]);
+    }
+    return damage;
+}
+
+QString damageMessage(const LibraryDamage &damage, const QString &path)
+{
+    if (damage.isEmpty())
+        return {};
+    QString text = QStringLiteral("The wizard library \"%1\" holds items that cannot be shown whole:").arg(path)
+                   + crlf();
+    appendList(text, QStringLiteral("Listed, but no key line of theirs is in the file (no body):"), damage.withoutBody);
+    appendList(text, QStringLiteral("Cut short (a block without its closing \"}\"):"), damage.cutShort);
+    return text + crlf() + QStringLiteral("The file is left as it is; \"Edit Ruzuzi Didaze menu\" mends it.");
+}
+
+} // namespace workshop
