@@ -1,0 +1,91 @@
+// A module two projects of a group share, typed into in two code windows and saved with
+// Ctrl+S: different texts save nothing and name both windows; the same text, or a change
+// in one window only, writes the file once and both windows show it as saved.
+#include <vbide/host/codeeditor.h>
+
+#include "hostfixture.h"
+
+#include <scriptedprompts.h>
+
+#include <QFileInfo>
+#include <QStatusBar>
+
+using namespace vbide;
+using namespace hosttest;
+
+namespace {
+
+struct SharedWindow {
+    CodeEditor *editor = nullptr;
+    QMdiSubWindow *sub = nullptr;
+    bool unsaved() const { return sub->windowTitle().endsWith(QLatin1String(" *")); }
+};
+
+// The project's modShared in a code window of its own, the caret at the window's start.
+SharedWindow openShared(Host &h, int project)
+{
+    h.vbe.VBProjects().Item(project)->VBComponents().Item(QStringLiteral("modShared"))->CodeModule()->CodePane()->Show();
+    SharedWindow w{contentOf<CodeEditor>(h.activeSub()), h.activeSub()};
+    EXPECT_NE(w.editor, nullptr);
+    w.editor->setFocus();
+    QTest::keyClick(w.editor, Qt::Key_Home, Qt::ControlModifier);
+    return w;
+}
+
+void typeLine(const SharedWindow &w, const QString &text)
+{
+    QTest::keyClick(w.editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(w.editor, text);
+    QTest::keyClick(w.editor, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST(HostSharedFile, TwoWindowsOfOneModuleSaveItOnceOrNotAtAll)
+{
+    testsupport::TempDir dir;
+    Host h(writeSharedGroup(dir));
+    const QString file = QFileInfo(dir.file(QStringLiteral("shared/modShared.bas"))).canonicalFilePath();
+    const SharedWindow first = openShared(h, 1);
+    const SharedWindow second = openShared(h, 2);
+    ASSERT_NE(first.sub, second.sub);
+
+    typeLine(first, QStringLiteral("' one"));
+    typeLine(second, QStringLiteral("' two"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        QTest::keyClick(second.editor, Qt::Key_S, Qt::ControlModifier);
+        const QString said = prompts.texts().value(0);
+        EXPECT_EQ(said, QStringLiteral("Nothing was saved: \"%1\" is one file that P1 - modShared and P2 - modShared "
+                                       "change, and their texts differ; make the two the same (or take back the "
+                                       "changes of one) and save again")
+                            .arg(file));
+        EXPECT_EQ(h.window.statusBar()->currentMessage(), said);
+        EXPECT_EQ(dir.read(QStringLiteral("shared/modShared.bas")), kSharedModule);
+        EXPECT_TRUE(first.unsaved());
+        EXPECT_TRUE(second.unsaved());
+    }
+
+    // The second window takes its line back and types the first one's: one file, one write.
+    for (int i = 0; i < 3 && second.unsaved(); ++i)
+        QTest::keyClick(second.editor, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_FALSE(second.unsaved());
+    typeLine(second, QStringLiteral("' one"));
+    testsupport::ScriptedPrompts none; // any question fails the test
+    QTest::keyClick(second.editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved modShared.bas."));
+    EXPECT_EQ(dir.read(QStringLiteral("shared/modShared.bas")).count("' one\r\n"), 1);
+    EXPECT_FALSE(first.unsaved());
+    EXPECT_FALSE(second.unsaved());
+
+    // A line in the first window alone: the second shows it too, and nothing is left unsaved.
+    typeLine(first, QStringLiteral("' three"));
+    QTest::keyClick(first.editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved modShared.bas."));
+    EXPECT_TRUE(dir.read(QStringLiteral("shared/modShared.bas")).contains("' three\r\n' one\r\n"));
+    EXPECT_EQ(second.editor->toPlainText(), first.editor->toPlainText());
+    EXPECT_FALSE(first.unsaved());
+    EXPECT_FALSE(second.unsaved());
+    EXPECT_FALSE(anyDirty(h.vbe));
+}
