@@ -356,3 +356,92 @@ TEST(SharedFile, AModuleReadThroughALinkStaysWritableThroughIt)
     EXPECT_TRUE(QFileInfo(dir.file("Sample/modFiles.bas")).isSymLink());
     EXPECT_TRUE(outside.read("modFiles.bas").contains("\r\n' typed\r\n"));
 }
+
+namespace {
+
+const QByteArray kSharedForm = "VERSION 5.00\r\n"
+                               "Begin VB.Form frmShared \r\n"
+                               "   Caption         =   \"Gr\xFC\xDF" "e\"\r\n"
+                               "   ClientHeight    =   3195\r\n"
+                               "   ClientLeft      =   60\r\n"
+                               "   ClientTop       =   345\r\n"
+                               "   ClientWidth     =   4680\r\n"
+                               "   LinkTopic       =   \"Form1\"\r\n"
+                               "   ScaleHeight     =   3195\r\n"
+                               "   ScaleWidth      =   4680\r\n"
+                               "   StartUpPosition =   3  'Windows Default\r\n"
+                               "   Begin VB.CommandButton cmdGo \r\n"
+                               "      Caption         =   \"&Go\"\r\n"
+                               "      Height          =   375\r\n"
+                               "      Left            =   120\r\n"
+                               "      TabIndex        =   0\r\n"
+                               "      Top             =   120\r\n"
+                               "      Width           =   1215\r\n"
+                               "   End\r\n"
+                               "End\r\n"
+                               "Attribute VB_Name = \"frmShared\"\r\n"
+                               "Attribute VB_GlobalNameSpace = False\r\n"
+                               "Attribute VB_Creatable = False\r\n"
+                               "Attribute VB_PredeclaredId = True\r\n"
+                               "Attribute VB_Exposed = False\r\n"
+                               "Option Explicit\r\n";
+
+} // namespace
+
+// A form two projects share: different designs save nothing; the same design is written
+// once; a change in one alone is written, and the other's designer keeps what it shows,
+// so its next save asks before writing over the file.
+TEST(SharedFile, AFormTwoProjectsShareIsWrittenOnceOrNotAtAll)
+{
+    testsupport::TempDir dir;
+    const QString group = hosttest::writeSharedGroup(dir);
+    dir.write("shared/frmShared.frm", kSharedForm);
+    for (const char *vbp : {"P1/P1.vbp", "P2/P2.vbp"})
+        dir.write(QLatin1String(vbp), dir.read(QLatin1String(vbp)).replace("Type=Exe\r\n", "Type=Exe\r\nForm=..\\shared\\frmShared.frm\r\n"));
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, group));
+    ASSERT_TRUE(vbe.loadMessages.isEmpty());
+    std::vector<VBProject *> both{vbe.VBProjects().Item(1), vbe.VBProjects().Item(2)};
+    auto caption = [&](int p) -> Property & {
+        return *both[size_t(p)]->VBComponents().Item(QStringLiteral("frmShared"))->Designer()->VBControls().Item(
+            QStringLiteral("cmdGo"))->Properties().Item(QStringLiteral("Caption"));
+    };
+    const QString file = QFileInfo(dir.file("shared/frmShared.frm")).canonicalFilePath();
+
+    caption(0).setValue(QStringLiteral("One"));
+    caption(1).setValue(QStringLiteral("Two"));
+    const vb::VbError e = raisedError([&] { saveProjects(both); });
+    EXPECT_TRUE(e.description().contains("\"" + file + "\" is one file that P1 - frmShared and P2 - frmShared change"))
+        << e.what();
+    EXPECT_EQ(dir.read("shared/frmShared.frm"), kSharedForm);
+
+    caption(1).setValue(QStringLiteral("One"));
+    EXPECT_EQ(canonical(saveProjects(both)), QStringList{file});
+    EXPECT_TRUE(dir.read("shared/frmShared.frm").contains("      Caption         =   \"One\"\r\n"));
+
+    caption(0).setValue(QStringLiteral("Three"));
+    EXPECT_EQ(canonical(saveProjects(both)), QStringList{file});
+    EXPECT_EQ(caption(1).Value().toString(), QStringLiteral("One"));
+    caption(1).setValue(QStringLiteral("Four"));
+    const vb::VbError later = raisedError([&] { saveProjects(both); });
+    EXPECT_TRUE(later.description().contains("changed on disk")) << later.what();
+    EXPECT_TRUE(dir.read("shared/frmShared.frm").contains("      Caption         =   \"Three\"\r\n"));
+}
+
+// A copy of the group (tolvan-inspect --save-to) writes the shared module once, whether
+// copied as it is or written anew.
+TEST(SharedFile, ACopyOfTheGroupHoldsTheSharedModuleOnce)
+{
+    for (const bool rewrite : {false, true}) {
+        SCOPED_TRACE(rewrite ? "written anew" : "copied as it is");
+        testsupport::TempDir dir;
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, hosttest::writeSharedGroup(dir)));
+        testsupport::TempDir out;
+        saveCopy(vbe, out.path(), rewrite);
+        EXPECT_EQ(out.read("shared/modShared.bas"), hosttest::kSharedModule);
+        for (const char *vbp : {"P1/P1.vbp", "P2/P2.vbp"})
+            EXPECT_TRUE(out.read(QLatin1String(vbp)).contains("Module=modShared; ..\\shared\\modShared.bas\r\n")) << vbp;
+        EXPECT_EQ(folderContents(out.path()).size(), 6) << "the group, two projects, three modules";
+    }
+}
