@@ -1,12 +1,14 @@
 // A module two projects of a group share, typed into in two code windows and saved with
 // Ctrl+S: different texts save nothing and name both windows; the same text, or a change
-// in one window only, writes the file once and both windows show it as saved.
+// in one window only, writes the file once and both windows show it as saved. A module
+// whose file became a link is named with where it leads.
 #include <vbide/host/codeeditor.h>
 
 #include "hostfixture.h"
 
 #include <scriptedprompts.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
 
@@ -88,4 +90,43 @@ TEST(HostSharedFile, TwoWindowsOfOneModuleSaveItOnceOrNotAtAll)
     EXPECT_FALSE(first.unsaved());
     EXPECT_FALSE(second.unsaved());
     EXPECT_FALSE(anyDirty(h.vbe));
+}
+
+// modFiles was edited, then its file replaced by a link from a shell: one out of the
+// project's folders is refused as a binary file's would be, one to a file beside it is
+// asked about, naming where it leads.
+TEST(HostSharedFile, AModuleThatBecameALinkIsNamedWithWhereItLeads)
+{
+    testsupport::TempDir dir;
+    testsupport::TempDir outside;
+    Host h(copySample(dir));
+    h.component("modFiles")->CodeModule()->CodePane()->Show();
+    auto *editor = contentOf<CodeEditor>(h.activeSub());
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("' typed "));
+    const QString modFiles = dir.file(QStringLiteral("Sample/modFiles.bas"));
+    const QString victim = outside.write(QStringLiteral("victim.bas"), "Attribute VB_Name = \"victim\"\r\n");
+    QFile::remove(modFiles);
+    ASSERT_TRUE(QFile::link(victim, modFiles));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(prompts.texts().value(0), QStringLiteral("Nothing was saved: cannot write \"%1\" (it is a link to \"%2\", "
+                                                           "outside the project's folders)")
+                                                .arg(modFiles, victim));
+        EXPECT_EQ(outside.read(QStringLiteral("victim.bas")), "Attribute VB_Name = \"victim\"\r\n");
+    }
+    const QString beside = dir.write(QStringLiteral("Sample/modFiles.old"), "Attribute VB_Name = \"modFiles\"\r\n");
+    QFile::remove(modFiles);
+    ASSERT_TRUE(QFile::link(beside, modFiles));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(prompts.texts().value(0).contains(modFiles + QStringLiteral(" (now a link to \"") + beside + u'"'))
+        << prompts.texts().value(0).toStdString();
+    EXPECT_EQ(prompts.records().value(0).captions, QStringList({"&Overwrite", "Cancel"}));
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Not saved."));
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/modFiles.old")), "Attribute VB_Name = \"modFiles\"\r\n");
 }
