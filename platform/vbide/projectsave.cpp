@@ -171,21 +171,41 @@ ProjectSave planProject(VBProject &project, bool rewriteAll, SaveSession &sessio
     return plan;
 }
 
+// Whether the component would write the bytes its file held when it was read or written
+// there: no change, or changes taken back.
+bool holdsItsFilesText(VBComponent &c)
+{
+    if (c.fileName.isEmpty())
+        return false;
+    if (!c.isDirty())
+        return true;
+    return c.fileStamp && c.fileStamp->content && vb::contentHash(componentFileBytes(c)) == *c.fileStamp->content;
+}
+
 // A file two components name (a module two projects of a group share) is written by the
-// ones with changes: one that has none would put its older text back.
+// ones with changes: one that has none, or took them back, would put its older text back.
 void leaveOutUnchangedNames(std::vector<ProjectSave> &plans)
 {
+    QHash<QString, int> names;
+    for (const ProjectSave &plan : plans) {
+        for (const ComponentSave &s : plan.components)
+            ++names[s.identity];
+    }
     QSet<QString> changed;
+    QSet<const VBComponent *> unchanged;
     for (const ProjectSave &plan : plans) {
         for (const ComponentSave &s : plan.components) {
-            if (s.component->isDirty() || s.component->fileName.isEmpty())
+            if (names.value(s.identity) < 2)
+                continue;
+            if (holdsItsFilesText(*s.component))
+                unchanged.insert(s.component);
+            else
                 changed.insert(s.identity);
         }
     }
     for (ProjectSave &plan : plans) {
-        std::erase_if(plan.components, [&](const ComponentSave &s) {
-            return !s.component->isDirty() && !s.component->fileName.isEmpty() && changed.contains(s.identity);
-        });
+        std::erase_if(plan.components,
+                      [&](const ComponentSave &s) { return unchanged.contains(s.component) && changed.contains(s.identity); });
     }
 }
 
@@ -420,17 +440,18 @@ void commit(Staging &staging, SessionUndo &undo)
     }
 }
 
-// Another project's copy of a module written from this one, with no change of its own,
-// takes the text written (and its windows show it), so that its next save does not take
-// the file for another program's change. A designer's copy keeps what it has.
+// Another project's copy of a module written from this one, with no change of its own (or
+// its changes taken back), takes the text written (and its windows show it), so that its
+// next save does not take the file for another program's change. A designer's copy keeps
+// what it has.
 void takeTextWritten(const ComponentSave &s, NamedFiles &named, const QSet<const VBComponent *> &written)
 {
     VBComponent &from = *s.component;
     for (const NamedFiles::Name &name : named.names(s.identity)) {
         VBComponent *copy = name.component;
-        if (!copy || written.contains(copy) || copy->isDirty() || !copy->CodeModule() || copy->Designer()
-            || from.Designer() || copy->Type() != from.Type() || copy->prefix != from.prefix
-            || copy->suffix != from.suffix || copy->eol != from.eol)
+        if (!copy || written.contains(copy) || !copy->CodeModule() || copy->Designer() || from.Designer()
+            || copy->Type() != from.Type() || copy->prefix != from.prefix || copy->suffix != from.suffix
+            || copy->eol != from.eol || !holdsItsFilesText(*copy))
             continue;
         if (componentFileBytes(*copy) != componentFileBytes(from))
             copy->CodeModule()->setCodeLines(from.CodeModule()->codeLines());

@@ -69,15 +69,24 @@ TEST(HostSharedFile, TwoWindowsOfOneModuleSaveItOnceOrNotAtAll)
         EXPECT_TRUE(second.unsaved());
     }
 
-    // The second window takes its line back and types the first one's: one file, one write.
+    // The second window takes its line back: the first one's is written, and both show it.
     for (int i = 0; i < 3 && second.unsaved(); ++i)
         QTest::keyClick(second.editor, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_FALSE(second.unsaved());
-    typeLine(second, QStringLiteral("' one"));
     testsupport::ScriptedPrompts none; // any question fails the test
     QTest::keyClick(second.editor, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved modShared.bas."));
-    EXPECT_EQ(dir.read(QStringLiteral("shared/modShared.bas")).count("' one\r\n"), 1);
+    EXPECT_TRUE(dir.read(QStringLiteral("shared/modShared.bas")).startsWith("Attribute VB_Name = \"modShared\"\r\n' one\r\n"));
+    EXPECT_EQ(second.editor->toPlainText(), first.editor->toPlainText());
+    EXPECT_FALSE(first.unsaved());
+    EXPECT_FALSE(second.unsaved());
+
+    // The same line typed in both: one file, one write.
+    typeLine(first, QStringLiteral("' two"));
+    typeLine(second, QStringLiteral("' two"));
+    QTest::keyClick(first.editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved modShared.bas."));
+    EXPECT_EQ(dir.read(QStringLiteral("shared/modShared.bas")).count("' two\r\n"), 1);
     EXPECT_FALSE(first.unsaved());
     EXPECT_FALSE(second.unsaved());
 
@@ -85,7 +94,7 @@ TEST(HostSharedFile, TwoWindowsOfOneModuleSaveItOnceOrNotAtAll)
     typeLine(first, QStringLiteral("' three"));
     QTest::keyClick(first.editor, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved modShared.bas."));
-    EXPECT_TRUE(dir.read(QStringLiteral("shared/modShared.bas")).contains("' three\r\n' one\r\n"));
+    EXPECT_TRUE(dir.read(QStringLiteral("shared/modShared.bas")).contains("' three\r\n' two\r\n' one\r\n"));
     EXPECT_EQ(second.editor->toPlainText(), first.editor->toPlainText());
     EXPECT_FALSE(first.unsaved());
     EXPECT_FALSE(second.unsaved());

@@ -81,6 +81,13 @@ TEST(SharedFile, TwoDifferentTextsOfOneModuleSaveNothingAndNameBoth)
     EXPECT_TRUE(g.code(1, "modShared").isDirty());
     EXPECT_TRUE(g.code(2, "modShared").isDirty());
     EXPECT_TRUE(g.code(1, "modP1").isDirty());
+
+    // P2 takes its change back: P1's is written, and P2's copy holds it.
+    g.code(2, "modShared").DeleteLines(3);
+    EXPECT_EQ(canonical(g.save()).size(), 2) << "modP1.bas and modShared.bas";
+    EXPECT_TRUE(g.dir.read("shared/modShared.bas").contains("\r\n' P1's line\r\n"));
+    EXPECT_EQ(g.code(2, "modShared").Lines(3, 1), QStringLiteral("' P1's line"));
+    EXPECT_FALSE(g.code(2, "modShared").isDirty());
 }
 
 // The same change in both is one file written once; a change in one alone is written,
