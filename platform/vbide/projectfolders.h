@@ -1,11 +1,11 @@
 #pragma once
 // The folders a project's own files live in: the project file's and those of every file
 // the project file names, each as named and where a link leads (a link that leads
-// elsewhere than when the file was read leads nowhere that counts). A designer's binary companion (.frx, .ctx,
-// ...) is never named by the user, so one that is a link leading out of these folders,
-// or that is another file the open projects name under a second name, is neither read
-// nor written: no wizard reads another file through it and no save writes into one.
-// Files the project file names are read and written wherever they are.
+// elsewhere than when its file was read counts for nothing). A designer's binary
+// companion (.frx, .ctx, ...) is never named by the user, so one that is a link leading
+// out of these folders, or that is another file the open projects name under a second
+// name, is neither read nor written: no wizard reads another file through it and no save
+// writes into one. Files the project file names are read and written wherever they are.
 #include <runtime/filestamp.h>
 
 #include <QList>
@@ -90,8 +90,8 @@ QString linkLeadingOutReason(const QString &target);
 
 // Why a designer's binary file at path is neither read nor written: a link out of the
 // project's folders, or a second name of a file the projects name ("is a link to ...",
-// without "it "); "" when it may be. A file with one name that is no link is asked no
-// more.
+// without "it "); "" when it may be. A file with one name that is no link needs no
+// look-up of the named files.
 QString refusedCompanionFile(const QString &path, ProjectFolders &folders, NamedFiles &named, const VBProject *own);
 
 // Marks the companion of each component that is a link leading out of the project's

@@ -41,6 +41,13 @@ void typeLine(const SharedWindow &w, const QString &text)
     QTest::keyClick(w.editor, Qt::Key_Return);
 }
 
+// What a shell does: the file at name goes, a link to target takes its place.
+bool replaceByLink(const QString &name, const QString &target)
+{
+    QFile::remove(name);
+    return QFile::link(target, name);
+}
+
 } // namespace
 
 TEST(HostSharedFile, TwoWindowsOfOneModuleSaveItOnceOrNotAtAll)
@@ -116,8 +123,7 @@ TEST(HostSharedFile, AModuleThatBecameALinkIsNamedWithWhereItLeads)
     QTest::keyClicks(editor, QStringLiteral("' typed "));
     const QString modFiles = dir.file(QStringLiteral("Sample/modFiles.bas"));
     const QString victim = outside.write(QStringLiteral("victim.bas"), "Attribute VB_Name = \"victim\"\r\n");
-    QFile::remove(modFiles);
-    ASSERT_TRUE(QFile::link(victim, modFiles));
+    ASSERT_TRUE(replaceByLink(modFiles, victim));
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answer(vb::vbOK);
@@ -128,8 +134,7 @@ TEST(HostSharedFile, AModuleThatBecameALinkIsNamedWithWhereItLeads)
         EXPECT_EQ(outside.read(QStringLiteral("victim.bas")), "Attribute VB_Name = \"victim\"\r\n");
     }
     const QString beside = dir.write(QStringLiteral("Sample/modFiles.old"), "Attribute VB_Name = \"modFiles\"\r\n");
-    QFile::remove(modFiles);
-    ASSERT_TRUE(QFile::link(beside, modFiles));
+    ASSERT_TRUE(replaceByLink(modFiles, beside));
     testsupport::ScriptedPrompts prompts;
     prompts.answer(vb::vbCancel);
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
