@@ -64,8 +64,6 @@ public:
     };
     // The files of vbe's projects and of `project` (one being read, not among them yet).
     explicit NamedFiles(VBE *vbe, const VBProject *project = nullptr);
-    // Lists the files now, unless they are listed already (the first question lists them).
-    void list();
     // The names the file with this identity has.
     QList<Name> names(const QString &identity);
     // Why nothing may be written at path: it is, or leads to, another file named here
@@ -76,6 +74,7 @@ public:
                             const std::optional<vb::FileStamp> &had = std::nullopt);
 
 private:
+    void list();
     void add(const QString &path, const VBProject *project, VBComponent *component,
              const std::optional<vb::FileStamp> *stamp);
     void addProject(const VBProject &project);

@@ -440,18 +440,47 @@ void commit(Staging &staging, SessionUndo &undo)
     }
 }
 
+// The components of other projects that may hold a copy of a component's file: those of
+// its name (a copy takes its name from the file). Made only when several projects are
+// open, since one project never holds two components of one name.
+class Copies {
+public:
+    explicit Copies(const std::vector<VBProject *> &saved)
+    {
+        VBE *vbe = saved.empty() ? nullptr : saved.front()->VBE();
+        if (!vbe || vbe->VBProjects().Count() < 2)
+            return;
+        for (int i = 1; i <= vbe->VBProjects().Count(); ++i) {
+            VBComponents &components = vbe->VBProjects().Item(i)->VBComponents();
+            for (int j = 1; j <= components.Count(); ++j)
+                m_byName.insert(components.Item(j)->Name().toCaseFolded(), components.Item(j));
+        }
+    }
+    QList<VBComponent *> of(const VBComponent &c) const { return m_byName.values(c.Name().toCaseFolded()); }
+
+private:
+    QMultiHash<QString, VBComponent *> m_byName;
+};
+
+// Whether the component's file is the one `stamp` describes.
+bool isFileOf(const VBComponent &c, const std::optional<vb::FileStamp> &stamp)
+{
+    if (c.fileName.isEmpty() || !stamp || !stamp->exists)
+        return false;
+    const vb::FileStamp now = vb::fileStampOf(c.fileName);
+    return now.exists && now.device == stamp->device && now.inode == stamp->inode;
+}
+
 // Another project's copy of a module written from this one, with no change of its own (or
 // its changes taken back), takes the text written (and its windows show it), so that its
 // next save does not take the file for another program's change. A designer's copy keeps
 // what it has.
-void takeTextWritten(const ComponentSave &s, NamedFiles &named, const QSet<const VBComponent *> &written)
+void takeTextWritten(VBComponent &from, const Copies &copies, const QSet<const VBComponent *> &written)
 {
-    VBComponent &from = *s.component;
-    for (const NamedFiles::Name &name : named.names(s.identity)) {
-        VBComponent *copy = name.component;
-        if (!copy || written.contains(copy) || !copy->CodeModule() || copy->Designer() || from.Designer()
+    for (VBComponent *copy : copies.of(from)) {
+        if (written.contains(copy) || !copy->CodeModule() || copy->Designer() || from.Designer()
             || copy->Type() != from.Type() || copy->prefix != from.prefix || copy->suffix != from.suffix
-            || copy->eol != from.eol || !holdsItsFilesText(*copy))
+            || copy->eol != from.eol || !isFileOf(*copy, from.fileStamp) || !holdsItsFilesText(*copy))
             continue;
         if (componentFileBytes(*copy) != componentFileBytes(from))
             copy->CodeModule()->setCodeLines(from.CodeModule()->codeLines());
@@ -505,7 +534,6 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
                 return result;
             }
         }
-        session.named.list();
         staging.emplace(sharedIdentities(plans));
         for (ProjectSave &plan : plans)
             stageProject(plan, *staging, undo);
@@ -530,9 +558,10 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
             result.written << plan.project->FileName();
         }
     }
+    const Copies copies(projects);
     for (const ProjectSave &plan : plans) {
         for (const ComponentSave &s : plan.components)
-            takeTextWritten(s, session.named, written);
+            takeTextWritten(*s.component, copies, written);
     }
     return result;
 }
