@@ -647,7 +647,7 @@ TEST_F(ScriptCli, AWizardNeitherReadsNorWritesThroughALinkOutOfTheProject)
 // the link, and the project loads afterwards as it did before.
 TEST_F(ScriptCli, SetPictureWritesNothingThroughALinkToAnotherFileOfTheProject)
 {
-    for (const QString other : {QStringLiteral("modFiles.bas"), QStringLiteral("readme.txt")}) {
+    for (const QString &other : {QStringLiteral("modFiles.bas"), QStringLiteral("readme.txt")}) {
         SCOPED_TRACE(other.toStdString());
         QFile::remove(dir.file("Sample/frmMain.frx"));
         const QString project = copySample();
