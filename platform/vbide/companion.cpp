@@ -4,6 +4,7 @@
 #include "projectfiles.h"
 #include "projectfolders.h"
 #include "vbcomponent.h"
+#include "vbproject.h"
 
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
@@ -143,11 +144,13 @@ QString companionRefusal(const VBComponent &component)
     if (!component.companion.refused.isEmpty() || component.companionFile.isEmpty())
         return component.companion.refused;
     // A link made since the project was read is looked at too.
-    ProjectFolders folders(component.project());
+    VBProject *project = component.project();
+    ProjectFolders folders(project);
     if (!component.fileName.isEmpty())
         folders.addFile(component.fileName);
-    const QString target = folders.linkLeadingOut(component.companionBytesFile());
-    return target.isEmpty() ? QString() : linkLeadingOutReason(target);
+    NamedFiles named(project ? project->VBE() : nullptr, project);
+    const QString why = refusedCompanionFile(component.companionBytesFile(), folders, named, project);
+    return why.isEmpty() ? QString() : QStringLiteral("it ") + why;
 }
 
 const QByteArray &companionBytes(VBComponent &component)

@@ -27,7 +27,8 @@ struct CompanionState {
 };
 
 // Why the companion's file may not be read: "" when it may. A link that leads out of the
-// project's folders is refused (projectfolders.h).
+// project's folders, or a second name of a file the projects name, is refused
+// (projectfolders.h).
 QString companionRefusal(const VBComponent &component);
 // The companion's bytes as the session has them ("" when the component has none yet);
 // the first call reads the file and raises 53 or 75 when it cannot or may not.

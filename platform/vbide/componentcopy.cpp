@@ -1,6 +1,7 @@
 // A copy of a component added to its project; nothing is written until the project is saved.
 #include "companion.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 #include "vbproject.h"
 
 #include <runtime/textcodec.h>
@@ -42,6 +43,7 @@ VBComponent *addComponentCopy(VBComponent &source, const QString &name, const QS
     }
     // What is at the copy's places now is what its save may write over.
     copy->fileStamp = vb::fileStampOf(path);
+    copy->fileLink = linkLeadsTo(path);
     if (!copy->companionFile.isEmpty())
         copy->companion.stamp = vb::fileStampOf(copy->companionFile);
     copy->setDirty(true);

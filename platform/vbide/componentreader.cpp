@@ -1,6 +1,7 @@
 // Reading component files: header, designer block, attributes and code lines.
 #include "filelines.h"
 #include "projectfiles.h"
+#include "projectfolders.h"
 
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
@@ -424,8 +425,10 @@ std::unique_ptr<VBComponent> loadComponent(VBComponents &components, const QStri
     if (!read)
         return nullptr;
     auto c = componentFromBytes(components, path, read->bytes, typeHint, messages);
-    if (c)
+    if (c) {
         c->fileStamp = read->stamp;
+        c->fileLink = linkLeadsTo(path);
+    }
     return c;
 }
 

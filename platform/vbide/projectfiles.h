@@ -105,14 +105,18 @@ struct SaveOptions {
 };
 struct SaveResult {
     bool cancelled = false; // overwriteChanged said no: nothing was written
-    QStringList written;    // the component and project files written, in order
+    QStringList written;    // the component and project files written, in order, each once
 };
 // Saves changed files of the projects as one: every file to write (component files, the
 // binary companions with records to add, project files) is checked and written beside its
 // target before the first one replaces its original. A save never makes a project's
-// folder. A file that cannot be written, a project's folder or file that is gone, or a
-// file changed elsewhere with no overwriteChanged raises with "Nothing was saved: " and
-// the reason; disk and session are then as they were.
+// folder. Each file is written once: components of several projects that name one file
+// (two names of one file are one) write it once when they give it the same bytes, and a
+// save that would give it different ones is refused, naming both. A file that cannot be
+// written, a project's folder or file that is gone, a file that now leads out of the
+// project's folders or into another file the projects name, or a file changed elsewhere
+// with no overwriteChanged raises with "Nothing was saved: " and the reason; disk and
+// session are then as they were.
 SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOptions &options = {});
 void saveProject(VBProject &project, bool rewriteAll = false);
 // Writes a copy of every open project, and of the group file when a group is open, below

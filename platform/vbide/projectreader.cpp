@@ -78,6 +78,7 @@ void loadComponentLine(VBE &vbe, VBProject &project, ProjectLine &line, const Co
     if (!component)
         return;
     component->fileStamp = read->stamp;
+    component->fileLink = linkLeadsTo(path);
     if (project.VBComponents().find(component->Name())) {
         vbe.loadMessages.append({project.FileName(), lineNumber,
                                  QStringLiteral("The name '%1' is already in use").arg(component->Name())});
@@ -142,6 +143,7 @@ VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
     auto project = std::make_unique<VBProject>(&vbe);
     project->setFileName(QFileInfo(path).absoluteFilePath());
     project->fileStamp = read->stamp;
+    project->fileLink = linkLeadsTo(path);
     const FileLines raw(vb::decode1252(bytes));
     if (!raw.empty() && raw.eol(0) != LineEnd::None)
         project->eol = raw.eol(0);

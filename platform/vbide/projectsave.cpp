@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace vbide {
@@ -22,26 +23,30 @@ namespace {
 // A path as a key that equals every spelling of the same file on a Windows disk.
 QString fileKey(const QString &path) { return QDir::cleanPath(path).toCaseFolded(); }
 
-// The files a project already has a claim on: each one a line of its file names and each
-// component's file.
-QSet<QString> claimedFiles(VBProject &project, const QString &folder)
+// The files the projects of a save already have a claim on: each one a line of their
+// files names and each component's file.
+QSet<QString> claimedFiles(const std::vector<VBProject *> &projects)
 {
     QSet<QString> claimed;
-    for (const ProjectLine &line : project.lines) {
-        if (const QString written = componentLinePath(line.key, line.raw.text); !written.isEmpty())
-            claimed.insert(fileKey(namedFilePath(folder, written)));
-    }
-    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
-        if (const QString &file = project.VBComponents().Item(i)->fileName; !file.isEmpty())
-            claimed.insert(fileKey(file));
+    for (VBProject *project : projects) {
+        const QString folder = vb::folderPart(project->FileName());
+        for (const ProjectLine &line : project->lines) {
+            if (const QString written = componentLinePath(line.key, line.raw.text); !written.isEmpty())
+                claimed.insert(fileKey(namedFilePath(folder, written)));
+        }
+        for (int i = 1; i <= project->VBComponents().Count(); ++i) {
+            if (const QString &file = project->VBComponents().Item(i)->fileName; !file.isEmpty())
+                claimed.insert(fileKey(file));
+        }
     }
     return claimed;
 }
 
 // The file of a component saved for the first time: its name and its kind's extension, or
 // the name with 1, 2, ... after it when a file of that name (in any case) is in the folder
-// or claimed by the project, so that no file of the user's is written over. A designer's
-// name also leaves a stray binary companion (.frx, ...) of that name alone.
+// or claimed by a project of the save, so that no file of the user's is written over and
+// two projects in one folder do not get one new file. A designer's name also leaves a
+// stray binary companion (.frx, ...) of that name alone.
 QString newComponentFile(const QString &folder, const VBComponent &c, FolderIndex &files, QSet<QString> &claimed)
 {
     const QString ext = fileExtension(c.Type());
@@ -56,11 +61,24 @@ QString newComponentFile(const QString &folder, const VBComponent &c, FolderInde
     }
 }
 
+// What the planning of one save shares across its projects.
+struct SaveSession {
+    explicit SaveSession(const std::vector<VBProject *> &saved)
+        : projects(saved), named(saved.empty() ? nullptr : saved.front()->VBE(), saved.empty() ? nullptr : saved.front())
+    {
+    }
+    const std::vector<VBProject *> &projects;
+    NamedFiles named;
+    FolderIndex files;
+    std::optional<QSet<QString>> claimed;
+};
+
 // What a save writes for one component.
 struct ComponentSave {
     VBComponent *component = nullptr;
     QString file; // the file it has, or the new one it gets
     std::optional<CompanionWrite> companion;
+    QString identity; // of file (projectfolders.h)
 };
 
 struct ProjectSave {
@@ -68,6 +86,13 @@ struct ProjectSave {
     std::vector<ComponentSave> components;
     bool projectFile = false;
 };
+
+// Who writes a file, for messages: "Project1 - modMain".
+QString writerOf(const VBComponent &c)
+{
+    const VBProject *p = c.project();
+    return (p ? p->Name() + QLatin1String(" - ") : QString()) + c.Name();
+}
 
 // A save never makes a project's folder or file anew: a project whose folder was deleted
 // would come back holding only the files that changed.
@@ -82,47 +107,122 @@ void checkProjectPlace(const VBProject &project)
         vb::raiseError(53, QStringLiteral("the project file \"%1\" no longer exists").arg(project.FileName()));
 }
 
-// A companion is written only inside the project's folders, never through a link out of them.
-void checkCompanionTarget(const std::optional<CompanionWrite> &companion, ProjectFolders &folders)
+// A companion is written only inside the project's folders, never through a link out of
+// them, and never into another file the projects name.
+void checkCompanionTarget(const std::optional<CompanionWrite> &companion, ProjectFolders &folders, NamedFiles &named,
+                          const VBProject *project)
 {
     if (!companion)
         return;
-    if (const QString out = folders.linkLeadingOut(companion->target); !out.isEmpty())
-        vb::raiseError(75, QStringLiteral("cannot write \"%1\" (%2)").arg(companion->target, linkLeadingOutReason(out)));
+    if (const QString why = refusedCompanionFile(companion->target, folders, named, project); !why.isEmpty())
+        vb::raiseError(75, QStringLiteral("cannot write \"%1\" (it %2)").arg(companion->target, why));
 }
 
-ProjectSave planProject(VBProject &project, bool rewriteAll)
+// Where the name leads now when it is a link that led elsewhere (or was none) when the
+// file was read or written there; "".
+QString newLink(const QString &file, const QString &ledWhenRead)
+{
+    const QString now = linkLeadsTo(file);
+    return now == ledWhenRead ? QString() : now;
+}
+
+// A file that another one took the place of since it was read (a link made from a shell)
+// is written only where its companion would be: not through a link out of the project's
+// folders, nor into another file the projects name.
+void checkStillItsFile(const QString &file, const std::optional<vb::FileStamp> &had, const QString &ledWhenRead,
+                       ProjectFolders &folders, NamedFiles &named, const VBProject *project)
+{
+    if (sameFileAsRead(file, had))
+        return;
+    const QString out = newLink(file, ledWhenRead).isEmpty() ? QString() : folders.linkLeadingOut(file);
+    QString why;
+    if (!out.isEmpty())
+        why = linkLeadingOutReason(out);
+    else if (const QString other = named.otherFileReason(file, project, had); !other.isEmpty())
+        why = QStringLiteral("it ") + other;
+    if (!why.isEmpty())
+        vb::raiseError(75, QStringLiteral("cannot write \"%1\" (%2)").arg(file, why));
+}
+
+ProjectSave planProject(VBProject &project, bool rewriteAll, SaveSession &session)
 {
     checkProjectPlace(project);
     ProjectSave plan{&project, {}, rewriteAll || project.isDirty()};
     const QString folder = vb::folderPart(project.FileName());
-    FolderIndex files;
     ProjectFolders folders(&project);
-    std::optional<QSet<QString>> claimed;
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
         VBComponent *c = project.VBComponents().Item(i);
         if (!savesComponentFile(*c, rewriteAll))
             continue;
         QString file = c->fileName;
         if (file.isEmpty()) {
-            if (!claimed)
-                claimed = claimedFiles(project, folder);
-            file = newComponentFile(folder, *c, files, *claimed);
+            if (!session.claimed)
+                session.claimed = claimedFiles(session.projects);
+            file = newComponentFile(folder, *c, session.files, *session.claimed);
             plan.projectFile = true;
+        } else {
+            checkStillItsFile(file, c->fileStamp, c->fileLink, folders, session.named, &project);
         }
-        plan.components.push_back({c, file, companionWrite(*c, file)});
-        checkCompanionTarget(plan.components.back().companion, folders);
+        plan.components.push_back({c, file, companionWrite(*c, file), fileIdentity(file)});
+        checkCompanionTarget(plan.components.back().companion, folders, session.named, &project);
     }
+    if (plan.projectFile)
+        checkStillItsFile(project.FileName(), project.fileStamp, project.fileLink, folders, session.named, &project);
     return plan;
 }
 
-// Adds the path (with "(deleted)" when it is gone) when the file is no longer as this
-// session last read or wrote it.
-void noteChanged(const QString &path, const std::optional<vb::FileStamp> &had, QStringList &changed)
+// Whether the component would write the bytes its file held when it was read or written
+// there: no change, or changes taken back.
+bool holdsItsFilesText(VBComponent &c)
+{
+    if (c.fileName.isEmpty())
+        return false;
+    if (!c.isDirty())
+        return true;
+    return c.fileStamp && c.fileStamp->content && vb::contentHash(componentFileBytes(c)) == *c.fileStamp->content;
+}
+
+// A file two components name (a module two projects of a group share) is written by the
+// ones with changes: one that has none, or took them back, would put its older text back.
+void leaveOutUnchangedNames(std::vector<ProjectSave> &plans)
+{
+    QHash<QString, int> names;
+    for (const ProjectSave &plan : plans) {
+        for (const ComponentSave &s : plan.components)
+            ++names[s.identity];
+    }
+    QSet<QString> changed;
+    QSet<const VBComponent *> unchanged;
+    for (const ProjectSave &plan : plans) {
+        for (const ComponentSave &s : plan.components) {
+            if (names.value(s.identity) < 2)
+                continue;
+            if (holdsItsFilesText(*s.component))
+                unchanged.insert(s.component);
+            else
+                changed.insert(s.identity);
+        }
+    }
+    for (ProjectSave &plan : plans) {
+        std::erase_if(plan.components,
+                      [&](const ComponentSave &s) { return unchanged.contains(s.component) && changed.contains(s.identity); });
+    }
+}
+
+// Adds the path (with "(deleted)" when it is gone, or where it leads when it became a
+// link) when the file is no longer as this session last read or wrote it.
+void noteChanged(const QString &path, const std::optional<vb::FileStamp> &had, QStringList &changed,
+                 const QString &ledWhenRead = {})
 {
     if (!had || !vb::changedSince(path, *had))
         return;
-    changed << (QFileInfo::exists(path) ? path : path + QStringLiteral(" (deleted)"));
+    QString shown = path;
+    if (!QFileInfo::exists(path))
+        shown += QStringLiteral(" (deleted)");
+    else if (const QString to = newLink(path, ledWhenRead); !to.isEmpty())
+        shown += QStringLiteral(" (now a link to \"%1\")").arg(to);
+    if (!changed.contains(shown))
+        changed << shown;
 }
 
 QStringList changedElsewhere(const std::vector<ProjectSave> &plans)
@@ -134,10 +234,10 @@ QStringList changedElsewhere(const std::vector<ProjectSave> &plans)
             if (s.companion && s.companion->target == c.companionFile)
                 noteChanged(s.companion->target, c.companion.stamp, changed);
             if (s.file == c.fileName)
-                noteChanged(s.file, c.fileStamp, changed);
+                noteChanged(s.file, c.fileStamp, changed, c.fileLink);
         }
         if (plan.projectFile)
-            noteChanged(plan.project->FileName(), plan.project->fileStamp, changed);
+            noteChanged(plan.project->FileName(), plan.project->fileStamp, changed, plan.project->fileLink);
     }
     return changed;
 }
@@ -221,20 +321,58 @@ private:
 // Where the stamp of each staged file goes once it is written.
 using StampSlot = std::optional<vb::FileStamp> *;
 
+// The files a save stages, each once: two names of one file (a module two projects of a
+// group share, a link) are one file, written once when every name gives it the same
+// bytes; names that would give it different bytes save nothing.
+class Staging {
+public:
+    // shared: the identities more than one name of the save gives.
+    explicit Staging(QSet<QString> shared = {}) : m_shared(std::move(shared)) {}
+
+    void stage(const QString &path, const QByteArray &bytes, StampSlot slot, const QString &writer)
+    {
+        const QString identity = fileIdentity(path);
+        if (const auto it = m_staged.constFind(identity); it != m_staged.cend()) {
+            if (it->bytes != bytes) {
+                const QString shown = QFileInfo(path).canonicalFilePath();
+                vb::raiseError(75, QStringLiteral("\"%1\" is one file that %2 and %3 change, and their texts "
+                                                  "differ; make the two the same (or take back the changes of one) "
+                                                  "and save again")
+                                       .arg(shown.isEmpty() ? path : shown, it->writer, writer));
+            }
+            stampSlots[it->index].push_back(slot);
+            return;
+        }
+        batch.stage(path, bytes);
+        m_staged.insert(identity, {stampSlots.size(), m_shared.contains(identity) ? std::optional(bytes) : std::nullopt, writer});
+        stampSlots.push_back({slot});
+    }
+
+    vb::FileBatch batch;
+    std::vector<std::vector<StampSlot>> stampSlots; // of each staged file, in order
+
+private:
+    struct Staged {
+        size_t index;
+        std::optional<QByteArray> bytes; // kept for a file with more than one name
+        QString writer;
+    };
+    QSet<QString> m_shared;
+    QHash<QString, Staged> m_staged;
+};
+
 // Stages the component's companion (first: the component's references follow it) and file.
 void stageComponent(VBComponent &c, const std::optional<CompanionWrite> &companion, const QString &file,
-                    vb::FileBatch &batch, std::vector<StampSlot> &stampSlots)
+                    Staging &staging)
 {
     if (companion) {
-        batch.stage(companion->target, companion->bytes);
+        staging.stage(companion->target, companion->bytes, &c.companion.stamp, writerOf(c));
         applyCompanionWrite(c, *companion);
-        stampSlots.push_back(&c.companion.stamp);
     }
-    batch.stage(file, componentFileBytes(c));
-    stampSlots.push_back(&c.fileStamp);
+    staging.stage(file, componentFileBytes(c), &c.fileStamp, writerOf(c));
 }
 
-void stageProject(ProjectSave &plan, vb::FileBatch &batch, std::vector<StampSlot> &stampSlots, SessionUndo &undo)
+void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
 {
     VBProject &project = *plan.project;
     undo.keep(project);
@@ -245,38 +383,110 @@ void stageProject(ProjectSave &plan, vb::FileBatch &batch, std::vector<StampSlot
             c.fileName = s.file;
             project.markComponentLineChanged(&c);
         }
-        stageComponent(c, s.companion, s.file, batch, stampSlots);
+        stageComponent(c, s.companion, s.file, staging);
     }
-    if (plan.projectFile) {
-        batch.stage(project.FileName(), projectFileBytes(project));
-        stampSlots.push_back(&project.fileStamp);
+    if (plan.projectFile)
+        staging.stage(project.FileName(), projectFileBytes(project), &project.fileStamp, project.Name());
+}
+
+// The identities that more than one file of the save has.
+QSet<QString> sharedIdentities(const std::vector<ProjectSave> &plans)
+{
+    QSet<QString> seen;
+    QSet<QString> shared;
+    auto count = [&](const QString &identity) {
+        if (seen.contains(identity))
+            shared.insert(identity);
+        seen.insert(identity);
+    };
+    for (const ProjectSave &plan : plans) {
+        for (const ComponentSave &s : plan.components) {
+            count(s.identity);
+            if (s.companion)
+                count(fileIdentity(s.companion->target));
+        }
+        if (plan.projectFile)
+            count(fileIdentity(plan.project->FileName()));
     }
+    return shared;
 }
 
 // Puts the staged files in their originals' places and gives each its stamp. A failure
 // puts the session back; a file that holds its new bytes all the same (an original that
 // could not be put back) keeps the stamp it was written with, so that no later save takes
 // the project's own write for another program's.
-void commit(vb::FileBatch &batch, const std::vector<StampSlot> &stampSlots, SessionUndo &undo)
+void commit(Staging &staging, SessionUndo &undo)
 {
     std::vector<vb::FileStamp> stamps;
     try {
-        stamps = batch.commit();
+        stamps = staging.batch.commit();
     } catch (const vb::VbError &e) {
         undo.restore();
-        const std::vector<std::optional<vb::FileStamp>> written = batch.written();
+        const std::vector<std::optional<vb::FileStamp>> written = staging.batch.written();
         bool inPart = false;
-        for (size_t i = 0; i < stampSlots.size() && i < written.size(); ++i) {
-            if (written[i]) {
-                *stampSlots[i] = written[i];
-                inPart = true;
-            }
+        for (size_t i = 0; i < staging.stampSlots.size() && i < written.size(); ++i) {
+            if (!written[i])
+                continue;
+            for (StampSlot slot : staging.stampSlots[i])
+                *slot = written[i];
+            inPart = true;
         }
         vb::raiseError(e.number(), (inPart ? QStringLiteral("Saved only in part: ") : QStringLiteral("Nothing was saved: "))
                                        + e.description());
     }
-    for (size_t i = 0; i < stampSlots.size() && i < stamps.size(); ++i)
-        *stampSlots[i] = stamps[i];
+    for (size_t i = 0; i < staging.stampSlots.size() && i < stamps.size(); ++i) {
+        for (StampSlot slot : staging.stampSlots[i])
+            *slot = stamps[i];
+    }
+}
+
+// The components of other projects that may hold a copy of a component's file: those of
+// its name (a copy takes its name from the file). Made only when several projects are
+// open, since one project never holds two components of one name.
+class Copies {
+public:
+    explicit Copies(const std::vector<VBProject *> &saved)
+    {
+        VBE *vbe = saved.empty() ? nullptr : saved.front()->VBE();
+        if (!vbe || vbe->VBProjects().Count() < 2)
+            return;
+        for (int i = 1; i <= vbe->VBProjects().Count(); ++i) {
+            VBComponents &components = vbe->VBProjects().Item(i)->VBComponents();
+            for (int j = 1; j <= components.Count(); ++j)
+                m_byName.insert(components.Item(j)->Name().toCaseFolded(), components.Item(j));
+        }
+    }
+    QList<VBComponent *> of(const VBComponent &c) const { return m_byName.values(c.Name().toCaseFolded()); }
+
+private:
+    QMultiHash<QString, VBComponent *> m_byName;
+};
+
+// Whether the component's file is the one `stamp` describes.
+bool isFileOf(const VBComponent &c, const std::optional<vb::FileStamp> &stamp)
+{
+    if (c.fileName.isEmpty() || !stamp || !stamp->exists)
+        return false;
+    const vb::FileStamp now = vb::fileStampOf(c.fileName);
+    return now.exists && now.device == stamp->device && now.inode == stamp->inode;
+}
+
+// Another project's copy of a module written from this one, with no change of its own (or
+// its changes taken back), takes the text written (and its windows show it), so that its
+// next save does not take the file for another program's change. A designer's copy keeps
+// what it has.
+void takeTextWritten(VBComponent &from, const Copies &copies, const QSet<const VBComponent *> &written)
+{
+    for (VBComponent *copy : copies.of(from)) {
+        if (written.contains(copy) || !copy->CodeModule() || copy->Designer() || from.Designer()
+            || copy->Type() != from.Type() || copy->prefix != from.prefix || copy->suffix != from.suffix
+            || copy->eol != from.eol || !isFileOf(*copy, from.fileStamp) || !holdsItsFilesText(*copy))
+            continue;
+        if (componentFileBytes(*copy) != componentFileBytes(from))
+            copy->CodeModule()->setCodeLines(from.CodeModule()->codeLines());
+        copy->fileStamp = from.fileStamp;
+        copy->setDirty(false);
+    }
 }
 
 // The session takes the text its file now holds: characters Windows-1252 has no byte for
@@ -309,11 +519,12 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
     SaveResult result;
     std::vector<ProjectSave> plans;
     SessionUndo undo;
-    vb::FileBatch batch;
-    std::vector<StampSlot> stampSlots;
+    SaveSession session(projects);
+    std::optional<Staging> staging;
     try {
         for (VBProject *project : projects)
-            plans.push_back(planProject(*project, options.rewriteAll));
+            plans.push_back(planProject(*project, options.rewriteAll, session));
+        leaveOutUnchangedNames(plans);
         if (const QStringList changed = changedElsewhere(plans); !changed.isEmpty()) {
             if (!options.overwriteChanged)
                 vb::raiseError(75, QStringLiteral("changed on disk since they were read or saved: %1")
@@ -323,23 +534,34 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
                 return result;
             }
         }
+        staging.emplace(sharedIdentities(plans));
         for (ProjectSave &plan : plans)
-            stageProject(plan, batch, stampSlots, undo);
+            stageProject(plan, *staging, undo);
     } catch (const vb::VbError &e) {
         undo.restore();
         vb::raiseError(e.number(), QStringLiteral("Nothing was saved: ") + e.description());
     }
-    commit(batch, stampSlots, undo);
+    commit(*staging, undo);
+    QSet<QString> named; // each file once, however many components name it
+    QSet<const VBComponent *> written;
     for (const ProjectSave &plan : plans) {
         for (const ComponentSave &s : plan.components) {
             takeWrittenText(*s.component);
             s.component->setDirty(false);
-            result.written << s.file;
+            written.insert(s.component);
+            if (!named.contains(s.identity))
+                result.written << s.file;
+            named.insert(s.identity);
         }
         if (plan.projectFile) {
             markProjectFileWritten(*plan.project);
             result.written << plan.project->FileName();
         }
+    }
+    const Copies copies(projects);
+    for (const ProjectSave &plan : plans) {
+        for (const ComponentSave &s : plan.components)
+            takeTextWritten(*s.component, copies, written);
     }
     return result;
 }
@@ -357,24 +579,26 @@ void VBComponent::SaveAs(const QString &newFileName)
     const QString file = QFileInfo(newFileName).absoluteFilePath();
     QDir().mkpath(QFileInfo(file).absolutePath());
     const std::optional<CompanionWrite> companion = companionWrite(*this, file);
-    ProjectFolders folders(project());
+    VBProject *p = project();
+    ProjectFolders folders(p);
     folders.addFile(file);
-    checkCompanionTarget(companion, folders);
+    NamedFiles named(p ? p->VBE() : nullptr, p);
+    checkCompanionTarget(companion, folders, named, p);
     SessionUndo undo;
     undo.keep(*this, companion.has_value());
-    vb::FileBatch batch;
-    std::vector<StampSlot> stampSlots;
+    Staging staging;
     try {
-        stageComponent(*this, companion, vb::resolvePath(file), batch, stampSlots);
+        stageComponent(*this, companion, vb::resolvePath(file), staging);
     } catch (const vb::VbError &) {
         undo.restore();
         throw;
     }
-    commit(batch, stampSlots, undo);
+    commit(staging, undo);
     fileName = file;
+    fileLink = linkLeadsTo(file);
     takeWrittenText(*this);
     setDirty(false);
-    if (VBProject *p = project())
+    if (p)
         p->markComponentLineChanged(this);
 }
 

@@ -62,6 +62,9 @@ public:
     QString fileName;             // full native path, "" when never saved
     // The file as this session last read or wrote it; none when it never had it.
     std::optional<vb::FileStamp> fileStamp;
+    // Where fileName led when the file was read or written, when it was a link; "" when
+    // it was none (a link made since is not followed out of the project's folders).
+    QString fileLink;
     QString companionFile;        // full path of the .frx/.ctx/..., "" when none
     // Where the companion's bytes are until the next save copies them to companionFile
     // (a copy of a component not saved yet); "" when companionFile holds them.

@@ -205,8 +205,9 @@ VBComponent *VBComponents::AddFile(const QString &fileName)
     append(std::move(component));
     addProjectLine(*m_project, c);
     ProjectFolders folders(m_project);
+    NamedFiles named(m_project->VBE(), m_project);
     QList<LoadMessage> refused;
-    refuseCompanionLeadingOut(*c, folders, refused);
+    refuseCompanionLeadingOut(*c, folders, named, refused);
     if (VBE *vbe = m_project->VBE())
         vbe->loadMessages += refused;
     return c;

@@ -79,6 +79,7 @@ public:
 
     // Project file model.
     std::optional<vb::FileStamp> fileStamp; // the file as last read or written
+    QString fileLink; // where the project file led when read, when it was a link
     std::vector<ProjectLine> lines;
     LineEnd eol = LineEnd::CrLf;
     bool endsWithEol = true;

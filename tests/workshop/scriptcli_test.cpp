@@ -8,6 +8,7 @@
 #include <sametimeedit.h>
 #include <tempdir.h>
 #include <vbide/picturerecord.h>
+#include <vbide/projectfiles.h>
 #include <workshop/scriptcli.h>
 
 #include <QApplication>
@@ -693,6 +694,36 @@ TEST_F(ScriptCli, AWizardNeitherReadsNorWritesThroughALinkOutOfTheProject)
     EXPECT_EQ(run.out, "|\r\n") << run.out.toStdString();
     EXPECT_EQ(elsewhere.read("victim.txt"), precious);
     EXPECT_EQ(dir.read("Sample/frmMain.frm"), form);
+}
+
+// frmMain's binary file is a link to another file of the project (a module, the related
+// document): the load says so, SETPICTURE answers False, the save writes nothing through
+// the link, and the project loads afterwards as it did before.
+TEST_F(ScriptCli, SetPictureWritesNothingThroughALinkToAnotherFileOfTheProject)
+{
+    for (const QString &other : {QStringLiteral("modFiles.bas"), QStringLiteral("readme.txt")}) {
+        SCOPED_TRACE(other.toStdString());
+        QFile::remove(dir.file("Sample/frmMain.frx"));
+        const QString project = copySample();
+        const QString target = dir.file("Sample/" + other);
+        QFile::remove(dir.file("Sample/frmMain.frx"));
+        ASSERT_TRUE(QFile::link(target, dir.file("Sample/frmMain.frx")));
+        const QByteArray before = dir.read("Sample/" + other);
+        const QString said = dir.file("Sample/frmMain.frm") + ": The binary file \"frmMain.frx\" is a link to \"" + target
+                             + "\", a file the project names; it is neither read nor written";
+        const CliRun run = runCli({"--project", project, "--select", "frmMain", "--save", "--home", AddIn,
+                                   script("CODE{\r\n<%=SETPICTURE(\"cmdAction!0.Picture\", \"" + AddIn
+                                          + "/Tolvan.bmp\")%>\r\n}\r\n")});
+        EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, "False\r\n");
+        EXPECT_TRUE(run.err.contains(said)) << run.err.toStdString();
+        EXPECT_EQ(dir.read("Sample/" + other), before);
+
+        vbide::VBE again;
+        ASSERT_TRUE(vbide::loadProjectOrGroup(again, project));
+        ASSERT_EQ(again.loadMessages.size(), 1);
+        EXPECT_EQ(again.loadMessages.constFirst().toString(), said);
+    }
 }
 
 } // namespace

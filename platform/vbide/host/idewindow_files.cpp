@@ -116,7 +116,9 @@ bool IdeWindow::Impl::userAcceptsLostCharacters()
 void IdeWindow::Impl::markEditorsSaved()
 {
     for (QMdiSubWindow *sub : mdi->subWindowList()) {
-        if (auto *editor = qobject_cast<CodeEditor *>(sub->widget()))
+        auto *editor = qobject_cast<CodeEditor *>(sub->widget());
+        const VBComponent *c = editor ? editor->pane()->CodeModule()->Parent() : nullptr;
+        if (editor && !(c && c->isDirty()))
             editor->markSaved();
     }
 }

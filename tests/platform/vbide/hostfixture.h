@@ -239,4 +239,28 @@ inline QString writeShapedProject(const testsupport::TempDir &dir, const QByteAr
                      "Type=Exe\r\nForm=frmShaped.frm\r\nModule=modShaped; modShaped.bas\r\nName=\"Shaped\"\r\n");
 }
 
+// A group of two projects that both name one module in a folder beside theirs, as VB6
+// writes them: G.vbg holds P1\P1.vbp and P2\P2.vbp, each with a module of its own and
+// ..\shared\modShared.bas (Windows-1252, "Grüße").
+inline const QByteArray kSharedModule = "Attribute VB_Name = \"modShared\"\r\n"
+                                        "Option Explicit\r\n"
+                                        "\r\n"
+                                        "Public Function Greeting() As String\r\n"
+                                        "    Greeting = \"Gr\xFC\xDF" "e\"\r\n"
+                                        "End Function\r\n";
+
+inline QString writeSharedGroup(const testsupport::TempDir &dir)
+{
+    dir.write(QStringLiteral("shared/modShared.bas"), kSharedModule);
+    for (const char *p : {"P1", "P2"}) {
+        const QByteArray name(p);
+        dir.write(QLatin1String(p) + QStringLiteral("/mod") + QLatin1String(p) + QStringLiteral(".bas"),
+                  "Attribute VB_Name = \"mod" + name + "\"\r\nOption Explicit\r\n");
+        dir.write(QLatin1String(p) + u'/' + QLatin1String(p) + QStringLiteral(".vbp"),
+                  "Type=Exe\r\nModule=mod" + name + "; mod" + name + ".bas\r\nModule=modShared; ..\\shared\\modShared.bas\r\n"
+                  "Startup=\"(None)\"\r\nName=\"" + name + "\"\r\nMajorVer=1\r\nMinorVer=0\r\n");
+    }
+    return dir.write(QStringLiteral("G.vbg"), "VBGROUP 5.0\r\nStartupProject=P1\\P1.vbp\r\nProject=P2\\P2.vbp\r\n");
+}
+
 } // namespace hosttest
