@@ -149,6 +149,9 @@ void BM_CommonWordSearch(benchmark::State &state)
     nav.f.optFndAll.setValue(true);
     nav.f.chkWhole.setValue(forms::vbChecked);
     nav.f.chkComnt.setValue(forms::vbChecked);
+    // A search without hits leaves the lists empty: what is held from here on is the hits'.
+    nav.f.cmbSearch.setText(QStringLiteral("NoSuchWord"));
+    nav.f.cbSearch_Click();
     const double before = heldBytes();
     for (int i = 0; i < 6; ++i) {
         nav.f.cmbSearch.setText(QStringLiteral("customer"));

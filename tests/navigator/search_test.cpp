@@ -4,7 +4,13 @@
 
 #include <scriptedprompts.h>
 
+#include <runtime/app.h>
+
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
 
 using searchtest::NavigatorSearch;
 
@@ -98,6 +104,56 @@ TEST_F(NavigatorSearch, EditUnderAGroupHitWritesIntoItsProject)
     vbide::CodeModule *toolsModule = tools->VBComponents().Item(QStringLiteral("modTools"))->CodeModule();
     EXPECT_EQ(toolsModule->Lines(3, 1), "    y = Total(4)");
     EXPECT_EQ(module("modMain")->Lines(1, module("modMain")->CountOfLines()), billing);
+}
+
+// While a search runs the pointer is busy and the window repaints; Escape
+// stops the search, and what was found by then is listed.
+TEST_F(NavigatorSearch, EscapeStopsASearchAndKeepsWhatWasFound)
+{
+    constexpr int modules = 600;
+    QStringList lines{"Option Explicit"};
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("    x = Needle(%1)").arg(i);
+    for (int m = 1; m <= modules; ++m)
+        addComponent(project, vbide::ComponentType::StdModule, QStringLiteral("modBig%1").arg(m).toLatin1().constData(), lines);
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    auto *edit = f.cmbSearch.widget()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    int pointer = -1;
+    bool escaped = false;
+    QElapsedTimer running;
+    QObject timers; // no timer outlives the test
+    // Timers fire only in the rounds of events the search lets run: the first
+    // notes the pointer; once the search has run a while, the key comes.
+    std::function<void()> watch = [&] {
+        if (!running.isValid()) {
+            running.start();
+            pointer = vb::Screen::MousePointer();
+        }
+        if (running.elapsed() < 20)
+            return QTimer::singleShot(1, &timers, watch);
+        escaped = true;
+        QTest::keyClick(edit, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, &timers, watch);
+    search("Needle");
+    ASSERT_TRUE(escaped) << "the search ran too short to be stopped";
+    EXPECT_EQ(pointer, vb::vbHourglass);
+    EXPECT_EQ(vb::Screen::MousePointer(), vb::vbDefault);
+    const int found = f.lbxProc->ListCount();
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, modules * 200);
+    for (int i = 1; i < found; ++i)
+        ASSERT_LE(forms::compareListKeys(f.lbxProc->List(i - 1), f.lbxProc->List(i)), 0);
+    EXPECT_EQ(comboEntries(*f.lbxComp), QStringList{" Result"});
+    EXPECT_EQ(f.lbxProc->ListIndex(), 0);
+    EXPECT_TRUE(f.Enabled());
+    EXPECT_FALSE(f.bListing);
+    EXPECT_TRUE(f.window()->isVisible()) << "the key stopped the search, not hid the window";
+
+    search("Needle");
+    EXPECT_EQ(f.lbxProc->ListCount(), modules * 200) << "the next search is not stopped";
 }
 
 TEST_F(NavigatorSearch, OptionsNarrowOrWidenTheHits)
