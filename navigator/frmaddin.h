@@ -466,7 +466,8 @@ private:
     bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
     void showLineWindow(vbide::CodeModule &module, long line);
     long convertBookmarkEntry(int entry);
-    vbide::VBComponent *entryComponent(const QString &entry, long position) const;
+    // Component position of the project the entry's module belongs to.
+    vbide::VBComponent *entryComponent(int entry, long position) const;
     // Code points (frmaddin_codepoints.cpp, frmaddin_jump.cpp).
     void connectCodePoints();
     void refreshHistoryMenu();

@@ -106,6 +106,60 @@ TEST_F(NavigatorSearch, EditUnderAGroupHitWritesIntoItsProject)
     EXPECT_EQ(module("modMain")->Lines(1, module("modMain")->CountOfLines()), billing);
 }
 
+// A hit remembers its project: after another project has become the active
+// one it still shows, jumps to and takes edits into its own project's module,
+// also when it comes back from the result stack.
+TEST_F(NavigatorSearch, HitsGoToTheirOwnProjectAfterAnotherBecameActive)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    search("Total");
+    ASSERT_EQ(entries(), wholeProjectTotal);
+    vbe.setActiveVBProject(tools);
+    f.lbxProc->setListIndex(5);
+    EXPECT_EQ(f.lblSub.Caption(), " Public Function Total(n As Long) As Long");
+    f.bJumpFromList = true;
+    f.GoToSelectedLine();
+    f.bJumpFromList = false;
+    ASSERT_NE(vbe.ActiveCodePane(), nullptr);
+    EXPECT_EQ(vbe.ActiveCodePane()->CodeModule(), module("modMain"));
+
+    f.FillComponentList();
+    ASSERT_EQ(f.lbxComp->Text(), " Project Globals");
+    f.cmdPrev_Click();
+    ASSERT_EQ(f.lbxComp->Text(), " Result");
+    f.lbxProc->setListIndex(6);
+    int at = 0;
+    for (int i = 1; i <= f.txtCode.ListCount(); ++i)
+        if (f.txtCode.List(i).trimmed() == "Total = n")
+            at = i;
+    ASSERT_GT(at, 0) << "the restored hit shows its own module";
+    f.txtCode.onUpdateString(at, "    Total = n + 1");
+    EXPECT_EQ(module("modMain")->Lines(9, 1), "    Total = n + 1");
+    EXPECT_EQ(tools->VBComponents().Item(1)->CodeModule()->Lines(1, 4),
+              "Option Explicit\r\nPublic Sub Helper()\r\n    y = Total(3)\r\nEnd Sub");
+}
+
+// A hit of a project closed since goes to no other project's module; a
+// project opened again under its name takes its place.
+TEST_F(NavigatorSearch, HitsOfAClosedProjectGoNowhereElse)
+{
+    showAndActivate();
+    f.optGroup.setValue(true);
+    search("Helper");
+    ASSERT_EQ(entries(), QStringList{"_Tools.modTools:    001   Public Sub Helper()"});
+    vbe.VBProjects().Remove(tools);
+    f.txtCode.Clear();
+    f.lbxProc->setListIndex(0);
+    EXPECT_EQ(f.txtCode.ListCount(), 0) << f.txtCode.Text().toStdString();
+
+    tools = addProject(QStringLiteral("Tools"));
+    addComponent(tools, vbide::ComponentType::StdModule, "modTools",
+        {"Option Explicit", "Public Sub Helper()", "    y = Total(5)", "End Sub"});
+    f.lbxProc->setListIndex(0);
+    EXPECT_TRUE(f.txtCode.Text().contains("y = Total(5)"));
+}
+
 // While a search runs the pointer is busy and the window repaints; Escape
 // stops the search, and what was found by then is listed.
 TEST_F(NavigatorSearch, EscapeStopsASearchAndKeepsWhatWasFound)
