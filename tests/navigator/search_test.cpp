@@ -140,6 +140,19 @@ TEST_F(NavigatorSearch, HitsGoToTheirOwnProjectAfterAnotherBecameActive)
               "Option Explicit\r\nPublic Sub Helper()\r\n    y = Total(3)\r\nEnd Sub");
 }
 
+// Two projects of a group may bear one name: each hit goes to its own.
+TEST_F(NavigatorSearch, GroupHitsOfTwoProjectsOfOneNameGoToTheirOwn)
+{
+    vbide::VBProject *twin = addProject(QStringLiteral("Billing"));
+    addComponent(twin, vbide::ComponentType::StdModule, "modTwin",
+        {"Option Explicit", "Public Sub Twin()", "    z = Total(7)", "End Sub"});
+    showAndActivate();
+    f.optGroup.setValue(true);
+    search("Total(7)");
+    ASSERT_EQ(entries(), QStringList{"_Billing.modTwin:    001   z = Total(7)"});
+    EXPECT_TRUE(f.txtCode.Text().contains("z = Total(7)")) << f.txtCode.Text().toStdString();
+}
+
 // A hit of a project closed since goes to no other project's module; a
 // project opened again under its name takes its place.
 TEST_F(NavigatorSearch, HitsOfAClosedProjectGoNowhereElse)
