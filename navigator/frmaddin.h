@@ -433,6 +433,10 @@ private:
     QString searchTarget(const QString &selected, bool takeSelected) const;
     void searchProjects(const QString &target, SearchHits &hits, workshop::RunPump &pump);
     void listHits(std::shared_ptr<SearchHits> hits);
+    // For the selected entry (entry is its text) when it is a search hit (then
+    // isHit): component N of the project its module came from, or of an open
+    // project of that name once that was closed; nullptr when there is none.
+    vbide::VBComponent *hitComponent(const QString &entry, long position, bool &isHit) const;
     void showSearchResult(const QString &before, long beforeData);
     int searchDesigners(const QString &text);
     void addDesignerHit(const QString &component, const QString &line, int &hits, bool &moduleShown);
@@ -466,8 +470,7 @@ private:
     bool showProcedureWindow(vbide::CodeModule &module, long &line, int entry);
     void showLineWindow(vbide::CodeModule &module, long line);
     long convertBookmarkEntry(int entry);
-    // Component position of the project the entry's module belongs to.
-    vbide::VBComponent *entryComponent(int entry, long position) const;
+    vbide::VBComponent *entryComponent(const QString &entry, long position) const;
     // Code points (frmaddin_codepoints.cpp, frmaddin_jump.cpp).
     void connectCodePoints();
     void refreshHistoryMenu();

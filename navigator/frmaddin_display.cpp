@@ -3,7 +3,6 @@
 // the lines around the line.
 #include "frmaddin.h"
 #include "plbentry.h"
-#include "searchhits.h"
 
 #include <controls/longline.h>
 
@@ -125,7 +124,7 @@ bool frmAddIn::showSelectedEntry()
         }
         if (position < 1)
             return false;
-        vbide::VBComponent *component = entryComponent(entry, position);
+        vbide::VBComponent *component = entryComponent(lbxProc->List(entry), position);
         module = component ? component->CodeModule() : nullptr;
         if (!module)
             return false;
@@ -167,31 +166,21 @@ long frmAddIn::convertBookmarkEntry(int entry)
     return position;
 }
 
-// Component N of the project whose module a search hit came from (or of an
-// open project of that name once it was closed); for other entries, of the
-// project an entry names ("_Proj.Module:    ..."), else of the active project.
-vbide::VBComponent *frmAddIn::entryComponent(int entry, long position) const
+// Component N of the project an entry names ("_Proj.Module:    ..."), else of
+// the active project.
+vbide::VBComponent *frmAddIn::entryComponent(const QString &entry, long position) const
 {
     if (!VBInstance)
         return nullptr;
-    int row = 0;
-    if (const auto *hits = dynamic_cast<const SearchHits *>(lbxProc->SharedRows(entry, &row))) {
-        vbide::VBProject *project = hits->project(row);
-        try {
-            if (!project)
-                project = VBInstance->VBProjects().Item(hits->projectName(row));
-            return project->VBComponents().Item(int(position));
-        } catch (const std::exception &) {
-            return nullptr;
-        }
-    }
-    const QString text = lbxProc->List(entry);
-    const qsizetype colon = text.indexOf(QStringLiteral(":    "));
-    if (text.startsWith(u'_') && colon > 2) {
-        const qsizetype dot = text.left(colon).indexOf(u'.');
+    bool isHit = false;
+    if (vbide::VBComponent *c = hitComponent(entry, position, isHit); isHit)
+        return c;
+    const qsizetype colon = entry.indexOf(QStringLiteral(":    "));
+    if (entry.startsWith(u'_') && colon > 2) {
+        const qsizetype dot = entry.left(colon).indexOf(u'.');
         if (dot > 1) {
             try {
-                vbide::VBProject *p = VBInstance->VBProjects().Item(text.mid(1, dot - 1));
+                vbide::VBProject *p = VBInstance->VBProjects().Item(entry.mid(1, dot - 1));
                 if (vbide::VBComponent *c = p->VBComponents().Item(int(position)))
                     return c;
             } catch (const std::exception &) {

@@ -110,7 +110,7 @@ bool frmAddIn::jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entry
         iCompQuery = position;
         return false;
     }
-    vbide::VBComponent *component = entryComponent(entry, position);
+    vbide::VBComponent *component = entryComponent(text, position);
     module = component ? component->CodeModule() : nullptr;
     if (!module)
         return false;

@@ -232,6 +232,25 @@ void frmAddIn::listHits(std::shared_ptr<SearchHits> hits)
     }
 }
 
+vbide::VBComponent *frmAddIn::hitComponent(const QString &entry, long position, bool &isHit) const
+{
+    isHit = false;
+    const int selected = lbxProc ? lbxProc->ListIndex() : -1;
+    int row = 0;
+    const auto *hits = selected >= 0 ? dynamic_cast<const SearchHits *>(lbxProc->SharedRows(selected, &row)) : nullptr;
+    if (!hits || !VBInstance || lbxProc->List(selected) != entry)
+        return nullptr;
+    isHit = true;
+    try {
+        vbide::VBProject *project = hits->project(row);
+        if (!project)
+            project = VBInstance->VBProjects().Item(hits->projectName(row));
+        return project->VBComponents().Item(int(position));
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
 // The module to search; empty for every module.
 QString frmAddIn::searchTarget(const QString &selected, bool takeSelected) const
 {

@@ -169,7 +169,7 @@ bool frmAddIn::mapShownBlock(int viewLine, ShownBlock &block)
     long entryLine = lbxProc->ItemData(entry);
     if (entry == 0 && lbxComp->Text() != ResultView)
         entryLine = 1;
-    vbide::VBComponent *component = entryComponent(entry, block.position);
+    vbide::VBComponent *component = entryComponent(lbxProc->List(entry), block.position);
     block.module = component ? component->CodeModule() : nullptr;
     block.shift = entryLine - iEntryViewLine;
     block.first = 1;
