@@ -53,11 +53,13 @@ class Connect;
 }
 namespace workshop {
 class frmLib;
+class RunPump;
 }
 
 namespace navigator {
 
 class EventPump;
+class SearchHits;
 
 // Code points, history and bookmarks: lasts while the window is loaded and
 // starts empty at each first activation.
@@ -200,7 +202,8 @@ public:
 
     // Search (frmaddin_search.cpp, frmaddin_designersearch.cpp).
     void cbSearch_Click();
-    void SearchInModule(vbide::CodeModule &module, QString &title);
+    // Gathers the module's hits; pump lets events run and tells a stop.
+    void SearchInModule(vbide::CodeModule &module, QString &title, SearchHits &hits, workshop::RunPump &pump);
     QString GetWordAtCursor() const;
     void cmbSearch_Click();
     void cmbSearch_KeyDown(int &KeyCode, int Shift);
@@ -445,7 +448,12 @@ private:
     // Search (frmaddin_search.cpp, frmaddin_designersearch.cpp).
     void runSearch(const QString &selected, bool takeSelected);
     QString searchTarget(const QString &selected, bool takeSelected) const;
-    void searchProjects(const QString &target);
+    void searchProjects(const QString &target, SearchHits &hits, workshop::RunPump &pump);
+    void listHits(std::shared_ptr<SearchHits> hits);
+    // For the selected entry (entry is its text) when it is a search hit (then
+    // isHit): component N of the project its module came from, or of an open
+    // project of that name once that was closed; nullptr when there is none.
+    vbide::VBComponent *hitComponent(const QString &entry, long position, bool &isHit) const;
     void showSearchResult(const QString &before, long beforeData);
     int searchDesigners(const QString &text);
     void addDesignerHit(const QString &component, const QString &line, int &hits, bool &moduleShown);

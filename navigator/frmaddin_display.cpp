@@ -179,6 +179,9 @@ vbide::VBComponent *frmAddIn::entryComponent(const QString &entry, long position
 {
     if (!VBInstance)
         return nullptr;
+    bool isHit = false;
+    if (vbide::VBComponent *c = hitComponent(entry, position, isHit); isHit)
+        return c;
     const qsizetype colon = entry.indexOf(QStringLiteral(":    "));
     if (entry.startsWith(u'_') && colon > 2) {
         const qsizetype dot = entry.left(colon).indexOf(u'.');

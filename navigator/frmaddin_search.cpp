@@ -1,8 +1,13 @@
 // The code search: the search combo with its history, the scope options, and
 // the hits of every searched module listed as a " Result" view.
+//
+// The hits are gathered first and listed at once, sorted once. The search lets
+// the window repaint as it goes, with the busy pointer; Escape stops it, and
+// what was found by then is listed.
 #include "fixedtexts.h"
 #include "frmaddin.h"
 #include "plbentry.h"
+#include "searchhits.h"
 
 #include <runtime/app.h>
 #include <runtime/flagguard.h>
@@ -15,6 +20,7 @@
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 #include <vbide/window.h>
+#include <workshop/runpump.h>
 
 
 namespace navigator {
@@ -193,21 +199,56 @@ void frmAddIn::runSearch(const QString &selected, bool takeSelected)
     }
     vb::Screen::setMousePointer(vb::vbHourglass);
     setEnabled(false);
+    auto hits = std::make_shared<SearchHits>();
     try {
+        workshop::RunPump pump;
+        workshop::RunPump::Session run(pump, {});
         if (optGroup.Value() && VBInstance && VBInstance->VBProjects().Count() < 2)
             optFndAll.setValue(true);
-        searchProjects(searchTarget(selected, takeSelected));
+        searchProjects(searchTarget(selected, takeSelected), *hits, pump);
     } catch (const std::exception &) {
+        listHits(std::move(hits));
         vb::Screen::setMousePointer(vb::vbDefault);
         setEnabled(true);
         return;
     }
+    listHits(std::move(hits));
     chkSub.setValue(forms::vbUnchecked);
     setEnabled(true);
     vb::Screen::setMousePointer(vb::vbDefault);
     lbxComp->setListIndex(0);
     bListing = false;
     showSearchResult(before, beforeData);
+}
+
+// The hits found, also by a search stopped or failed on the way, go into the
+// list at once.
+void frmAddIn::listHits(std::shared_ptr<SearchHits> hits)
+{
+    hits->finish();
+    try {
+        lbxProc->AddRows(std::move(hits));
+    } catch (const std::exception &) {
+    }
+}
+
+vbide::VBComponent *frmAddIn::hitComponent(const QString &entry, long position, bool &isHit) const
+{
+    isHit = false;
+    const int selected = lbxProc ? lbxProc->ListIndex() : -1;
+    int row = 0;
+    const auto *hits = selected >= 0 ? dynamic_cast<const SearchHits *>(lbxProc->SharedRows(selected, &row)) : nullptr;
+    if (!hits || !VBInstance || lbxProc->List(selected) != entry)
+        return nullptr;
+    isHit = true;
+    try {
+        vbide::VBProject *project = hits->project(row);
+        if (!project)
+            project = VBInstance->VBProjects().Item(hits->projectName(row));
+        return project->VBComponents().Item(int(position));
+    } catch (const std::exception &) {
+        return nullptr;
+    }
 }
 
 // The module to search; empty for every module.
@@ -225,7 +266,7 @@ QString frmAddIn::searchTarget(const QString &selected, bool takeSelected) const
     return target;
 }
 
-void frmAddIn::searchProjects(const QString &target)
+void frmAddIn::searchProjects(const QString &target, SearchHits &hits, workshop::RunPump &pump)
 {
     if (!VBInstance)
         vb::raiseError(91);
@@ -238,6 +279,9 @@ void frmAddIn::searchProjects(const QString &target)
         sSearchProject = project->Name();
         vbide::VBComponents &components = project->VBComponents();
         for (int position = 1; position <= components.Count(); ++position) {
+            pump.round();
+            if (pump.stopRequested())
+                return;
             vbide::VBComponent *component = components.Item(position);
             vbide::CodeModule *module = component->CodeModule();
             if (component->Type() == vbide::ComponentType::RelatedDocument || !module)
@@ -246,7 +290,8 @@ void frmAddIn::searchProjects(const QString &target)
             if (!target.isEmpty() && title != target)
                 continue;
             iEntryComponent = position;
-            SearchInModule(*module, title);
+            hits.beginModule(position, project);
+            SearchInModule(*module, title, hits, pump);
         }
     }
 }
@@ -267,7 +312,8 @@ void frmAddIn::showSearchResult(const QString &before, long beforeData)
     lbxComp->setListIndex(0);
 }
 
-void frmAddIn::SearchInModule(vbide::CodeModule &module, QString &title)
+void frmAddIn::SearchInModule(vbide::CodeModule &module, QString &title, SearchHits &hits,
+                              workshop::RunPump &pump)
 {
     try {
         QString text = vb::UCase(cmbSearch.Text());
@@ -284,7 +330,7 @@ void frmAddIn::SearchInModule(vbide::CodeModule &module, QString &title)
         const bool subsOnly = chkSub.Value() == forms::vbChecked && !titleSearch;
         const bool group = optGroup.Value();
         long counter = 0;
-        for (int start = 1; start <= last;) {
+        for (int start = 1; start <= last && !pump.stopRequested(); pump.round()) {
             int line = start, column = 1, endLine = -1, endColumn = -1;
             if (!module.Find(text, line, column, endLine, endColumn, whole, false, pattern) || line < start)
                 break;
@@ -298,7 +344,8 @@ void frmAddIn::SearchInModule(vbide::CodeModule &module, QString &title)
                 title = u'_' + sSearchProject + u'.' + title;
             if (titleSearch && !isTitleLine(code))
                 continue;
-            AddPlbItem(module, line, title, counter);
+            if (!hits.add(title, counter, line, code))
+                pump.requestStop();
         }
     } catch (const std::exception &e) {
         vb::MsgBox(vb::errorDescription(e));

@@ -4,7 +4,8 @@
 // lstSave holds at most five blocks, oldest first. A block is a header
 // "+()+" name " +|" selected-index (item data: the component's position)
 // followed by its entries: procedure-list entries with their item data, or
-// the code view's lines for a view named "***".
+// the code view's lines for a view named "***". The entries share their texts
+// with the list they came from and go back to: a search's hits are kept once.
 #include <navigator/fixedtexts.h>
 #include <navigator/frmaddin.h>
 
@@ -23,6 +24,13 @@ constexpr int MaxBlocks = 5;
 bool isHeader(const QString &line)
 {
     return line.startsWith(HeaderMark);
+}
+
+// The line of the first header from `from` on; the end of the list when there is none.
+int nextHeader(const forms::ListBox &list, int from)
+{
+    const int header = list.FindPrefixed(HeaderMark, from);
+    return header < 0 ? list.ListCount() : header;
 }
 
 // The header text before its " +|".
@@ -94,8 +102,8 @@ void frmAddIn::removeNewestBlock()
     --stack.iStackDepth;
     stack.iStackPos = stack.iStackDepth;
     if (stack.iStackDepth > 1) {
-        for (int i = lstSave.ListCount() - 1; i >= stack.iStackTop; --i)
-            lstSave.RemoveItem(i);
+        if (stack.iStackTop < lstSave.ListCount())
+            lstSave.RemoveItems(stack.iStackTop, lstSave.ListCount() - stack.iStackTop);
     } else {
         lstSave.Clear();
     }
@@ -103,9 +111,7 @@ void frmAddIn::removeNewestBlock()
 
 void frmAddIn::removeOldestBlock()
 {
-    lstSave.RemoveItem(0);
-    while (lstSave.ListCount() > 0 && !isHeader(lstSave.List(0)))
-        lstSave.RemoveItem(0);
+    lstSave.RemoveItems(0, nextHeader(lstSave, 1));
     --stack.iStackDepth;
     stack.iStackPos = stack.iStackDepth;
 }
@@ -120,10 +126,7 @@ void frmAddIn::appendViewLines(bool codeView)
         }
         return;
     }
-    for (int i = 0; i < lbxProc->ListCount(); ++i) {
-        lstSave.AddItem(lbxProc->List(i));
-        lstSave.setItemData(lstSave.NewIndex(), lbxProc->ItemData(i));
-    }
+    lstSave.AddItemsFrom(*lbxProc, 0, lbxProc->ListCount());
 }
 
 void frmAddIn::cmdPrev_Click()
@@ -179,8 +182,8 @@ void frmAddIn::pushLiveView()
 // the last line.
 int frmAddIn::headerLine(int ordinal) const
 {
-    for (int i = 0, seen = 0; i < lstSave.ListCount(); ++i)
-        if (isHeader(lstSave.List(i)) && ++seen == ordinal)
+    for (int i = nextHeader(lstSave, 0), seen = 0; i < lstSave.ListCount(); i = nextHeader(lstSave, i + 1))
+        if (++seen == ordinal)
             return i == lstSave.ListCount() - 1 ? -1 : i;
     return -1;
 }
@@ -254,17 +257,13 @@ bool frmAddIn::selectStackedName(const QString &name)
 
 void frmAddIn::copyBlockEntries(int header, bool toCodeView)
 {
-    for (int i = header + 1; i < lstSave.ListCount(); ++i) {
-        const QString line = lstSave.List(i);
-        if (isHeader(line))
-            break;
-        if (toCodeView) {
-            txtCode.AddItem(line);
-        } else {
-            lbxProc->AddItem(line);
-            lbxProc->setItemData(lbxProc->NewIndex(), lstSave.ItemData(i));
-        }
+    const int end = nextHeader(lstSave, header + 1);
+    if (!toCodeView) {
+        lbxProc->AddItemsFrom(lstSave, header + 1, end - header - 1);
+        return;
     }
+    for (int i = header + 1; i < end; ++i)
+        txtCode.AddItem(lstSave.List(i));
 }
 
 void frmAddIn::showRestoredView(bool codeView)

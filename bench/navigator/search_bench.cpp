@@ -1,6 +1,9 @@
 // Search speed on a large generated project: a whole-project code search for
-// a word with 1,000 hits in 500 modules of 600 lines, and a designer-property
-// search over 50 or 200 forms of 30 controls (goal: under 150 ms for 200).
+// a word with 1,000 hits in 500 modules of 600 lines, a common word with 316
+// hits in each of 200 or 800 modules (goal: 250,000 hits under 0.3 s, at most
+// 5 times the time for 4 times the hits, at most 100 bytes held a hit in each
+// view with the result stack full), and a designer-property search over 50 or
+// 200 forms of 30 controls (goal: under 150 ms for 200).
 #include <navigator/frmaddin.h>
 
 #include <runtime/prompts.h>
@@ -12,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 #include <goal.h>
+
+#include <malloc.h>
 
 #include <memory>
 
@@ -95,6 +100,80 @@ void BM_WholeProjectSearch(benchmark::State &state)
     state.SetLabel(state.range(0) ? "whole word" : "plain");
 }
 BENCHMARK(BM_WholeProjectSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int CommonLines = 752;
+constexpr int CommonHitsPerModule = 316;
+
+// 752 lines of 12-line procedures: the declaration, five lines of each
+// procedure and the five comment lines at the end name "customer".
+QString commonWordModule(int number)
+{
+    QStringList lines{QStringLiteral("Option Explicit"), QStringLiteral("Private customer As clsCustomer"), {}};
+    for (int p = 0; lines.size() + 12 <= CommonLines - 5; ++p) {
+        const QString name = QStringLiteral("Bill%1_%2").arg(number).arg(p);
+        lines << QStringLiteral("' Procedure %1").arg(p)
+              << QStringLiteral("Public Function %1(ByVal amount As Currency) As Currency").arg(name)
+              << QStringLiteral("    Dim total As Currency")
+              << QStringLiteral("    Set customer = Customers.Item(%1)").arg(p)
+              << QStringLiteral("    total = customer.Balance + amount")
+              << QStringLiteral("    If total > customer.Limit Then Exit Function")
+              << QStringLiteral("    customer.Balance = total")
+              << QStringLiteral("    Debug.Print customer.Name; total")
+              << QStringLiteral("    %1 = total").arg(name) << QStringLiteral("End Function") << QString()
+              << QString();
+    }
+    while (lines.size() < CommonLines)
+        lines << QStringLiteral("' customer notes");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// Bytes the program holds from malloc, large blocks (mapped of their own) included.
+double heldBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+// "Whole Word", "With comments", "Whole Project"; six searches fill the result
+// stack before the timed ones, and the bytes they hold are counted.
+void BM_CommonWordSearch(benchmark::State &state)
+{
+    Navigator nav;
+    const int modules = int(state.range(0));
+    for (int m = 1; m <= modules; ++m) {
+        vbide::VBComponent *c = nav.project->VBComponents().Add(vbide::ComponentType::StdModule);
+        c->setName(QStringLiteral("Module%1").arg(m));
+        c->CodeModule()->InsertLines(1, commonWordModule(m));
+    }
+    nav.show();
+    nav.f.optFndAll.setValue(true);
+    nav.f.chkWhole.setValue(forms::vbChecked);
+    nav.f.chkComnt.setValue(forms::vbChecked);
+    // A search without hits leaves the lists empty: what is held from here on is the hits'.
+    nav.f.cmbSearch.setText(QStringLiteral("NoSuchWord"));
+    nav.f.cbSearch_Click();
+    const double before = heldBytes();
+    for (int i = 0; i < 6; ++i) {
+        nav.f.cmbSearch.setText(QStringLiteral("customer"));
+        nav.f.cbSearch_Click();
+    }
+    const double held = heldBytes() - before;
+    const int views = nav.f.stack.iStackDepth + 1;
+    for (auto _ : state) {
+        nav.f.cmbSearch.setText(QStringLiteral("customer"));
+        nav.f.cbSearch_Click();
+    }
+    const int hits = nav.f.lbxProc->ListCount();
+    if (hits != modules * CommonHitsPerModule)
+        state.SkipWithError("wrong number of hits");
+    state.counters["hits"] = hits;
+    state.counters["views"] = views;
+    state.counters["MB_held"] = held / (1024 * 1024);
+    state.counters["bytes_per_hit"] = held / (double(hits) * views);
+    if (modules == 800)
+        bench::showGoal(state, "under 300 ms, at most 5x the time of 200; bytes_per_hit at most 100");
+}
+BENCHMARK(BM_CommonWordSearch)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 void addForms(Navigator &nav, int forms)
 {

@@ -8,9 +8,13 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QTimer;
 
 namespace forms {
+
+class ListRows;
 
 class Label : public Control {
 public:
@@ -255,6 +259,17 @@ public:
     void beginFill();
     void endFill();
 
+    // Many items at once, without a text of their own per item. NewIndex is -1 after each.
+    // Adds every row of a block, in sort order when Sorted; the list shares the block.
+    void AddRows(std::shared_ptr<const ListRows> rows);
+    // Adds count items of source from first on with their ItemData, sharing their texts.
+    void AddItemsFrom(const ListBox &source, int first, int count);
+    void RemoveItems(int first, int count);
+    // The first item from `from` on whose text begins with prefix; -1 when none.
+    int FindPrefixed(QStringView prefix, int from = 0) const;
+    // The block whose row item index shows (and that row), null for an item of its own.
+    const ListRows *SharedRows(int index, int *row = nullptr) const;
+
     std::function<void(int Item)> onItemCheck;
 
 protected:
@@ -482,6 +497,9 @@ private:
 // The collation of sorted lists: case-insensitive, blank before punctuation (by character
 // code) before digits before letters. Returns <0, 0 or >0.
 int compareListKeys(QStringView a, QStringView b);
+// The weight of one UTF-16 unit in that collation: compareListKeys compares texts unit
+// by unit by these weights, the shorter text first when one begins the other.
+quint32 listSortWeight(char16_t unit);
 // A key whose plain binary order is the list collation.
 QString listSortKey(const QString &text);
 

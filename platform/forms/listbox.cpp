@@ -183,6 +183,57 @@ void ListBox::AddItem(const QString &item, int index)
     d->inserted(m_newIndex);
 }
 
+void ListBox::AddRows(std::shared_ptr<const ListRows> rows)
+{
+    ensureLoaded();
+    d->release();
+    FlagGuard guard(d->settingIndex);
+    m_model->insertRows(std::move(rows), m_sorted);
+    m_newIndex = -1;
+}
+
+void ListBox::AddItemsFrom(const ListBox &source, int first, int count)
+{
+    ensureLoaded();
+    source.ensureLoaded();
+    if (count < 0 || first < 0 || first + count > source.m_model->count())
+        vb::raiseError(5);
+    d->release();
+    FlagGuard guard(d->settingIndex);
+    m_model->insertFrom(*source.m_model, first, count, m_sorted);
+    m_newIndex = -1;
+}
+
+void ListBox::RemoveItems(int first, int count)
+{
+    ensureLoaded();
+    d->release();
+    if (count < 0 || first < 0 || first + count > m_model->count())
+        vb::raiseError(5);
+    FlagGuard guard(d->settingIndex);
+    const int current = d->view->currentIndex().row();
+    m_model->removeRows(first, count);
+    if (current >= first && current < first + count)
+        d->view->setCurrentIndex({});
+    m_newIndex = -1;
+}
+
+int ListBox::FindPrefixed(QStringView prefix, int from) const
+{
+    ensureLoaded();
+    for (int i = std::max(0, from); i < m_model->count(); ++i)
+        if (m_model->startsWith(i, prefix))
+            return i;
+    return -1;
+}
+
+const ListRows *ListBox::SharedRows(int index, int *row) const
+{
+    ensureLoaded();
+    checkRow(index);
+    return m_model->sharedRows(index, row);
+}
+
 void ListBox::RemoveItem(int index)
 {
     ensureLoaded();

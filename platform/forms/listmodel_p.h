@@ -1,9 +1,14 @@
 #pragma once
 // The items of a list or combo box: text and ItemData, with sorted insertion.
+// A row is an item of the list's own or a row of a shared block (ListRows),
+// which becomes an item of the list's own when it is changed.
+
+#include <forms/listrows.h>
 
 #include <QAbstractListModel>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace forms {
@@ -30,16 +35,22 @@ public:
     // them all at once, as a reset, when the quiet ends.
     void beginQuiet();
     void endQuiet();
+    // Every row of a block (see ListBox::AddRows); count rows of another model from first on.
+    void insertRows(std::shared_ptr<const ListRows> rows, bool sorted);
+    void insertFrom(const ListModel &source, int first, int count, bool sorted);
     void remove(int row);
+    void removeRows(int first, int count);
     void clear();
     int count() const { return int(m_rows.size()); }
     bool valid(int row) const { return row >= 0 && row < count(); }
-    const QString &text(int row) const { return item(row).text; }
+    QString text(int row) const;
+    bool startsWith(int row, QStringView prefix) const;
     void setText(int row, const QString &text);
-    long itemData(int row) const { return item(row).data; }
-    void setItemData(int row, long value) { m_items[size_t(m_rows[row])].data = value; }
-    bool checked(int row) const { return item(row).checked; }
+    long itemData(int row) const;
+    void setItemData(int row, long value) { ownItem(row).data = value; }
+    bool checked(int row) const;
     void setChecked(int row, bool value);
+    const ListRows *sharedRows(int row, int *index) const;
 
 private:
     struct Item {
@@ -51,11 +62,42 @@ private:
         bool checked = false;
         QStringView sortText() const { return keyed ? QStringView(text) : QStringView(); }
     };
-    const Item &item(int row) const { return m_items[size_t(m_rows[row])]; }
-    // Rows hold slots of m_items: inserting moves 4-byte slots, not whole items.
+    // A block that rows of this list show, with the number of those rows.
+    struct Shared {
+        std::shared_ptr<const ListRows> rows;
+        qsizetype shown = 0;
+    };
+    // A row: the slot of an item of the list's own (m_items), or a block's row:
+    // SharedBit, KeyedBit (as Item::keyed), the block's number in m_blocks
+    // above the low 32 bits, the row within the block in them.
+    using Row = quint64;
+    static constexpr Row SharedBit = Row(1) << 63;
+    static constexpr Row KeyedBit = Row(1) << 62;
+    static bool isShared(Row r) { return r & SharedBit; }
+    static int blockOf(Row r) { return int((r & ~(SharedBit | KeyedBit)) >> 32); }
+    static int indexOf(Row r) { return int(quint32(r)); }
+
+    const Item &item(Row r) const { return m_items[size_t(r)]; }
+    const ListRows &block(Row r) const { return *m_blocks[size_t(blockOf(r))].rows; }
+    QString textOf(Row r) const;
+    QString sortTextOf(Row r) const;
+    // The order of two rows as the list sorts them (<0, 0, >0).
+    int compareRows(Row a, Row b) const;
+    Item &ownItem(int row);
+    Row addItem(Item item);
+    int blockNumber(const std::shared_ptr<const ListRows> &rows);
+    Row sharedRow(int number, int index, bool keyed);
+    void release(Row r);
+    int sortedPosition(QStringView key) const;
+    int sortedPosition(Row r) const;
+    void insertAt(int row, Row r);
+    void insertAll(std::vector<Row> rows, bool sorted);
+
+    // Rows hold slots of m_items: inserting moves 8-byte rows, not whole items.
     std::vector<Item> m_items;
     std::vector<int> m_freeSlots;
-    QList<int> m_rows;
+    std::vector<Shared> m_blocks;
+    QList<Row> m_rows;
     bool m_quiet = false;
 };
 

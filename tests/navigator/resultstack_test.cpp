@@ -165,6 +165,35 @@ TEST_F(ResultStack, SearchResultBlockRebuildsTheCombo)
     EXPECT_FALSE(f.cmdPrev.Enabled());
 }
 
+// A search's hits go onto the stack and back without being copied: the block
+// shows the rows the list showed, and the list restored shows them again.
+TEST_F(ResultStack, ResultBlockSharesItsHitsAndRestoresThem)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    search("Total");
+    const auto listed = [this] {
+        QStringList out;
+        for (int i = 0; i < f.lbxProc->ListCount(); ++i)
+            out << f.lbxProc->List(i) + u'=' + QString::number(f.lbxProc->ItemData(i));
+        return out;
+    };
+    const QStringList found = listed();
+    ASSERT_EQ(found.size(), 7);
+    const forms::ListRows *hits = f.lbxProc->SharedRows(0);
+    ASSERT_NE(hits, nullptr);
+    f.FillComponentList();
+    ASSERT_EQ(headers(), QStringList{" Result +|0"});
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(f.lstSave.SharedRows(i), hits) << "the block shares the hits";
+
+    f.cmdPrev_Click();
+    EXPECT_EQ(listed(), found);
+    EXPECT_EQ(f.lbxProc->SharedRows(6), hits);
+    f.lbxProc->setItemData(3, 99);
+    EXPECT_EQ(f.lstSave.ItemData(4), 2) << "a change in the list leaves the block as it was";
+}
+
 TEST_F(ResultStack, ProjectGlobalsIsLeftAndRebuiltWithItsSelection)
 {
     showAndActivate();

@@ -4,7 +4,13 @@
 
 #include <scriptedprompts.h>
 
+#include <runtime/app.h>
+
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
 
 using searchtest::NavigatorSearch;
 
@@ -98,6 +104,123 @@ TEST_F(NavigatorSearch, EditUnderAGroupHitWritesIntoItsProject)
     vbide::CodeModule *toolsModule = tools->VBComponents().Item(QStringLiteral("modTools"))->CodeModule();
     EXPECT_EQ(toolsModule->Lines(3, 1), "    y = Total(4)");
     EXPECT_EQ(module("modMain")->Lines(1, module("modMain")->CountOfLines()), billing);
+}
+
+// A hit remembers its project: after another project has become the active
+// one it still shows, jumps to and takes edits into its own project's module,
+// also when it comes back from the result stack.
+TEST_F(NavigatorSearch, HitsGoToTheirOwnProjectAfterAnotherBecameActive)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    search("Total");
+    ASSERT_EQ(entries(), wholeProjectTotal);
+    vbe.setActiveVBProject(tools);
+    f.lbxProc->setListIndex(5);
+    EXPECT_EQ(f.lblSub.Caption(), " Public Function Total(n As Long) As Long");
+    f.bJumpFromList = true;
+    f.GoToSelectedLine();
+    f.bJumpFromList = false;
+    ASSERT_NE(vbe.ActiveCodePane(), nullptr);
+    EXPECT_EQ(vbe.ActiveCodePane()->CodeModule(), module("modMain"));
+
+    f.FillComponentList();
+    ASSERT_EQ(f.lbxComp->Text(), " Project Globals");
+    f.cmdPrev_Click();
+    ASSERT_EQ(f.lbxComp->Text(), " Result");
+    f.lbxProc->setListIndex(6);
+    int at = 0;
+    for (int i = 1; i <= f.txtCode.ListCount(); ++i)
+        if (f.txtCode.List(i).trimmed() == "Total = n")
+            at = i;
+    ASSERT_GT(at, 0) << "the restored hit shows its own module";
+    f.txtCode.onUpdateString(at, "    Total = n + 1");
+    EXPECT_EQ(module("modMain")->Lines(9, 1), "    Total = n + 1");
+    EXPECT_EQ(tools->VBComponents().Item(1)->CodeModule()->Lines(1, 4),
+              "Option Explicit\r\nPublic Sub Helper()\r\n    y = Total(3)\r\nEnd Sub");
+}
+
+// Two projects of a group may bear one name: each hit goes to its own.
+TEST_F(NavigatorSearch, GroupHitsOfTwoProjectsOfOneNameGoToTheirOwn)
+{
+    vbide::VBProject *twin = addProject(QStringLiteral("Billing"));
+    addComponent(twin, vbide::ComponentType::StdModule, "modTwin",
+        {"Option Explicit", "Public Sub Twin()", "    z = Total(7)", "End Sub"});
+    showAndActivate();
+    f.optGroup.setValue(true);
+    search("Total(7)");
+    ASSERT_EQ(entries(), QStringList{"_Billing.modTwin:    001   z = Total(7)"});
+    EXPECT_TRUE(f.txtCode.Text().contains("z = Total(7)")) << f.txtCode.Text().toStdString();
+}
+
+// A hit of a project closed since goes to no other project's module; a
+// project opened again under its name takes its place.
+TEST_F(NavigatorSearch, HitsOfAClosedProjectGoNowhereElse)
+{
+    showAndActivate();
+    f.optGroup.setValue(true);
+    search("Helper");
+    ASSERT_EQ(entries(), QStringList{"_Tools.modTools:    001   Public Sub Helper()"});
+    vbe.VBProjects().Remove(tools);
+    f.txtCode.Clear();
+    f.lbxProc->setListIndex(0);
+    EXPECT_EQ(f.txtCode.ListCount(), 0) << f.txtCode.Text().toStdString();
+
+    tools = addProject(QStringLiteral("Tools"));
+    addComponent(tools, vbide::ComponentType::StdModule, "modTools",
+        {"Option Explicit", "Public Sub Helper()", "    y = Total(5)", "End Sub"});
+    f.lbxProc->setListIndex(0);
+    EXPECT_TRUE(f.txtCode.Text().contains("y = Total(5)"));
+}
+
+// While a search runs the pointer is busy and the window repaints; Escape
+// stops the search, and what was found by then is listed.
+TEST_F(NavigatorSearch, EscapeStopsASearchAndKeepsWhatWasFound)
+{
+    constexpr int modules = 600;
+    QStringList lines{"Option Explicit"};
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("    x = Needle(%1)").arg(i);
+    for (int m = 1; m <= modules; ++m)
+        addComponent(project, vbide::ComponentType::StdModule, QStringLiteral("modBig%1").arg(m).toLatin1().constData(), lines);
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    auto *edit = f.cmbSearch.widget()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    int pointer = -1;
+    bool escaped = false;
+    QElapsedTimer running;
+    QObject timers; // no timer outlives the test
+    // Timers fire only in the rounds of events the search lets run: the first
+    // notes the pointer; once the search has run a while, the key comes.
+    std::function<void()> watch = [&] {
+        if (!running.isValid()) {
+            running.start();
+            pointer = vb::Screen::MousePointer();
+        }
+        if (running.elapsed() < 20)
+            return QTimer::singleShot(1, &timers, watch);
+        escaped = true;
+        QTest::keyClick(edit, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, &timers, watch);
+    search("Needle");
+    ASSERT_TRUE(escaped) << "the search ran too short to be stopped";
+    EXPECT_EQ(pointer, vb::vbHourglass);
+    EXPECT_EQ(vb::Screen::MousePointer(), vb::vbDefault);
+    const int found = f.lbxProc->ListCount();
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, modules * 200);
+    for (int i = 1; i < found; ++i)
+        ASSERT_LE(forms::compareListKeys(f.lbxProc->List(i - 1), f.lbxProc->List(i)), 0);
+    EXPECT_EQ(comboEntries(*f.lbxComp), QStringList{" Result"});
+    EXPECT_EQ(f.lbxProc->ListIndex(), 0);
+    EXPECT_TRUE(f.Enabled());
+    EXPECT_FALSE(f.bListing);
+    EXPECT_TRUE(f.window()->isVisible()) << "the key stopped the search, not hid the window";
+
+    search("Needle");
+    EXPECT_EQ(f.lbxProc->ListCount(), modules * 200) << "the next search is not stopped";
 }
 
 TEST_F(NavigatorSearch, OptionsNarrowOrWidenTheHits)

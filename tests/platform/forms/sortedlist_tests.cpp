@@ -3,6 +3,7 @@
 // a list box filled with its view held back shows the same as one filled item by item.
 
 #include "gallery.h"
+#include "textrows.h"
 
 #include <QApplication>
 #include <QListView>
@@ -124,6 +125,26 @@ TEST_F(SortedListTest, OrderAgreesWithTheListCollation)
             EXPECT_LT(f.lstItems.ItemData(i - 1), f.lstItems.ItemData(i)) << "equal items in order of arrival";
         }
     }
+}
+
+// A block of rows is sorted once, as its texts added one by one would be; in a
+// list that has items each row finds its place as AddItem's item does.
+TEST_F(SortedListTest, RowsAddedAtOnceTakeTheOrderOfItemsAddedOneByOne)
+{
+    f.lstItems.AddRows(std::make_shared<TextRows>(trickyItems));
+    EXPECT_EQ(listed(f.lstItems), trickyOrder);
+    EXPECT_EQ(itemData(f.lstItems), trickyArrival);
+    EXPECT_EQ(f.lstItems.NewIndex(), -1);
+
+    f.lstItems.Clear();
+    constexpr int before = 12;
+    for (int i = 0; i < before; ++i) {
+        f.lstItems.AddItem(trickyItems[i]);
+        f.lstItems.setItemData(f.lstItems.NewIndex(), i);
+    }
+    f.lstItems.AddRows(std::make_shared<TextRows>(trickyItems.mid(before), before));
+    EXPECT_EQ(listed(f.lstItems), trickyOrder);
+    EXPECT_EQ(itemData(f.lstItems), trickyArrival);
 }
 
 // Items added before Sorted was set count as blank when later items find their place;
