@@ -237,6 +237,7 @@ void stageComponent(VBComponent &c, const std::optional<CompanionWrite> &compani
 void stageProject(ProjectSave &plan, vb::FileBatch &batch, std::vector<StampSlot> &stampSlots, SessionUndo &undo)
 {
     VBProject &project = *plan.project;
+    batch.recordBeside(project.FileName()); // where the next open of the project looks
     undo.keep(project);
     for (ComponentSave &s : plan.components) {
         VBComponent &c = *s.component;
@@ -265,14 +266,11 @@ void commit(vb::FileBatch &batch, const std::vector<StampSlot> &stampSlots, Sess
     } catch (const vb::VbError &e) {
         undo.restore();
         const std::vector<std::optional<vb::FileStamp>> written = batch.written();
-        bool inPart = false;
         for (size_t i = 0; i < stampSlots.size() && i < written.size(); ++i) {
-            if (written[i]) {
+            if (written[i])
                 *stampSlots[i] = written[i];
-                inPart = true;
-            }
         }
-        vb::raiseError(e.number(), (inPart ? QStringLiteral("Saved only in part: ") : QStringLiteral("Nothing was saved: "))
+        vb::raiseError(e.number(), (batch.untouched() ? QStringLiteral("Nothing was saved: ") : QStringLiteral("Saved only in part: "))
                                        + e.description());
     }
     for (size_t i = 0; i < stampSlots.size() && i < stamps.size(); ++i)
@@ -309,7 +307,7 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
     SaveResult result;
     std::vector<ProjectSave> plans;
     SessionUndo undo;
-    vb::FileBatch batch;
+    vb::FileBatch batch(options.writeCalls);
     std::vector<StampSlot> stampSlots;
     try {
         for (VBProject *project : projects)
