@@ -49,7 +49,7 @@ QString phase(const RecordText &r, const Census &before)
     return QStringLiteral("after %1 of its %2 held their new text").arg(before.fresh).arg(files(total));
 }
 
-QString opening(const RecordText &r) { return QStringLiteral("A save cut off (process %1) ").arg(r.pid); }
+QString opening(const RecordText &r) { return QStringLiteral("A save was cut off (process %1) ").arg(r.pid); }
 
 // The state the files are left in.
 QString outcome(const Census &after, int total)
@@ -169,14 +169,14 @@ QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
         s.undo();
     const int removed = s.clearAwayAll();
     const Census after = census(r.entries);
-    QString done = !r.committed ? QStringLiteral("was cleared away")
-                   : forth      ? QStringLiteral("was finished")
-                   : s.failed.isEmpty() ? QStringLiteral("was undone")
-                                        : QStringLiteral("could not be finished (%1) and was undone").arg(s.failed);
-    QString text = opening(r) + phase(r, before) + u' ' + done + QStringLiteral(": ")
+    QString done = !r.committed ? QStringLiteral("It was cleared away")
+                   : forth      ? QStringLiteral("It was finished")
+                   : s.failed.isEmpty() ? QStringLiteral("It was undone")
+                                        : QStringLiteral("It could not be finished (%1) and was undone").arg(s.failed);
+    QString text = opening(r) + phase(r, before) + QStringLiteral(". ") + done + QStringLiteral(": ")
                    + outcome(after, int(r.entries.size()));
     if (removed > 0)
-        text += QStringLiteral("; %1 it left beside them %2 removed").arg(files(removed), removed == 1 ? "was" : "were");
+        text += QStringLiteral("; %1 it had made beside them %2 removed").arg(files(removed), removed == 1 ? "was" : "were");
     for (const QString &problem : s.problems)
         text += QStringLiteral("; ") + problem;
     return text + u'.';
@@ -199,8 +199,8 @@ QString running(const QString &path)
 {
     QFile file(path);
     const std::optional<RecordText> r = file.open(QIODevice::ReadOnly) ? parseRecord(file.read(1 << 16)) : std::nullopt;
-    return QStringLiteral("A save of these files is running in another program%1 (record %2); it is left alone.")
-        .arg(r ? QStringLiteral(" (process %1)").arg(r->pid) : QString(), quoted(path));
+    return QStringLiteral("A save of these files is running in another program (%1record %2); it is left alone.")
+        .arg(r ? QStringLiteral("process %1, ").arg(r->pid) : QString(), quoted(path));
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST(CutOffSave, AKillAtAnyStepLeavesOneWholeSetOnceTheFilesAreOpenedAgain)
             const bool leftBeside = left.size() > files.whole(false).size() + 1 || left.size() > files.whole(true).size();
             EXPECT_EQ(said.size(), leftBeside ? 1 : 0) << said.join('\n').toStdString();
             if (!said.isEmpty()) {
-                EXPECT_TRUE(said.first().startsWith("A save cut off")) << said.first().toStdString();
+                EXPECT_TRUE(said.first().startsWith("A save was cut off")) << said.first().toStdString();
                 EXPECT_EQ(described.size(), 1) << "the same record was named before";
             }
             EXPECT_TRUE(finishCutOffSaves(files.anchor).isEmpty()) << "said once";
@@ -192,9 +192,9 @@ TEST(CutOffSave, ASaveCutOffWhileItReplacedItsFilesIsNamedThenFinished)
 
     const QStringList said = finishCutOffSaves(files.anchor);
     ASSERT_EQ(said.size(), 1);
-    EXPECT_EQ(said[0], (QStringLiteral("A save cut off (process %1) after 1 of its 4 files held their new text "
-                                                "was finished: every file holds its new text; 3 files it left beside them "
-                                                "were removed.").arg(end.pid)));
+    EXPECT_EQ(said[0], (QStringLiteral("A save was cut off (process %1) after 1 of its 4 files held their new text. "
+                                                "It was finished: every file holds its new text; 3 files it had made beside "
+                                                "them were removed.").arg(end.pid)));
     EXPECT_EQ(folderContents(files.dir.path()), files.whole(true));
 }
 
@@ -211,7 +211,7 @@ TEST(CutOffSave, TheNextSaveClearsAwayWhatACutOffOneLeftAndAsksForALook)
         FileBatch batch;
         const VbError e = testsupport::raisedError([&] { batch.recordBeside(files.anchor); });
         EXPECT_EQ(e.number(), 75);
-        EXPECT_TRUE(e.description().contains("before it replaced any file was cleared away: every file holds its old text"))
+        EXPECT_TRUE(e.description().contains("before it replaced any file. It was cleared away: every file holds its old text"))
             << e.what();
         EXPECT_TRUE(e.description().endsWith("Look at the files again before saving over them.")) << e.what();
         EXPECT_EQ(folderContents(files.dir.path()).size(), files.whole(false).size() + 1) << "only its own record";
@@ -304,7 +304,7 @@ TEST(CutOffSave, ASaveStillRunningInAnotherProcessIsLeftAlone)
     const QMap<QString, QByteArray> during = folderContents(files.dir.path());
     const QStringList said = finishCutOffSaves(files.anchor);
     ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].startsWith(QStringLiteral("A save of these files is running in another program (process %1)").arg(saver)))
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("A save of these files is running in another program (process %1, record ").arg(saver)))
         << said[0].toStdString();
     EXPECT_EQ(describeCutOffSaves(files.anchor), said);
     EXPECT_EQ(folderContents(files.dir.path()), during);
