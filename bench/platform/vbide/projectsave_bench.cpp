@@ -1,5 +1,7 @@
 // Saving a real-shaped project of 205 files and 140,000 lines with every file rewritten,
-// in place in its own folder.
+// in place in its own folder (goal: at most 1.5 times a save that kept no record of its
+// steps). On a disk the flushes decide the time and vary with the machine's load; with
+// TMPDIR on a tmpfs the figure is the save's own work.
 #include "realproject.h"
 
 #include <vbide/projectfiles.h>
@@ -30,7 +32,7 @@ void BM_SaveRealProjectRewritingEveryFile(benchmark::State &state)
         files = int(vbide::saveProjects({&loaded}, options).written.size());
     }
     state.counters["files"] = files;
-    bench::showGoal(state, "each file flushed once, about as long as a copy of the same files");
+    bench::showGoal(state, "at most 1.5 times a save without a record of its steps");
 }
 BENCHMARK(BM_SaveRealProjectRewritingEveryFile)->Unit(benchmark::kMillisecond);
 

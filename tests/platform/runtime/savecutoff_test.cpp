@@ -198,6 +198,40 @@ TEST(CutOffSave, ASaveCutOffWhileItReplacedItsFilesIsNamedThenFinished)
     EXPECT_EQ(folderContents(files.dir.path()), files.whole(true));
 }
 
+// A save of a group keeps its record beside each project's file: opening either project
+// settles the whole save and takes away both records.
+TEST(CutOffSave, ASaveOfTwoProjectsIsSettledByOpeningEitherOfThem)
+{
+    for (const char *opened : {"One/One.vbp", "Two/Two.vbp"}) {
+        SCOPED_TRACE(opened);
+        testsupport::TempDir dir;
+        const QString one = dir.write("One/One.vbp", "Type=Exe\r\n");
+        const QString two = dir.write("Two/Two.vbp", "Type=Exe\r\n");
+        const QString a = dir.write("One/modA.bas", "' a, old\r\n");
+        const QString b = dir.write("Two/modB.bas", "' b, old\r\n");
+        const QString c = dir.write("Two/modC.bas", "' c, old\r\n");
+        g_swaps = 0;
+        const testsupport::ChildEnd end = testsupport::runInChild([&] {
+            FileBatch batch({::write, ::fsync, ::rename, killedAtTheSecondSwap});
+            batch.recordBeside(one);
+            batch.stage(a, "' a, new\r\n");
+            batch.recordBeside(two);
+            batch.stage(b, "' b, new\r\n");
+            batch.stage(c, "' c, new\r\n");
+            batch.commit();
+        });
+        ASSERT_EQ(end.signal, SIGKILL);
+        ASSERT_TRUE(dir.exists("One/.One.vbp.tolvan-save") && dir.exists("Two/.Two.vbp.tolvan-save"));
+        const QStringList said = finishCutOffSaves(dir.file(opened));
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains("after 1 of its 3 files held their new text. It was finished")) << said[0].toStdString();
+        EXPECT_EQ(folderContents(dir.file("One")), (QMap<QString, QByteArray>{{"One.vbp", "Type=Exe\r\n"}, {"modA.bas", "' a, new\r\n"}}));
+        EXPECT_EQ(folderContents(dir.file("Two")), (QMap<QString, QByteArray>{{"Two.vbp", "Type=Exe\r\n"},
+                                                                             {"modB.bas", "' b, new\r\n"},
+                                                                             {"modC.bas", "' c, new\r\n"}}));
+    }
+}
+
 // A save killed while it stages leaves every file old; the next save of the same
 // project clears away what it left, says so, and saves nothing until asked again.
 TEST(CutOffSave, TheNextSaveClearsAwayWhatACutOffOneLeftAndAsksForALook)
