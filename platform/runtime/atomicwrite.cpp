@@ -48,29 +48,6 @@ QString writtenPath(const QString &target)
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
 }
 
-// The bytes of a file from its start; the OS's error number, 0 when read whole.
-int readWhole(const QString &path, QByteArray &bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    bytes.clear();
-    char buffer[65536];
-    int error = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
-    return error;
-}
-
 // Why a verified write of the bytes to the side file failed; 0 when it did not. The
 // attributes are given after the bytes: a write clears a set-user bit.
 int writeVerified(SideFile &file, const QByteArray &bytes, const FileWriteCalls &calls,
@@ -137,28 +114,34 @@ struct FileBatch::Impl {
         FileStamp stamp;
         if (const int error = writeVerified(fresh, bytes, calls, give, stamp); error != 0)
             raiseWriteError(75, e.target, systemReason(error));
-        const size_t index = entries.size();
-        append(entryLine(index, e), e.target);
+        append(entryLine(entries.size(), e), e.target);
         entries.push_back(e);
         stamps.push_back(stamp);
+        name(fresh, &BatchEntry::fresh, &BatchEntry::freshId, freshLine);
+        e = entries.back();
+    }
+
+    // Names the side file of the last entry, the record learning the name first.
+    void name(SideFile &side, QString BatchEntry::*path, ino_t BatchEntry::*inode,
+              QByteArray (*line)(size_t, const BatchEntry &))
+    {
         BatchEntry &staged = entries.back();
-        const int error = fresh.name([&](const QString &name) {
-            staged.fresh = name;
-            staged.freshId = fresh.inode();
-            append(freshLine(index, staged), staged.target);
+        const int error = side.name([&](const QString &name) {
+            staged.*path = name;
+            staged.*inode = side.inode();
+            append(line(entries.size() - 1, staged), staged.target);
         });
-        fresh.handOver();
-        if (error != 0 || (fresh.close() != 0 && errno != EINTR))
-            raiseWriteError(75, e.target, systemReason(error ? error : errno));
-        e = staged;
+        side.handOver();
+        if (error != 0)
+            raiseWriteError(75, staged.target, systemReason(error));
     }
 
     // A copy of the original's bytes, for a file whose text goes in place.
     void stageOldCopy(BatchEntry &e, const QString &sideFolder, const std::optional<FileAttributes> &attributes)
     {
-        QByteArray old;
-        if (const int error = readWhole(e.target, old); error != 0)
-            raiseWriteError(75, e.target, systemReason(error));
+        const std::optional<QByteArray> old = bytesOf(e.target, e.old);
+        if (!old)
+            raiseWriteError(75, e.target, QStringLiteral("it cannot be read"));
         SideFile copy(sideFolder, e.target, "old", 0600);
         // Never more open than the original: a copy that cannot have its owner stays private.
         auto give = [&] {
@@ -166,18 +149,9 @@ struct FileBatch::Impl {
                 giveAttributes(copy.fd(), *attributes);
         };
         FileStamp stamp;
-        if (const int error = writeVerified(copy, old, calls, give, stamp); error != 0)
+        if (const int error = writeVerified(copy, *old, calls, give, stamp); error != 0)
             raiseWriteError(75, e.target, systemReason(error));
-        const size_t index = entries.size() - 1;
-        BatchEntry &staged = entries.back();
-        const int error = copy.name([&](const QString &name) {
-            staged.aside = name;
-            staged.asideId = copy.inode();
-            append(asideLine(index, staged), staged.target);
-        });
-        copy.handOver();
-        if (error != 0)
-            raiseWriteError(75, e.target, systemReason(error));
+        name(copy, &BatchEntry::aside, &BatchEntry::asideId, asideLine);
     }
 
     int asideNamed(const BatchEntry &e)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -24,34 +25,6 @@ ino_t inodeAt(const QString &path)
     if (path.isEmpty() || ::lstat(native(path).constData(), &info) != 0)
         return 0;
     return info.st_ino;
-}
-
-// The bytes of the regular file at path when it is the inode given.
-std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
-{
-    if (path.isEmpty())
-        return std::nullopt;
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    std::optional<QByteArray> bytes;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == inode) {
-        bytes.emplace();
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                bytes.reset();
-            if (n <= 0)
-                break;
-            bytes->append(buffer, n);
-        }
-    }
-    ::close(fd);
-    return bytes;
 }
 
 qsizetype commonPrefix(const QByteArray &a, const QByteArray &b)
@@ -240,6 +213,33 @@ int rewriteInPlace(BatchEntry &e, const FileWriteCalls &calls, Holding done, con
 
 } // namespace
 
+std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == inode) {
+        bytes.emplace();
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                bytes.reset();
+            if (n <= 0)
+                break;
+            bytes->append(buffer, n);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 Holding holding(const BatchEntry &e)
 {
     const ino_t target = inodeAt(e.target);
@@ -311,8 +311,8 @@ int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep)
     // The text the target does not hold goes first: a file written in place is told by the
     // texts beside it until the last one goes.
     const bool holdsNew = e.kind == EntryKind::InPlace && holding(e) == Holding::New;
-    for (const QString &path : holdsNew ? std::initializer_list<QString>{e.aside, e.fresh}
-                                        : std::initializer_list<QString>{e.fresh, e.aside}) {
+    const std::array<QString, 2> order = holdsNew ? std::array{e.aside, e.fresh} : std::array{e.fresh, e.aside};
+    for (const QString &path : order) {
         const ino_t there = inodeAt(path);
         if (path == e.target || there == 0 || (there != e.freshId && there != oldCopy))
             continue;

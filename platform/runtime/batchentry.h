@@ -4,11 +4,13 @@
 // now (by inode, or by bytes for a file written in place) before it acts, so the same
 // steps go on with a batch that a kill or a power loss cut off at any point, and never
 // touch a file that another program wrote since.
+#include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 
 namespace vb {
 
@@ -54,6 +56,9 @@ int backward(BatchEntry &e, const FileWriteCalls &calls);
 QString oldTextKeptAt(const BatchEntry &e);
 // Where the target's new text lies beside it; "" when nowhere.
 QString newTextKeptAt(const BatchEntry &e);
+
+// The bytes of the regular file a name holds when it is the inode given.
+std::optional<QByteArray> bytesOf(const QString &path, ino_t inode);
 
 enum class Keep { Nothing, OldText, Both };
 // Removes the files the batch made beside the target, except those to keep; how many.

@@ -225,38 +225,38 @@ QString settleCutOffSave(RecordFile &record, const FileWriteCalls &calls)
     return said;
 }
 
-QStringList describeCutOffSaves(const QString &anchor)
+namespace {
+
+// What `take` says of each record beside the anchor, each opened for a change or to be read.
+QStringList eachRecord(const QString &anchor, bool change, const std::function<QString(RecordFile &)> &take)
 {
     QStringList said;
     for (const QString &place : recordPlaces(anchor)) {
         std::unique_ptr<RecordFile> file;
-        const RecordFile::Opened opened = RecordFile::openExisting(place, false, file);
+        const RecordFile::Opened opened = RecordFile::openExisting(place, change, file);
         if (opened == RecordFile::Opened::Busy)
             said << running(place);
         if (opened != RecordFile::Opened::Done)
             continue;
-        if (const std::optional<RecordText> r = parseRecord(file->text())) {
-            if (const QString text = described(*r, place); !text.isEmpty())
-                said << text;
-        }
+        if (const QString text = take(*file); !text.isEmpty())
+            said << text;
     }
     return said;
 }
 
+} // namespace
+
+QStringList describeCutOffSaves(const QString &anchor)
+{
+    return eachRecord(anchor, false, [](RecordFile &file) {
+        const std::optional<RecordText> r = parseRecord(file.text());
+        return r ? described(*r, file.path()) : QString();
+    });
+}
+
 QStringList finishCutOffSaves(const QString &anchor, const FileWriteCalls &calls)
 {
-    QStringList said;
-    for (const QString &place : recordPlaces(anchor)) {
-        std::unique_ptr<RecordFile> file;
-        const RecordFile::Opened opened = RecordFile::openExisting(place, true, file);
-        if (opened == RecordFile::Opened::Busy)
-            said << running(place);
-        if (opened != RecordFile::Opened::Done)
-            continue;
-        if (const QString text = settleCutOffSave(*file, calls); !text.isEmpty())
-            said << text;
-    }
-    return said;
+    return eachRecord(anchor, true, [&calls](RecordFile &file) { return settleCutOffSave(file, calls); });
 }
 
 } // namespace vb

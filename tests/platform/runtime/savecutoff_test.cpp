@@ -9,6 +9,7 @@
 #include <runtime/vberror.h>
 
 #include <childrun.h>
+#include <countedsteps.h>
 #include <qtprinters.h>
 #include <folderfiles.h>
 #include <tempdir.h>
@@ -27,29 +28,9 @@ using testsupport::folderContents;
 
 namespace {
 
-// Every call of a save that changes the disk is counted; the one numbered g_killAt ends
-// the process before it is made, as a kill -9 between two steps would.
-int g_calls = 0;
-int g_killAt = 0;
+using testsupport::CountedSteps;
 
-void step()
-{
-    if (++g_calls == g_killAt)
-        ::raise(SIGKILL);
-}
-
-ssize_t countedWrite(int fd, const void *data, size_t size) { return step(), ::write(fd, data, size); }
-int countedFsync(int fd) { return step(), ::fsync(fd); }
-int countedRename(const char *from, const char *to) { return step(), ::rename(from, to); }
-int countedExchange(const char *a, const char *b) { return step(), exchangeNames(a, b); }
-int countedUnlink(const char *path) { return step(), ::unlink(path); }
-int countedTruncate(int fd, off_t size) { return step(), ::ftruncate(fd, size); }
-int countedLink(const char *from, const char *to) { return step(), linkNames(from, to); }
-int noExchange(const char *, const char *) { return step(), errno = EINVAL, -1; }
-int noLink(const char *, const char *) { return step(), errno = EPERM, -1; }
-
-const FileWriteCalls kCounted{countedWrite, countedFsync, countedRename, countedExchange,
-                              countedUnlink, countedTruncate, countedLink};
+const FileWriteCalls kCounted = CountedSteps::calls();
 
 FileWriteCalls counted(int (*exchange)(const char *, const char *), int (*link)(const char *, const char *))
 {
@@ -115,8 +96,8 @@ struct Way {
 
 const Way kWays[] = {
     {"the files swapped", kCounted, false},
-    {"no swap: each original linked aside", counted(noExchange, countedLink), false},
-    {"no swap and no links: each original moved aside", counted(noExchange, noLink), false},
+    {"no swap: each original linked aside", counted(CountedSteps::noExchange, CountedSteps::link), false},
+    {"no swap and no links: each original moved aside", counted(CountedSteps::noExchange, CountedSteps::noLink), false},
     {"a file with a second name, written in place", kCounted, true},
 };
 
@@ -128,8 +109,7 @@ TEST(CutOffSave, AKillAtAnyStepLeavesOneWholeSetOnceTheFilesAreOpenedAgain)
         for (int n = 1; n < 500; ++n) {
             SCOPED_TRACE(n);
             const SavedFiles files(way.hardLink);
-            g_calls = 0;
-            g_killAt = n;
+            CountedSteps::killAtStep(n);
             const testsupport::ChildEnd end = testsupport::runInChild([&] { files.save(way.calls); });
             const QMap<QString, QByteArray> left = folderContents(files.dir.path());
             if (end.exited) {
@@ -237,8 +217,7 @@ TEST(CutOffSave, ASaveOfTwoProjectsIsSettledByOpeningEitherOfThem)
 TEST(CutOffSave, TheNextSaveClearsAwayWhatACutOffOneLeftAndAsksForALook)
 {
     const SavedFiles files(false);
-    g_calls = 0;
-    g_killAt = 12;
+    CountedSteps::killAtStep(12);
     ASSERT_EQ(testsupport::runInChild([&] { files.save(kCounted); }).signal, SIGKILL);
     ASSERT_GT(folderContents(files.dir.path()).size(), files.whole(false).size() + 1);
     {
@@ -267,8 +246,7 @@ TEST(CutOffSave, ALoneWriteCutOffLeavesItsFileWholeAndTheNextWriteCleansUp)
         SCOPED_TRACE(n);
         testsupport::TempDir dir;
         const QString ini = dir.write("Tolvan.ini", "[Settings]\r\nDisplayOnConnect=0\r\n");
-        g_calls = 0;
-        g_killAt = n;
+        CountedSteps::killAtStep(n);
         const testsupport::ChildEnd end = testsupport::runInChild([&] {
             writeFileAtomic(ini, "[Settings]\r\nDisplayOnConnect=1\r\n", kCounted);
         });

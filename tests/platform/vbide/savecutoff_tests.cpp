@@ -11,6 +11,7 @@
 #include <runtime/vberror.h>
 
 #include <childrun.h>
+#include <countedsteps.h>
 #include <folderfiles.h>
 #include <scriptedprompts.h>
 #include <vberrorof.h>
@@ -30,20 +31,7 @@ using testsupport::folderContents;
 
 namespace {
 
-int g_calls = 0;
-int g_killAt = 0;
-
-void step()
-{
-    if (++g_calls == g_killAt)
-        ::raise(SIGKILL);
-}
-
-ssize_t countedWrite(int fd, const void *data, size_t size) { return step(), ::write(fd, data, size); }
-int countedFsync(int fd) { return step(), ::fsync(fd); }
-int countedRename(const char *from, const char *to) { return step(), ::rename(from, to); }
-int countedExchange(const char *a, const char *b) { return step(), vb::exchangeNames(a, b); }
-int countedUnlink(const char *path) { return step(), ::unlink(path); }
+using testsupport::CountedSteps;
 
 // The sample with three modules changed by a wizard and a module added: what a save writes.
 void changeAndSave(const QString &vbp, const vb::FileWriteCalls &calls)
@@ -68,11 +56,8 @@ struct CutOffSample {
     // Killed at the numbered step; false when the save ran through first.
     bool cutOffAt(int n)
     {
-        g_calls = 0;
-        g_killAt = n;
-        const testsupport::ChildEnd end = testsupport::runInChild([&] {
-            changeAndSave(vbp, {countedWrite, countedFsync, countedRename, countedExchange, countedUnlink});
-        });
+        CountedSteps::killAtStep(n);
+        const testsupport::ChildEnd end = testsupport::runInChild([&] { changeAndSave(vbp, CountedSteps::calls()); });
         EXPECT_TRUE(end.exited || end.signal == SIGKILL);
         return !end.exited;
     }
