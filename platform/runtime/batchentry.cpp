@@ -2,12 +2,14 @@
 
 #include "atomicwrite.h"
 #include "sidefile.h"
+#include "textfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <array>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -224,17 +226,8 @@ std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
     std::optional<QByteArray> bytes;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == inode) {
         bytes.emplace();
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                bytes.reset();
-            if (n <= 0)
-                break;
-            bytes->append(buffer, n);
-        }
+        if (readOpenFile(fd, *bytes, info.st_size, std::numeric_limits<int>::max()) != 0)
+            bytes.reset();
     }
     ::close(fd);
     return bytes;
