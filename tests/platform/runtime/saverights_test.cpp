@@ -204,8 +204,9 @@ TEST(SaveRights, AsAnotherUserTheSaveKeepsOwnerGroupAndModeAndRefusesWhatItMayNo
         ASSERT_TRUE(as.end.exited) << as.end.signal;
         ::chmod(native(dir.file("Project")).constData(), 0755);
         EXPECT_EQ(as.end.code, c.saved ? 0 : 3) << as.error.toStdString();
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_TRUE(as.error.contains(file + "\" (" + c.refusal + ")")) << as.error.toStdString();
+        }
         const struct stat after = statusOf(file);
         EXPECT_EQ(dir.read("Project/frmMain.frm"), c.saved ? "VERSION 5.00\r\n' new\r\n" : "VERSION 5.00\r\n' old\r\n");
         EXPECT_EQ(after.st_uid, c.owner);

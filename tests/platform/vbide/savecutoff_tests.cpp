@@ -89,8 +89,9 @@ TEST(ProjectCutOff, AKillAtAnyStepOfASaveIsSettledBeforeTheProjectLoads)
         const QMap<QString, QByteArray> after = sample.now();
         EXPECT_TRUE(after == sample.before || after == saved) << "one whole set";
         EXPECT_LE(said.size(), 1);
-        if (left.size() > std::max(sample.before.size(), saved.size()) + 1)
+        if (left.size() > std::max(sample.before.size(), saved.size()) + 1) {
             EXPECT_EQ(said.size(), 1) << "what was left beside the files is said";
+        }
         for (const LoadMessage &m : said)
             EXPECT_EQ(m.file, sample.vbp);
         VBE vbe;
