@@ -3,10 +3,14 @@
 //   TOLVAN_FAULT=CALL:N:SIGNAL   CALL one of renameat2, rename, write, fsync, ftruncate,
 //                                unlink, linkat; SIGNAL a number (9 kills)
 //   TOLVAN_FAULT_PATH=TEXT       only calls on a path (or a file) whose name holds TEXT count
+//   TOLVAN_CREATED_MODES=FILE    each file made (open with O_CREAT or O_TMPFILE) on such a
+//                                path adds a line "MODE PATH" (octal) to FILE
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
 #include <dlfcn.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -47,6 +51,23 @@ void counted(const char *call, int matches)
 {
     if (matches && g_at > 0 && strcmp(call, g_call) == 0 && ++g_seen == g_at)
         kill(getpid(), g_signal);
+}
+
+// The mode a file is made with, before the umask, as the program asked for it.
+void noteCreated(const char *path, int flags, mode_t mode)
+{
+    const char *log = getenv("TOLVAN_CREATED_MODES");
+    if (!log || !*log || !(flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE) || !named(path))
+        return;
+    if (FILE *f = fopen(log, "a")) {
+        fprintf(f, "%o %s\n", unsigned(mode), path);
+        fclose(f);
+    }
+}
+
+mode_t modeArgument(int flags, va_list args)
+{
+    return flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
 }
 
 // The call the program would have made.
@@ -108,6 +129,28 @@ int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
     static const auto real = realCall<int (*)(int, const char *, int, const char *, int)>("linkat");
     counted("linkat", named(to));
     return real(fromDir, from, toDir, to, flags);
+}
+
+int open(const char *path, int flags, ...)
+{
+    static const auto real = realCall<int (*)(const char *, int, ...)>("open");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeArgument(flags, args);
+    va_end(args);
+    noteCreated(path, flags, mode);
+    return real(path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static const auto real = realCall<int (*)(const char *, int, ...)>("open64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeArgument(flags, args);
+    va_end(args);
+    noteCreated(path, flags, mode);
+    return real(path, flags, mode);
 }
 
 } // extern "C"

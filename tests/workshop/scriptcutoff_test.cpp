@@ -34,15 +34,17 @@ struct ScriptRun {
     QString err;
 };
 
-// tolvan-script as a shell starts it, with the fault (CALL:N:SIGNAL) preloaded.
-ScriptRun runScript(const QStringList &args, const QString &fault, const QString &faultPath)
+// tolvan-script as a shell starts it, with the fault (CALL:N:SIGNAL) preloaded; the modes
+// of the files it makes on faultPath are logged to the file `modes` names.
+ScriptRun runScript(const QStringList &args, const QString &fault, const QString &faultPath, const QString &modes = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    if (!fault.isEmpty()) {
+    if (!fault.isEmpty() || !modes.isEmpty()) {
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TOLVAN_FAULT_LIBRARY));
         env.insert(QStringLiteral("TOLVAN_FAULT"), fault);
+        env.insert(QStringLiteral("TOLVAN_CREATED_MODES"), modes);
         env.insert(QStringLiteral("TOLVAN_FAULT_PATH"), faultPath);
         // A sanitized build: the preloaded library comes before the sanitizer's.
         env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
@@ -145,6 +147,26 @@ TEST(ScriptCutOff, TheNextRunSettlesASaveAKillCutOffAndSaysSoOnce)
         const ScriptRun again = runScript({"--project", sample.vbp, "--home", AddIn, sample.wizard}, {}, {});
         EXPECT_EQ(again.err, QString()) << "said once";
     }
+}
+
+// A private file's new text is never in a file more open than it, not even for a moment:
+// every file the save makes beside it is made private.
+TEST(ScriptCutOff, TheFilesASaveMakesBesideAPrivateFileArePrivateFromTheStart)
+{
+    SampleCopy sample;
+    for (const char *name : {"modFiles.bas", "modMain.bas", "clsCustomer.cls"})
+        QFile::setPermissions(sample.dir.file(QStringLiteral("Sample/") + name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString modes = sample.dir.file("modes.txt");
+    const ScriptRun run = runScript({"--project", sample.vbp, "--save", "--home", AddIn, sample.wizard}, {},
+                                    sample.dir.file("Sample"), modes);
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    const QStringList made = QString::fromUtf8(sample.dir.read("modes.txt")).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_GE(made.size(), 4) << "three files and the record";
+    for (const QString &line : made)
+        EXPECT_EQ(line.section(u' ', 0, 0).toUInt(nullptr, 8) & 077, 0u) << line.toStdString();
+    for (const char *name : {"modFiles.bas", "modMain.bas", "clsCustomer.cls"})
+        EXPECT_EQ(QFile::permissions(sample.dir.file(QStringLiteral("Sample/") + name)),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 } // namespace
