@@ -229,13 +229,13 @@ struct FileBatch::Impl {
         record.remove();
     }
 
-    [[noreturn]] void fail(const BatchEntry &failed, const QString &reason)
+    [[noreturn]] void fail(const QString &target, const QString &reason)
     {
         std::vector<Keep> keep(entries.size(), Keep::Nothing);
         const QString problems = rollBack(keep);
         syncFolders();
         end(keep);
-        raiseError(75, errorText(75) + QStringLiteral(": cannot write \"") + failed.target + QStringLiteral("\" (")
+        raiseError(75, errorText(75) + QStringLiteral(": cannot write \"") + target + QStringLiteral("\" (")
                            + reason + u')' + problems);
     }
 };
@@ -298,14 +298,14 @@ std::vector<FileStamp> FileBatch::commit()
     if (error == 0)
         error = d->makeDurable();
     if (error != 0)
-        d->fail(d->entries.front(), systemReason(error));
+        d->fail(QString(d->entries.front().target), systemReason(error));
     // Renames first: a file changed in place is the slowest to put back.
     for (const bool inPlace : {false, true}) {
         for (BatchEntry &e : d->entries) {
             if ((e.kind == EntryKind::InPlace) != inPlace)
                 continue;
             if (const int failed = forward(e, d->calls, [this](const BatchEntry &a) { return d->asideNamed(a); }); failed != 0)
-                d->fail(e, systemReason(failed));
+                d->fail(QString(e.target), systemReason(failed));
         }
     }
     d->syncFolders();
