@@ -32,6 +32,8 @@ std::optional<QByteArray> sized(Read read)
         const ssize_t size = read(nullptr, 0);
         if (size < 0)
             return std::nullopt;
+        if (size == 0)
+            return QByteArray();
         QByteArray bytes(size, '\0');
         const ssize_t got = read(bytes.data(), size_t(bytes.size()));
         if (got >= 0) {
@@ -85,17 +87,20 @@ std::optional<FileAttributes> attributesOf(int fd)
     return FileAttributes{info.st_uid, info.st_gid, mode_t(info.st_mode & 07777), std::move(*extended)};
 }
 
-void giveExtended(int fd, const std::vector<std::pair<QByteArray, QByteArray>> &to)
+// Whether the file's extended attributes were changed.
+bool giveExtended(int fd, const std::vector<std::pair<QByteArray, QByteArray>> &to)
 {
+    bool changed = !to.empty();
     if (const auto had = extendedOf(fd)) {
         for (const auto &[name, value] : *had) {
             const bool kept = std::any_of(to.begin(), to.end(), [&](const auto &a) { return a.first == name; });
             if (!kept)
-                ::fremovexattr(fd, name.constData());
+                changed = ::fremovexattr(fd, name.constData()) == 0 || changed;
         }
     }
     for (const auto &[name, value] : to)
         ::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0);
+    return changed;
 }
 
 } // namespace
@@ -118,9 +123,9 @@ bool giveAttributes(int fd, const FileAttributes &to)
     if (::fchown(fd, to.owner, to.group) != 0)
         return false;
     ::fchmod(fd, to.mode);
-    giveExtended(fd, to.extended);
     // An access ACL taken away or given sets the group bits anew.
-    ::fchmod(fd, to.mode);
+    if (giveExtended(fd, to.extended))
+        ::fchmod(fd, to.mode);
     return attributesOf(fd) == to;
 }
 
@@ -128,7 +133,7 @@ int writeRefusal(const QString &path, bool folder)
 {
     // With no set-user or set-group program around, the plain check is the kernel's own
     // (ACLs included); AT_EACCESS asks with the effective ids otherwise.
-    const int flags = ::geteuid() == ::getuid() && ::getegid() == ::getgid() ? 0 : AT_EACCESS;
+    static const int flags = ::geteuid() == ::getuid() && ::getegid() == ::getgid() ? 0 : AT_EACCESS;
     const int wanted = folder ? W_OK | X_OK : W_OK;
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), wanted, flags) == 0 ? 0 : errno;
 }
