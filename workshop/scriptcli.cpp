@@ -421,6 +421,9 @@ bool chooseAddInFolder(const ScriptCliOptions &options, QIODevice &err)
 
 bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
 {
+    // What a save cut off earlier left is put right first, and said.
+    for (const vbide::LoadMessage &m : vbide::finishCutOffSaves(path))
+        write(err, m.toString() + QLatin1Char('\n'));
     const bool loaded = vbide::loadProjectOrGroup(vbe, path);
     for (const vbide::LoadMessage &m : vbe.loadMessages)
         write(err, m.toString() + QLatin1Char('\n'));
@@ -725,7 +728,8 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
         return code;
     if (options.save && (!saving || !saveProjects(vbe, err)))
         return ScriptCliFailed;
-    return ScriptCliRan;
+    // Ctrl+C while the files were replaced waited until they all were.
+    return interrupted && interrupted() ? ScriptCliStopped : ScriptCliRan;
 }
 
 int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err, const InterruptCheck &interrupted)

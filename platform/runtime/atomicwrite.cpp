@@ -1,9 +1,13 @@
 #include "atomicwrite.h"
 
-#include "filesystem.h"
+#include "batchentry.h"
+#include "fileattributes.h"
 #include "paths.h"
 #include "sandbox.h"
+#include "saverecord.h"
+#include "saverecovery.h"
 #include "sidefile.h"
+#include "signalhold.h"
 #include "textfile.h"
 #include "vberror.h"
 
@@ -26,9 +30,14 @@ void checkWritable(const QString &target)
         raiseWriteError(76, target, QStringLiteral("the folder does not exist"));
     if (info.isDir())
         raiseWriteError(75, target, QStringLiteral("a folder has this name"));
-    if (info.exists() && isReadOnly(target))
+    if (!info.exists())
+        return;
+    if (!(info.permissions() & QFileDevice::WriteOwner))
         raiseWriteError(75, target, QStringLiteral("the file is read-only"));
-    if (info.exists() && !info.isFile())
+    if (const int refused = writeRefusal(target); refused != 0)
+        raiseWriteError(75, target, refused == EACCES ? QStringLiteral("the file is read-only: this user may not write it")
+                                                      : systemReason(refused));
+    if (!info.isFile())
         raiseWriteError(75, target, QStringLiteral("it is not a regular file"));
 }
 
@@ -39,222 +48,30 @@ QString writtenPath(const QString &target)
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
 }
 
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-bool nameExists(const QByteArray &path)
-{
-    struct stat info {};
-    return ::lstat(path.constData(), &info) == 0;
-}
-
-// Closes a file descriptor on every exit.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : m_fd(fd) {}
-    ~OpenFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Why a verified write of the bytes to the side file failed; 0 when it did not.
-int writeVerified(SideFile &file, const QByteArray &bytes, const FileWriteCalls &calls, FileStamp &stamp)
+// Why a verified write of the bytes to the side file failed; 0 when it did not. The
+// attributes are given after the bytes: a write clears a set-user bit.
+int writeVerified(SideFile &file, const QByteArray &bytes, const FileWriteCalls &calls,
+                  const std::function<void()> &afterBytes, FileStamp &stamp)
 {
     int error = writeAll(calls, file.fd(), bytes);
+    if (error == 0 && afterBytes)
+        afterBytes();
     struct stat written {};
     if (error == 0)
         error = flushAndCheck(calls, file.fd(), bytes.size(), written);
     if (error == 0)
         stamp = fileStampOf(written, bytes);
-    if (const int closed = file.close(); error == 0)
-        error = closed;
     return error;
 }
 
-// The bytes of an open file from its start; the OS's error number, 0 when read whole.
-int readWhole(int fd, QByteArray &bytes)
+// The file's stamp as it is at the target when the target holds what the batch wrote.
+FileStamp stampAtTarget(const BatchEntry &e, const FileStamp &written)
 {
-    bytes.clear();
-    char buffer[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return 0;
-        bytes.append(buffer, n);
-        at += n;
-    }
-}
-
-// The open file's text replaced by bytes, flushed and checked; `written` its status after.
-int overwrite(int fd, const QByteArray &bytes, const FileWriteCalls &calls, struct stat &written)
-{
-    if (::lseek(fd, 0, SEEK_SET) != 0)
-        return errno;
-    if (const int error = writeAll(calls, fd, bytes); error != 0)
-        return error;
-    if (::ftruncate(fd, off_t(bytes.size())) != 0)
-        return errno;
-    return flushAndCheck(calls, fd, bytes.size(), written);
-}
-
-enum class Placed { No, New, Exchanged, MovedAside, InPlace };
-
-// One file of a batch: its new bytes beside the target and, once it takes the target's
-// place, where the original is until the batch ends.
-struct StagedFile {
-    QString target;
-    std::unique_ptr<SideFile> file; // the new bytes; after a swap, the original
-    FileStamp stamp;                // of the new bytes as written
-    bool inPlace = false;           // the target has other hard links
-    QByteArray bytes;               // the new bytes, kept for inPlace
-    Placed placed = Placed::No;
-    std::unique_ptr<SideFile> aside; // the original moved aside, or a copy of its bytes
-    QByteArray oldBytes;             // inPlace: the original's bytes
-    bool landed = false;             // the target holds the new bytes
-
-    QByteArray encodedTarget() const { return QFile::encodeName(target); }
-};
-
-// The target's place taken by renames; the OS's error number, 0 when done.
-int placeByRename(StagedFile &s, const FileWriteCalls &calls)
-{
-    const QByteArray target = s.encodedTarget();
-    const QByteArray temp = s.file->encodedPath();
-    if (!nameExists(target)) {
-        if (calls.rename(temp.constData(), target.constData()) != 0)
-            return errno;
-        s.file->moved();
-        s.placed = Placed::New;
-        s.landed = true;
-        return 0;
-    }
-    // The two names swap at once: the original lies at the temporary name until the end.
-    if (calls.exchange(temp.constData(), target.constData()) == 0) {
-        s.placed = Placed::Exchanged;
-        s.landed = true;
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    // A file system that cannot swap names: the original moves aside first.
-    s.aside = std::make_unique<SideFile>(s.target, "old");
-    s.aside->close();
-    if (calls.rename(target.constData(), s.aside->encodedPath().constData()) != 0)
-        return errno;
-    s.placed = Placed::MovedAside;
-    if (calls.rename(temp.constData(), target.constData()) != 0)
-        return errno;
-    s.file->moved();
-    s.landed = true;
-    return 0;
-}
-
-// A file with other hard links gets the new text in place, its old text set aside
-// beside it first; the OS's error number, 0 when done.
-int placeInPlace(StagedFile &s, const FileWriteCalls &calls)
-{
-    const OpenFile file(::open(s.encodedTarget().constData(), O_RDWR | O_CLOEXEC));
-    struct stat info {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0)
-        return errno;
-    if (const int error = readWhole(file.fd(), s.oldBytes); error != 0)
-        return error;
-    s.aside = std::make_unique<SideFile>(s.target, "old");
-    s.aside->takeAttributes(info);
-    FileStamp asideStamp;
-    if (const int error = writeVerified(*s.aside, s.oldBytes, calls, asideStamp); error != 0)
-        return error;
-    s.placed = Placed::InPlace;
-    struct stat written {};
-    if (const int error = overwrite(file.fd(), s.bytes, calls, written); error != 0)
-        return error;
-    s.stamp = fileStampOf(written, s.bytes);
-    s.landed = true;
-    return 0;
-}
-
-int place(StagedFile &s, const FileWriteCalls &calls)
-{
-    return s.inPlace ? placeInPlace(s, calls) : placeByRename(s, calls);
-}
-
-int restoreInPlace(StagedFile &s, const FileWriteCalls &calls)
-{
-    const OpenFile file(::open(s.encodedTarget().constData(), O_WRONLY | O_CLOEXEC));
-    struct stat written {};
-    if (file.fd() < 0)
-        return errno;
-    return overwrite(file.fd(), s.oldBytes, calls, written);
-}
-
-// The original back at the target; "" when it is, else why not and where it is kept.
-QString putBack(StagedFile &s, const FileWriteCalls &calls)
-{
-    int error = 0;
-    SideFile *kept = nullptr;
-    switch (s.placed) {
-    case Placed::No:
-        return {};
-    case Placed::New:
-        if (::unlink(s.encodedTarget().constData()) != 0)
-            error = errno;
-        break;
-    case Placed::Exchanged:
-        if (calls.exchange(s.file->encodedPath().constData(), s.encodedTarget().constData()) != 0) {
-            error = errno;
-            kept = s.file.get();
-        }
-        break;
-    case Placed::MovedAside:
-        if (calls.rename(s.aside->encodedPath().constData(), s.encodedTarget().constData()) != 0) {
-            error = errno;
-            kept = s.aside.get();
-        } else {
-            s.aside->moved();
-        }
-        break;
-    case Placed::InPlace:
-        if ((error = restoreInPlace(s, calls)) != 0)
-            kept = s.aside.get();
-        break;
-    }
-    if (error == 0) {
-        s.landed = false;
-        return {};
-    }
-    QString why = QStringLiteral("; the old \"%1\" could not be put back (%2)").arg(s.target, systemReason(error));
-    if (kept) {
-        kept->keep();
-        why += QStringLiteral(": it is kept as \"%1\"").arg(kept->path());
-    }
-    return why;
-}
-
-// The file's stamp as it is now at the target, when the target is still the file written.
-FileStamp stampAtTarget(const StagedFile &s)
-{
-    FileStamp now = fileStampOf(s.target);
-    if (!now.exists || now.device != s.stamp.device || now.inode != s.stamp.inode)
-        return s.stamp;
-    now.content = s.stamp.content;
+    FileStamp now = fileStampOf(e.target);
+    const ino_t expected = e.kind == EntryKind::InPlace ? e.old : e.freshId;
+    if (!now.exists || now.inode != quint64(expected))
+        return written;
+    now.content = written.content;
     return now;
 }
 
@@ -265,93 +82,237 @@ int exchangeNames(const char *first, const char *second)
     return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
 }
 
+int linkNames(const char *from, const char *to) { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW); }
+
 struct FileBatch::Impl {
     FileWriteCalls calls;
-    std::vector<StagedFile> staged;
+    SaveRecord record;
+    bool recordPlaced = false; // a caller named where the record lies
+    std::vector<BatchEntry> entries;
+    std::vector<FileStamp> stamps; // of the new bytes as written
     std::vector<std::optional<FileStamp>> written;
+    bool untouched = true;
+
+    explicit Impl(const FileWriteCalls &c) : calls(c), record(c) {}
+
+    void append(const QByteArray &line, const QString &target)
+    {
+        if (const int error = record.append(line); error != 0)
+            raiseWriteError(75, target, systemReason(error));
+    }
+
+    // The new bytes in a file beside the target that the record names; the entry's kind
+    // becomes InPlace when that file could not have the original's attributes.
+    void stageFresh(BatchEntry &e, const QString &sideFolder, const std::optional<FileAttributes> &attributes,
+                    const QByteArray &bytes)
+    {
+        SideFile fresh(sideFolder, e.target, "tmp", e.kind == EntryKind::Create ? 0666 : 0600);
+        auto give = [&] {
+            if (e.kind == EntryKind::Replace && !giveAttributes(fresh.fd(), *attributes))
+                e.kind = EntryKind::InPlace;
+        };
+        FileStamp stamp;
+        if (const int error = writeVerified(fresh, bytes, calls, give, stamp); error != 0)
+            raiseWriteError(75, e.target, systemReason(error));
+        append(entryLine(entries.size(), e), e.target);
+        entries.push_back(e);
+        stamps.push_back(stamp);
+        name(fresh, &BatchEntry::fresh, &BatchEntry::freshId, freshLine);
+        e = entries.back();
+    }
+
+    // Names the side file of the last entry, the record learning the name first.
+    void name(SideFile &side, QString BatchEntry::*path, ino_t BatchEntry::*inode,
+              QByteArray (*line)(size_t, const BatchEntry &))
+    {
+        BatchEntry &staged = entries.back();
+        const int error = side.name([&](const QString &name) {
+            staged.*path = name;
+            staged.*inode = side.inode();
+            append(line(entries.size() - 1, staged), staged.target);
+        });
+        side.handOver();
+        if (error != 0)
+            raiseWriteError(75, staged.target, systemReason(error));
+    }
+
+    // A copy of the original's bytes, for a file whose text goes in place.
+    void stageOldCopy(BatchEntry &e, const QString &sideFolder, const std::optional<FileAttributes> &attributes)
+    {
+        const std::optional<QByteArray> old = bytesOf(e.target, e.old);
+        if (!old)
+            raiseWriteError(75, e.target, QStringLiteral("it cannot be read"));
+        SideFile copy(sideFolder, e.target, "old", 0600);
+        // Never more open than the original: a copy that cannot have its owner stays private.
+        auto give = [&] {
+            if (attributes)
+                giveAttributes(copy.fd(), *attributes);
+        };
+        FileStamp stamp;
+        if (const int error = writeVerified(copy, *old, calls, give, stamp); error != 0)
+            raiseWriteError(75, e.target, systemReason(error));
+        name(copy, &BatchEntry::aside, &BatchEntry::asideId, asideLine);
+    }
+
+    int asideNamed(const BatchEntry &e)
+    {
+        const size_t index = size_t(&e - entries.data());
+        if (const int error = record.append(asideLine(index, e)); error != 0)
+            return error;
+        return record.sync();
+    }
+
+    QStringList folders() const
+    {
+        QStringList folders;
+        for (const BatchEntry &e : entries) {
+            for (const QString &path : {e.target, e.fresh, e.aside}) {
+                if (const QString folder = QFileInfo(path).absolutePath(); !path.isEmpty() && !folders.contains(folder))
+                    folders << folder;
+            }
+        }
+        return folders;
+    }
+
+    void syncFolders() const
+    {
+        for (const QString &folder : folders())
+            syncFolder(calls, folder);
+    }
+
+    // The record and every new file on the disk before the first original is replaced. A
+    // lone file that a swap replaces is never half done: its record only cleans up.
+    int makeDurable()
+    {
+        bool needed = recordPlaced || entries.size() > 1;
+        for (const BatchEntry &e : entries)
+            needed = needed || e.kind == EntryKind::InPlace;
+        if (!needed)
+            return 0;
+        if (const int error = record.sync(); error != 0)
+            return error;
+        syncFolders();
+        return 0;
+    }
 
     // Every original back, in the reverse order; what could not be put back.
-    QString rollBack()
+    QString rollBack(std::vector<Keep> &keep)
     {
+        record.append(kUndoLine);
         QString problems;
-        for (auto it = staged.rbegin(); it != staged.rend(); ++it)
-            problems += putBack(*it, calls);
+        for (size_t i = entries.size(); i-- > 0;) {
+            BatchEntry &e = entries[i];
+            if (holding(e) == Holding::Old)
+                continue;
+            if (const int error = backward(e, calls); error != 0) {
+                keep[i] = Keep::OldText;
+                problems += QStringLiteral("; the old \"%1\" could not be put back (%2)").arg(e.target, systemReason(error));
+                if (const QString kept = oldTextKeptAt(e); !kept.isEmpty())
+                    problems += QStringLiteral(": it is kept as \"%1\"").arg(kept);
+            }
+        }
         written.clear();
-        for (const StagedFile &s : staged)
-            written.push_back(s.landed ? std::optional<FileStamp>(stampAtTarget(s)) : std::nullopt);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Holding now = holding(entries[i]);
+            untouched = untouched && now == Holding::Old;
+            written.push_back(now == Holding::New ? std::optional<FileStamp>(stampAtTarget(entries[i], stamps[i])) : std::nullopt);
+        }
         return problems;
+    }
+
+    // What the batch made beside its targets goes, then the record.
+    void end(const std::vector<Keep> &keep)
+    {
+        for (size_t i = 0; i < entries.size(); ++i)
+            clearAway(entries[i], calls, keep[i]);
+        entries.clear();
+        record.remove();
+    }
+
+    [[noreturn]] void fail(const QString &target, const QString &reason)
+    {
+        std::vector<Keep> keep(entries.size(), Keep::Nothing);
+        const QString problems = rollBack(keep);
+        syncFolders();
+        end(keep);
+        raiseError(75, errorText(75) + QStringLiteral(": cannot write \"") + target + QStringLiteral("\" (")
+                           + reason + u')' + problems);
     }
 };
 
-FileBatch::FileBatch(const FileWriteCalls &calls) : d(std::make_unique<Impl>())
+FileBatch::FileBatch(const FileWriteCalls &calls) : d(std::make_unique<Impl>(calls)) {}
+
+FileBatch::~FileBatch()
 {
-    d->calls = calls;
+    if (!d->entries.empty())
+        d->end(std::vector<Keep>(d->entries.size(), Keep::Nothing));
 }
 
-FileBatch::~FileBatch() = default;
-
-bool FileBatch::empty() const { return d->staged.empty(); }
+bool FileBatch::empty() const { return d->entries.empty(); }
 
 std::vector<std::optional<FileStamp>> FileBatch::written() const { return d->written; }
+
+bool FileBatch::untouched() const { return d->untouched; }
+
+void FileBatch::recordBeside(const QString &file)
+{
+    d->recordPlaced = true;
+    const QString found = d->record.keepBeside(file, [this](RecordFile &r) { return settleCutOffSave(r, d->calls); });
+    if (!found.isEmpty())
+        raiseError(75, QStringLiteral("%1: %2 Look at the files again before saving over them.").arg(file, found));
+}
 
 void FileBatch::stage(const QString &path, const QByteArray &bytes)
 {
     const QString target = writtenPath(path);
     checkPathAllowed(target);
     checkWritable(target);
+    // A lone write settles quietly what a cut-off write of the same file left.
+    if (!d->record.isOpen())
+        d->record.keepBeside(target, [this](RecordFile &r) { return settleCutOffSave(r, d->calls); });
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-    StagedFile s;
-    s.target = target;
-    s.file = std::make_unique<SideFile>(target, "tmp");
-    if (exists)
-        s.file->takeAttributes(old);
-    if (const int error = writeVerified(*s.file, bytes, d->calls, s.stamp); error != 0)
-        raiseWriteError(75, target, systemReason(error));
-    s.inPlace = exists && old.st_nlink > 1;
-    if (s.inPlace)
-        s.bytes = bytes;
-    d->staged.push_back(std::move(s));
+    const QString folder = QFileInfo(target).absolutePath();
+    const bool folderWritable = writeRefusal(folder, true) == 0;
+    const std::optional<FileAttributes> attributes = exists ? attributesOf(target) : std::nullopt;
+    BatchEntry e;
+    e.target = target;
+    e.old = exists ? old.st_ino : 0;
+    e.kind = !exists                                                     ? EntryKind::Create
+             : old.st_nlink > 1 || !folderWritable || !attributes ? EntryKind::InPlace
+                                                                  : EntryKind::Replace;
+    const QString sideFolder = folderWritable || !exists ? folder : stateFolder(true);
+    d->stageFresh(e, sideFolder, attributes, bytes);
+    if (e.kind == EntryKind::InPlace)
+        d->stageOldCopy(e, sideFolder, attributes);
 }
 
 std::vector<FileStamp> FileBatch::commit()
 {
+    const SignalHold hold;
     d->written.clear();
+    d->untouched = true;
+    if (d->entries.empty())
+        return {};
+    int error = d->record.append(kCommitLine);
+    if (error == 0)
+        error = d->makeDurable();
+    if (error != 0)
+        d->fail(QString(d->entries.front().target), systemReason(error));
     // Renames first: a file changed in place is the slowest to put back.
-    std::vector<StagedFile *> order;
-    for (StagedFile &s : d->staged) {
-        if (!s.inPlace)
-            order.push_back(&s);
-    }
-    for (StagedFile &s : d->staged) {
-        if (s.inPlace)
-            order.push_back(&s);
-    }
-    for (StagedFile *s : order) {
-        QString reason;
-        try {
-            if (const int error = place(*s, d->calls); error != 0)
-                reason = systemReason(error);
-        } catch (const VbError &e) {
-            reason = e.description();
+    for (const bool inPlace : {false, true}) {
+        for (BatchEntry &e : d->entries) {
+            if ((e.kind == EntryKind::InPlace) != inPlace)
+                continue;
+            if (const int failed = forward(e, d->calls, [this](const BatchEntry &a) { return d->asideNamed(a); }); failed != 0)
+                d->fail(QString(e.target), systemReason(failed));
         }
-        if (reason.isEmpty())
-            continue;
-        const QString problems = d->rollBack();
-        d->staged.clear();
-        raiseError(75, errorText(75) + QStringLiteral(": cannot write \"") + s->target + QStringLiteral("\" (")
-                           + reason + u')' + problems);
     }
+    d->syncFolders();
     std::vector<FileStamp> stamps;
-    QStringList folders;
-    for (const StagedFile &s : d->staged) {
-        stamps.push_back(stampAtTarget(s));
-        if (const QString folder = QFileInfo(s.target).absolutePath(); !folders.contains(folder))
-            folders << folder;
-    }
-    d->staged.clear(); // the originals set aside go
-    for (const QString &folder : folders)
-        syncFolder(folder);
+    for (size_t i = 0; i < d->entries.size(); ++i)
+        stamps.push_back(stampAtTarget(d->entries[i], d->stamps[i]));
+    d->end(std::vector<Keep>(d->entries.size(), Keep::Nothing));
     return stamps;
 }
 
@@ -366,7 +327,7 @@ void writeTarget(const QString &resolved, const QByteArray &bytes, const FileWri
 
 } // namespace
 
-FileWriteCalls systemWriteCalls() { return {::write, ::fsync, ::rename, exchangeNames}; }
+FileWriteCalls systemWriteCalls() { return {::write, ::fsync}; }
 
 void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWriteCalls &calls)
 {

@@ -6,10 +6,15 @@
 // and raises 75 with the operating system's reason ("No space left on
 // device").
 //
-// The new file keeps the old one's mode, and its owner and group where this user
-// may give them (root always may). A file with other hard links keeps them: its
-// text is replaced in place (the old text set aside beside it first) so that every
-// name shows the new text.
+// The new file keeps the old one's owner, group, mode and extended attributes (ACLs
+// among them). Where it could not have them all, where the target has other hard links,
+// or where the folder may not be written, the text goes into the target itself, its old
+// text set aside first (beside it, or in the user's state folder). A file this user may
+// not write is refused whatever its mode says.
+//
+// While files are replaced a record beside them (saverecord.h) names each one and where
+// its other text lies, so that a kill or a power loss at any step leaves what the next
+// open settles (saverecovery.h); SIGTERM, SIGHUP and SIGINT wait until the replacing ends.
 #include "filestamp.h"
 
 #include <QByteArray>
@@ -27,14 +32,19 @@ namespace vb {
 // Swaps two names at once (renameat2 with RENAME_EXCHANGE); -1 with EINVAL where the
 // file system cannot.
 int exchangeNames(const char *first, const char *second);
+// A second name for a file (linkat, following a link in `from` such as /proc/self/fd/N).
+int linkNames(const char *from, const char *to);
 
-// The system calls that can fail; a test replaces one to make a write fail as a full
-// disk would, or the replacing step as an immutable file or a sticky folder would.
+// The system calls of a write; a test replaces one to make it fail as a full disk, an
+// immutable file or a sticky folder would, or to end the process at any step.
 struct FileWriteCalls {
     ssize_t (*write)(int fd, const void *data, size_t size);
     int (*fsync)(int fd);
     int (*rename)(const char *from, const char *to) = ::rename;
     int (*exchange)(const char *first, const char *second) = exchangeNames;
+    int (*unlink)(const char *path) = ::unlink;
+    int (*ftruncate)(int fd, off_t size) = ::ftruncate;
+    int (*link)(const char *from, const char *to) = linkNames;
 };
 
 FileWriteCalls systemWriteCalls();
@@ -57,20 +67,27 @@ public:
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
 
+    // Keeps the batch's record beside this file too (a project's file, where the next
+    // open of the project looks); without one it lies beside the first file staged. A
+    // record of an earlier save cut off there is settled first, and then this raises 75
+    // saying what was done, so that the caller looks again at the files before it writes.
+    void recordBeside(const QString &file);
     // path is written as it stands (resolved by the caller); a link is written through.
     void stage(const QString &path, const QByteArray &bytes);
     // Puts the staged files in their targets' places, all or none: each original is
-    // swapped (or moved) aside in its folder, and the ones set aside are removed only
-    // when every new file is in place. Gives each file's stamp as written, in the order
-    // staged. A step that fails puts every original back, removes what the batch made
-    // and raises 75 naming the file and the reason; when an original cannot be put back
-    // the message says where it is kept, and written() tells which files hold their new
-    // bytes.
+    // swapped (or linked or moved) aside in its folder, and the ones set aside are removed
+    // only when every new file is in place. Gives each file's stamp as written, in the
+    // order staged. A step that fails puts every original back, removes what the batch
+    // made and raises 75 naming the file and the reason; when an original cannot be put
+    // back the message says where its old text is kept, and written() and untouched()
+    // tell what the files hold.
     std::vector<FileStamp> commit();
     bool empty() const;
     // After a failed commit: for each staged file, its stamp when it holds the new bytes
     // (an original could not be put back), else nothing.
     std::vector<std::optional<FileStamp>> written() const;
+    // After a failed commit: whether every file holds its old bytes.
+    bool untouched() const;
 
 private:
     struct Impl;

@@ -1,5 +1,7 @@
 #include "filesystem.h"
 
+#include "fileattributes.h"
+
 #include "paths.h"
 #include "sandbox.h"
 #include "strings.h"
@@ -231,8 +233,11 @@ bool isReadOnly(const QString &path)
 {
     if (path.contains(QChar(0)))
         return false;
-    const QFileInfo info(resolvePath(path));
-    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+    const QString resolved = resolvePath(path);
+    const QFileInfo info(resolved);
+    if (!info.exists())
+        return false;
+    return !(info.permissions() & QFileDevice::WriteOwner) || (!info.isDir() && writeRefusal(resolved) != 0);
 }
 
 } // namespace vb

@@ -2,8 +2,8 @@
 // Files and folders as VB's run-time sees them. Paths go through resolvePath
 // (case-insensitive parts, "\" or "/"); names match wildcards ("*", "?")
 // case-insensitively, as on Windows, with "*.*" matching every name.
-// A file is read-only when its owner may not write it; names beginning with
-// "." are hidden.
+// A file is read-only when its owner may not write it or this user may not (an
+// immutable file, one of another user's); names beginning with "." are hidden.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

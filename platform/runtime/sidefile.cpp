@@ -13,6 +13,19 @@
 #include <unistd.h>
 
 namespace vb {
+namespace {
+
+QByteArray randomEnding() { return QByteArray::number(QRandomGenerator::global()->generate(), 36); }
+
+QByteArray joined(const QString &folder, const QByteArray &name)
+{
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + name;
+}
+
+} // namespace
 
 void raiseWriteError(int number, const QString &path, const QString &reason)
 {
@@ -22,34 +35,68 @@ void raiseWriteError(int number, const QString &path, const QString &reason)
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-SideFile::SideFile(const QString &target, const char *tag)
+QByteArray nameWithin(const QByteArray &name, const QByteArray &suffix)
 {
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_path = target + u'.' + QLatin1String(tag) + QString::number(QRandomGenerator::global()->generate(), 36);
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST)
+    qsizetype keep = std::min<qsizetype>(name.size(), kNameMax - suffix.size());
+    // A cut inside a character would leave a name that no longer reads as text.
+    while (keep > 0 && keep < name.size() && (uchar(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.left(std::max<qsizetype>(keep, 0)) + suffix;
+}
+
+SideFile::SideFile(const QString &folder, const QString &target, const char *tag, mode_t mode)
+    : m_folder(folder), m_stem(QFile::encodeName(target).split('/').last()), m_tag(QByteArray(".") + tag)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    m_fd = ::open(native.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    // A file system without unnamed files: the file gets its name at once.
+    for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+        if (attempt == 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             break;
+        const QByteArray path = joined(folder, nameWithin(m_stem, m_tag + randomEnding()));
+        m_fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (m_fd >= 0) {
+            m_path = QFile::decodeName(path);
+            m_named = true;
+        } else if (errno != EEXIST) {
+            break;
+        }
     }
-    if (m_fd < 0)
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
         raiseWriteError(75, target, systemReason(errno));
+    m_inode = info.st_ino;
 }
 
 SideFile::~SideFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_keep)
-        ::unlink(encodedPath().constData());
+    if (m_named && !m_handedOver)
+        ::unlink(QFile::encodeName(m_path).constData());
 }
 
-QByteArray SideFile::encodedPath() const { return QFile::encodeName(m_path); }
-
-void SideFile::takeAttributes(const struct ::stat &of)
+int SideFile::name(const std::function<void(const QString &)> &announce)
 {
-    // Owner first: a change of owner clears the set-user and set-group bits.
-    if (::fchown(m_fd, of.st_uid, of.st_gid) != 0)
-        (void)::fchown(m_fd, uid_t(-1), of.st_gid);
-    ::fchmod(m_fd, of.st_mode & 07777);
+    if (m_named) {
+        announce(m_path);
+        return 0;
+    }
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray path = joined(m_folder, nameWithin(m_stem, m_tag + randomEnding()));
+        announce(QFile::decodeName(path));
+        // Without /proc, the descriptor itself (which needs a right ordinary users lack).
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0
+            || (errno == ENOENT && ::linkat(m_fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)) {
+            m_path = QFile::decodeName(path);
+            m_named = true;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
 }
 
 int SideFile::close()

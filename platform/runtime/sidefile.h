@@ -1,12 +1,16 @@
 #pragma once
-// The files a batch write makes beside its targets (atomicwrite.h): a temporary file for
-// the new bytes, or a place for an original set aside. Each is created new under a free
-// name (never an existing file's) and removed when it goes, unless it was kept or its
-// name no longer holds it.
+// The files a batch write makes beside its targets (atomicwrite.h): one for a target's
+// new bytes, or one for a copy of its old bytes. Each is made without a name where the
+// file system allows it, so that a program killed while writing it leaves nothing
+// behind, and is named once written, under a free name (never an existing file's) that
+// the batch's record learns first. Names stay within the system's limit of 255 bytes:
+// a long target's name is shortened.
 #include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
+
+#include <functional>
 
 struct stat;
 
@@ -14,32 +18,42 @@ namespace vb {
 
 struct FileWriteCalls;
 
+inline constexpr int kNameMax = 255;
+
+// name's first bytes (whole UTF-8 characters) followed by suffix, kNameMax bytes at most.
+QByteArray nameWithin(const QByteArray &name, const QByteArray &suffix);
+
 class SideFile {
 public:
-    // A new, empty file named after target, tag ("tmp", "old") and a random ending; raises
-    // 75 naming target when none can be made.
-    SideFile(const QString &target, const char *tag);
+    // A new, empty file in folder for target's bytes, with the mode given (less the
+    // umask); raises 75 naming target when none can be made.
+    SideFile(const QString &folder, const QString &target, const char *tag, mode_t mode);
+    // An unnamed file goes with its descriptor; a named one is removed unless handed over.
     ~SideFile();
     SideFile(const SideFile &) = delete;
     SideFile &operator=(const SideFile &) = delete;
 
-    const QString &path() const { return m_path; }
-    QByteArray encodedPath() const;
     int fd() const { return m_fd; }
-    // The owner and group of the file `of` describes, where this user may give them (root
-    // always may), then its mode.
-    void takeAttributes(const struct ::stat &of);
+    ino_t inode() const { return m_inode; }
+    // Gives the written file a free name ("TARGET.tagXXXX" in its folder); `announce` is
+    // told each name before it is tried. Where the file had a name from the start it is
+    // told that one. The OS's error number, 0 when named.
+    int name(const std::function<void(const QString &)> &announce);
+    const QString &path() const { return m_path; }
     // Closes the file; the OS's error number, 0 when it closed cleanly.
     int close();
-    // The name holds what must stay (an original that could not be put back).
-    void keep() { m_keep = true; }
-    // The name holds nothing of this file any more (it was renamed away).
-    void moved() { m_keep = true; }
+    // From now on its owner (the batch) removes the file.
+    void handOver() { m_handedOver = true; }
 
 private:
+    QString m_folder;
+    QByteArray m_stem;
+    QByteArray m_tag;
     QString m_path;
     int m_fd = -1;
-    bool m_keep = false;
+    ino_t m_inode = 0;
+    bool m_named = false;
+    bool m_handedOver = false;
 };
 
 // Writes every byte from the file's current offset; the OS's error number, 0 when all

@@ -18,11 +18,7 @@
 
 namespace vb {
 
-namespace {
-
-// Reads what is left of an open file of about expected bytes, at most limit bytes;
-// the OS's error number, 0 when the end was reached.
-int readAll(int fd, QByteArray &bytes, qint64 expected, qint64 limit)
+int readOpenFile(int fd, QByteArray &bytes, qint64 expected, qint64 limit)
 {
     bytes.reserve(qsizetype(std::min(expected, limit))); // no room to spare for a file kept whole
     char buffer[65536];
@@ -39,6 +35,8 @@ int readAll(int fd, QByteArray &bytes, qint64 expected, qint64 limit)
         bytes.append(buffer, n);
     }
 }
+
+namespace {
 
 // Closes a file descriptor on every exit.
 class FdGuard {
@@ -82,7 +80,7 @@ FileRead readRegularFile(const QString &path)
         result = {{}, 75, QStringLiteral("it is not a regular file"), {}};
     } else if (info.st_size > kMaxReadSize) {
         result = {{}, 75, tooLarge(), {}};
-    } else if (const int error = readAll(fd, result.bytes, info.st_size, kMaxReadSize); error != 0) {
+    } else if (const int error = readOpenFile(fd, result.bytes, info.st_size, kMaxReadSize); error != 0) {
         result = {{}, 75, error == EFBIG ? tooLarge() : QString::fromLocal8Bit(std::strerror(error)), {}};
     } else {
         result.stamp = fileStampOf(info, result.bytes);

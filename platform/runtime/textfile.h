@@ -27,6 +27,9 @@ struct FileRead {
     FileStamp stamp;
 };
 FileRead readRegularFile(const QString &path);
+// Reads what is left of an open file of about expected bytes, at most limit bytes; the
+// OS's error number (EFBIG past the limit), 0 when the end was reached.
+int readOpenFile(int fd, QByteArray &bytes, qint64 expected, qint64 limit);
 
 // Raises 53 when the file is missing, 52 for a name holding Chr(0), 75 when
 // it cannot be read.

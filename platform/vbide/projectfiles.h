@@ -11,6 +11,7 @@
 #include <vbide/folderindex.h>
 #include <vbide/vbe.h>
 
+#include <runtime/atomicwrite.h>
 #include <runtime/textfile.h>
 
 #include <QString>
@@ -27,8 +28,15 @@ namespace vbide {
 inline constexpr int kMaxControlNesting = 1000;
 
 // Opens a .vbp or .vbg into vbe (added to its projects). Returns false when nothing could be
-// loaded; the reason is in vbe.loadMessages.
+// loaded; the reason is in vbe.loadMessages. A save of a project that a kill or a power
+// loss cut off is named there, and left as it is.
 bool loadProjectOrGroup(VBE &vbe, const QString &path);
+// Finishes or undoes each save of the project, or of the group's projects, that a kill or
+// a power loss cut off (runtime/saverecovery.h), before the project is opened: one message
+// per save, on its project file, saying what was found and done.
+QList<LoadMessage> finishCutOffSaves(const QString &projectOrGroup);
+// The same, only naming them.
+QList<LoadMessage> cutOffSaves(const QString &projectOrGroup);
 // Loads one project file; nullptr when it cannot be read at all.
 VBProject *loadProject(VBE &vbe, const QString &path);
 // The same within a load of several projects (a group) that lists each folder once.
@@ -102,6 +110,7 @@ struct SaveOptions {
     // deleted: "(deleted)" after the path) since this session read or wrote them; true
     // writes over them, false saves nothing. Without it such a save is refused.
     std::function<bool(const QStringList &files)> overwriteChanged;
+    vb::FileWriteCalls writeCalls = vb::systemWriteCalls(); // a test makes a step fail or end the process
 };
 struct SaveResult {
     bool cancelled = false; // overwriteChanged said no: nothing was written

@@ -132,6 +132,7 @@ VBProject *loadProject(VBE &vbe, const QString &path)
 
 VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
 {
+    vbe.loadMessages += cutOffSaves(path);
     const std::optional<vb::FileRead> read = readNamedFile(path, path, path, 0, vbe.loadMessages);
     if (!read)
         return nullptr;

@@ -327,7 +327,10 @@ using StampSlot = std::optional<vb::FileStamp> *;
 class Staging {
 public:
     // shared: the identities more than one name of the save gives.
-    explicit Staging(QSet<QString> shared = {}) : m_shared(std::move(shared)) {}
+    explicit Staging(QSet<QString> shared = {}, const vb::FileWriteCalls &calls = vb::systemWriteCalls())
+        : batch(calls), m_shared(std::move(shared))
+    {
+    }
 
     void stage(const QString &path, const QByteArray &bytes, StampSlot slot, const QString &writer)
     {
@@ -375,6 +378,7 @@ void stageComponent(VBComponent &c, const std::optional<CompanionWrite> &compani
 void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
 {
     VBProject &project = *plan.project;
+    staging.batch.recordBeside(project.FileName()); // where the next open of the project looks
     undo.keep(project);
     for (ComponentSave &s : plan.components) {
         VBComponent &c = *s.component;
@@ -423,15 +427,14 @@ void commit(Staging &staging, SessionUndo &undo)
     } catch (const vb::VbError &e) {
         undo.restore();
         const std::vector<std::optional<vb::FileStamp>> written = staging.batch.written();
-        bool inPart = false;
         for (size_t i = 0; i < staging.stampSlots.size() && i < written.size(); ++i) {
             if (!written[i])
                 continue;
             for (StampSlot slot : staging.stampSlots[i])
                 *slot = written[i];
-            inPart = true;
         }
-        vb::raiseError(e.number(), (inPart ? QStringLiteral("Saved only in part: ") : QStringLiteral("Nothing was saved: "))
+        vb::raiseError(e.number(), (staging.batch.untouched() ? QStringLiteral("Nothing was saved: ")
+                                                              : QStringLiteral("Saved only in part: "))
                                        + e.description());
     }
     for (size_t i = 0; i < staging.stampSlots.size() && i < stamps.size(); ++i) {
@@ -534,7 +537,7 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
                 return result;
             }
         }
-        staging.emplace(sharedIdentities(plans));
+        staging.emplace(sharedIdentities(plans), options.writeCalls);
         for (ProjectSave &plan : plans)
             stageProject(plan, *staging, undo);
     } catch (const vb::VbError &e) {

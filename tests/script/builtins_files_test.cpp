@@ -98,6 +98,12 @@ TEST(FileBuiltins, WriteFileReplacesWholeOrKeepsTheOld)
 
     EXPECT_EQ(f.eval("WRITEFILE(" + q(path) + ")"), "0");
     EXPECT_EQ(f.box.messages(), QStringList{"WriteFile syntax error."});
+
+    // A name as long as the system allows (255 bytes), written anew and replaced.
+    const QString longest = f.dir.file(QString(251, u'w') + ".txt");
+    EXPECT_EQ(f.eval("WRITEFILE(" + q(longest) + ",\"first\")"), "1");
+    EXPECT_EQ(f.eval("WRITEFILE(" + q(longest) + ",\"second\")"), "1");
+    EXPECT_EQ(f.dir.read(QString(251, u'w') + ".txt"), "second");
 }
 
 // Relative names lie in the WorkShop folder of the add-in's folder.

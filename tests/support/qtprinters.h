@@ -1,5 +1,6 @@
 #pragma once
 // Readable GoogleTest output for Qt values.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -13,6 +14,23 @@ inline void PrintTo(const QString &text, std::ostream *os)
             *os << '\\' << int(ch.unicode());
         else
             *os << QString(ch).toStdString();
+    }
+    *os << '"';
+}
+
+// Bytes as text, with line ends and other control bytes as \r, \n, \xNN.
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '"';
+    for (const char c : bytes) {
+        if (c == '\r')
+            *os << "\\r";
+        else if (c == '\n')
+            *os << "\\n";
+        else if (uchar(c) < 32 || uchar(c) >= 127)
+            *os << "\\x" << "0123456789abcdef"[uchar(c) >> 4] << "0123456789abcdef"[uchar(c) & 15];
+        else
+            *os << c;
     }
     *os << '"';
 }

@@ -75,13 +75,27 @@ bool IdeWindow::Impl::replaceProjects(const QString &path)
     vbe.closeAll();
     // The messages of the projects that were open go with them.
     immediate->clear();
+    // A save of these files that a kill cut off is finished or undone before they are read.
+    const QList<LoadMessage> settled = finishCutOffSaves(path);
     const bool loaded = loadProjectOrGroup(vbe, path);
-    keepLoadMessages(vbe.loadMessages);
+    keepLoadMessages(settled + vbe.loadMessages);
     rebuildExplorer();
     updateTitle();
     status(loaded ? QStringLiteral("Opened %1.").arg(QFileInfo(path).fileName()) : QString());
     Q_EMIT vbe.projectsChanged();
+    if (!settled.isEmpty())
+        tellSettledSaves(settled);
     return loaded;
+}
+
+void IdeWindow::Impl::tellSettledSaves(const QList<LoadMessage> &settled)
+{
+    QStringList texts;
+    for (const LoadMessage &m : settled)
+        texts << m.toString();
+    status(QStringLiteral("Opened %1; what a save cut off earlier left was put right (see the Immediate window).")
+               .arg(QFileInfo(settled.first().file).fileName()));
+    vb::MsgBox(texts.join(QStringLiteral("\n\n")), vb::vbExclamation);
 }
 
 bool IdeWindow::Impl::anythingUnsaved() const

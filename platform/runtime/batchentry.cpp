@@ -1,0 +1,332 @@
+#include "batchentry.h"
+
+#include "atomicwrite.h"
+#include "sidefile.h"
+#include "textfile.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <array>
+#include <cerrno>
+#include <limits>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vb {
+namespace {
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+// The inode a name holds (a link itself, not what it points at); 0 for none.
+ino_t inodeAt(const QString &path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::lstat(native(path).constData(), &info) != 0)
+        return 0;
+    return info.st_ino;
+}
+
+qsizetype commonPrefix(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+qsizetype commonSuffix(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[a.size() - 1 - i] == b[b.size() - 1 - i])
+        ++i;
+    return i;
+}
+
+// Whether text is `from` with its start written over by `to` and cut off before the
+// truncation: to's first k bytes and from's bytes from k on.
+bool halfWritten(const QByteArray &text, const QByteArray &from, const QByteArray &to)
+{
+    if (text.size() > from.size())
+        return text.size() <= to.size() && to.startsWith(text);
+    if (text.size() < from.size())
+        return false;
+    return from.size() - commonSuffix(text, from) <= commonPrefix(text, to);
+}
+
+Holding holdingInPlace(const BatchEntry &e)
+{
+    if (inodeAt(e.target) != e.old)
+        return Holding::Changed;
+    const std::optional<QByteArray> text = bytesOf(e.target, e.old);
+    const std::optional<QByteArray> now = bytesOf(e.fresh, e.freshId);
+    const std::optional<QByteArray> was = bytesOf(e.aside, e.asideId);
+    if (!text)
+        return Holding::Changed;
+    // Nothing is written in place before the copy of the old text is made.
+    if (e.asideId == 0)
+        return now && *text == *now ? Holding::New : Holding::Old;
+    if (now && *text == *now)
+        return Holding::New;
+    if (was && *text == *was)
+        return Holding::Old;
+    if (now && was && (halfWritten(*text, *was, *now) || halfWritten(*text, *now, *was)))
+        return Holding::Between;
+    return Holding::Changed;
+}
+
+bool cannotSwap(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+bool cannotLink(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
+
+// The original linked (or, where the file system has no links, moved) to a free name
+// beside it that the record knows first.
+int setAside(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed)
+{
+    const QByteArray stem = native(e.target).split('/').last();
+    const QByteArray folder = native(e.target).left(native(e.target).lastIndexOf('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        e.aside = QFile::decodeName(
+            folder + nameWithin(stem, ".old" + QByteArray::number(QRandomGenerator::global()->generate(), 36)));
+        if (const int error = asideNamed(e); error != 0)
+            return error;
+        const QByteArray aside = native(e.aside);
+        if (calls.link(native(e.target).constData(), aside.constData()) == 0)
+            return 0;
+        if (errno == EEXIST)
+            continue;
+        if (!cannotLink(errno))
+            return errno;
+        struct stat info {};
+        if (::lstat(aside.constData(), &info) == 0)
+            continue;
+        return calls.rename(native(e.target).constData(), aside.constData()) == 0 ? 0 : errno;
+    }
+    return EEXIST;
+}
+
+int forwardReplace(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed)
+{
+    for (int step = 0; step < 4; ++step) {
+        const ino_t target = inodeAt(e.target);
+        if (target == e.freshId)
+            return 0;
+        if (inodeAt(e.fresh) != e.freshId)
+            return ESTALE;
+        const bool keptAside = inodeAt(e.aside) == e.old;
+        if ((target == e.old || target == 0) && keptAside) {
+            if (calls.rename(native(e.fresh).constData(), native(e.target).constData()) != 0)
+                return errno;
+        } else if (target == e.old) {
+            if (calls.exchange(native(e.fresh).constData(), native(e.target).constData()) == 0)
+                continue;
+            if (!cannotSwap(errno))
+                return errno;
+            if (const int error = setAside(e, calls, asideNamed); error != 0)
+                return error;
+        } else {
+            return ESTALE;
+        }
+    }
+    return ESTALE;
+}
+
+int backwardReplace(BatchEntry &e, const FileWriteCalls &calls)
+{
+    for (int step = 0; step < 3; ++step) {
+        const ino_t target = inodeAt(e.target);
+        if (target == e.old)
+            return 0;
+        if (target != e.freshId && target != 0)
+            return ESTALE;
+        const QString kept = oldTextKeptAt(e);
+        if (kept.isEmpty())
+            return ESTALE;
+        // After a swap the names swap back, the new file kept until the batch ends.
+        if (kept == e.fresh && target == e.freshId) {
+            if (calls.exchange(native(kept).constData(), native(e.target).constData()) == 0)
+                continue;
+            if (!cannotSwap(errno))
+                return errno;
+        }
+        if (calls.rename(native(kept).constData(), native(e.target).constData()) != 0)
+            return errno;
+    }
+    return ESTALE;
+}
+
+int forwardCreate(BatchEntry &e, const FileWriteCalls &calls)
+{
+    const ino_t target = inodeAt(e.target);
+    if (target == e.freshId)
+        return 0;
+    if (target != 0 || inodeAt(e.fresh) != e.freshId)
+        return ESTALE;
+    return calls.rename(native(e.fresh).constData(), native(e.target).constData()) == 0 ? 0 : errno;
+}
+
+int backwardCreate(BatchEntry &e, const FileWriteCalls &calls)
+{
+    const ino_t target = inodeAt(e.target);
+    if (target == 0)
+        return 0;
+    if (target != e.freshId)
+        return ESTALE;
+    return calls.unlink(native(e.target).constData()) == 0 ? 0 : errno;
+}
+
+// The target's text replaced by the bytes, flushed and checked, its mode kept.
+int overwrite(const BatchEntry &e, const QByteArray &bytes, const FileWriteCalls &calls)
+{
+    const int fd = ::open(native(e.target).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat before {};
+    struct stat written {};
+    int error = ::fstat(fd, &before) == 0 && before.st_ino == e.old ? 0 : ESTALE;
+    if (error == 0 && ::lseek(fd, 0, SEEK_SET) != 0)
+        error = errno;
+    if (error == 0)
+        error = writeAll(calls, fd, bytes);
+    if (error == 0 && calls.ftruncate(fd, off_t(bytes.size())) != 0)
+        error = errno;
+    // A write by a user without the right to keep them clears the set-user and set-group bits.
+    if (error == 0 && ::fstat(fd, &written) == 0 && written.st_mode != before.st_mode)
+        ::fchmod(fd, before.st_mode & 07777);
+    if (error == 0)
+        error = flushAndCheck(calls, fd, bytes.size(), written);
+    ::close(fd);
+    return error;
+}
+
+int rewriteInPlace(BatchEntry &e, const FileWriteCalls &calls, Holding done, const QString &from, ino_t inode)
+{
+    const Holding now = holdingInPlace(e);
+    if (now == done)
+        return 0;
+    const std::optional<QByteArray> bytes = bytesOf(from, inode);
+    if (now == Holding::Changed || !bytes)
+        return ESTALE;
+    return overwrite(e, *bytes, calls);
+}
+
+} // namespace
+
+std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == inode) {
+        bytes.emplace();
+        if (readOpenFile(fd, *bytes, info.st_size, std::numeric_limits<int>::max()) != 0)
+            bytes.reset();
+    }
+    ::close(fd);
+    return bytes;
+}
+
+Holding holding(const BatchEntry &e)
+{
+    const ino_t target = inodeAt(e.target);
+    switch (e.kind) {
+    case EntryKind::InPlace:
+        return holdingInPlace(e);
+    case EntryKind::Create:
+        return target == 0 ? Holding::Old : target == e.freshId ? Holding::New : Holding::Changed;
+    case EntryKind::Replace:
+        break;
+    }
+    if (target == e.freshId)
+        return Holding::New;
+    if (target == e.old)
+        return Holding::Old;
+    return target == 0 && !oldTextKeptAt(e).isEmpty() ? Holding::Between : Holding::Changed;
+}
+
+int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed)
+{
+    switch (e.kind) {
+    case EntryKind::Replace:
+        return forwardReplace(e, calls, asideNamed);
+    case EntryKind::Create:
+        return forwardCreate(e, calls);
+    case EntryKind::InPlace:
+        return rewriteInPlace(e, calls, Holding::New, e.fresh, e.freshId);
+    }
+    return ESTALE;
+}
+
+int backward(BatchEntry &e, const FileWriteCalls &calls)
+{
+    switch (e.kind) {
+    case EntryKind::Replace:
+        return backwardReplace(e, calls);
+    case EntryKind::Create:
+        return backwardCreate(e, calls);
+    case EntryKind::InPlace:
+        return rewriteInPlace(e, calls, Holding::Old, e.aside, e.asideId);
+    }
+    return ESTALE;
+}
+
+QString oldTextKeptAt(const BatchEntry &e)
+{
+    switch (e.kind) {
+    case EntryKind::Create:
+        return {};
+    case EntryKind::InPlace:
+        return inodeAt(e.aside) == e.asideId && e.asideId != 0 ? e.aside : QString();
+    case EntryKind::Replace:
+        break;
+    }
+    if (inodeAt(e.fresh) == e.old)
+        return e.fresh;
+    return inodeAt(e.aside) == e.old ? e.aside : QString();
+}
+
+QString newTextKeptAt(const BatchEntry &e)
+{
+    return inodeAt(e.fresh) == e.freshId && inodeAt(e.target) != e.freshId ? e.fresh : QString();
+}
+
+int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep)
+{
+    int removed = 0;
+    const ino_t oldCopy = e.kind == EntryKind::InPlace ? e.asideId : e.old;
+    // The text the target does not hold goes first: a file written in place is told by the
+    // texts beside it until the last one goes.
+    const bool holdsNew = e.kind == EntryKind::InPlace && holding(e) == Holding::New;
+    const std::array<QString, 2> order = holdsNew ? std::array{e.aside, e.fresh} : std::array{e.fresh, e.aside};
+    for (const QString &path : order) {
+        const ino_t there = inodeAt(path);
+        if (path == e.target || there == 0 || (there != e.freshId && there != oldCopy))
+            continue;
+        const bool isOld = there == oldCopy;
+        if (keep == Keep::Both || (isOld && keep == Keep::OldText))
+            continue;
+        if (calls.unlink(native(path).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+int filesBeside(const BatchEntry &e)
+{
+    int count = 0;
+    const ino_t oldCopy = e.kind == EntryKind::InPlace ? e.asideId : e.old;
+    for (const QString &path : {e.fresh, e.aside}) {
+        const ino_t there = inodeAt(path);
+        count += path != e.target && there != 0 && (there == e.freshId || there == oldCopy);
+    }
+    return count;
+}
+
+} // namespace vb

@@ -1,0 +1,69 @@
+#pragma once
+// One file of a batch write (atomicwrite.h) as its record names it, and the steps that
+// take it to its new text or back to its old one. Each step looks at what the names hold
+// now (by inode, or by bytes for a file written in place) before it acts, so the same
+// steps go on with a batch that a kill or a power loss cut off at any point, and never
+// touch a file that another program wrote since.
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+
+namespace vb {
+
+struct FileWriteCalls;
+
+enum class EntryKind {
+    Replace, // a new file takes the original's name
+    Create,  // a file new to its folder
+    InPlace, // the text goes into the original itself (other hard links, or attributes or a
+             // folder that a new file could not have)
+};
+
+struct BatchEntry {
+    EntryKind kind = EntryKind::Replace;
+    QString target;
+    ino_t old = 0;     // the original's inode
+    QString fresh;     // the new bytes; after a swap, the original
+    ino_t freshId = 0; // the new bytes' inode
+    QString aside;     // Replace: the original linked or moved aside on a file system that
+                       // cannot swap names; InPlace: a copy of its bytes
+    ino_t asideId = 0; // InPlace: the copy's inode
+};
+
+enum class Holding {
+    Old,
+    New,
+    Between, // a swap half done, or text half written in place
+    Changed, // what no step of this batch leaves: another program changed it
+};
+
+Holding holding(const BatchEntry &e);
+
+// Called with the entry once an aside name is chosen, before the original goes there;
+// the OS's error number, 0 when the record knows it.
+using AsideNamed = std::function<int(const BatchEntry &)>;
+
+// Takes the target to its new text / back to its old one; the OS's error number, 0 once
+// it holds it (ESTALE when it holds what this batch did not write).
+int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed);
+int backward(BatchEntry &e, const FileWriteCalls &calls);
+
+// Where the target's old text lies beside it; "" when nowhere (or only at the target).
+QString oldTextKeptAt(const BatchEntry &e);
+// Where the target's new text lies beside it; "" when nowhere.
+QString newTextKeptAt(const BatchEntry &e);
+
+// The bytes of the regular file a name holds when it is the inode given.
+std::optional<QByteArray> bytesOf(const QString &path, ino_t inode);
+
+enum class Keep { Nothing, OldText, Both };
+// Removes the files the batch made beside the target, except those to keep; how many.
+int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep);
+// How many files the batch made beside the target are there now.
+int filesBeside(const BatchEntry &e);
+
+} // namespace vb

@@ -1,0 +1,60 @@
+// Saves of a project that a kill or a power loss cut off: their records lie beside each
+// project file a save wrote (runtime/saverecord.h), so a group is looked at project by
+// project.
+#include "filelines.h"
+#include "projectfiles.h"
+
+#include <runtime/paths.h>
+#include <runtime/saverecovery.h>
+#include <runtime/textcodec.h>
+
+#include <QFileInfo>
+
+namespace vbide {
+namespace {
+
+// The project files a path opens: itself, or the projects a group names.
+QStringList projectFilesOf(const QString &path)
+{
+    const QString resolved = vb::resolvePath(path);
+    if (QFileInfo(resolved).suffix().compare(QLatin1String("vbg"), Qt::CaseInsensitive) != 0)
+        return {resolved};
+    const vb::FileRead read = vb::readRegularFile(resolved);
+    QStringList projects;
+    if (read.error != 0)
+        return projects;
+    const FileLines lines(vb::decode1252(read.bytes));
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const QString named = groupLinePath(lines.text(i));
+        if (!named.isEmpty() && !named.contains(QChar(0)))
+            projects << namedFilePath(vb::folderPart(resolved), named);
+    }
+    projects.removeDuplicates();
+    return projects;
+}
+
+QList<LoadMessage> said(const QString &path, QStringList (*look)(const QString &))
+{
+    QList<LoadMessage> messages;
+    for (const QString &project : projectFilesOf(path)) {
+        for (const QString &text : look(project))
+            messages.append({project, 0, text});
+    }
+    return messages;
+}
+
+QStringList finish(const QString &anchor) { return vb::finishCutOffSaves(anchor); }
+
+} // namespace
+
+QList<LoadMessage> finishCutOffSaves(const QString &projectOrGroup)
+{
+    return said(projectOrGroup, finish);
+}
+
+QList<LoadMessage> cutOffSaves(const QString &projectOrGroup)
+{
+    return said(projectOrGroup, vb::describeCutOffSaves);
+}
+
+} // namespace vbide

@@ -1,0 +1,332 @@
+// A batch write cut off at every step of its way (the process killed), then the next
+// open of its files: every file holds its old text or every file its new one, nothing
+// is left beside them, and what was found and done is said once. Signals that would end
+// the program wait until the replacing ends; a save still running in another process is
+// left alone.
+#include <runtime/atomicwrite.h>
+#include <runtime/saverecovery.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <childrun.h>
+#include <countedsteps.h>
+#include <qtprinters.h>
+#include <folderfiles.h>
+#include <tempdir.h>
+#include <vberrorof.h>
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+using namespace vb;
+using testsupport::folderContents;
+
+namespace {
+
+using testsupport::CountedSteps;
+
+const FileWriteCalls kCounted = CountedSteps::calls();
+
+FileWriteCalls counted(int (*exchange)(const char *, const char *), int (*link)(const char *, const char *))
+{
+    FileWriteCalls calls = kCounted;
+    calls.exchange = exchange;
+    calls.link = link;
+    return calls;
+}
+
+// A project's files as a save finds them: three modules to rewrite (one grows, one
+// shrinks, one keeps its size), one new, and the project file the record lies beside.
+struct SavedFiles {
+    testsupport::TempDir dir;
+    QString anchor;
+    const QStringList names{"modMain.bas", "modFiles.bas", "clsCustomer.cls", "modNew.bas"};
+    QMap<QString, QByteArray> oldText;
+    QMap<QString, QByteArray> newText;
+    QString secondName; // a hard link to modFiles.bas, when it has one
+
+    explicit SavedFiles(bool hardLink)
+    {
+        anchor = dir.write("Sample.vbp", "Type=Exe\r\n");
+        oldText = {{"modMain.bas", "Attribute VB_Name = \"modMain\"\r\n' old\r\n"},
+                   {"modFiles.bas", "Attribute VB_Name = \"modFiles\"\r\n' old, with a long tail of text\r\n"},
+                   {"clsCustomer.cls", "VERSION 1.0 CLASS\r\n' old!\r\n"}};
+        newText = {{"modMain.bas", "Attribute VB_Name = \"modMain\"\r\n' new, and longer than before\r\n"},
+                   {"modFiles.bas", "Attribute VB_Name = \"modFiles\"\r\n' new\r\n"},
+                   {"clsCustomer.cls", "VERSION 1.0 CLASS\r\n' new!\r\n"},
+                   {"modNew.bas", "Attribute VB_Name = \"modNew\"\r\n"}};
+        for (auto it = oldText.cbegin(); it != oldText.cend(); ++it)
+            dir.write(it.key(), it.value());
+        if (hardLink) {
+            secondName = dir.file("modFiles2.bas");
+            ::link(QFile::encodeName(dir.file("modFiles.bas")).constData(), QFile::encodeName(secondName).constData());
+        }
+    }
+
+    void save(const FileWriteCalls &calls) const
+    {
+        FileBatch batch(calls);
+        batch.recordBeside(anchor);
+        for (const QString &name : names)
+            batch.stage(dir.file(name), newText[name]);
+        batch.commit();
+    }
+
+    // The folder as it must be after a save that ended: the old files or the new ones, nothing else.
+    QMap<QString, QByteArray> whole(bool saved) const
+    {
+        QMap<QString, QByteArray> files = saved ? newText : oldText;
+        files.insert("Sample.vbp", "Type=Exe\r\n");
+        if (!secondName.isEmpty())
+            files.insert("modFiles2.bas", files["modFiles.bas"]);
+        return files;
+    }
+};
+
+struct Way {
+    const char *what;
+    FileWriteCalls calls;
+    bool hardLink;
+};
+
+const Way kWays[] = {
+    {"the files swapped", kCounted, false},
+    {"no swap: each original linked aside", counted(CountedSteps::noExchange, CountedSteps::link), false},
+    {"no swap and no links: each original moved aside", counted(CountedSteps::noExchange, CountedSteps::noLink), false},
+    {"a file with a second name, written in place", kCounted, true},
+};
+
+TEST(CutOffSave, AKillAtAnyStepLeavesOneWholeSetOnceTheFilesAreOpenedAgain)
+{
+    for (const Way &way : kWays) {
+        SCOPED_TRACE(way.what);
+        int steps = 0;
+        for (int n = 1; n < 500; ++n) {
+            SCOPED_TRACE(n);
+            const SavedFiles files(way.hardLink);
+            CountedSteps::killAtStep(n);
+            const testsupport::ChildEnd end = testsupport::runInChild([&] { files.save(way.calls); });
+            const QMap<QString, QByteArray> left = folderContents(files.dir.path());
+            if (end.exited) {
+                EXPECT_EQ(end.code, 0);
+                EXPECT_EQ(left, files.whole(true)) << "a save that ran through";
+                steps = n - 1;
+                break;
+            }
+            ASSERT_EQ(end.signal, SIGKILL);
+
+            const QStringList described = describeCutOffSaves(files.anchor);
+            EXPECT_LE(described.size(), 1) << described.join('\n').toStdString();
+            EXPECT_EQ(folderContents(files.dir.path()), left) << "describing changes nothing";
+
+            const QStringList said = finishCutOffSaves(files.anchor);
+            const QMap<QString, QByteArray> after = folderContents(files.dir.path());
+            const bool saved = after.value("modNew.bas") == files.newText["modNew.bas"];
+            EXPECT_EQ(after, files.whole(saved)) << said.join('\n').toStdString();
+            const bool leftBeside = left.size() > files.whole(false).size() + 1 || left.size() > files.whole(true).size();
+            EXPECT_EQ(said.size(), leftBeside ? 1 : 0) << said.join('\n').toStdString();
+            if (!said.isEmpty()) {
+                EXPECT_TRUE(said.first().startsWith("A save was cut off")) << said.first().toStdString();
+                EXPECT_EQ(described.size(), 1) << "the same record was named before";
+            }
+            EXPECT_TRUE(finishCutOffSaves(files.anchor).isEmpty()) << "said once";
+        }
+        EXPECT_GT(steps, 20) << "the save's steps were counted";
+    }
+}
+
+// The second swap never comes: one file holds its new text, three their old. The open
+// names it without a change, then finishes the save: the text had been written and flushed.
+int g_swaps = 0;
+
+int killedAtTheSecondSwap(const char *a, const char *b)
+{
+    if (++g_swaps == 2)
+        ::raise(SIGKILL);
+    return exchangeNames(a, b);
+}
+
+TEST(CutOffSave, ASaveCutOffWhileItReplacedItsFilesIsNamedThenFinished)
+{
+    const SavedFiles files(false);
+    g_swaps = 0;
+    const testsupport::ChildEnd end = testsupport::runInChild([&] {
+        files.save({::write, ::fsync, ::rename, killedAtTheSecondSwap});
+    });
+    ASSERT_EQ(end.signal, SIGKILL);
+    const QMap<QString, QByteArray> left = folderContents(files.dir.path());
+    EXPECT_EQ(left.size(), 4 + 4 + 1) << "4 files beside the 4 there were, and the record";
+
+    const QStringList described = describeCutOffSaves(files.anchor);
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_TRUE(described[0].contains("after 1 of its 4 files held their new text; 4 files it made lie beside them"))
+        << described[0].toStdString();
+    EXPECT_TRUE(described[0].contains(files.dir.file(".Sample.vbp.tolvan-save"))) << described[0].toStdString();
+    EXPECT_TRUE(described[0].endsWith("Opening the project in Tolvan or tolvan-script finishes it."));
+    EXPECT_EQ(folderContents(files.dir.path()), left);
+
+    const QStringList said = finishCutOffSaves(files.anchor);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0], (QStringLiteral("A save was cut off (process %1) after 1 of its 4 files held their new text. "
+                                                "It was finished: every file holds its new text; 3 files it had made beside "
+                                                "them were removed.").arg(end.pid)));
+    EXPECT_EQ(folderContents(files.dir.path()), files.whole(true));
+}
+
+// A save of a group keeps its record beside each project's file: opening either project
+// settles the whole save and takes away both records.
+TEST(CutOffSave, ASaveOfTwoProjectsIsSettledByOpeningEitherOfThem)
+{
+    for (const char *opened : {"One/One.vbp", "Two/Two.vbp"}) {
+        SCOPED_TRACE(opened);
+        testsupport::TempDir dir;
+        const QString one = dir.write("One/One.vbp", "Type=Exe\r\n");
+        const QString two = dir.write("Two/Two.vbp", "Type=Exe\r\n");
+        const QString a = dir.write("One/modA.bas", "' a, old\r\n");
+        const QString b = dir.write("Two/modB.bas", "' b, old\r\n");
+        const QString c = dir.write("Two/modC.bas", "' c, old\r\n");
+        g_swaps = 0;
+        const testsupport::ChildEnd end = testsupport::runInChild([&] {
+            FileBatch batch({::write, ::fsync, ::rename, killedAtTheSecondSwap});
+            batch.recordBeside(one);
+            batch.stage(a, "' a, new\r\n");
+            batch.recordBeside(two);
+            batch.stage(b, "' b, new\r\n");
+            batch.stage(c, "' c, new\r\n");
+            batch.commit();
+        });
+        ASSERT_EQ(end.signal, SIGKILL);
+        ASSERT_TRUE(dir.exists("One/.One.vbp.tolvan-save") && dir.exists("Two/.Two.vbp.tolvan-save"));
+        const QStringList said = finishCutOffSaves(dir.file(opened));
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains("after 1 of its 3 files held their new text. It was finished")) << said[0].toStdString();
+        EXPECT_EQ(folderContents(dir.file("One")), (QMap<QString, QByteArray>{{"One.vbp", "Type=Exe\r\n"}, {"modA.bas", "' a, new\r\n"}}));
+        EXPECT_EQ(folderContents(dir.file("Two")), (QMap<QString, QByteArray>{{"Two.vbp", "Type=Exe\r\n"},
+                                                                             {"modB.bas", "' b, new\r\n"},
+                                                                             {"modC.bas", "' c, new\r\n"}}));
+    }
+}
+
+// A save killed while it stages leaves every file old; the next save of the same
+// project clears away what it left, says so, and saves nothing until asked again.
+TEST(CutOffSave, TheNextSaveClearsAwayWhatACutOffOneLeftAndAsksForALook)
+{
+    const SavedFiles files(false);
+    CountedSteps::killAtStep(12);
+    ASSERT_EQ(testsupport::runInChild([&] { files.save(kCounted); }).signal, SIGKILL);
+    ASSERT_GT(folderContents(files.dir.path()).size(), files.whole(false).size() + 1);
+    {
+        FileBatch batch;
+        const VbError e = testsupport::raisedError([&] { batch.recordBeside(files.anchor); });
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_TRUE(e.description().contains("before it replaced any file. It was cleared away: every file holds its old text"))
+            << e.what();
+        EXPECT_TRUE(e.description().endsWith("Look at the files again before saving over them.")) << e.what();
+        EXPECT_EQ(folderContents(files.dir.path()).size(), files.whole(false).size() + 1) << "only its own record";
+    }
+    FileBatch again;
+    again.recordBeside(files.anchor);
+    again.stage(files.dir.file("modMain.bas"), "' saved\r\n");
+    again.commit();
+    QMap<QString, QByteArray> want = files.whole(false);
+    want["modMain.bas"] = "' saved\r\n";
+    EXPECT_EQ(folderContents(files.dir.path()), want);
+}
+
+// One file written alone (settings, notes, the library): a kill at any step leaves it
+// whole, and the next write of it clears away what the cut-off one left.
+TEST(CutOffSave, ALoneWriteCutOffLeavesItsFileWholeAndTheNextWriteCleansUp)
+{
+    for (int n = 1; n < 100; ++n) {
+        SCOPED_TRACE(n);
+        testsupport::TempDir dir;
+        const QString ini = dir.write("Tolvan.ini", "[Settings]\r\nDisplayOnConnect=0\r\n");
+        CountedSteps::killAtStep(n);
+        const testsupport::ChildEnd end = testsupport::runInChild([&] {
+            writeFileAtomic(ini, "[Settings]\r\nDisplayOnConnect=1\r\n", kCounted);
+        });
+        const QByteArray now = dir.read("Tolvan.ini");
+        EXPECT_TRUE(now == "[Settings]\r\nDisplayOnConnect=0\r\n" || now == "[Settings]\r\nDisplayOnConnect=1\r\n");
+        writeFileAtomic(ini, "[Settings]\r\nDisplayOnConnect=2\r\n");
+        EXPECT_EQ(folderContents(dir.path()), (QMap<QString, QByteArray>{{"Tolvan.ini", "[Settings]\r\nDisplayOnConnect=2\r\n"}}));
+        if (end.exited)
+            break;
+    }
+}
+
+// SIGTERM, SIGHUP and SIGINT that come while the files are replaced end the program once
+// every file holds its new text, with the signal's own end.
+int g_signal = 0;
+
+int signalledAtTheFirstSwap(const char *a, const char *b)
+{
+    if (++g_swaps == 1)
+        ::kill(::getpid(), g_signal);
+    return exchangeNames(a, b);
+}
+
+TEST(CutOffSave, SignalsThatComeWhileFilesAreReplacedWaitUntilTheReplacingEnds)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const SavedFiles files(false);
+        g_swaps = 0;
+        g_signal = signal;
+        const testsupport::ChildEnd end = testsupport::runInChild([&] {
+            files.save({::write, ::fsync, ::rename, signalledAtTheFirstSwap});
+            ::_exit(7); // not reached: the held signal ends the program first
+        });
+        EXPECT_EQ(end.signal, signal);
+        EXPECT_EQ(folderContents(files.dir.path()), files.whole(true));
+    }
+}
+
+// A save that is still running holds its record: an open meanwhile leaves it alone.
+int g_running[2];
+int g_goOn[2];
+
+int pausedAtTheFirstSwap(const char *a, const char *b)
+{
+    if (++g_swaps == 1) {
+        char c = 0;
+        (void)!::write(g_running[1], "r", 1);
+        (void)!::read(g_goOn[0], &c, 1);
+    }
+    return exchangeNames(a, b);
+}
+
+TEST(CutOffSave, ASaveStillRunningInAnotherProcessIsLeftAlone)
+{
+    const SavedFiles files(false);
+    ASSERT_EQ(::pipe(g_running), 0);
+    ASSERT_EQ(::pipe(g_goOn), 0);
+    g_swaps = 0;
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        files.save({::write, ::fsync, ::rename, pausedAtTheFirstSwap});
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(g_running[0], &c, 1), 1);
+    const QMap<QString, QByteArray> during = folderContents(files.dir.path());
+    const QStringList said = finishCutOffSaves(files.anchor);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("A save of these files is running in another program (process %1, record ").arg(saver)))
+        << said[0].toStdString();
+    EXPECT_EQ(describeCutOffSaves(files.anchor), said);
+    EXPECT_EQ(folderContents(files.dir.path()), during);
+    ASSERT_EQ(::write(g_goOn[1], "g", 1), 1);
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(folderContents(files.dir.path()), files.whole(true));
+    for (const int fd : {g_running[0], g_running[1], g_goOn[0], g_goOn[1]})
+        ::close(fd);
+}
+
+} // namespace

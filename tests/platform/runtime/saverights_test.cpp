@@ -1,0 +1,254 @@
+// What a save keeps and what it refuses: a saved file keeps its extended attributes (an
+// ACL among them); as another user, a file that user may not write is refused whatever
+// its mode says, and one whose owner, group or mode a new file could not have, or one in
+// a folder that user may not write, gets its text in place; the files made beside it are
+// never more open than it. Names up to the system's limit can be saved.
+#include <runtime/atomicwrite.h>
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <childrun.h>
+#include <folderfiles.h>
+#include <qtprinters.h>
+#include <tempdir.h>
+#include <vberrorof.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using namespace vb;
+using testsupport::folderContents;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+struct stat statusOf(const QString &path)
+{
+    struct stat info {};
+    ::lstat(native(path).constData(), &info);
+    return info;
+}
+
+// An access ACL as the kernel stores it: the owner rw-, user `denied` ---, group r--,
+// mask r--, others r--.
+QByteArray aclDenying(uid_t denied)
+{
+    QByteArray acl;
+    auto add32 = [&acl](quint32 v) { acl.append(reinterpret_cast<const char *>(&v), 4); };
+    auto entry = [&](quint16 tag, quint16 perm, quint32 id) {
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&perm), 2);
+        add32(id);
+    };
+    add32(2);
+    entry(0x01, 6, quint32(-1));
+    entry(0x02, 0, denied);
+    entry(0x04, 4, quint32(-1));
+    entry(0x10, 4, quint32(-1));
+    entry(0x20, 4, quint32(-1));
+    return acl;
+}
+
+QByteArray attributeOf(const QString &path, const char *name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t n = ::getxattr(native(path).constData(), name, value.data(), size_t(value.size()));
+    return n < 0 ? QByteArray() : value.left(n);
+}
+
+// How a body run as another user ended, and the error it raised.
+struct AsUser {
+    testsupport::ChildEnd end;
+    QString error;
+};
+
+// Runs the body as user:group with no other groups, as `setpriv --reuid --regid
+// --clear-groups` would start it; its records and copies go to stateHome.
+AsUser runAs(uid_t user, gid_t group, const QString &stateHome, const std::function<void()> &body)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return {};
+    AsUser as;
+    as.end = testsupport::runInChild([&] {
+        ::close(pipe[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0)
+            ::_exit(9);
+        qputenv("XDG_STATE_HOME", native(stateHome));
+        try {
+            body();
+        } catch (const VbError &e) {
+            const QByteArray text = e.description().toUtf8();
+            (void)!::write(pipe[1], text.constData(), size_t(text.size()));
+            ::_exit(3);
+        }
+    });
+    ::close(pipe[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        as.error += QString::fromUtf8(buffer, int(n));
+    ::close(pipe[0]);
+    return as;
+}
+
+TEST(SaveRights, ExtendedAttributesAndAnAclStayWithTheSavedFile)
+{
+    testsupport::TempDir dir;
+    const QString files = dir.write("modFiles.bas", "' old\r\n");
+    const QString main = dir.write("modMain.bas", "' old\r\n");
+    ::chmod(native(files).constData(), 0644);
+    const QByteArray acl = aclDenying(kNobody);
+    if (::setxattr(native(files).constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0
+        || ::setxattr(native(main).constData(), "user.note", "checked", 7, 0) != 0)
+        GTEST_SKIP() << "the file system here keeps no ACLs or user attributes";
+    const QByteArray stored = attributeOf(files, "system.posix_acl_access");
+    const ino_t before = statusOf(files).st_ino;
+
+    FileBatch batch;
+    batch.stage(files, "' new\r\n");
+    batch.stage(main, "' new\r\n");
+    batch.commit();
+    EXPECT_NE(statusOf(files).st_ino, before) << "a new file took the name";
+    EXPECT_EQ(dir.read("modFiles.bas"), "' new\r\n");
+    EXPECT_EQ(attributeOf(files, "system.posix_acl_access"), stored);
+    EXPECT_EQ(statusOf(files).st_mode & 07777, 0644u);
+    EXPECT_EQ(attributeOf(main, "user.note"), "checked");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"modFiles.bas", "modMain.bas"}));
+
+    if (::geteuid() != 0)
+        return;
+    ::chmod(native(dir.path()).constData(), 0755);
+    const AsUser reader = runAs(kNobody, kNogroup, dir.path(), [&] {
+        ::_exit(::open(native(files).constData(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1);
+    });
+    EXPECT_TRUE(reader.end.exited && reader.end.code == 0) << "the user the ACL shuts out still cannot read it";
+}
+
+// A file a staged save holds beside a private one is private too.
+TEST(SaveRights, TheFilesMadeBesideAPrivateFileArePrivate)
+{
+    testsupport::TempDir dir;
+    const QString secret = dir.write("modSecret.bas", "' old\r\n");
+    ::chmod(native(secret).constData(), 0600);
+    FileBatch batch;
+    batch.stage(secret, "' new\r\n");
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(statusOf(dir.file(name)).st_mode & 077, 0u);
+    }
+    batch.commit();
+    EXPECT_EQ(statusOf(secret).st_mode & 07777, 0600u);
+}
+
+// The file as another user finds it, and what a save as that user does with it.
+struct RightsCase {
+    const char *what;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    mode_t modeAfter;
+    mode_t folderMode;
+    bool saved;
+    bool inPlace; // the same inode holds the new text
+    const char *refusal;
+};
+
+const RightsCase kRights[] = {
+    {"root's file, 0644, in a folder anyone may write", 0, 0, 0644, 0644, 0777, false, false,
+     "the file is read-only: this user may not write it"},
+    {"the user's file in root's group, which the user is not in", kNobody, 0, 0640, 0640, 0777, true, true, nullptr},
+    // The system itself clears the set-group bit when a user outside the group writes the
+    // file; the group keeps only its read and write rights.
+    {"the user's file in root's group, with the set-group bit", kNobody, 0, 02664, 0664, 0777, true, true, nullptr},
+    {"the user's file in a folder the user may not write", kNobody, kNogroup, 0644, 0644, 0555, true, true, nullptr},
+    {"the user's set-user program", kNobody, kNogroup, 04755, 04755, 0777, true, false, nullptr},
+    {"the user's own file", kNobody, kNogroup, 0644, 0644, 0777, true, false, nullptr},
+};
+
+TEST(SaveRights, AsAnotherUserTheSaveKeepsOwnerGroupAndModeAndRefusesWhatItMayNotWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set up another user's files";
+    for (const RightsCase &c : kRights) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        testsupport::TempDir state;
+        ::chown(native(state.path()).constData(), kNobody, kNogroup);
+        ::chmod(native(dir.path()).constData(), 0755);
+        QDir().mkpath(dir.file("Project"));
+        const QString file = dir.write("Project/frmMain.frm", "VERSION 5.00\r\n' old\r\n");
+        ::chown(native(file).constData(), c.owner, c.group);
+        ::chmod(native(file).constData(), c.mode);
+        ::chmod(native(dir.file("Project")).constData(), c.folderMode);
+        const struct stat before = statusOf(file);
+
+        const AsUser as = runAs(kNobody, kNogroup, state.path(), [&] {
+            FileBatch batch;
+            batch.recordBeside(dir.file("Project/Project.vbp"));
+            batch.stage(file, "VERSION 5.00\r\n' new\r\n");
+            batch.commit();
+        });
+        ASSERT_TRUE(as.end.exited) << as.end.signal;
+        ::chmod(native(dir.file("Project")).constData(), 0755);
+        EXPECT_EQ(as.end.code, c.saved ? 0 : 3) << as.error.toStdString();
+        if (c.refusal) {
+            EXPECT_TRUE(as.error.contains(file + "\" (" + c.refusal + ")")) << as.error.toStdString();
+        }
+        const struct stat after = statusOf(file);
+        EXPECT_EQ(dir.read("Project/frmMain.frm"), c.saved ? "VERSION 5.00\r\n' new\r\n" : "VERSION 5.00\r\n' old\r\n");
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.modeAfter);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace || !c.saved);
+        EXPECT_EQ(QDir(dir.file("Project")).entryList(QDir::Files | QDir::Hidden), QStringList{"frmMain.frm"});
+        EXPECT_TRUE(folderContents(state.path()).isEmpty()) << "nothing left in the state folder";
+    }
+}
+
+// A name the system allows, up to 255 bytes, can be written anew and replaced, also with
+// the record of a save beside it; the files made beside it are told apart by their endings.
+TEST(SaveNames, NamesUpToTheSystemsLimitAreWrittenAndReplaced)
+{
+    const QString sharp = QString(u'\u00df'); // two bytes in UTF-8
+    const QString names[] = {
+        QString(241, u'm') + ".bas",     // 245 bytes
+        QString(250, u'm') + ".bas",     // 254
+        QString(251, u'm') + ".bas",     // 255
+        sharp.repeated(125) + "m.bas",   // 255, a cut inside "ß" would leave no text
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        testsupport::TempDir dir;
+        const QString path = dir.file(name);
+        writeFileAtomic(path, "' first\r\n");
+        writeFileAtomic(path, "' second\r\n");
+        EXPECT_EQ(dir.read(name), "' second\r\n");
+        const QString other = dir.file(name.left(name.size() - 5) + "n.bas");
+        {
+            FileBatch batch;
+            batch.recordBeside(path);
+            batch.stage(path, "' third\r\n");
+            batch.stage(other, "' other\r\n");
+            for (const QString &side : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_LE(QFile::encodeName(side).size(), 255);
+            batch.commit();
+        }
+        EXPECT_EQ(dir.read(name), "' third\r\n");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// A project save cut off at any step (the process killed), then the project opened again:
+// the IDE, tolvan-script and the loader find every file of that save wholly old or wholly
+// new, nothing beside them, and say once what they found and did; tolvan-inspect names it
+// and changes nothing. A second fault while a file written in place is put back is named,
+// never reported as "Nothing was saved".
+#include "hostfixture.h"
+
+#include <vbide/vbproject.h>
+
+#include <runtime/prompts.h>
+#include <runtime/vberror.h>
+
+#include <childrun.h>
+#include <countedsteps.h>
+#include <folderfiles.h>
+#include <scriptedprompts.h>
+#include <vberrorof.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStatusBar>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+using namespace vbide;
+using testsupport::folderContents;
+
+namespace {
+
+using testsupport::CountedSteps;
+
+// The sample with three modules changed by a wizard and a module added: what a save writes.
+void changeAndSave(const QString &vbp, const vb::FileWriteCalls &calls)
+{
+    VBE vbe;
+    if (!loadProjectOrGroup(vbe, vbp))
+        ::_exit(8);
+    VBProject &project = *vbe.ActiveVBProject();
+    for (const char *name : {"modMain", "modFiles", "clsCustomer"})
+        project.VBComponents().Item(QLatin1String(name))->CodeModule()->InsertLines(1, QStringLiteral("' changed by a wizard"));
+    project.VBComponents().Add(ComponentType::StdModule);
+    SaveOptions options;
+    options.writeCalls = calls;
+    saveProjects({&project}, options);
+}
+
+struct CutOffSample {
+    testsupport::TempDir dir;
+    QString vbp = hosttest::copySample(dir);
+    QMap<QString, QByteArray> before = folderContents(dir.file("Sample"));
+
+    // Killed at the numbered step; false when the save ran through first.
+    bool cutOffAt(int n)
+    {
+        CountedSteps::killAtStep(n);
+        const testsupport::ChildEnd end = testsupport::runInChild([&] { changeAndSave(vbp, CountedSteps::calls()); });
+        EXPECT_TRUE(end.exited || end.signal == SIGKILL);
+        return !end.exited;
+    }
+    QMap<QString, QByteArray> now() const { return folderContents(dir.file("Sample")); }
+};
+
+// The folder as a save that ran through leaves it.
+QMap<QString, QByteArray> savedSample()
+{
+    CutOffSample whole;
+    EXPECT_FALSE(whole.cutOffAt(0));
+    return whole.now();
+}
+
+TEST(ProjectCutOff, AKillAtAnyStepOfASaveIsSettledBeforeTheProjectLoads)
+{
+    const QMap<QString, QByteArray> saved = savedSample();
+    ASSERT_NE(saved, CutOffSample().before);
+    int steps = 0;
+    for (int n = 1; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        CutOffSample sample;
+        if (!sample.cutOffAt(n)) {
+            steps = n - 1;
+            break;
+        }
+        const QMap<QString, QByteArray> left = sample.now();
+        const QList<LoadMessage> said = finishCutOffSaves(sample.vbp);
+        const QMap<QString, QByteArray> after = sample.now();
+        EXPECT_TRUE(after == sample.before || after == saved) << "one whole set";
+        EXPECT_LE(said.size(), 1);
+        if (left.size() > std::max(sample.before.size(), saved.size()) + 1) {
+            EXPECT_EQ(said.size(), 1) << "what was left beside the files is said";
+        }
+        for (const LoadMessage &m : said)
+            EXPECT_EQ(m.file, sample.vbp);
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, sample.vbp));
+        EXPECT_TRUE(vbe.loadMessages.isEmpty()) << vbe.loadMessages.value(0).toString().toStdString();
+    }
+    EXPECT_GT(steps, 20);
+}
+
+// The second swap never comes: one file holds its new text, the others their old.
+int g_swaps = 0;
+
+int killedAtTheSecondSwap(const char *a, const char *b)
+{
+    if (++g_swaps == 2)
+        ::raise(SIGKILL);
+    return vb::exchangeNames(a, b);
+}
+
+void cutOffAtTheSecondSwap(const QString &vbp)
+{
+    g_swaps = 0;
+    const testsupport::ChildEnd end = testsupport::runInChild([&] {
+        changeAndSave(vbp, {::write, ::fsync, ::rename, killedAtTheSecondSwap});
+    });
+    EXPECT_EQ(end.signal, SIGKILL);
+}
+
+// The IDE's File > Open settles it before the project is read, and says so once: in a
+// message, in the Immediate window and on the status bar.
+TEST(ProjectCutOff, TheIdeFinishesACutOffSaveWhenItOpensTheProjectAndSaysSoOnce)
+{
+    const QMap<QString, QByteArray> saved = savedSample();
+    CutOffSample sample;
+    cutOffAtTheSecondSwap(sample.vbp);
+    hosttest::Host h(QString{});
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        ASSERT_TRUE(h.window.openProject(sample.vbp));
+        ASSERT_EQ(prompts.records().size(), 1);
+        const QString text = prompts.records()[0].text;
+        EXPECT_TRUE(text.startsWith(sample.vbp + ": A save was cut off (process ")) << text.toStdString();
+        EXPECT_TRUE(text.contains(" after 1 of its 5 files held their new text. It was finished: every file holds its new text;"))
+            << text.toStdString();
+        EXPECT_TRUE(h.window.immediateWindow()->toPlainText().contains(text));
+        EXPECT_EQ(h.window.statusBar()->currentMessage(),
+                  "Opened Sample.vbp; what a save cut off earlier left was put right (see the Immediate window).");
+    }
+    EXPECT_EQ(sample.now(), saved);
+    ASSERT_NE(h.vbe.ActiveVBProject(), nullptr);
+    EXPECT_NE(h.vbe.ActiveVBProject()->VBComponents().find(QStringLiteral("Module1")), nullptr) << "the saved project was read";
+    testsupport::ScriptedPrompts none; // any message fails the test
+    ASSERT_TRUE(h.window.openProject(sample.vbp));
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), "Opened Sample.vbp.");
+}
+
+TEST(ProjectCutOff, InspectNamesACutOffSaveAndChangesNothing)
+{
+    CutOffSample sample;
+    cutOffAtTheSecondSwap(sample.vbp);
+    const QMap<QString, QByteArray> left = sample.now();
+    QProcess p;
+    p.start(QStringLiteral(TOLVAN_INSPECT), {sample.vbp});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.startsWith(sample.vbp + ": A save was cut off (process ")) << err.toStdString();
+    EXPECT_TRUE(err.contains(" after 1 of its 5 files held their new text; ")) << err.toStdString();
+    EXPECT_TRUE(err.contains("(record \"" + sample.dir.file("Sample/.Sample.vbp.tolvan-save") + "\")")) << err.toStdString();
+    EXPECT_TRUE(err.endsWith("Opening the project in Tolvan or tolvan-script finishes it.\n")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1);
+    EXPECT_EQ(sample.now(), left);
+}
+
+// Every truncation of modMain.bas itself fails: its new text goes in whole but the file
+// cannot be cut to it, nor, once the old text is written back, to that.
+int failingTruncationOfMain(int fd, off_t size)
+{
+    if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)).endsWith(QLatin1String("/modMain.bas"))) {
+        errno = EIO;
+        return -1;
+    }
+    return ::ftruncate(fd, size);
+}
+
+TEST(ProjectCutOff, AFileWrittenInPlaceThatCannotBePutBackIsNamedWithWhereItsOldTextIs)
+{
+    testsupport::TempDir dir;
+    const QString vbp = hosttest::copySample(dir);
+    const QString main = dir.file("Sample/modMain.bas");
+    ASSERT_EQ(::link(QFile::encodeName(main).constData(), QFile::encodeName(dir.file("Sample/modMain2.bas")).constData()), 0);
+    const QByteArray old = dir.read("Sample/modMain.bas");
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, vbp));
+    VBProject &project = *vbe.ActiveVBProject();
+    project.VBComponents().Item(QStringLiteral("modMain"))->CodeModule()->InsertLines(1, QStringLiteral("' a wizard's line"));
+    project.VBComponents().Item(QStringLiteral("modFiles"))->CodeModule()->InsertLines(1, QStringLiteral("' a wizard's line"));
+    SaveOptions options;
+    options.writeCalls.ftruncate = failingTruncationOfMain;
+
+    const vb::VbError e = testsupport::raisedError([&] { saveProjects({&project}, options); });
+    EXPECT_FALSE(e.description().contains("Nothing was saved")) << e.what();
+    EXPECT_TRUE(e.description().startsWith("Saved only in part: ")) << e.what();
+    const QString putBack = "the old \"" + main + "\" could not be put back (Input/output error): it is kept as \"";
+    ASSERT_TRUE(e.description().contains(putBack)) << e.what();
+    const QString kept = e.description().section(putBack, 1).section(u'"', 0, 0);
+    EXPECT_EQ(QFile(kept).exists() ? dir.read("Sample/" + QFileInfo(kept).fileName()) : QByteArray(), old);
+    EXPECT_NE(dir.read("Sample/modMain.bas"), old) << "it holds neither text";
+    EXPECT_EQ(dir.read("Sample/modMain2.bas"), dir.read("Sample/modMain.bas"));
+    EXPECT_FALSE(dir.read("Sample/modFiles.bas").contains("' a wizard's line")) << "the other file was put back";
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// Preloaded (LD_PRELOAD) into a program under test: the Nth call of one system call sends
+// the process a signal first, as a kill or a Ctrl+C at that moment would.
+//   TOLVAN_FAULT=CALL:N:SIGNAL   CALL one of renameat2, rename, write, fsync, ftruncate,
+//                                unlink, linkat; SIGNAL a number (9 kills)
+//   TOLVAN_FAULT_PATH=TEXT       only calls on a path (or a file) whose name holds TEXT count
+//   TOLVAN_CREATED_MODES=FILE    each file made (open with O_CREAT or O_TMPFILE) on such a
+//                                path adds a line "MODE PATH" (octal) to FILE
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdarg>
+#include <cstring>
+#include <fcntl.h>
+#include <dlfcn.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+char g_call[32];
+int g_at;
+int g_signal;
+int g_seen;
+
+__attribute__((constructor)) void readFault()
+{
+    const char *fault = getenv("TOLVAN_FAULT");
+    if (fault)
+        sscanf(fault, "%31[^:]:%d:%d", g_call, &g_at, &g_signal);
+}
+
+int named(const char *path)
+{
+    const char *text = getenv("TOLVAN_FAULT_PATH");
+    return !text || (path && strstr(path, text));
+}
+
+int fileNamed(int fd)
+{
+    char link[64];
+    char path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n < 0)
+        return !getenv("TOLVAN_FAULT_PATH");
+    path[n] = '\0';
+    return named(path);
+}
+
+void counted(const char *call, int matches)
+{
+    if (matches && g_at > 0 && strcmp(call, g_call) == 0 && ++g_seen == g_at)
+        kill(getpid(), g_signal);
+}
+
+// The mode a file is made with, before the umask, as the program asked for it.
+void noteCreated(const char *path, int flags, mode_t mode)
+{
+    const char *log = getenv("TOLVAN_CREATED_MODES");
+    if (!log || !*log || !(flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE) || !named(path))
+        return;
+    if (FILE *f = fopen(log, "a")) {
+        fprintf(f, "%o %s\n", unsigned(mode), path);
+        fclose(f);
+    }
+}
+
+mode_t modeArgument(int flags, va_list args)
+{
+    return flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
+}
+
+// The call the program would have made.
+template <typename Call>
+Call realCall(const char *name)
+{
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
+{
+    static const auto real = realCall<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    counted("renameat2", named(to));
+    return real(fromDir, from, toDir, to, flags);
+}
+
+int rename(const char *from, const char *to)
+{
+    static const auto real = realCall<int (*)(const char *, const char *)>("rename");
+    counted("rename", named(to));
+    return real(from, to);
+}
+
+ssize_t write(int fd, const void *data, size_t size)
+{
+    static const auto real = realCall<ssize_t (*)(int, const void *, size_t)>("write");
+    if (fd > 2)
+        counted("write", fileNamed(fd));
+    return real(fd, data, size);
+}
+
+int fsync(int fd)
+{
+    static const auto real = realCall<int (*)(int)>("fsync");
+    counted("fsync", fileNamed(fd));
+    return real(fd);
+}
+
+int ftruncate(int fd, off_t size)
+{
+    static const auto real = realCall<int (*)(int, off_t)>("ftruncate");
+    counted("ftruncate", fileNamed(fd));
+    return real(fd, size);
+}
+
+int unlink(const char *path)
+{
+    static const auto real = realCall<int (*)(const char *)>("unlink");
+    counted("unlink", named(path));
+    return real(path);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    static const auto real = realCall<int (*)(int, const char *, int, const char *, int)>("linkat");
+    counted("linkat", named(to));
+    return real(fromDir, from, toDir, to, flags);
+}
+
+int open(const char *path, int flags, ...)
+{
+    static const auto real = realCall<int (*)(const char *, int, ...)>("open");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeArgument(flags, args);
+    va_end(args);
+    noteCreated(path, flags, mode);
+    return real(path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static const auto real = realCall<int (*)(const char *, int, ...)>("open64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeArgument(flags, args);
+    va_end(args);
+    noteCreated(path, flags, mode);
+    return real(path, flags, mode);
+}
+
+} // extern "C"
