@@ -6,7 +6,6 @@
 
 #include <runtime/app.h>
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -189,21 +188,20 @@ TEST_F(NavigatorSearch, EscapeStopsASearchAndKeepsWhatWasFound)
     ASSERT_NE(edit, nullptr);
     int pointer = -1;
     bool escaped = false;
-    QElapsedTimer running;
     QObject timers; // no timer outlives the test
     // Timers fire only in the rounds of events the search lets run: the first
-    // notes the pointer; once the search has run a while, the key comes.
+    // notes the pointer; once the first modules are searched (however slow the
+    // machine), the key comes.
     std::function<void()> watch = [&] {
-        if (!running.isValid()) {
-            running.start();
+        if (pointer < 0)
             pointer = vb::Screen::MousePointer();
-        }
-        if (running.elapsed() < 20)
+        if (f.iEntryComponent < 3)
             return QTimer::singleShot(1, &timers, watch);
         escaped = true;
         QTest::keyClick(edit, Qt::Key_Escape);
     };
     QTimer::singleShot(0, &timers, watch);
+    f.iEntryComponent = 0;
     search("Needle");
     ASSERT_TRUE(escaped) << "the search ran too short to be stopped";
     EXPECT_EQ(pointer, vb::vbHourglass);
