@@ -36,19 +36,21 @@ public:
         }
         PageAction action = actions.front();
         actions.pop_front();
-        // A page that the action leaves open fails the test and is cancelled.
-        QTimer::singleShot(5000, dialog.window(), [&dialog] {
-            if (dialog.isDisplayed()) {
-                ADD_FAILURE() << "the page stayed open";
-                dialog.Hide();
-            }
-        });
         try {
             action(dialog);
         } catch (const std::exception &error) {
             ADD_FAILURE() << error.what();
             click(dialog.cmdCancel);
         }
+        // A page that the action leaves open fails the test and is cancelled. The
+        // wait starts when the action is done, so a slow machine's long action does
+        // not count, and it ends with the page (a later page is not this one).
+        QTimer::singleShot(5000, dialog.window(), [this, &dialog, page = shown] {
+            if (shown == page && dialog.isDisplayed()) {
+                ADD_FAILURE() << "the page stayed open";
+                dialog.Hide();
+            }
+        });
     }
 
     PageDriver &then(PageAction action)
