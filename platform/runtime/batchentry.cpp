@@ -5,7 +5,6 @@
 #include "textfile.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <array>
 #include <cerrno>
@@ -89,8 +88,7 @@ int setAside(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &aside
     const QByteArray stem = native(e.target).split('/').last();
     const QByteArray folder = native(e.target).left(native(e.target).lastIndexOf('/') + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        e.aside = QFile::decodeName(
-            folder + nameWithin(stem, ".old" + QByteArray::number(QRandomGenerator::global()->generate(), 36)));
+        e.aside = QFile::decodeName(folder + sideFileName(stem, "old"));
         if (const int error = asideNamed(e); error != 0)
             return error;
         const QByteArray aside = native(e.aside);
