@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -47,6 +48,17 @@ QByteArray nameWithin(const QByteArray &name, const QByteArray &suffix)
 QByteArray sideFileName(const QByteArray &stem, const char *tag)
 {
     return nameWithin(stem, '.' + QByteArray(tag) + randomEnding());
+}
+
+bool isSideFileName(const QByteArray &name, const QByteArray &stem, const char *tag)
+{
+    const QByteArray mark = '.' + QByteArray(tag);
+    const qsizetype at = name.lastIndexOf(mark);
+    const QByteArray ending = name.mid(at + mark.size());
+    const bool random = !ending.isEmpty() && std::all_of(ending.begin(), ending.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+    });
+    return at > 0 && random && !stem.isEmpty() && name == nameWithin(stem, mark + ending);
 }
 
 SideFile::SideFile(const QString &folder, const QString &target, const char *tag, mode_t mode)

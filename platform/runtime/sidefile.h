@@ -24,6 +24,8 @@ inline constexpr int kNameMax = 255;
 QByteArray nameWithin(const QByteArray &name, const QByteArray &suffix);
 // A name for a file made beside the one named stem: "STEM.tagXXXX", XXXX random.
 QByteArray sideFileName(const QByteArray &stem, const char *tag);
+// Whether name is one sideFileName gives.
+bool isSideFileName(const QByteArray &name, const QByteArray &stem, const char *tag);
 
 class SideFile {
 public:

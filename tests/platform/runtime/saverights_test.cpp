@@ -4,10 +4,12 @@
 // a folder that user may not write, gets its text in place; the files made beside it are
 // never more open than it. Names up to the system's limit can be saved.
 #include <runtime/atomicwrite.h>
+#include <runtime/saverecovery.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
 #include <childrun.h>
+#include <countedsteps.h>
 #include <folderfiles.h>
 #include <qtprinters.h>
 #include <tempdir.h>
@@ -216,6 +218,44 @@ TEST(SaveRights, AsAnotherUserTheSaveKeepsOwnerGroupAndModeAndRefusesWhatItMayNo
         EXPECT_EQ(QDir(dir.file("Project")).entryList(QDir::Files | QDir::Hidden), QStringList{"frmMain.frm"});
         EXPECT_TRUE(folderContents(state.path()).isEmpty()) << "nothing left in the state folder";
     }
+}
+
+// As another user, a save into a folder that user may not write keeps its record and the
+// files it makes in the user's state folder: a kill at any step is settled from there.
+TEST(SaveRights, ASaveCutOffInAFolderTheUserMayNotWriteIsSettledFromTheStateFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set up another user's files";
+    int steps = 0;
+    for (int n = 1; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        testsupport::TempDir dir;
+        testsupport::TempDir state;
+        ::chown(native(state.path()).constData(), kNobody, kNogroup);
+        ::chmod(native(dir.path()).constData(), 0755);
+        QDir().mkpath(dir.file("Project"));
+        const QString file = dir.write("Project/modMain.bas", "' old\r\n");
+        ::chown(native(file).constData(), kNobody, kNogroup);
+        ::chmod(native(dir.file("Project")).constData(), 0555);
+        const AsUser save = runAs(kNobody, kNogroup, state.path(), [&] {
+            testsupport::CountedSteps::killAtStep(n);
+            FileBatch batch(testsupport::CountedSteps::calls());
+            batch.recordBeside(file);
+            batch.stage(file, "' new, and longer\r\n");
+            batch.commit();
+        });
+        const AsUser open = runAs(kNobody, kNogroup, state.path(), [&] { finishCutOffSaves(file); });
+        ::chmod(native(dir.file("Project")).constData(), 0755);
+        const QByteArray now = dir.read("Project/modMain.bas");
+        EXPECT_TRUE(now == "' old\r\n" || now == "' new, and longer\r\n") << now.toStdString();
+        EXPECT_TRUE(open.end.exited && open.end.code == 0);
+        EXPECT_TRUE(folderContents(state.path()).isEmpty()) << "nothing left in the state folder";
+        if (save.end.exited) {
+            steps = n - 1;
+            break;
+        }
+    }
+    EXPECT_GT(steps, 5) << "the save's steps were counted";
 }
 
 // A name the system allows, up to 255 bytes, can be written anew and replaced, also with
