@@ -2,6 +2,7 @@
 
 #include "fileattributes.h"
 #include "sidefile.h"
+#include "textfile.h"
 #include "vberror.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -274,16 +276,9 @@ RecordFile::~RecordFile() { ::close(m_fd); }
 QByteArray RecordFile::text() const
 {
     QByteArray text;
-    char buffer[16384];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return text;
-        text.append(buffer, n);
-        at += n;
-    }
+    if (::lseek(m_fd, 0, SEEK_SET) == 0)
+        readOpenFile(m_fd, text, 0, std::numeric_limits<int>::max());
+    return text;
 }
 
 int RecordFile::clear(const FileWriteCalls &calls)
