@@ -116,13 +116,6 @@ int SideFile::name(const std::function<void(const QString &)> &announce)
     return EEXIST;
 }
 
-int SideFile::close()
-{
-    const int result = ::close(m_fd);
-    m_fd = -1;
-    return result == 0 ? 0 : errno;
-}
-
 int writeAll(const FileWriteCalls &calls, int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();

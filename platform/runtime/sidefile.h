@@ -43,9 +43,6 @@ public:
     // told each name before it is tried. Where the file had a name from the start it is
     // told that one. The OS's error number, 0 when named.
     int name(const std::function<void(const QString &)> &announce);
-    const QString &path() const { return m_path; }
-    // Closes the file; the OS's error number, 0 when it closed cleanly.
-    int close();
     // From now on its owner (the batch) removes the file.
     void handOver() { m_handedOver = true; }
 
