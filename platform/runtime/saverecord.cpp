@@ -119,13 +119,18 @@ bool besideItsTarget(const QString &path, const QString &target, const char *tag
            && (sameFolder(folder, folderOf(of)) || sameFolder(folder, QFile::encodeName(stateFolder(false))));
 }
 
+// A NUL ends a name for the system: a path holding one names another file than it says.
+bool hasNul(const QString &path) { return path.contains(QChar(0)); }
+
 // A record read from the disk may come from anywhere (a project's archive): it is taken
 // only when it names no file but its targets and what a save makes beside them.
 bool namesOnlyItsOwnFiles(const RecordText &record)
 {
-    return std::all_of(record.entries.begin(), record.entries.end(), [](const BatchEntry &e) {
-        return !e.target.isEmpty() && besideItsTarget(e.fresh, e.target, "tmp") && besideItsTarget(e.aside, e.target, "old");
-    });
+    return std::none_of(record.places.begin(), record.places.end(), hasNul)
+           && std::all_of(record.entries.begin(), record.entries.end(), [](const BatchEntry &e) {
+                  return !e.target.isEmpty() && !hasNul(e.target) && !hasNul(e.fresh) && !hasNul(e.aside)
+                         && besideItsTarget(e.fresh, e.target, "tmp") && besideItsTarget(e.aside, e.target, "old");
+              });
 }
 
 bool ourOwn(const struct stat &info)

@@ -389,6 +389,12 @@ TEST(CutOffSave, ARecordTouchesNoFileButItsTargetsAndTheirSideFiles)
              const BatchEntry e{EntryKind::Replace, project + "modGone.bas", victimId, victim, 1, {}, 0};
              return entryLine(0, e) + freshLine(0, e);
          }},
+        {"a file named up to a NUL, beside a name cut there too",
+         [](const QString &, const QString &victim, ino_t victimId, ino_t) -> QByteArray {
+             const QString cut = victim + QChar(0) + "/x/modNew.bas";
+             const BatchEntry e{EntryKind::Create, cut, 0, cut + ".tmpab", victimId, {}, 0};
+             return entryLine(0, e) + freshLine(0, e);
+         }},
         {"another file written in place",
          [](const QString &project, const QString &victim, ino_t victimId, ino_t shippedId) -> QByteArray {
              const BatchEntry e{EntryKind::InPlace, victim, victimId, project + "shipped.bas", shippedId, {}, 0};
