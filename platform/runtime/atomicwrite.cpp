@@ -23,21 +23,27 @@
 namespace vb {
 namespace {
 
-void checkWritable(const QString &target)
+// The status of the file at the target, links followed; false when there is none.
+bool statusOf(const QString &target, struct stat &info)
 {
-    const QFileInfo info(target);
-    if (!QFileInfo(info.absolutePath()).isDir())
+    return ::stat(QFile::encodeName(target).constData(), &info) == 0;
+}
+
+// `info`: the target's status, when it exists.
+void checkWritable(const QString &target, bool exists, const struct stat &info)
+{
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
         raiseWriteError(76, target, QStringLiteral("the folder does not exist"));
-    if (info.isDir())
-        raiseWriteError(75, target, QStringLiteral("a folder has this name"));
-    if (!info.exists())
+    if (!exists)
         return;
-    if (!(info.permissions() & QFileDevice::WriteOwner))
+    if (S_ISDIR(info.st_mode))
+        raiseWriteError(75, target, QStringLiteral("a folder has this name"));
+    if (!(info.st_mode & S_IWUSR))
         raiseWriteError(75, target, QStringLiteral("the file is read-only"));
     if (const int refused = writeRefusal(target); refused != 0)
         raiseWriteError(75, target, refused == EACCES ? QStringLiteral("the file is read-only: this user may not write it")
                                                       : systemReason(refused));
-    if (!info.isFile())
+    if (!S_ISREG(info.st_mode))
         raiseWriteError(75, target, QStringLiteral("it is not a regular file"));
 }
 
@@ -266,12 +272,14 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes)
 {
     const QString target = writtenPath(path);
     checkPathAllowed(target);
-    checkWritable(target);
-    // A lone write settles quietly what a cut-off write of the same file left.
-    if (!d->record.isOpen())
-        d->record.keepBeside(target, [this](RecordFile &r) { return settleCutOffSave(r, d->calls); });
     struct stat old {};
-    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    bool exists = statusOf(target, old);
+    checkWritable(target, exists, old);
+    // A lone write settles quietly what a cut-off write of the same file left, which may
+    // have put the file back.
+    if (!d->record.isOpen()
+        && !d->record.keepBeside(target, [this](RecordFile &r) { return settleCutOffSave(r, d->calls); }).isEmpty())
+        exists = statusOf(target, old);
     const QString folder = QFileInfo(target).absolutePath();
     const bool folderWritable = writeRefusal(folder, true) == 0;
     const std::optional<FileAttributes> attributes = exists ? attributesOf(target) : std::nullopt;

@@ -5,7 +5,6 @@
 #include "textfile.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <array>
 #include <cerrno>
@@ -58,13 +57,19 @@ bool halfWritten(const QByteArray &text, const QByteArray &from, const QByteArra
     return from.size() - commonSuffix(text, from) <= commonPrefix(text, to);
 }
 
-Holding holdingInPlace(const BatchEntry &e)
+// The texts of a file written in place: at the target, the new one and the old one's copy.
+struct InPlaceTexts {
+    std::optional<QByteArray> text;
+    std::optional<QByteArray> now;
+    std::optional<QByteArray> was;
+};
+
+Holding holdingInPlace(const BatchEntry &e, InPlaceTexts &texts)
 {
     if (inodeAt(e.target) != e.old)
         return Holding::Changed;
-    const std::optional<QByteArray> text = bytesOf(e.target, e.old);
-    const std::optional<QByteArray> now = bytesOf(e.fresh, e.freshId);
-    const std::optional<QByteArray> was = bytesOf(e.aside, e.asideId);
+    texts = {bytesOf(e.target, e.old), bytesOf(e.fresh, e.freshId), bytesOf(e.aside, e.asideId)};
+    const auto &[text, now, was] = texts;
     if (!text)
         return Holding::Changed;
     // Nothing is written in place before the copy of the old text is made.
@@ -89,8 +94,7 @@ int setAside(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &aside
     const QByteArray stem = native(e.target).split('/').last();
     const QByteArray folder = native(e.target).left(native(e.target).lastIndexOf('/') + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        e.aside = QFile::decodeName(
-            folder + nameWithin(stem, ".old" + QByteArray::number(QRandomGenerator::global()->generate(), 36)));
+        e.aside = QFile::decodeName(folder + sideFileName(stem, "old"));
         if (const int error = asideNamed(e); error != 0)
             return error;
         const QByteArray aside = native(e.aside);
@@ -202,12 +206,14 @@ int overwrite(const BatchEntry &e, const QByteArray &bytes, const FileWriteCalls
     return error;
 }
 
-int rewriteInPlace(BatchEntry &e, const FileWriteCalls &calls, Holding done, const QString &from, ino_t inode)
+// Takes the target to its new text (done: New) or its old one.
+int rewriteInPlace(BatchEntry &e, const FileWriteCalls &calls, Holding done)
 {
-    const Holding now = holdingInPlace(e);
+    InPlaceTexts texts;
+    const Holding now = holdingInPlace(e, texts);
     if (now == done)
         return 0;
-    const std::optional<QByteArray> bytes = bytesOf(from, inode);
+    const std::optional<QByteArray> &bytes = done == Holding::New ? texts.now : texts.was;
     if (now == Holding::Changed || !bytes)
         return ESTALE;
     return overwrite(e, *bytes, calls);
@@ -237,8 +243,10 @@ Holding holding(const BatchEntry &e)
 {
     const ino_t target = inodeAt(e.target);
     switch (e.kind) {
-    case EntryKind::InPlace:
-        return holdingInPlace(e);
+    case EntryKind::InPlace: {
+        InPlaceTexts texts;
+        return holdingInPlace(e, texts);
+    }
     case EntryKind::Create:
         return target == 0 ? Holding::Old : target == e.freshId ? Holding::New : Holding::Changed;
     case EntryKind::Replace:
@@ -259,7 +267,7 @@ int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideN
     case EntryKind::Create:
         return forwardCreate(e, calls);
     case EntryKind::InPlace:
-        return rewriteInPlace(e, calls, Holding::New, e.fresh, e.freshId);
+        return rewriteInPlace(e, calls, Holding::New);
     }
     return ESTALE;
 }
@@ -272,7 +280,7 @@ int backward(BatchEntry &e, const FileWriteCalls &calls)
     case EntryKind::Create:
         return backwardCreate(e, calls);
     case EntryKind::InPlace:
-        return rewriteInPlace(e, calls, Holding::Old, e.aside, e.asideId);
+        return rewriteInPlace(e, calls, Holding::Old);
     }
     return ESTALE;
 }

@@ -46,14 +46,19 @@ std::optional<QByteArray> sized(Read read)
     return std::nullopt;
 }
 
-std::optional<std::vector<std::pair<QByteArray, QByteArray>>> extendedOf(int fd)
+using Extended = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// Every extended attribute, as `list(buffer, size)` and `get(name, buffer, size)` give
+// them; none where the file system keeps none.
+template <typename List, typename Get>
+std::optional<Extended> extendedFrom(List list, Get get)
 {
-    const auto list = sized([fd](char *b, size_t n) { return ::flistxattr(fd, b, n); });
-    if (!list)
-        return errno == ENOTSUP ? std::make_optional(std::vector<std::pair<QByteArray, QByteArray>>{}) : std::nullopt;
-    std::vector<std::pair<QByteArray, QByteArray>> extended;
-    for (const QByteArray &name : namesIn(*list)) {
-        const auto value = sized([fd, &name](char *b, size_t n) { return ::fgetxattr(fd, name.constData(), b, n); });
+    const auto names = sized(list);
+    if (!names)
+        return errno == ENOTSUP ? std::make_optional(Extended{}) : std::nullopt;
+    Extended extended;
+    for (const QByteArray &name : namesIn(*names)) {
+        const auto value = sized([&](char *b, size_t n) { return get(name.constData(), b, n); });
         if (!value)
             return std::nullopt;
         extended.emplace_back(name, *value);
@@ -61,34 +66,33 @@ std::optional<std::vector<std::pair<QByteArray, QByteArray>>> extendedOf(int fd)
     return extended;
 }
 
-std::optional<std::vector<std::pair<QByteArray, QByteArray>>> extendedOf(const QByteArray &path)
+std::optional<Extended> extendedOf(int fd)
 {
-    const auto list = sized([&path](char *b, size_t n) { return ::llistxattr(path.constData(), b, n); });
-    if (!list)
-        return errno == ENOTSUP ? std::make_optional(std::vector<std::pair<QByteArray, QByteArray>>{}) : std::nullopt;
-    std::vector<std::pair<QByteArray, QByteArray>> extended;
-    for (const QByteArray &name : namesIn(*list)) {
-        const auto value = sized([&](char *b, size_t n) { return ::lgetxattr(path.constData(), name.constData(), b, n); });
-        if (!value)
-            return std::nullopt;
-        extended.emplace_back(name, *value);
-    }
-    return extended;
+    return extendedFrom([fd](char *b, size_t n) { return ::flistxattr(fd, b, n); },
+                        [fd](const char *name, char *b, size_t n) { return ::fgetxattr(fd, name, b, n); });
 }
 
-std::optional<FileAttributes> attributesOf(int fd)
+std::optional<Extended> extendedOf(const QByteArray &path)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return std::nullopt;
-    auto extended = extendedOf(fd);
+    return extendedFrom([&path](char *b, size_t n) { return ::llistxattr(path.constData(), b, n); },
+                        [&path](const char *name, char *b, size_t n) { return ::lgetxattr(path.constData(), name, b, n); });
+}
+
+std::optional<FileAttributes> attributesWith(const struct stat &info, std::optional<Extended> extended)
+{
     if (!extended)
         return std::nullopt;
     return FileAttributes{info.st_uid, info.st_gid, mode_t(info.st_mode & 07777), std::move(*extended)};
 }
 
+std::optional<FileAttributes> attributesOf(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? attributesWith(info, extendedOf(fd)) : std::nullopt;
+}
+
 // Whether the file's extended attributes were changed.
-bool giveExtended(int fd, const std::vector<std::pair<QByteArray, QByteArray>> &to)
+bool giveExtended(int fd, const Extended &to)
 {
     bool changed = !to.empty();
     if (const auto had = extendedOf(fd)) {
@@ -109,12 +113,7 @@ std::optional<FileAttributes> attributesOf(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
-    if (::lstat(native.constData(), &info) != 0)
-        return std::nullopt;
-    auto extended = extendedOf(native);
-    if (!extended)
-        return std::nullopt;
-    return FileAttributes{info.st_uid, info.st_gid, mode_t(info.st_mode & 07777), std::move(*extended)};
+    return ::lstat(native.constData(), &info) == 0 ? attributesWith(info, extendedOf(native)) : std::nullopt;
 }
 
 bool giveAttributes(int fd, const FileAttributes &to)

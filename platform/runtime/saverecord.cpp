@@ -2,6 +2,7 @@
 
 #include "fileattributes.h"
 #include "sidefile.h"
+#include "textfile.h"
 #include "vberror.h"
 
 #include <QCryptographicHash>
@@ -9,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -89,6 +92,47 @@ bool takeLine(RecordText &record, const QList<QByteArray> &f)
     return false;
 }
 
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+bool sameFolder(const QByteArray &a, const QByteArray &b)
+{
+    struct stat x {};
+    struct stat y {};
+    return ::stat(a.constData(), &x) == 0 && ::stat(b.constData(), &y) == 0 && x.st_dev == y.st_dev
+           && x.st_ino == y.st_ino;
+}
+
+// Whether path is where a save puts a file it makes beside the target: a side name of
+// the target's (sidefile.h), in the target's folder or the user's state folder.
+bool besideItsTarget(const QString &path, const QString &target, const char *tag)
+{
+    if (path.isEmpty())
+        return true;
+    const QByteArray side = QFile::encodeName(path);
+    const QByteArray of = QFile::encodeName(target);
+    const QByteArray folder = folderOf(side);
+    return isSideFileName(side.mid(side.lastIndexOf('/') + 1), of.mid(of.lastIndexOf('/') + 1), tag)
+           && (sameFolder(folder, folderOf(of)) || sameFolder(folder, QFile::encodeName(stateFolder(false))));
+}
+
+// A NUL ends a name for the system: a path holding one names another file than it says.
+bool hasNul(const QString &path) { return path.contains(QChar(0)); }
+
+// A record read from the disk may come from anywhere (a project's archive): it is taken
+// only when it names no file but its targets and what a save makes beside them.
+bool namesOnlyItsOwnFiles(const RecordText &record)
+{
+    return std::none_of(record.places.begin(), record.places.end(), hasNul)
+           && std::all_of(record.entries.begin(), record.entries.end(), [](const BatchEntry &e) {
+                  return !e.target.isEmpty() && !hasNul(e.target) && !hasNul(e.fresh) && !hasNul(e.aside)
+                         && besideItsTarget(e.fresh, e.target, "tmp") && besideItsTarget(e.aside, e.target, "old");
+              });
+}
+
 bool ourOwn(const struct stat &info)
 {
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
@@ -150,6 +194,8 @@ std::optional<RecordText> parseRecord(const QByteArray &text)
         if (!takeLine(record, lines[i].split(' ')))
             return std::nullopt;
     }
+    if (!namesOnlyItsOwnFiles(record))
+        return std::nullopt;
     return record;
 }
 
@@ -235,16 +281,9 @@ RecordFile::~RecordFile() { ::close(m_fd); }
 QByteArray RecordFile::text() const
 {
     QByteArray text;
-    char buffer[16384];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return text;
-        text.append(buffer, n);
-        at += n;
-    }
+    if (::lseek(m_fd, 0, SEEK_SET) == 0)
+        readOpenFile(m_fd, text, 0, std::numeric_limits<int>::max());
+    return text;
 }
 
 int RecordFile::clear(const FileWriteCalls &calls)

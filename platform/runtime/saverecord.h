@@ -6,7 +6,8 @@
 // ($XDG_STATE_HOME/Tolvan/saves). The save holds a lock on every copy while it lasts and
 // removes them at its end: a record no process holds a lock on was left by a save that a
 // kill or a power loss cut off, and the next open of the project settles it
-// (saverecovery.h). Only records of this user, open to no one else, are taken.
+// (saverecovery.h). Only records of this user, open to no one else, are taken, and only
+// when they name no file but their targets and what the save made beside them.
 #include "batchentry.h"
 #include "atomicwrite.h"
 
@@ -39,7 +40,8 @@ inline constexpr char kCommitLine[] = "commit\n";
 inline constexpr char kUndoLine[] = "undo\n";
 // Whether the text is a record's beginning, however short.
 bool beginsLikeARecord(const QByteArray &text);
-// Nothing when the text is no record; a last line cut off is left out.
+// Nothing when the text is no record, or names a file that is neither one of its targets
+// nor made beside one (sidefile.h); a last line cut off is left out.
 std::optional<RecordText> parseRecord(const QByteArray &text);
 
 // Where a record of a batch anchored at the file may lie: beside it, then in the user's

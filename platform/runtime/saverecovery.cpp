@@ -62,8 +62,10 @@ QString outcome(const Census &after, int total)
 }
 
 // The other copies of the record (a save of several projects keeps one beside each), each
-// locked; false when another process holds one.
-bool holdCopies(const RecordText &r, const QString &held, std::vector<std::unique_ptr<RecordFile>> &copies)
+// locked; false when another process holds one. A copy holds the same lines, one of the
+// two perhaps a few further on: a place holding anything else is no copy and is left.
+bool holdCopies(const RecordText &r, const QString &held, const QByteArray &text,
+                std::vector<std::unique_ptr<RecordFile>> &copies)
 {
     for (const QString &place : r.places) {
         if (place == held)
@@ -72,7 +74,10 @@ bool holdCopies(const RecordText &r, const QString &held, std::vector<std::uniqu
         const RecordFile::Opened opened = RecordFile::openExisting(place, true, copy);
         if (opened == RecordFile::Opened::Busy)
             return false;
-        if (opened == RecordFile::Opened::Done)
+        if (opened != RecordFile::Opened::Done)
+            continue;
+        const QByteArray other = copy->text();
+        if (!other.isEmpty() && (other.startsWith(text) || text.startsWith(other)))
             copies.push_back(std::move(copy));
     }
     return true;
@@ -216,7 +221,7 @@ QString settleCutOffSave(RecordFile &record, const FileWriteCalls &calls)
         return {};
     }
     std::vector<std::unique_ptr<RecordFile>> copies;
-    if (!holdCopies(*r, record.path(), copies))
+    if (!holdCopies(*r, record.path(), text, copies))
         return running(record.path());
     const QString said = settled(*r, record, calls);
     for (const auto &copy : copies)

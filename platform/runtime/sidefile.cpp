@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -44,8 +45,24 @@ QByteArray nameWithin(const QByteArray &name, const QByteArray &suffix)
     return name.left(std::max<qsizetype>(keep, 0)) + suffix;
 }
 
+QByteArray sideFileName(const QByteArray &stem, const char *tag)
+{
+    return nameWithin(stem, '.' + QByteArray(tag) + randomEnding());
+}
+
+bool isSideFileName(const QByteArray &name, const QByteArray &stem, const char *tag)
+{
+    const QByteArray mark = '.' + QByteArray(tag);
+    const qsizetype at = name.lastIndexOf(mark);
+    const QByteArray ending = name.mid(at + mark.size());
+    const bool random = !ending.isEmpty() && std::all_of(ending.begin(), ending.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+    });
+    return at > 0 && random && !stem.isEmpty() && name == nameWithin(stem, mark + ending);
+}
+
 SideFile::SideFile(const QString &folder, const QString &target, const char *tag, mode_t mode)
-    : m_folder(folder), m_stem(QFile::encodeName(target).split('/').last()), m_tag(QByteArray(".") + tag)
+    : m_folder(folder), m_stem(QFile::encodeName(target).split('/').last()), m_tag(tag)
 {
     const QByteArray native = QFile::encodeName(folder);
     m_fd = ::open(native.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -53,7 +70,7 @@ SideFile::SideFile(const QString &folder, const QString &target, const char *tag
     for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
         if (attempt == 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             break;
-        const QByteArray path = joined(folder, nameWithin(m_stem, m_tag + randomEnding()));
+        const QByteArray path = joined(folder, sideFileName(m_stem, m_tag.constData()));
         m_fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_fd >= 0) {
             m_path = QFile::decodeName(path);
@@ -84,7 +101,7 @@ int SideFile::name(const std::function<void(const QString &)> &announce)
     }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray path = joined(m_folder, nameWithin(m_stem, m_tag + randomEnding()));
+        const QByteArray path = joined(m_folder, sideFileName(m_stem, m_tag.constData()));
         announce(QFile::decodeName(path));
         // Without /proc, the descriptor itself (which needs a right ordinary users lack).
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0
@@ -97,13 +114,6 @@ int SideFile::name(const std::function<void(const QString &)> &announce)
             return errno;
     }
     return EEXIST;
-}
-
-int SideFile::close()
-{
-    const int result = ::close(m_fd);
-    m_fd = -1;
-    return result == 0 ? 0 : errno;
 }
 
 int writeAll(const FileWriteCalls &calls, int fd, const QByteArray &bytes)

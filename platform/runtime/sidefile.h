@@ -22,6 +22,10 @@ inline constexpr int kNameMax = 255;
 
 // name's first bytes (whole UTF-8 characters) followed by suffix, kNameMax bytes at most.
 QByteArray nameWithin(const QByteArray &name, const QByteArray &suffix);
+// A name for a file made beside the one named stem: "STEM.tagXXXX", XXXX random.
+QByteArray sideFileName(const QByteArray &stem, const char *tag);
+// Whether name is one sideFileName gives.
+bool isSideFileName(const QByteArray &name, const QByteArray &stem, const char *tag);
 
 class SideFile {
 public:
@@ -35,13 +39,10 @@ public:
 
     int fd() const { return m_fd; }
     ino_t inode() const { return m_inode; }
-    // Gives the written file a free name ("TARGET.tagXXXX" in its folder); `announce` is
+    // Gives the written file a free name (sideFileName, in its folder); `announce` is
     // told each name before it is tried. Where the file had a name from the start it is
     // told that one. The OS's error number, 0 when named.
     int name(const std::function<void(const QString &)> &announce);
-    const QString &path() const { return m_path; }
-    // Closes the file; the OS's error number, 0 when it closed cleanly.
-    int close();
     // From now on its owner (the batch) removes the file.
     void handOver() { m_handedOver = true; }
 

@@ -78,13 +78,23 @@ struct ComponentSave {
     VBComponent *component = nullptr;
     QString file; // the file it has, or the new one it gets
     std::optional<CompanionWrite> companion;
-    QString identity; // of file (projectfolders.h)
+    QString identity;          // of file (projectfolders.h)
+    QString companionIdentity; // of the companion's target
 };
+
+ComponentSave componentSave(VBComponent &c, const QString &file, std::optional<CompanionWrite> companion)
+{
+    ComponentSave s{&c, file, std::move(companion), fileIdentity(file), {}};
+    if (s.companion)
+        s.companionIdentity = fileIdentity(s.companion->target);
+    return s;
+}
 
 struct ProjectSave {
     VBProject *project = nullptr;
     std::vector<ComponentSave> components;
     bool projectFile = false;
+    QString identity; // of the project file, when it is written
 };
 
 // Who writes a file, for messages: "Project1 - modMain".
@@ -147,7 +157,7 @@ void checkStillItsFile(const QString &file, const std::optional<vb::FileStamp> &
 ProjectSave planProject(VBProject &project, bool rewriteAll, SaveSession &session)
 {
     checkProjectPlace(project);
-    ProjectSave plan{&project, {}, rewriteAll || project.isDirty()};
+    ProjectSave plan{&project, {}, rewriteAll || project.isDirty(), {}};
     const QString folder = vb::folderPart(project.FileName());
     ProjectFolders folders(&project);
     for (int i = 1; i <= project.VBComponents().Count(); ++i) {
@@ -163,11 +173,13 @@ ProjectSave planProject(VBProject &project, bool rewriteAll, SaveSession &sessio
         } else {
             checkStillItsFile(file, c->fileStamp, c->fileLink, folders, session.named, &project);
         }
-        plan.components.push_back({c, file, companionWrite(*c, file), fileIdentity(file)});
+        plan.components.push_back(componentSave(*c, file, companionWrite(*c, file)));
         checkCompanionTarget(plan.components.back().companion, folders, session.named, &project);
     }
-    if (plan.projectFile)
+    if (plan.projectFile) {
         checkStillItsFile(project.FileName(), project.fileStamp, project.fileLink, folders, session.named, &project);
+        plan.identity = fileIdentity(project.FileName());
+    }
     return plan;
 }
 
@@ -332,9 +344,10 @@ public:
     {
     }
 
-    void stage(const QString &path, const QByteArray &bytes, StampSlot slot, const QString &writer)
+    // identity: of path (projectfolders.h).
+    void stage(const QString &path, const QString &identity, const QByteArray &bytes, StampSlot slot,
+               const QString &writer)
     {
-        const QString identity = fileIdentity(path);
         if (const auto it = m_staged.constFind(identity); it != m_staged.cend()) {
             if (it->bytes != bytes) {
                 const QString shown = QFileInfo(path).canonicalFilePath();
@@ -365,14 +378,14 @@ private:
 };
 
 // Stages the component's companion (first: the component's references follow it) and file.
-void stageComponent(VBComponent &c, const std::optional<CompanionWrite> &companion, const QString &file,
-                    Staging &staging)
+void stageComponent(const ComponentSave &s, Staging &staging)
 {
-    if (companion) {
-        staging.stage(companion->target, companion->bytes, &c.companion.stamp, writerOf(c));
-        applyCompanionWrite(c, *companion);
+    VBComponent &c = *s.component;
+    if (s.companion) {
+        staging.stage(s.companion->target, s.companionIdentity, s.companion->bytes, &c.companion.stamp, writerOf(c));
+        applyCompanionWrite(c, *s.companion);
     }
-    staging.stage(file, componentFileBytes(c), &c.fileStamp, writerOf(c));
+    staging.stage(s.file, s.identity, componentFileBytes(c), &c.fileStamp, writerOf(c));
 }
 
 void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
@@ -387,10 +400,10 @@ void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
             c.fileName = s.file;
             project.markComponentLineChanged(&c);
         }
-        stageComponent(c, s.companion, s.file, staging);
+        stageComponent(s, staging);
     }
     if (plan.projectFile)
-        staging.stage(project.FileName(), projectFileBytes(project), &project.fileStamp, project.Name());
+        staging.stage(project.FileName(), plan.identity, projectFileBytes(project), &project.fileStamp, project.Name());
 }
 
 // The identities that more than one file of the save has.
@@ -407,10 +420,10 @@ QSet<QString> sharedIdentities(const std::vector<ProjectSave> &plans)
         for (const ComponentSave &s : plan.components) {
             count(s.identity);
             if (s.companion)
-                count(fileIdentity(s.companion->target));
+                count(s.companionIdentity);
         }
         if (plan.projectFile)
-            count(fileIdentity(plan.project->FileName()));
+            count(plan.identity);
     }
     return shared;
 }
@@ -581,17 +594,17 @@ void VBComponent::SaveAs(const QString &newFileName)
 {
     const QString file = QFileInfo(newFileName).absoluteFilePath();
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const std::optional<CompanionWrite> companion = companionWrite(*this, file);
+    const ComponentSave save = componentSave(*this, vb::resolvePath(file), companionWrite(*this, file));
     VBProject *p = project();
     ProjectFolders folders(p);
     folders.addFile(file);
     NamedFiles named(p ? p->VBE() : nullptr, p);
-    checkCompanionTarget(companion, folders, named, p);
+    checkCompanionTarget(save.companion, folders, named, p);
     SessionUndo undo;
-    undo.keep(*this, companion.has_value());
+    undo.keep(*this, save.companion.has_value());
     Staging staging;
     try {
-        stageComponent(*this, companion, vb::resolvePath(file), staging);
+        stageComponent(save, staging);
     } catch (const vb::VbError &) {
         undo.restore();
         throw;

@@ -4,6 +4,7 @@
 // the program wait until the replacing ends; a save still running in another process is
 // left alone.
 #include <runtime/atomicwrite.h>
+#include <runtime/saverecord.h>
 #include <runtime/saverecovery.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
@@ -21,6 +22,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vb;
@@ -212,6 +214,33 @@ TEST(CutOffSave, ASaveOfTwoProjectsIsSettledByOpeningEitherOfThem)
     }
 }
 
+// Names at the system's limit: the files a save makes beside them have shortened names,
+// which the next open still takes for the save's own.
+TEST(CutOffSave, ASaveOfNamesAtTheSystemsLimitIsSettled)
+{
+    testsupport::TempDir dir;
+    const QString anchor = dir.write("P.vbp", "Type=Exe\r\n");
+    const QString names[] = {QString(251, u'm') + ".bas", QString(u'\u00df').repeated(125) + "m.bas"};
+    QMap<QString, QByteArray> saved{{"P.vbp", "Type=Exe\r\n"}};
+    for (const QString &name : names) {
+        dir.write(name, "' old\r\n");
+        saved.insert(name, "' new\r\n");
+    }
+    g_swaps = 0;
+    const testsupport::ChildEnd end = testsupport::runInChild([&] {
+        FileBatch batch({::write, ::fsync, ::rename, killedAtTheSecondSwap});
+        batch.recordBeside(anchor);
+        for (const QString &name : names)
+            batch.stage(dir.file(name), "' new\r\n");
+        batch.commit();
+    });
+    ASSERT_EQ(end.signal, SIGKILL);
+    const QStringList said = finishCutOffSaves(anchor);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("It was finished: every file holds its new text")) << said[0].toStdString();
+    EXPECT_EQ(folderContents(dir.path()), saved);
+}
+
 // A save killed while it stages leaves every file old; the next save of the same
 // project clears away what it left, says so, and saves nothing until asked again.
 TEST(CutOffSave, TheNextSaveClearsAwayWhatACutOffOneLeftAndAsksForALook)
@@ -327,6 +356,70 @@ TEST(CutOffSave, ASaveStillRunningInAnotherProcessIsLeftAlone)
     EXPECT_EQ(folderContents(files.dir.path()), files.whole(true));
     for (const int fd : {g_running[0], g_running[1], g_goOn[0], g_goOn[1]})
         ::close(fd);
+}
+
+// A record comes from the disk: one that a project's archive brought along may name
+// any file. Recovery touches only the targets it names and the files a save makes
+// beside them, even when the record knows another file's inode.
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(CutOffSave, ARecordTouchesNoFileButItsTargetsAndTheirSideFiles)
+{
+    struct Case {
+        const char *what;
+        QByteArray (*lines)(const QString &project, const QString &victim, ino_t victimId, ino_t shippedId);
+        QByteArray victimText = "the user's own\n";
+    };
+    const Case cases[] = {
+        {"a copy of the record that is a private file",
+         [](const QString &, const QString &victim, ino_t, ino_t) -> QByteArray { return placeLine(victim); }},
+        {"a copy of the record that is an empty private file",
+         [](const QString &, const QString &victim, ino_t, ino_t) -> QByteArray { return placeLine(victim); }, ""},
+        {"a new file that is another file",
+         [](const QString &project, const QString &victim, ino_t victimId, ino_t) -> QByteArray {
+             const BatchEntry e{EntryKind::Create, project + "modNew.bas", 0, victim, victimId, {}, 0};
+             return entryLine(0, e) + freshLine(0, e);
+         }},
+        {"an old text kept in another file",
+         [](const QString &project, const QString &victim, ino_t victimId, ino_t) -> QByteArray {
+             const BatchEntry e{EntryKind::Replace, project + "modGone.bas", victimId, victim, 1, {}, 0};
+             return entryLine(0, e) + freshLine(0, e);
+         }},
+        {"a file named up to a NUL, beside a name cut there too",
+         [](const QString &, const QString &victim, ino_t victimId, ino_t) -> QByteArray {
+             const QString cut = victim + QChar(0) + "/x/modNew.bas";
+             const BatchEntry e{EntryKind::Create, cut, 0, cut + ".tmpab", victimId, {}, 0};
+             return entryLine(0, e) + freshLine(0, e);
+         }},
+        {"another file written in place",
+         [](const QString &project, const QString &victim, ino_t victimId, ino_t shippedId) -> QByteArray {
+             const BatchEntry e{EntryKind::InPlace, victim, victimId, project + "shipped.bas", shippedId, {}, 0};
+             return entryLine(0, e) + freshLine(0, e) + QByteArray(kCommitLine);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const QString anchor = dir.write("proj/P.vbp", "Type=Exe\r\n");
+        const QString shipped = dir.write("proj/shipped.bas", "' shipped\r\n");
+        const QString victim = dir.write("home/private.txt", c.victimText);
+        ::chmod(QFile::encodeName(victim).constData(), 0600);
+        const QString record = dir.file("proj/.P.vbp.tolvan-save");
+        const QByteArray text = recordHeader() + placeLine(record)
+                                + c.lines(dir.file("proj/"), victim, inodeOf(victim), inodeOf(shipped));
+        dir.write("proj/.P.vbp.tolvan-save", text);
+        ::chmod(QFile::encodeName(record).constData(), 0600);
+        const QMap<QString, QByteArray> home = folderContents(dir.file("home"));
+
+        finishCutOffSaves(anchor);
+        EXPECT_EQ(folderContents(dir.file("home")), home);
+        EXPECT_TRUE(dir.exists("home/private.txt"));
+        EXPECT_FALSE(dir.exists("proj/modNew.bas") || dir.exists("proj/modGone.bas"));
+    }
 }
 
 } // namespace

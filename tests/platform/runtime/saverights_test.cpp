@@ -4,10 +4,12 @@
 // a folder that user may not write, gets its text in place; the files made beside it are
 // never more open than it. Names up to the system's limit can be saved.
 #include <runtime/atomicwrite.h>
+#include <runtime/saverecovery.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
 #include <childrun.h>
+#include <countedsteps.h>
 #include <folderfiles.h>
 #include <qtprinters.h>
 #include <tempdir.h>
@@ -153,6 +155,28 @@ TEST(SaveRights, TheFilesMadeBesideAPrivateFileArePrivate)
     EXPECT_EQ(statusOf(secret).st_mode & 07777, 0600u);
 }
 
+// A project folder the test gives another user's files, and that user's state folder.
+struct OtherUsersProject {
+    testsupport::TempDir dir;
+    testsupport::TempDir state;
+
+    OtherUsersProject()
+    {
+        ::chown(native(state.path()).constData(), kNobody, kNogroup);
+        ::chmod(native(dir.path()).constData(), 0755);
+        QDir().mkpath(dir.file("Project"));
+    }
+    // The file, given the owner, group and mode.
+    QString write(const QString &name, const QByteArray &bytes, uid_t owner, gid_t group, mode_t mode) const
+    {
+        const QString file = dir.write("Project/" + name, bytes);
+        ::chown(native(file).constData(), owner, group);
+        ::chmod(native(file).constData(), mode);
+        return file;
+    }
+    void setFolderMode(mode_t mode) const { ::chmod(native(dir.file("Project")).constData(), mode); }
+};
+
 // The file as another user finds it, and what a save as that user does with it.
 struct RightsCase {
     const char *what;
@@ -184,25 +208,20 @@ TEST(SaveRights, AsAnotherUserTheSaveKeepsOwnerGroupAndModeAndRefusesWhatItMayNo
         GTEST_SKIP() << "only root can set up another user's files";
     for (const RightsCase &c : kRights) {
         SCOPED_TRACE(c.what);
-        testsupport::TempDir dir;
-        testsupport::TempDir state;
-        ::chown(native(state.path()).constData(), kNobody, kNogroup);
-        ::chmod(native(dir.path()).constData(), 0755);
-        QDir().mkpath(dir.file("Project"));
-        const QString file = dir.write("Project/frmMain.frm", "VERSION 5.00\r\n' old\r\n");
-        ::chown(native(file).constData(), c.owner, c.group);
-        ::chmod(native(file).constData(), c.mode);
-        ::chmod(native(dir.file("Project")).constData(), c.folderMode);
+        const OtherUsersProject project;
+        const testsupport::TempDir &dir = project.dir;
+        const QString file = project.write("frmMain.frm", "VERSION 5.00\r\n' old\r\n", c.owner, c.group, c.mode);
+        project.setFolderMode(c.folderMode);
         const struct stat before = statusOf(file);
 
-        const AsUser as = runAs(kNobody, kNogroup, state.path(), [&] {
+        const AsUser as = runAs(kNobody, kNogroup, project.state.path(), [&] {
             FileBatch batch;
             batch.recordBeside(dir.file("Project/Project.vbp"));
             batch.stage(file, "VERSION 5.00\r\n' new\r\n");
             batch.commit();
         });
         ASSERT_TRUE(as.end.exited) << as.end.signal;
-        ::chmod(native(dir.file("Project")).constData(), 0755);
+        project.setFolderMode(0755);
         EXPECT_EQ(as.end.code, c.saved ? 0 : 3) << as.error.toStdString();
         if (c.refusal) {
             EXPECT_TRUE(as.error.contains(file + "\" (" + c.refusal + ")")) << as.error.toStdString();
@@ -214,8 +233,41 @@ TEST(SaveRights, AsAnotherUserTheSaveKeepsOwnerGroupAndModeAndRefusesWhatItMayNo
         EXPECT_EQ(after.st_mode & 07777, c.modeAfter);
         EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace || !c.saved);
         EXPECT_EQ(QDir(dir.file("Project")).entryList(QDir::Files | QDir::Hidden), QStringList{"frmMain.frm"});
-        EXPECT_TRUE(folderContents(state.path()).isEmpty()) << "nothing left in the state folder";
+        EXPECT_TRUE(folderContents(project.state.path()).isEmpty()) << "nothing left in the state folder";
     }
+}
+
+// As another user, a save into a folder that user may not write keeps its record and the
+// files it makes in the user's state folder: a kill at any step is settled from there.
+TEST(SaveRights, ASaveCutOffInAFolderTheUserMayNotWriteIsSettledFromTheStateFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set up another user's files";
+    int steps = 0;
+    for (int n = 1; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        const OtherUsersProject project;
+        const QString file = project.write("modMain.bas", "' old\r\n", kNobody, kNogroup, 0644);
+        project.setFolderMode(0555);
+        const AsUser save = runAs(kNobody, kNogroup, project.state.path(), [&] {
+            testsupport::CountedSteps::killAtStep(n);
+            FileBatch batch(testsupport::CountedSteps::calls());
+            batch.recordBeside(file);
+            batch.stage(file, "' new, and longer\r\n");
+            batch.commit();
+        });
+        const AsUser open = runAs(kNobody, kNogroup, project.state.path(), [&] { finishCutOffSaves(file); });
+        project.setFolderMode(0755);
+        const QByteArray now = project.dir.read("Project/modMain.bas");
+        EXPECT_TRUE(now == "' old\r\n" || now == "' new, and longer\r\n") << now.toStdString();
+        EXPECT_TRUE(open.end.exited && open.end.code == 0);
+        EXPECT_TRUE(folderContents(project.state.path()).isEmpty()) << "nothing left in the state folder";
+        if (save.end.exited) {
+            steps = n - 1;
+            break;
+        }
+    }
+    EXPECT_GT(steps, 5) << "the save's steps were counted";
 }
 
 // A name the system allows, up to 255 bytes, can be written anew and replaced, also with
