@@ -422,10 +422,9 @@ bool chooseAddInFolder(const ScriptCliOptions &options, QIODevice &err)
 bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
 {
     // What a save cut off earlier left is put right first, and said.
-    for (const vbide::LoadMessage &m : vbide::finishCutOffSaves(path))
-        write(err, m.toString() + QLatin1Char('\n'));
+    const QList<vbide::LoadMessage> found = vbide::finishCutOffSaves(path);
     const bool loaded = vbide::loadProjectOrGroup(vbe, path);
-    for (const vbide::LoadMessage &m : vbe.loadMessages)
+    for (const vbide::LoadMessage &m : vbide::notSaidAgain(found, vbe.loadMessages) + vbe.loadMessages)
         write(err, m.toString() + QLatin1Char('\n'));
     if (!loaded)
         write(err, QStringLiteral("cannot read the project %1\n").arg(path));

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vbide {
 namespace {
 
@@ -55,6 +57,19 @@ QList<LoadMessage> finishCutOffSaves(const QString &projectOrGroup)
 QList<LoadMessage> cutOffSaves(const QString &projectOrGroup)
 {
     return said(projectOrGroup, vb::describeCutOffSaves);
+}
+
+QList<LoadMessage> notSaidAgain(const QList<LoadMessage> &settled, const QList<LoadMessage> &loadMessages)
+{
+    QList<LoadMessage> kept;
+    for (const LoadMessage &m : settled) {
+        // The load names a project file as the group names it: the text tells.
+        const bool again = std::any_of(loadMessages.cbegin(), loadMessages.cend(),
+                                       [&m](const LoadMessage &l) { return l.text == m.text; });
+        if (!again)
+            kept << m;
+    }
+    return kept;
 }
 
 } // namespace vbide

@@ -37,6 +37,9 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path);
 QList<LoadMessage> finishCutOffSaves(const QString &projectOrGroup);
 // The same, only naming them.
 QList<LoadMessage> cutOffSaves(const QString &projectOrGroup);
+// Of what finishCutOffSaves said, what the load that followed did not say again: a save
+// still running in another program is left to the load's own message, said once.
+QList<LoadMessage> notSaidAgain(const QList<LoadMessage> &settled, const QList<LoadMessage> &loadMessages);
 // Loads one project file; nullptr when it cannot be read at all.
 VBProject *loadProject(VBE &vbe, const QString &path);
 // The same within a load of several projects (a group) that lists each folder once.

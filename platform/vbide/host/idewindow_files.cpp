@@ -62,6 +62,10 @@ void IdeWindow::Impl::keepLoadMessages(const QList<LoadMessage> &messages)
 
 bool IdeWindow::Impl::opens(const QString &path)
 {
+    // A save cut off while a file was set aside may have left none at its name: the
+    // open puts it back first.
+    if (!cutOffSaves(path).isEmpty())
+        return true;
     VBE trial;
     const bool loaded = loadProjectOrGroup(trial, path);
     if (!loaded)
@@ -76,8 +80,9 @@ bool IdeWindow::Impl::replaceProjects(const QString &path)
     // The messages of the projects that were open go with them.
     immediate->clear();
     // A save of these files that a kill cut off is finished or undone before they are read.
-    const QList<LoadMessage> settled = finishCutOffSaves(path);
+    const QList<LoadMessage> found = finishCutOffSaves(path);
     const bool loaded = loadProjectOrGroup(vbe, path);
+    const QList<LoadMessage> settled = notSaidAgain(found, vbe.loadMessages);
     keepLoadMessages(settled + vbe.loadMessages);
     rebuildExplorer();
     updateTitle();

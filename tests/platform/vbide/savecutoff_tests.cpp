@@ -13,6 +13,7 @@
 #include <childrun.h>
 #include <countedsteps.h>
 #include <folderfiles.h>
+#include <qtprinters.h>
 #include <scriptedprompts.h>
 #include <vberrorof.h>
 
@@ -24,6 +25,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace vbide;
@@ -147,6 +150,68 @@ TEST(ProjectCutOff, TheIdeFinishesACutOffSaveWhenItOpensTheProjectAndSaysSoOnce)
     testsupport::ScriptedPrompts none; // any message fails the test
     ASSERT_TRUE(h.window.openProject(sample.vbp));
     EXPECT_EQ(h.window.statusBar()->currentMessage(), "Opened Sample.vbp.");
+}
+
+// A file system that can neither swap names nor link: the original is moved aside, and
+// the kill comes before the new project file takes its name, so none is there.
+int cannotSwap(const char *, const char *)
+{
+    errno = EINVAL;
+    return -1;
+}
+
+int cannotLink(const char *, const char *)
+{
+    errno = EPERM;
+    return -1;
+}
+
+int killedBeforeTheProjectFileIsInPlace(const char *from, const char *to)
+{
+    if (QByteArray(to).endsWith("/Sample.vbp"))
+        ::raise(SIGKILL);
+    return ::rename(from, to);
+}
+
+// With a project open, File > Open of a project whose save a kill cut off settles it
+// first, even when the cut left no project file at its name; a save that is still running
+// in another program is said once, in the Immediate window, and put right by nobody.
+TEST(ProjectCutOff, OpeningOverAnOpenProjectSettlesTheSaveOrSaysOnceThatItRuns)
+{
+    const QMap<QString, QByteArray> saved = savedSample();
+    testsupport::TempDir other;
+    hosttest::Host h(hosttest::copySample(other));
+    {
+        CutOffSample sample;
+        vb::FileWriteCalls calls = vb::systemWriteCalls();
+        calls.exchange = cannotSwap;
+        calls.link = cannotLink;
+        calls.rename = killedBeforeTheProjectFileIsInPlace;
+        EXPECT_EQ(testsupport::runInChild([&] { changeAndSave(sample.vbp, calls); }).signal, SIGKILL);
+        ASSERT_FALSE(QFileInfo::exists(sample.vbp));
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        ASSERT_TRUE(h.window.openProject(sample.vbp));
+        ASSERT_EQ(prompts.records().size(), 1);
+        EXPECT_TRUE(prompts.records()[0].text.contains("It was finished")) << prompts.records()[0].text.toStdString();
+        EXPECT_EQ(sample.now(), saved);
+    }
+    {
+        CutOffSample sample;
+        cutOffAtTheSecondSwap(sample.vbp);
+        // A lock on the record, as the save that writes it holds one.
+        const int held = ::open(QFile::encodeName(sample.dir.file("Sample/.Sample.vbp.tolvan-save")).constData(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        const QMap<QString, QByteArray> left = sample.now();
+        testsupport::ScriptedPrompts none; // any message fails the test
+        ASSERT_TRUE(h.window.openProject(sample.vbp));
+        const QString shown = h.window.immediateWindow()->toPlainText();
+        EXPECT_EQ(shown.count("A save of these files is running in another program"), 1) << shown.toStdString();
+        EXPECT_EQ(h.window.statusBar()->currentMessage(), "Opened Sample.vbp.");
+        EXPECT_EQ(sample.now(), left);
+        ::close(held);
+    }
 }
 
 TEST(ProjectCutOff, InspectNamesACutOffSaveAndChangesNothing)
