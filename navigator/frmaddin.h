@@ -496,7 +496,7 @@ private:
     QString closedEntryProject(const QString &entry) const;
     // Code points (frmaddin_codepoints.cpp, frmaddin_jump.cpp).
     void connectCodePoints();
-    QString pointProjectTail(const QString &point) const;
+    QString pointProjectTail(const QString &point, const QString &entry) const;
     void refreshHistoryMenu();
     bool jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entryLine);
     bool globalsJumpTarget(int k, int &d, vbide::CodeModule *&module);

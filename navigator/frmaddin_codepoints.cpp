@@ -164,7 +164,8 @@ void frmAddIn::txtCode_Validate()
             if (lbxComp && lbxComp->ListIndex() >= 0)
                 component = lbxComp->ItemData(lbxComp->ListIndex());
         });
-        QString t = lbxProc->List(entry);
+        const QString entryText = lbxProc->List(entry);
+        QString t = entryText;
         if (const qsizetype tail = t.indexOf(QStringLiteral("    +|")); tail >= 2)
             t = vb::Trim(lblSub.Caption()) + QString(157, u' ') + t.mid(tail);
         else if (component < 1)
@@ -175,7 +176,7 @@ void frmAddIn::txtCode_Validate()
             entryLine = 1;
         if (t.contains(QStringLiteral("A current line")) && t.contains(u':'))
             t = t.mid(t.indexOf(u':') + 8);
-        t += pointProjectTail(t);
+        t += pointProjectTail(t, entryText);
         if (!t.contains(u':') || t.startsWith(u' ')) {
             ignoringErrors([&] {
                 vbide::VBComponent *c = entryComponent(t, plbEntryNumber(t));
@@ -189,13 +190,18 @@ void frmAddIn::txtCode_Validate()
     }
 }
 
-// A point keeps the project of its module: the active one, unless its entry
-// names one already (a tail or a group search's "_Project." title).
-QString frmAddIn::pointProjectTail(const QString &point) const
+// A point keeps the project of its module, unless it names one already (a
+// tail or a group search's "_Project." title): a search hit's own project, else
+// the active one.
+QString frmAddIn::pointProjectTail(const QString &point, const QString &entry) const
 {
-    if (point.startsWith(u'_') || !plbEntryProject(point).isEmpty() || plbEntryNumber(point) < 1)
+    const long position = plbEntryNumber(point);
+    if (point.startsWith(u'_') || !plbEntryProject(point).isEmpty() || position < 1)
         return {};
-    const vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    bool isHit = false;
+    const vbide::VBComponent *hit = hitComponent(entry, position, isHit);
+    const vbide::VBProject *project = isHit ? (hit ? hit->project() : nullptr)
+                                            : (VBInstance ? VBInstance->ActiveVBProject() : nullptr);
     return project ? plbProjectTail(project->Name()) : QString();
 }
 

@@ -199,10 +199,12 @@ void frmAddIn::runSearch(const QString &selected, bool takeSelected)
     }
     vb::Screen::setMousePointer(vb::vbHourglass);
     setEnabled(false);
+    // The run lasts until the hits are shown: a window closed meanwhile closes
+    // after that, not while the view is being filled.
+    workshop::RunPump pump;
+    workshop::RunPump::Session run(pump, {});
     auto hits = std::make_shared<SearchHits>();
     try {
-        workshop::RunPump pump;
-        workshop::RunPump::Session run(pump, {});
         if (optGroup.Value() && VBInstance && VBInstance->VBProjects().Count() < 2)
             optFndAll.setValue(true);
         searchProjects(searchTarget(selected, takeSelected), *hits, pump);

@@ -134,7 +134,7 @@ qsizetype tailStart(const QString &entry)
 
 QString makePlbEntry(const QString &line, const QString &title, long counter, long entryComponent)
 {
-    static const QString tailBlanks(160, u' ');
+    static const QString tailBlanks(PlbTailBlanks, u' ');
     const QStringView trimmed = leftTrimmed(line);
     const QString head = title.size() > 1 ? title + QStringLiteral(":    ") + counterText(counter) : QString();
     const QString number = entryComponent > 0 ? QString::number(entryComponent) : QString();

@@ -5,11 +5,13 @@
 
 namespace navigator {
 
-// Marker before the hidden component position at the end of an entry.
+// Marker before the hidden component position at the end of an entry, and
+// the blanks that hide it, put before the marker.
 inline const QString PlbTailMarker = QStringLiteral(" +|");
+inline constexpr qsizetype PlbTailBlanks = 160;
 
 // title + ":    " + counter ("00#   ") when the title has more than one
-// character; the left-trimmed line; 160 blanks, " +|" and the position when
+// character; the left-trimmed line; PlbTailBlanks blanks, " +|" and the position when
 // the position is above 0. The whole entry is left-trimmed once more.
 QString makePlbEntry(const QString &line, const QString &title, long counter, long entryComponent);
 

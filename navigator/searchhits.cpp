@@ -1,5 +1,7 @@
 #include "searchhits.h"
 
+#include "plbentry.h"
+
 #include <forms/controls.h>
 #include <vbide/vbproject.h>
 
@@ -13,8 +15,6 @@
 namespace navigator {
 
 namespace {
-
-constexpr qsizetype TailBlanks = 160;
 
 // The counter as an entry shows it: at least three digits.
 int counterDigits(quint32 counter, char *out, size_t size)
@@ -43,7 +43,7 @@ class SearchHits::Units {
 public:
     Units(const SearchHits &hits, int row)
     {
-        static const QByteArray blanks(TailBlanks, ' ');
+        static const QByteArray blanks(PlbTailBlanks, ' ');
         const Hit &hit = hits.m_hits[size_t(row)];
         const Module &module = hits.m_modules[hit.module];
         if (module.title.size() > 1) {
@@ -59,8 +59,8 @@ public:
         else
             addLatin(text, size);
         if (module.position > 0) {
-            addLatin(blanks.constData(), TailBlanks);
-            addLatin(" +|", 3);
+            addLatin(blanks.constData(), PlbTailBlanks);
+            addWide(reinterpret_cast<const char16_t *>(PlbTailMarker.utf16()), PlbTailMarker.size());
             addLatin(m_number, std::snprintf(m_number, sizeof m_number, "%ld", module.position));
         }
         char16_t unit = 0;

@@ -211,7 +211,7 @@ void InsertCode(Engine &e, const QString &args, bool bInsert)
             text = kCrLf + e.state().sOutput;
         }
         // Empty, Me and a name that no component has: the selected component.
-        vbide::VBComponent *component = name.isEmpty() || isMe(name) ? nullptr : namedComponent(e, name);
+        vbide::VBComponent *component = componentOrMe(e, name);
         if (!component)
             component = selectedComponent(e);
         vbide::CodeModule &module = requireModule(component);

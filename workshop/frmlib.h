@@ -166,6 +166,7 @@ private:
     void openEditorFile(const QString &name);
     QString chosenEntry();
     int currentIndexLine(const QStringList &lines);
+    int changedIndexLine(const QStringList &lines, const QString &command);
     void addLibraryItem();
     void deleteLibraryItem();
     void renameLibraryItem();

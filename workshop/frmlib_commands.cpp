@@ -64,7 +64,7 @@ QString notInFile(const QString &command, const QString &entry)
     return notFound(command) + CrLf + CrLf + QStringLiteral("\"%1\" is not in the library file as it is now; another "
                                                             "program may have changed it. Refresh shows the library as "
                                                             "the file holds it.")
-                                                 .arg(entry.left(entry.indexOf(QString(200, u' '))).trimmed());
+                                                 .arg(captionOfTitle(entry));
 }
 
 // The library file for a command that may write it; nothing, after telling
@@ -224,6 +224,18 @@ int frmLib::currentIndexLine(const QStringList &lines)
     return found;
 }
 
+// The index line of the entry a command changes; -2, after telling the user,
+// when it stands twice or the file no longer holds it.
+int frmLib::changedIndexLine(const QStringList &lines, const QString &command)
+{
+    const int entry = currentIndexLine(lines);
+    if (entry == -1 && !chosenEntry().isEmpty()) {
+        attention(notInFile(command, chosenEntry()));
+        return -2;
+    }
+    return entry;
+}
+
 void frmLib::addLibraryItem()
 {
     const auto read = libraryFile(*m_library);
@@ -260,14 +272,10 @@ void frmLib::deleteLibraryItem()
     if (!read)
         return;
     const QStringList lines = vb::splitLines(read->text);
-    const int entry = currentIndexLine(lines);
+    const QString deletion = QStringLiteral("deletion");
+    const int entry = changedIndexLine(lines, deletion);
     if (entry == -2)
         return;
-    const QString deletion = QStringLiteral("deletion");
-    if (entry == -1 && !chosenEntry().isEmpty()) {
-        attention(notInFile(deletion, chosenEntry()));
-        return;
-    }
     const auto text = deleteItem(lines, entry);
     if (!text && lines.size() > indexLineCount(lines) + 1)
         attention(notFound(deletion));
@@ -282,14 +290,10 @@ void frmLib::renameLibraryItem()
     if (!read)
         return;
     const QStringList lines = vb::splitLines(read->text);
-    const int entry = currentIndexLine(lines);
+    const QString renaming = QStringLiteral("renaming");
+    const int entry = changedIndexLine(lines, renaming);
     if (entry == -2)
         return;
-    const QString renaming = QStringLiteral("renaming");
-    if (entry == -1 && !chosenEntry().isEmpty()) {
-        attention(notInFile(renaming, chosenEntry()));
-        return;
-    }
     if (entry < 0 || !lines[entry].mid(1).contains(u'{')) {
         attention(notFound(renaming));
         return;

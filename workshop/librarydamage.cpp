@@ -9,6 +9,7 @@
 #include <runtime/textfile.h>
 
 #include <QHash>
+#include <QSet>
 
 namespace workshop {
 
@@ -64,20 +65,25 @@ void appendList(QString &text, const QString &heading, const QStringList &items)
 
 } // namespace
 
+// An index entry is placed when a line of the code part is its key, as
+// findBody finds it; the key lines are gathered in one pass over the code.
 LibraryDamage damageOf(const QString &indexText, const QString &codeText)
 {
     LibraryDamage damage;
     QHash<QString, QString> captions; // key -> the caption of its first index entry
+    QList<std::pair<QString, QString>> entries; // key, caption of each index entry
     for (const QString &line : vb::splitLines(indexText)) {
         const auto key = keyOfTitle(titleEntryOf(line).text);
         if (!key)
             continue;
         captions.insert(key->key, captionOfIndexLine(line)); // keeps the first
-        if (!findBody(codeText, key->key))
-            damage.withoutBody << named(captionOfIndexLine(line), key->key);
+        entries.append({key->key, captionOfIndexLine(line)});
     }
+    QSet<QString> keyLines;
     const QStringList lines = codeText.split(crlf());
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(u'{') && i + 1 < lines.size())
+            keyLines.insert(lines[i]);
         if (!isKeyLine(lines[i]))
             continue;
         QString body;
@@ -86,6 +92,9 @@ LibraryDamage damageOf(const QString &indexText, const QString &codeText)
         if (cutShort(body))
             damage.cutShort << named(captions.value(lines[i]), lines[i]);
     }
+    for (const auto &[key, caption] : entries)
+        if (!keyLines.contains(key))
+            damage.withoutBody << named(caption, key);
     return damage;
 }
 

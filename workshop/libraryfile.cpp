@@ -95,6 +95,12 @@ TitleEntry titleEntryOf(const QString &indexLine)
     return {text, TitleLevelBase + int(k), k != 1};
 }
 
+QString captionOfTitle(const QString &titleText)
+{
+    const qsizetype gap = titleText.indexOf(QString(CaptionKeyGap, QLatin1Char(' ')));
+    return (gap < 0 ? titleText : titleText.left(gap)).trimmed();
+}
+
 bool isKeyLine(const QString &line)
 {
     return keyLineClose(trimBlanks(line)) >= 0;

@@ -34,6 +34,8 @@ TitleEntry qbColorTitle();
 
 // Tree entry of an index line; the level comes from its last "+".
 TitleEntry titleEntryOf(const QString &indexLine);
+// The caption a tree entry's text shows, without the key kept after it.
+QString captionOfTitle(const QString &titleText);
 
 // A key line: after trimming, "{" and its first "}" at position 3 or later.
 bool isKeyLine(const QString &line);

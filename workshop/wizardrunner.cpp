@@ -4,6 +4,7 @@
 #include "dialogpage.h"
 #include "dialogsession.h"
 #include "frmresult.h"
+#include "libraryfile.h"
 #include "runpump.h"
 #include "wizardlibrary.h"
 #include "wizardrunner_p.h"
@@ -46,20 +47,7 @@ private:
 // and one more CR LF at the end, so that the last line is whole.
 QString withCrLf(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8 + 2);
-    const QChar *c = text.constData(), *end = c + text.size();
-    while (c < end) {
-        const QChar *stop = c;
-        while (stop < end && *stop != u'\r' && *stop != u'\n')
-            ++stop;
-        out.append(c, stop - c);
-        if (stop == end)
-            break;
-        out += lineEnd();
-        c = (*stop == u'\r' && stop + 1 < end && stop[1] == u'\n') ? stop + 2 : stop + 1;
-    }
-    return out += lineEnd();
+    return withLineEnds(text, lineEnd()) + lineEnd();
 }
 
 

@@ -1,6 +1,9 @@
-// Finding the last item of a 1,000-item library (target: under 20 ms) and
-// running a 2,000-line template with a fragment on every line (under 100 ms).
+// Finding the last item of a 1,000-item library (target: under 20 ms),
+// running a 2,000-line template with a fragment on every line (under 100 ms)
+// and the damage report of a library opened in the workshop (1,000 or 4,000
+// items: at most 5 times the time for 4 times the items).
 #include <script/engine.h>
+#include <workshop/librarydamage.h>
 #include <workshop/libraryfile.h>
 #include <workshop/wizardlibrary.h>
 #include <workshop/wizardrunner.h>
@@ -13,10 +16,10 @@ namespace {
 
 constexpr int ItemCount = 1000;
 
-QByteArray libraryText()
+QByteArray libraryText(int items = ItemCount)
 {
     QByteArray index, code;
-    for (int i = 1; i <= ItemCount; ++i) {
+    for (int i = 1; i <= items; ++i) {
         index += "++Item number " + QByteArray::number(i) + "{ITEM" + QByteArray::number(i) + "}!\r\n";
         code += "{ITEM" + QByteArray::number(i) + "}\r\nEXEC{\r\nCODE{\r\n";
         for (int line = 0; line < 8; ++line)
@@ -82,5 +85,15 @@ void BM_TemplateWithFragmentOnEveryLine(benchmark::State &state)
         state.SkipWithError("the template did not run through");
 }
 BENCHMARK(BM_TemplateWithFragmentOnEveryLine)->Unit(benchmark::kMillisecond);
+
+void BM_DamageReport(benchmark::State &state)
+{
+    const workshop::LibraryLoad load = workshop::parseLibrary(QString::fromLatin1(libraryText(int(state.range(0)))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(workshop::damageOf(load.indexText, load.codeText));
+    if (!workshop::damageOf(load.indexText, load.codeText).isEmpty())
+        state.SkipWithError("an intact library reported as damaged");
+}
+BENCHMARK(BM_DamageReport)->Arg(ItemCount)->Arg(4 * ItemCount)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -236,16 +236,7 @@ const ListRows *ListBox::SharedRows(int index, int *row) const
 
 void ListBox::RemoveItem(int index)
 {
-    ensureLoaded();
-    d->release();
-    if (!m_model->valid(index))
-        vb::raiseError(5);
-    FlagGuard guard(d->settingIndex);
-    const bool wasCurrent = d->view->currentIndex().row() == index;
-    m_model->remove(index);
-    if (wasCurrent)
-        d->view->setCurrentIndex({});
-    m_newIndex = -1;
+    RemoveItems(index, 1);
 }
 
 void ListBox::Clear()

@@ -371,9 +371,7 @@ void ListModel::endQuiet()
 
 void ListModel::remove(int row)
 {
-    beginRemoveRows({}, row, row);
-    release(m_rows.takeAt(row));
-    endRemoveRows();
+    removeRows(row, 1);
 }
 
 void ListModel::removeRows(int first, int count)

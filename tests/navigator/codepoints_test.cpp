@@ -772,4 +772,28 @@ TEST_F(GroupCodePoints, CodePointsGoToTheModuleOfTheirOwnProject)
     }
 }
 
+// A point left in a search hit's module keeps the hit's project, not the one
+// active when the point is recorded.
+TEST_F(GroupCodePoints, APointInASearchHitKeepsTheHitsProject)
+{
+    vbe.setActiveVBProject(tabs);
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    f.cmbSearch.setText("frmTestTabs");
+    f.cbSearch_Click();
+    ASSERT_EQ(entries(), QStringList{"mMain:    001   Dim f As New frmTestTabs"});
+    vbe.setActiveVBProject(pin);
+    f.lbxProc->setListIndex(0);
+    ASSERT_EQ(shownLine(), "Dim f As New frmTestTabs");
+    leaveCodeViewAt(f.txtCode.ListIndex());
+    ASSERT_EQ(f.history.iHistCount, 1);
+
+    f.FillComponentList();
+    f.history.iHistIndex = 0;
+    f.history.bHistNav = true;
+    f.lbxProc_Click();
+    f.history.bHistNav = false;
+    EXPECT_EQ(shownLine(), "Dim f As New frmTestTabs");
+}
+
 } // namespace

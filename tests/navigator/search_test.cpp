@@ -6,6 +6,8 @@
 
 #include <runtime/app.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -219,6 +221,40 @@ TEST_F(NavigatorSearch, EscapeStopsASearchAndKeepsWhatWasFound)
 
     search("Needle");
     EXPECT_EQ(f.lbxProc->ListCount(), modules * 200) << "the next search is not stopped";
+}
+
+// The window closed while a search runs stops the search and closes once the
+// hits are listed; the search does not go on in a window unloaded under it.
+TEST_F(NavigatorSearch, ClosingTheWindowStopsASearchAndClosesItAfterwards)
+{
+    QStringList lines{"Option Explicit"};
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("    x = Needle(%1)").arg(i);
+    for (int m = 1; m <= 600; ++m)
+        addComponent(project, vbide::ComponentType::StdModule, QStringLiteral("modBig%1").arg(m).toLatin1().constData(), lines);
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    bool closeRefused = false;
+    QObject timers; // no timer outlives the test
+    // The close comes once the first modules are searched, however slow the machine.
+    std::function<void()> watch = [&] {
+        if (f.iEntryComponent < 3)
+            return QTimer::singleShot(1, &timers, watch);
+        closeRefused = !f.window()->close();
+    };
+    QTimer::singleShot(0, &timers, watch);
+    f.iEntryComponent = 0;
+    EXPECT_NO_THROW(search("Needle"));
+    ASSERT_TRUE(closeRefused) << "the search ran too short to be closed during it";
+    ASSERT_TRUE(f.isLoaded()) << "the window is still there when the search returns";
+    const int found = f.lbxProc->ListCount();
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, 600 * 200) << "the close stopped the search";
+    QElapsedTimer wait;
+    wait.start();
+    while (f.isLoaded() && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(f.isLoaded()) << "closed once the search had ended";
 }
 
 TEST_F(NavigatorSearch, OptionsNarrowOrWidenTheHits)

@@ -140,8 +140,9 @@ TEST_F(SearchHitsTest, ComparisonsAgreeWithTheTexts)
             for (qsizetype n : {0, 1, 5, 12, 30, int(text.size())}) {
                 const QString prefix = text.left(n);
                 EXPECT_TRUE(hits->startsWith(a, prefix)) << prefix.toStdString();
-                if (n > 0)
+                if (n > 0) {
                     EXPECT_FALSE(hits->startsWith(a, QString(prefix.left(n - 1) + QChar(0x2603))));
+                }
             }
             EXPECT_FALSE(hits->startsWith(a, QString(text + u'x')));
         }
