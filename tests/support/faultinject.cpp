@@ -65,6 +65,13 @@ void noteCreated(const char *path, int flags, mode_t mode)
     }
 }
 
+// An open of either name: the file noted when it is made, then opened as asked.
+int openNoted(int (*real)(const char *, int, ...), const char *path, int flags, mode_t mode)
+{
+    noteCreated(path, flags, mode);
+    return real(path, flags, mode);
+}
+
 mode_t modeArgument(int flags, va_list args)
 {
     return flags & O_CREAT || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
@@ -138,8 +145,7 @@ int open(const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    noteCreated(path, flags, mode);
-    return real(path, flags, mode);
+    return openNoted(real, path, flags, mode);
 }
 
 int open64(const char *path, int flags, ...)
@@ -149,8 +155,7 @@ int open64(const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    noteCreated(path, flags, mode);
-    return real(path, flags, mode);
+    return openNoted(real, path, flags, mode);
 }
 
 } // extern "C"
