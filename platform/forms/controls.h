@@ -3,6 +3,7 @@
 // those of Control. Design-time-only properties (MultiLine, Sorted, Style, MultiSelect)
 // are set in the form's build() step.
 
+#include <forms/boxlines.h>
 #include <forms/control.h>
 #include <forms/picture.h>
 
@@ -61,7 +62,9 @@ class TextBox : public Control {
 public:
     using Control::Control;
     QString typeName() const override { return QStringLiteral("TextBox"); }
-    // Multi-line text uses CR LF between lines, as VB's does.
+    // Multi-line text uses CR LF between lines, as VB's does; the line ends of
+    // a text set keep their own sequence (CR LF, lone CR or LF) while their
+    // lines stand, and the text's characters come back as set.
     QString Text() const;
     void setText(const QString &value); // raises Change when the text changes
     bool MultiLine() const { return m_multiLine; }
@@ -102,6 +105,7 @@ private:
     int m_alignment = 0;
     bool m_hideSelection = true;
     bool m_settingText = false;
+    GivenLines m_given; // the multi-line text as last set
 };
 
 class CommandButton : public Control {

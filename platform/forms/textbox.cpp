@@ -1,4 +1,5 @@
 #include <forms/controls.h>
+#include <forms/boxlines.h>
 
 #include "eventrelay_p.h"
 #include "flagguard_p.h"
@@ -16,37 +17,73 @@ namespace forms {
 
 namespace {
 
-// VB's multi-line text separates lines with CR LF; the editor with LF.
-QString toEditorText(const QString &vbText)
+// Puts a VB text into the editor, a block per line, each block tagged with
+// the index of its line.
+void showLines(QPlainTextEdit *edit, const GivenLines &given)
 {
-    QString text = vbText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    edit->setPlainText(given.lines.join(u'\n'));
+    int line = 0;
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        b.setUserState(line++);
 }
 
-QString fromEditorText(const QString &editorText)
-{
-    QString text = editorText;
-    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
+// The editor's text in VB's terms: the blocks' texts with their ends, and
+// where each block starts in it.
+struct VbText {
+    QString text;
+    QList<int> starts;
+};
 
-// Editor positions count a line break once, VB's twice.
-int toVbPosition(const QString &editorText, int pos)
+VbText vbTextOf(const QPlainTextEdit *edit, const GivenLines &given)
 {
-    return pos + int(QStringView(editorText).left(pos).count(QLatin1Char('\n')));
-}
-
-int toEditorPosition(const QString &editorText, int vbPos)
-{
-    int vb = 0;
-    for (int i = 0; i < editorText.size(); ++i) {
-        const int step = editorText.at(i) == QLatin1Char('\n') ? 2 : 1;
-        if (vb + step > vbPos)
-            return i;
-        vb += step;
+    QList<EditorBlock> blocks;
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        blocks.append({b.text(), b.userState()});
+    const QStringList ends = blockEnds(given, blocks);
+    VbText vb;
+    vb.starts.reserve(blocks.size());
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        vb.starts.append(int(vb.text.size()));
+        vb.text += vbBlockText(blocks[i].text);
+        if (i < ends.size())
+            vb.text += ends[i];
     }
-    return int(editorText.size());
+    return vb;
+}
+
+// Where an editor position lies in the VB text (a line end of two
+// characters counts two, as does a line break typed inside a block).
+int toVbPosition(const QPlainTextEdit *edit, const GivenLines &given, int pos)
+{
+    const QTextBlock block = edit->document()->findBlock(pos);
+    if (!block.isValid())
+        return 0;
+    const VbText vb = vbTextOf(edit, given);
+    const int offset = pos - block.position();
+    return vb.starts.value(block.blockNumber()) + int(vbBlockText(block.text().left(offset)).size());
+}
+
+// The editor position of a VB position; one inside a line end is the end of
+// its line, one past the text the end of the text.
+int toEditorPosition(const QPlainTextEdit *edit, const GivenLines &given, int vbPos)
+{
+    const VbText vb = vbTextOf(edit, given);
+    QTextBlock block = edit->document()->begin();
+    for (qsizetype i = 0; block.isValid(); ++i, block = block.next()) {
+        const bool last = !block.next().isValid();
+        if (!last && vbPos >= vb.starts.value(i + 1))
+            continue;
+        const QString text = block.text();
+        int at = vb.starts.value(i);
+        int offset = 0;
+        for (; offset < text.size(); ++offset) {
+            at += text[offset] == QChar(0x2028) ? 2 : 1;
+            if (at > vbPos)
+                break;
+        }
+        return block.position() + offset;
+    }
+    return 0;
 }
 
 } // namespace
@@ -113,7 +150,7 @@ QString TextBox::Text() const
     if (auto *line = qobject_cast<QLineEdit *>(widget()))
         return line->text();
     if (auto *edit = qobject_cast<QPlainTextEdit *>(widget()))
-        return fromEditorText(edit->toPlainText());
+        return vbTextOf(edit, m_given).text;
     return {};
 }
 
@@ -130,7 +167,7 @@ void TextBox::setText(const QString &value)
         if (auto *line = qobject_cast<QLineEdit *>(widget()))
             line->setText(text);
         else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget()))
-            edit->setPlainText(toEditorText(text));
+            showLines(edit, m_given = givenLines(text));
     }
     raise(onChange);
 }
@@ -148,7 +185,7 @@ void TextBox::setMultiLine(bool value)
     if (auto *line = qobject_cast<QLineEdit *>(widget()))
         line->setText(text);
     else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget()))
-        edit->setPlainText(toEditorText(text));
+        showLines(edit, m_given = givenLines(text));
     setScrollBars(m_scrollBars);
     setAlignment(m_alignment);
 }
@@ -220,7 +257,7 @@ int TextBox::SelStart() const
         return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     if (auto *edit = qobject_cast<QPlainTextEdit *>(widget())) {
         const QTextCursor c = edit->textCursor();
-        return toVbPosition(edit->toPlainText(), c.selectionStart());
+        return toVbPosition(edit, m_given, c.selectionStart());
     }
     return 0;
 }
@@ -232,8 +269,7 @@ int TextBox::SelLength() const
         return int(line->selectedText().size());
     if (auto *edit = qobject_cast<QPlainTextEdit *>(widget())) {
         const QTextCursor c = edit->textCursor();
-        const QString text = edit->toPlainText();
-        return toVbPosition(text, c.selectionEnd()) - toVbPosition(text, c.selectionStart());
+        return toVbPosition(edit, m_given, c.selectionEnd()) - toVbPosition(edit, m_given, c.selectionStart());
     }
     return 0;
 }
@@ -247,7 +283,7 @@ void TextBox::setSelStart(int value)
         line->setCursorPosition(std::min(value, int(line->text().size())));
     } else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget())) {
         QTextCursor c = edit->textCursor();
-        c.setPosition(toEditorPosition(edit->toPlainText(), value));
+        c.setPosition(toEditorPosition(edit, m_given, value));
         edit->setTextCursor(c);
     }
 }
@@ -261,10 +297,9 @@ void TextBox::setSelLength(int value)
     if (auto *line = qobject_cast<QLineEdit *>(widget())) {
         line->setSelection(start, std::min(value, int(line->text().size()) - start));
     } else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget())) {
-        const QString text = edit->toPlainText();
         QTextCursor c = edit->textCursor();
-        c.setPosition(toEditorPosition(text, start));
-        c.setPosition(toEditorPosition(text, start + value), QTextCursor::KeepAnchor);
+        c.setPosition(toEditorPosition(edit, m_given, start));
+        c.setPosition(toEditorPosition(edit, m_given, start + value), QTextCursor::KeepAnchor);
         edit->setTextCursor(c);
     }
 }
@@ -284,7 +319,7 @@ void TextBox::setSelText(const QString &value)
         if (auto *line = qobject_cast<QLineEdit *>(widget()))
             line->insert(value);
         else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget()))
-            edit->insertPlainText(toEditorText(value));
+            edit->insertPlainText(value);
     }
     if (Text() != before)
         raise(onChange);
