@@ -11,6 +11,8 @@
 #include <runtime/flagguard.h>
 #include <runtime/prompts.h>
 #include <runtime/vberror.h>
+#include <vbide/projectfolders.h>
+#include <vbide/vbe.h>
 
 namespace tools {
 
@@ -19,6 +21,21 @@ namespace {
 constexpr long White = 0xFFFFFF;
 constexpr long ButtonFace = 0x8000000F;
 const QString CrLf = QStringLiteral("\r\n");
+
+// Where the notes file leads when it is a link out of the project's folders;
+// "" when it is none.
+QString linkOut(const vbide::VBE *vbe, const QString &path)
+{
+    vbide::ProjectFolders folders(vbe ? vbe->ActiveVBProject() : nullptr);
+    return folders.linkLeadingOut(path);
+}
+
+bool overwriteAsked(const QString &question)
+{
+    return vb::MsgBoxWithCaptions(question, vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
+                                  {QStringLiteral("&Overwrite"), QStringLiteral("Cancel")})
+        == vb::vbOK;
+}
 
 } // namespace
 
@@ -180,10 +197,18 @@ void frmNote::LoadNotes()
     lblHint.setCaption(QString());
     nMode = Idle;
     closeInput();
-    const NotesRead read = readNotesFile(sDataFile);
+    const QString out = linkOut(mVBE, sDataFile);
+    NotesRead read = out.isEmpty() ? readNotesFile(sDataFile) : NotesRead{};
     const NotesContent &content = read.content;
     sUnreadable = read.unreadable;
-    if (!sUnreadable.isEmpty())
+    m_readLines = read.lines;
+    if (!out.isEmpty()) {
+        sUnreadable = vbide::linkLeadingOutReason(out);
+        vb::MsgBox(QStringLiteral("The notes file \"%1\" is a link to \"%2\", outside the project's folders: it is "
+                                  "neither read nor written. No notes are shown, and OK will not write over the file.")
+                       .arg(sDataFile, out),
+                   vb::vbExclamation);
+    } else if (!sUnreadable.isEmpty())
         vb::MsgBox(QStringLiteral("The notes file \"%1\" could not be read (%2). No notes are shown, "
                                   "and OK will not write over the file.")
                        .arg(sDataFile, sUnreadable),
@@ -224,7 +249,6 @@ bool frmNote::SaveNotes()
         content.notes.append({lstNotes->List(i), lstNotes->Selected(i)});
         origins.append(int(lstNotes->ItemData(i)) - 1);
     }
-    content.kept = keptAmongNotes(m_kept, origins);
     for (forms::TextBox *box : {&txtNote, &txtSub}) {
         const QString written = trimmedSection(box->Text());
         if (!written.isEmpty() && written != box->Text())
@@ -236,6 +260,10 @@ bool frmNote::SaveNotes()
         showMarkerClash(*clash);
         return false;
     }
+    const std::optional<QList<KeptLine>> kept = keptWithOtherChanges();
+    if (!kept)
+        return false;
+    content.kept = keptAmongNotes(*kept, origins);
     try {
         writeNotesFile(sDataFile, content);
         return true;
@@ -243,6 +271,36 @@ bool frmNote::SaveNotes()
         vb::MsgBox(vb::errorDescription(e), vb::vbExclamation);
         return false;
     }
+}
+
+// The lines among the notes that a save keeps: those read, and the lines
+// another program added among the notes since. Any other change it made is
+// named and written over only after Overwrite; nothing after Cancel, nor when
+// the file can no longer be read or has become a link out of the project.
+std::optional<QList<KeptLine>> frmNote::keptWithOtherChanges()
+{
+    if (const QString out = linkOut(mVBE, sDataFile); !out.isEmpty()) {
+        vb::MsgBox(QStringLiteral("The notes file \"%1\" is now a link to \"%2\", outside the project's folders, "
+                                  "so it is not written.")
+                       .arg(sDataFile, out),
+                   vb::vbExclamation);
+        return std::nullopt;
+    }
+    const NotesRead now = readNotesFile(sDataFile);
+    if (!now.unreadable.isEmpty()) {
+        vb::MsgBox(QStringLiteral("The notes file \"%1\" can no longer be read (%2), so it is not written over.")
+                       .arg(sDataFile, now.unreadable),
+                   vb::vbExclamation);
+        return std::nullopt;
+    }
+    if (now.lines == m_readLines)
+        return m_kept;
+    const NotesChange change = notesChangedSince(m_readLines, now.lines);
+    if (change.kept)
+        return change.kept;
+    if (!overwriteAsked(notesChangeQuestion(sDataFile, change)))
+        return std::nullopt;
+    return m_kept;
 }
 
 // Shows the text view holding a line that would read back as a marker, the
@@ -256,6 +314,7 @@ void frmNote::showMarkerClash(const MarkerClash &clash)
     box.setSelStart(int(clash.position));
     box.setSelLength(int(clash.line.size()));
     vb::MsgBox(markerClashMessage(clash), vb::vbExclamation);
+    box.SetFocus(); // Return on OK would only refuse again
 }
 
 void frmNote::textChanged()

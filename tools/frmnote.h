@@ -97,6 +97,7 @@ private:
     void cmdOk_Click();
     void cmdClose_Click();
     bool saveAll();
+    std::optional<QList<KeptLine>> keptWithOtherChanges();
     void showMarkerClash(const MarkerClash &clash);
     bool changesPending() const;
     bool typedTextPending() const;
@@ -112,6 +113,7 @@ private:
     bool m_changed = false;    // changes made since the file was read (OK saves them)
     QString sUnreadable;       // why the notes file could not be read; "" when it was
     QList<KeptLine> m_kept;    // lines of the file among the notes that are no notes
+    QStringList m_readLines;   // the file's lines as read, to find another program's changes
     forms::ListBox *lstNotes = &lstNotes1;
 };
 

@@ -4,6 +4,9 @@
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
+#include <QHash>
+
+#include <algorithm>
 #include <limits>
 
 namespace tools {
@@ -145,7 +148,99 @@ NotesRead readNotesFile(const QString &path)
     NotesRead read;
     read.unreadable = readLinesOf(path, lines);
     read.content = parseNotes(lines);
+    read.lines = lines;
     return read;
+}
+
+namespace {
+
+// The lines before the first marker line: the notes and the lines kept among them.
+qsizetype notesPartEnd(const QStringList &lines)
+{
+    qsizetype i = 0;
+    while (i < lines.size() && !isMarkerLine(lines[i], NotePadMarker) && !isMarkerLine(lines[i], TemplateMarker))
+        ++i;
+    return i;
+}
+
+// The lines of `of` that `in` does not hold as often, in the order of `of`.
+QStringList missingFrom(const QStringList &of, const QStringList &in)
+{
+    QHash<QString, int> count;
+    for (const QString &line : in)
+        ++count[line];
+    QStringList missing;
+    for (const QString &line : of) {
+        int &left = count[line];
+        if (left > 0)
+            --left;
+        else
+            missing.append(line);
+    }
+    return missing;
+}
+
+// The kept lines of `now`'s notes part when it holds the notes part as read in
+// order, with lines added anywhere; nothing when a line as read is gone.
+std::optional<QList<KeptLine>> keptWithAdded(const QStringList &asRead, const QStringList &now)
+{
+    const qsizetype readEnd = notesPartEnd(asRead);
+    const qsizetype nowEnd = notesPartEnd(now);
+    QList<KeptLine> kept;
+    qsizetype next = 0; // the first line as read not yet found in now
+    int note = -1;      // the last note as read found so far
+    for (qsizetype i = 0; i < nowEnd; ++i) {
+        const bool asBefore = next < readEnd && now[i] == asRead[next];
+        if (asBefore)
+            ++next;
+        if (asBefore && isNoteLine(now[i]))
+            ++note;
+        else
+            kept.append({note, now[i]});
+    }
+    if (next < readEnd)
+        return std::nullopt;
+    return kept;
+}
+
+} // namespace
+
+NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now)
+{
+    NotesChange change;
+    const qsizetype readEnd = notesPartEnd(asRead);
+    const qsizetype nowEnd = notesPartEnd(now);
+    if (asRead.mid(readEnd) == now.mid(nowEnd))
+        change.kept = keptWithAdded(asRead, now);
+    if (!change.kept) {
+        change.added = missingFrom(now, asRead);
+        change.removed = missingFrom(asRead, now);
+    }
+    return change;
+}
+
+QString notesChangeQuestion(const QString &path, const NotesChange &change)
+{
+    const auto listed = [](const QString &title, const QStringList &lines) {
+        constexpr qsizetype Shown = 10;
+        if (lines.isEmpty())
+            return QString();
+        QString text = CrLf + CrLf + title;
+        for (qsizetype i = 0; i < std::min(lines.size(), Shown); ++i)
+            text += CrLf + QStringLiteral("    ") + lines[i];
+        if (lines.size() > Shown)
+            text += CrLf + QStringLiteral("    and %1 more").arg(lines.size() - Shown);
+        return text;
+    };
+    QString text = QStringLiteral("The notes file \"%1\" was changed by another program since this window read it.")
+                       .arg(path);
+    text += listed(QStringLiteral("Lines it added:"), change.added);
+    text += listed(QStringLiteral("Lines it removed or changed:"), change.removed);
+    if (change.added.isEmpty() && change.removed.isEmpty())
+        text += CrLf + CrLf + QStringLiteral("It changed the order of the lines.");
+    return text + CrLf + CrLf
+           + QStringLiteral("Overwrite writes the notes as this window has them in place of those changes; "
+                            "Cancel writes nothing.");
 }
 
 std::optional<MarkerClash> markerClash(const NotesContent &content)

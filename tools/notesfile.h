@@ -72,8 +72,24 @@ QString formatNotes(const NotesContent &content);
 struct NotesRead {
     NotesContent content;
     QString unreadable;
+    QStringList lines = {}; // the file's lines as read
 };
 NotesRead readNotesFile(const QString &path);
+
+// What another program changed in the notes file since it was read, from the
+// file's lines then (`asRead`) and now. When it only added lines among the
+// notes, `kept` holds the lines among the notes that are no notes as read
+// (`KeptLine::after` counts the notes as read) with the added ones where they
+// stand, so a save writes them back there. Otherwise `added` and `removed`
+// name the lines it added and took away, for the question.
+struct NotesChange {
+    std::optional<QList<KeptLine>> kept;
+    QStringList added;
+    QStringList removed;
+};
+NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now);
+// The question before a save writes over such a change.
+QString notesChangeQuestion(const QString &path, const NotesChange &change);
 
 // A notepad or template line that the reader would take for the template
 // marker (it trims to it): in the notepad it would start the template, in the

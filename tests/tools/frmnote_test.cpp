@@ -9,6 +9,7 @@
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -196,7 +197,7 @@ TEST_F(NotesWindow, UnreadableNotesFileIsNeverWrittenOver)
              return big.open(QIODevice::WriteOnly) && big.write("0,kept\r\n") > 0 && big.resize(qint64(65) << 20);
          },
          "larger than"},
-        {"a link to a device", [&] { return QFile::link("/dev/zero", path); }, "not a regular file"},
+        {"a link to a device", [&] { return QFile::link("/dev/zero", path); }, "outside the project's folders"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -561,6 +562,7 @@ TEST_F(NotesWindow, NotepadLineThatReadsAsTheMarkerIsRefused)
         EXPECT_TRUE(f.optNote.Value() && f.txtNote.Visible()) << "the notepad is shown";
         EXPECT_EQ(f.txtNote.SelStart(), 5);
         EXPECT_EQ(f.txtNote.SelLength(), 20) << "the line is selected";
+        EXPECT_EQ(QApplication::focusWidget(), f.txtNote.widget()) << "Return on OK would only refuse again";
         EXPECT_FALSE(dir.exists("Proj.tvd"));
         f.txtNote.setText(QString(pad).replace("[Procedure Template]", "[Procedure Template] of Module1"));
         click(f.cmdOk);
@@ -576,4 +578,94 @@ TEST_F(NotesWindow, NotepadLineThatReadsAsTheMarkerIsRefused)
         pressKey(again.txtGet, Qt::Key_Escape);
         click(again.cmdClose);
     });
+}
+
+// The notes file changed by another program while the window is open: lines
+// it added among the notes are kept where they stand; any other change is
+// named and written over only after Overwrite.
+TEST_F(NotesWindow, AnotherProgramsChangesAreKeptOrAskedAbout)
+{
+    const QByteArray read = "0,one\r\n1,two\r\n[NotePad Section]\r\npad\r\n";
+    struct Case {
+        const char *what;
+        QByteArray changed;
+        QList<int> answers; // the question's answer, then Close's
+        QByteArray want;
+        const char *named; // in the question; "" for none
+    };
+    const Case cases[] = {
+        {"a note put first is kept", "0,other program note\r\n" + read, {},
+         "0,other program note\r\n0,one\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n\r\n", ""},
+        {"a note added between is kept", "0,one\r\n0,between\r\n1,two\r\n[NotePad Section]\r\npad\r\n", {},
+         "0,one\r\n0,between\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n\r\n", ""},
+        {"a note taken away, Cancel", "0,one\r\n[NotePad Section]\r\npad\r\n", {vb::vbCancel, vb::vbNo},
+         "0,one\r\n[NotePad Section]\r\npad\r\n", "1,two"},
+        {"a note taken away, Overwrite", "0,one\r\n[NotePad Section]\r\npad\r\n", {vb::vbOK},
+         "0,one\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n\r\n", "1,two"},
+        {"the notepad changed, Cancel", "0,one\r\n1,two\r\n[NotePad Section]\r\ntheir pad\r\n", {vb::vbCancel, vb::vbNo},
+         "0,one\r\n1,two\r\n[NotePad Section]\r\ntheir pad\r\n", "their pad"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("Proj.tvd", read);
+        testsupport::ScriptedPrompts prompts;
+        for (int answer : c.answers)
+            prompts.answer(answer);
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
+            dir.write("Proj.tvd", c.changed);
+            click(window.cmdAdd);
+            type(window.txtGet, "mine");
+            click(window.cmdOk);
+            if (window.isLoaded())
+                click(window.cmdClose);
+        });
+        EXPECT_EQ(file(), c.want);
+        if (*c.named) {
+            ASSERT_FALSE(prompts.texts().isEmpty());
+            EXPECT_TRUE(prompts.texts().at(0).contains("changed by another program")) << prompts.texts().at(0).toStdString();
+            EXPECT_TRUE(prompts.texts().at(0).contains(QLatin1String("    ") + c.named));
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList());
+        }
+    }
+}
+
+// A notes file that is a link out of the project's folders is neither read
+// nor written: when the window opens, and when it became one meanwhile.
+TEST_F(NotesWindow, NotesFileLinkingOutOfTheProjectIsRefused)
+{
+    testsupport::TempDir outside;
+    const QByteArray theirs = "0,outside note\r\n";
+    const QString path = dir.file("Proj.tvd");
+    for (const bool meanwhile : {false, true}) {
+        SCOPED_TRACE(meanwhile ? "made a link while open" : "a link when opened");
+        QFile::remove(path);
+        outside.write("other.tvd", theirs);
+        if (!meanwhile)
+            ASSERT_TRUE(QFile::link(outside.file("other.tvd"), path));
+        testsupport::ScriptedPrompts prompts;
+        if (!meanwhile) {
+            prompts.answer(vb::vbOK); // the refusal when the window opens
+        }
+        prompts.answer(vb::vbOK).answer(vb::vbNo);
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
+            if (meanwhile)
+                ASSERT_TRUE(QFile::link(outside.file("other.tvd"), path));
+            EXPECT_EQ(window.lstNotes1.ListCount(), 0);
+            type(window.txtGet, "new");
+            pressKey(window.txtGet, Qt::Key_Return);
+            click(window.cmdOk);
+            EXPECT_TRUE(window.isLoaded()) << "OK refuses to write through the link";
+            click(window.cmdClose);
+        });
+        EXPECT_EQ(outside.read("other.tvd"), theirs);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        const QStringList texts = prompts.texts();
+        ASSERT_FALSE(texts.isEmpty());
+        const QString refusal = meanwhile ? texts.at(0) : texts.at(1);
+        EXPECT_TRUE(refusal.contains(outside.file("other.tvd"))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains("outside the project's folders")) << refusal.toStdString();
+    }
 }

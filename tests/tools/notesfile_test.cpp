@@ -236,3 +236,42 @@ TEST(NotesFile, MarkerLinesInTheTextsAreRefusedOrKept)
         EXPECT_EQ(tools::readProcedureTemplate(path), c.tmpl) << "the declarations dialog reads the template alone";
     }
 }
+
+// Lines another program added among the notes are kept where they stand; any
+// other change of its is named for the question.
+TEST(NotesFile, AnotherProgramsChanges)
+{
+    using tools::KeptLine;
+    const QStringList read = {"0,one", "by hand", "1,two", "[NotePad Section]", "pad"};
+    struct Case {
+        const char *what;
+        QStringList now;
+        std::optional<QList<KeptLine>> kept;
+        QStringList added, removed;
+    };
+    const Case cases[] = {
+        {"a note put first", {"0,other program note", "0,one", "by hand", "1,two", "[NotePad Section]", "pad"},
+         QList<KeptLine>{{-1, "0,other program note"}, {0, "by hand"}}, {}, {}},
+        {"lines between and after the notes",
+         {"0,one", "by hand", "0,x", "1,two", "0,y", "[NotePad Section]", "pad"},
+         QList<KeptLine>{{0, "by hand"}, {0, "0,x"}, {1, "0,y"}}, {}, {}},
+        {"a note taken away", {"0,one", "by hand", "[NotePad Section]", "pad"}, std::nullopt, {}, {"1,two"}},
+        {"a note changed", {"0,one", "by hand", "1,two!", "[NotePad Section]", "pad"}, std::nullopt, {"1,two!"},
+         {"1,two"}},
+        {"a note added and the notepad changed",
+         {"0,new", "0,one", "by hand", "1,two", "[NotePad Section]", "pad 2"}, std::nullopt, {"0,new", "pad 2"},
+         {"pad"}},
+        {"the file removed", {}, std::nullopt, {}, read},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const tools::NotesChange change = tools::notesChangedSince(read, c.now);
+        EXPECT_EQ(change.kept, c.kept);
+        EXPECT_EQ(change.added, c.added);
+        EXPECT_EQ(change.removed, c.removed);
+    }
+    const tools::NotesChange removed = tools::notesChangedSince(read, {"0,one", "[NotePad Section]", "pad"});
+    const QString question = tools::notesChangeQuestion("/p/Proj.tvd", removed);
+    EXPECT_TRUE(question.contains("\"/p/Proj.tvd\" was changed by another program")) << question.toStdString();
+    EXPECT_TRUE(question.contains("removed or changed:\r\n    by hand\r\n    1,two")) << question.toStdString();
+}
