@@ -60,10 +60,20 @@ QString CodeDocument::drawnText(const QString &stored, const QString &given) con
     return isLongLine(given) ? cutStoredLine(stored, given.size(), followsMarkers()) : stored;
 }
 
+// The analyser expands tabs, writes keywords in their own case and adds a
+// blank after some ("Case Else "): the given text is kept beside such a line.
+void CodeDocument::keepOwnText(int line, const QString &drawn, const QString &given)
+{
+    if (m_mode.tree || m_lines.isCut(line) || plainTextEquals(drawn, given))
+        return;
+    m_lines.keepOwnText(line, given);
+}
+
 void CodeDocument::storeLine(const QString &stored, const QString &given, int attribute)
 {
     const QString drawn = drawnText(stored, given);
     m_lines.append(drawn, attribute, isLongLine(given) ? given : QString());
+    keepOwnText(m_lines.count(), drawn, given);
     if (followsMarkers() && !isHiddenAttr(attribute))
         m_runningLevel = levelAfterMarkers(levelOf(attribute), drawn);
 }
@@ -78,6 +88,7 @@ LevelShift CodeDocument::replaceItem(int line, const QString &text, AnalyserSwit
     m_endedProcedure = analysed.endsProcedure;
     const QString drawn = drawnText(analysed.text, text);
     m_lines.setText(line, drawn, isLongLine(text) ? text : QString());
+    keepOwnText(line, drawn, text);
     if (!followsMarkers())
         return {};
     const int after = normalizeLevel(levelAfterMarkers(m_lines.level(line), drawn))

@@ -61,6 +61,7 @@ private:
     // given: the text the host handed over, which a long line keeps whole.
     void storeLine(const QString &stored, const QString &given, int attribute);
     QString drawnText(const QString &stored, const QString &given) const;
+    void keepOwnText(int line, const QString &drawn, const QString &given);
     bool followsMarkers() const;   // levels follow block markers (not trees, not grids)
 
     LineStore m_lines;

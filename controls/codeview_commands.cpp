@@ -292,6 +292,18 @@ bool CodeView::Impl::runCodeItem(MenuItem item)
     }
 }
 
+namespace {
+
+QString withoutIndent(const QString &text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && (text[first] == u' ' || text[first] == u'\t'))
+        ++first;
+    return text.mid(first);
+}
+
+} // namespace
+
 // Format Code re-indents every line, hidden ones too; Comment and Uncomment
 // change the marked lines. Each change goes to the host through UpdateString.
 void CodeView::Impl::formatCode(PendingAction action)
@@ -304,17 +316,21 @@ void CodeView::Impl::formatCode(PendingAction action)
     FlagGuard formatting(doc.formatting);
     vb::Screen::Hourglass hourglass;
     const QList<int> indents = action == PendingAction::None ? formatIndents(lines, doc.mode()) : QList<int>();
+    // Lines go back as the host gave them, not as the analyser stores them.
+    bool continuation = false;
     for (int j = 1; j <= lines.count(); ++j) {
-        const QString plain = lines.plainText(j);
+        const QString own = lines.ownText(j);
+        const bool continues = continuation;
+        continuation = menuword::continuesComment(own);
         if (action == PendingAction::None) {
             if (vb::LTrim(lines.text(j)).startsWith(u'\''))
                 continue;
-            raiseUpdateString(j, QString(2 * indents.value(j), u' ') + vb::LTrim(plain));
+            raiseUpdateString(j, QString(2 * indents.value(j), u' ') + withoutIndent(own));
         } else if (lines.isMarked(j)) {
             QString text;
             if (action == PendingAction::Comment)
-                raiseUpdateString(j, u'\'' + plain);
-            else if (menuword::uncommented(plain, text))
+                raiseUpdateString(j, u'\'' + own);
+            else if (menuword::uncommented(own, text, continues))
                 raiseUpdateString(j, text);
         }
     }

@@ -25,6 +25,19 @@ QString LineStore::plainText(int line) const
     return shownText(line);
 }
 
+QString LineStore::ownText(int line) const
+{
+    if (const auto own = m_own.constFind(line); own != m_own.cend())
+        return *own;
+    return plainText(line);
+}
+
+void LineStore::keepOwnText(int line, const QString &given)
+{
+    if (contains(line))
+        m_own.insert(line, given);
+}
+
 QString LineStore::shownText(int line) const
 {
     return contains(line) ? controls::plainText(m_text[line - 1]) : QString();
@@ -43,6 +56,7 @@ void LineStore::setText(int line, const QString &stored, const QString &whole)
     if (!contains(line))
         return;
     m_text[line - 1] = stored;
+    m_own.remove(line);
     if (whole.isEmpty())
         m_whole.remove(line);
     else
@@ -68,6 +82,7 @@ void LineStore::clear()
     m_text.clear();
     m_attr.clear();
     m_whole.clear();
+    m_own.clear();
 }
 
 void LineStore::reserve(int lines)

@@ -28,6 +28,12 @@ public:
     // Whether the line is drawn cut; wholeText is then the text it was given.
     bool isCut(int line) const { return m_whole.contains(line); }
     QString wholeText(int line) const { return m_whole.value(line); }
+    // The text the host gave, byte for byte (tabs, a keyword's case, no blank
+    // the analyser added); "" outside 1..count.
+    QString ownText(int line) const;
+    // Kept beside a line whose plain text differs from what it was given;
+    // setText forgets it.
+    void keepOwnText(int line, const QString &given);
 
     // whole: the text a cut stored text stands for ("" when not cut).
     void append(const QString &stored, int attribute, const QString &whole = {});
@@ -42,6 +48,7 @@ private:
     QList<QString> m_text;
     QList<int> m_attr;
     QHash<int, QString> m_whole;
+    QHash<int, QString> m_own;
 };
 
 } // namespace controls

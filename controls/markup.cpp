@@ -37,4 +37,40 @@ QString plainText(QStringView stored)
     return out;
 }
 
+namespace {
+
+bool isMarkerChar(char16_t c)
+{
+    return c == markup::KeywordMark || c == markup::TreePrefix || c == markup::CommentContinued;
+}
+
+} // namespace
+
+bool plainTextEquals(QStringView stored, QStringView given)
+{
+    // Without "/" or a marker character of its own in the given text, every
+    // "/" stored belongs to a block marker: one pass skips them all.
+    for (const QChar c : given) {
+        if (c == u'/' || isMarkerChar(c.unicode()))
+            return plainText(stored) == given;
+    }
+    qsizetype g = 0;
+    for (qsizetype i = 0; i < stored.size();) {
+        const char16_t c = stored[i].unicode();
+        if (c == u'/' && (stored.mid(i, 3) == markup::OpenBlock || stored.mid(i, 3) == markup::CloseBlock)) {
+            i += 3;
+            continue;
+        }
+        if (isMarkerChar(c)) {
+            ++i;
+            continue;
+        }
+        if (g >= given.size() || given[g].unicode() != c)
+            return false;
+        ++g;
+        ++i;
+    }
+    return g == given.size();
+}
+
 } // namespace controls

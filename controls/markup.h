@@ -45,5 +45,7 @@ int levelAfterMarkers(int level, QStringView stored);
 
 // Stored text as hosts read it: removes "/+\", "/-\", Chr(2), Chr(3), Chr(6).
 QString plainText(QStringView stored);
+// plainText(stored) == given, without building the text where that is sure.
+bool plainTextEquals(QStringView stored, QStringView given);
 
 } // namespace controls

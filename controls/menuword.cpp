@@ -222,24 +222,51 @@ int indentUnits(const QString &stored, int level)
     return std::max(n, 0);
 }
 
-bool uncommented(const QString &plain, QString &out)
+namespace {
+
+qsizetype indentOf(const QString &text, qsizetype from = 0)
 {
-    const QString t = vb::LTrim(plain);
-    if (!t.startsWith(u'\''))
+    while (from < text.size() && (text[from] == u' ' || text[from] == u'\t'))
+        ++from;
+    return from;
+}
+
+// "#Const", "#If", "#Else", "#End If": a number sign and a letter.
+bool isDirective(const QString &rest, qsizetype first)
+{
+    return first + 1 < rest.size() && rest[first] == u'#' && rest[first + 1].isLetter();
+}
+
+} // namespace
+
+bool uncommented(const QString &plain, QString &out, bool continuation)
+{
+    const qsizetype apostrophe = indentOf(plain);
+    if (apostrophe >= plain.size() || plain[apostrophe] != u'\'')
         return false;
-    const QString rest = t.mid(1);
-    qsizetype first = 0;
-    while (first < rest.size() && (rest[first] == u' ' || rest[first] == u'\t'))
-        ++first;
+    const QString rest = plain.mid(apostrophe + 1);
+    const qsizetype first = indentOf(rest);
     // Code begins with a name, a With member, a comment, a sign, a string
-    // (a continued line), a bracket or a number (a line number, a continued
-    // expression); other marks ("'---", "'***") begin notes.
+    // (a continued line), a bracket, a number (a line number, a continued
+    // expression) or a directive; so does every line that continues a
+    // commented line. Other marks ("'---", "'***", "'###") begin notes.
     const QChar c = first < rest.size() ? vb::UCase(rest.mid(first, 1)).front() : QChar();
-    const bool code = first == rest.size() || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-        || QStringLiteral(".'+&\"([").contains(c);
+    const bool code = continuation || first == rest.size() || (c >= u'A' && c <= u'Z')
+        || (c >= u'0' && c <= u'9') || QStringLiteral(".'+&\"([").contains(c) || isDirective(rest, first);
     if (code)
         out = rest;
     return code;
+}
+
+bool continuesComment(const QString &text)
+{
+    const qsizetype apostrophe = indentOf(text);
+    if (apostrophe >= text.size() || text[apostrophe] != u'\'')
+        return false;
+    qsizetype end = text.size();
+    while (end > apostrophe && text[end - 1] == u' ')
+        --end;
+    return end - apostrophe >= 3 && text[end - 1] == u'_' && (text[end - 2] == u' ' || text[end - 2] == u'\t');
 }
 
 } // namespace controls::menuword

@@ -47,9 +47,13 @@ int blockBoundary(const LineStore &lines, int current, int level, bool down);
 // marker, one more after an opening one, never below 0.
 int indentUnits(const QString &stored, int level);
 // Uncomment: the line without its leading apostrophe when what follows it
-// begins as code does (a letter, digit, ".", "'", "+", "&", a quote or an
-// opening bracket); false to leave the line alone.
-bool uncommented(const QString &plain, QString &out);
+// begins as code does (a letter, digit, ".", "'", "+", "&", a quote, an
+// opening bracket or a directive such as "#If"), or whatever follows it when
+// the line continues a commented line (`continuation`); false to leave the
+// line alone.
+bool uncommented(const QString &plain, QString &out, bool continuation = false);
+// Whether a commented line ends in " _", so the next line continues it.
+bool continuesComment(const QString &text);
 
 } // namespace menuword
 } // namespace controls

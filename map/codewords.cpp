@@ -33,6 +33,58 @@ int ownWordPosition(const QString &text, const QString &word, int from, Qt::Case
     return 0;
 }
 
+QString withoutArguments(const QString &qualifier)
+{
+    QString q = qualifier;
+    while (q.endsWith(u')')) {
+        int depth = 0;
+        qsizetype at = q.size() - 1;
+        for (; at >= 0; --at) {
+            if (q[at] == u')')
+                ++depth;
+            else if (q[at] == u'(' && --depth == 0)
+                break;
+        }
+        if (at <= 0)
+            break;
+        q.truncate(at);
+    }
+    return q;
+}
+
+namespace {
+
+// Position after a bounds list "( ... )" that starts at `at`; `at` when none.
+qsizetype afterBounds(const QString &code, qsizetype at)
+{
+    if (at >= code.size() || code[at] != u'(')
+        return at;
+    const qsizetype close = code.indexOf(u')', at);
+    return close < 0 ? at : close + 1;
+}
+
+bool typeFollows(const QString &code, qsizetype at, const QString &type)
+{
+    for (const QLatin1String as : {QLatin1String(" As New "), QLatin1String(" As ")}) {
+        if (QStringView(code).mid(at).startsWith(as, Qt::CaseInsensitive)
+            && wordPosition(code, type, int(at + as.size()) + 1, Qt::CaseInsensitive) == int(at + as.size()) + 1)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool declaresAs(const QString &code, const QString &name, const QString &type)
+{
+    for (int p = wordPosition(code, name, 1, Qt::CaseInsensitive); p > 0;
+         p = wordPosition(code, name, p + 1, Qt::CaseInsensitive)) {
+        if (typeFollows(code, afterBounds(code, p - 1 + name.size()), type))
+            return true;
+    }
+    return false;
+}
+
 int publicWordEnd(const QString &code, bool stdModule)
 {
     if (const qsizetype at = code.indexOf(QStringLiteral("Public ")); at >= 0)

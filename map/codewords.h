@@ -20,6 +20,14 @@ int wordPosition(const QString &text, const QString &word, int from = 1,
 int ownWordPosition(const QString &text, const QString &word, int from = 1,
                     Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
+// A qualifier without the index or arguments after its name: "moForms(i)"
+// gives "moForms".
+QString withoutArguments(const QString &qualifier);
+
+// Whether `code` declares `name` as `type` (any case): name, an optional
+// bounds list ("()", "(1 To 5)"), then " As " or " As New " and the type.
+bool declaresAs(const QString &code, const QString &name, const QString &type);
+
 // 1-based position just after the word that makes a declaration public:
 // the first "Public " of `code`, or in a standard module a "Global " that
 // begins it; 0 when there is none.

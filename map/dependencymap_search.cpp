@@ -29,13 +29,19 @@ QString collapsedCode(const vbide::CodeModule &module, int line)
 }
 
 // The object before the "." at position p: the text back to the last blank,
-// "(" or other character that cannot stand in an object expression.
+// "(" or other character that cannot stand in an object expression; an index
+// or arguments in brackets ("moForms(i)") belong to it.
 QString qualifierBefore(const QString &code, int p)
 {
     int start = p - 1;
+    int depth = 0;
     while (start >= 1) {
         const QChar c = code[start - 1];
-        if (!isNameChar(c) && c != u'.' && c != u'!' && c != u')' && c != u']')
+        if (c == u')')
+            ++depth;
+        else if (c == u'(' && depth > 0)
+            --depth;
+        else if (depth == 0 && !isNameChar(c) && c != u'.' && c != u'!' && c != u']')
             break;
         --start;
     }
@@ -63,14 +69,14 @@ bool listedIn(const QStringList &names, const QString &name)
     return std::any_of(names.begin(), names.end(), [&](const QString &n) { return n.endsWith(name); });
 }
 
-// A line from `from` to `to` declares `declaration` (whole word, any case) in
-// its code, not in a comment or a string literal.
-bool declares(const vbide::CodeModule &module, const QString &declaration, int from, int to)
+// A line from `from` to `to` declares `name` As `type` (any case) in its
+// code, not in a comment or a string literal.
+bool declares(const vbide::CodeModule &module, const QString &name, const QString &type, int from, int to)
 {
     const FindFlags whole{true, false, false};
-    for (int line = findLine(module, declaration, from, whole, to); line > 0 && line <= to;
-         line = findLine(module, declaration, line + 1, whole, to)) {
-        if (wordPosition(codeText(module, line), declaration, 1, Qt::CaseInsensitive) > 0)
+    for (int line = findLine(module, name, from, whole, to); line > 0 && line <= to;
+         line = findLine(module, name, line + 1, whole, to)) {
+        if (declaresAs(codeText(module, line), name, type))
             return true;
     }
     return false;
@@ -160,7 +166,7 @@ void DependencyBuilder::addRefers(const Scan &a, const QString &b, const QString
 {
     for (const int line : linesOf(a, word, false)) {
         checkBusy();
-        if (wordPosition(collapsedCode(*a.module, line), word) == 0)
+        if (wordPosition(collapsedCode(*a.module, line), word, 1, Qt::CaseInsensitive) == 0)
             continue;
         if (word != b)
             m_globalUse = true;
@@ -180,9 +186,9 @@ void DependencyBuilder::globalRefers(const Scan &a, const QString &b)
         if (dot == 0)
             continue;
         const QString v = Mid(variable.text, dot + 1);
-        const int typeAt = InStr(v, u' ' + b);
+        const int typeAt = int(v.indexOf(u' ' + b, 0, Qt::CaseInsensitive)) + 1;
         const int blank = InStr(v, QStringLiteral(" "));
-        if (typeAt == 0 || Mid(v, typeAt + 1) != b || blank == 0)
+        if (typeAt == 0 || Mid(v, typeAt + 1).compare(b, Qt::CaseInsensitive) != 0 || blank == 0)
             continue;
         addRefers(a, b, v.left(blank - 1));
     }
@@ -212,38 +218,41 @@ void DependencyBuilder::usesSearch(const Scan &a, const QString &entry, const QS
     for (const int line : linesOf(a, member, true)) {
         checkBusy();
         const QString code = codeText(*a.module, line);
-        const int p = wordPosition(code, target);
-        if (p < 2)
-            continue;
-        QString q = qualifierBefore(code, p);
-        if (q.isEmpty())
-            q = addin::GetWithObject([&](int n) { return a.module->Lines(n, 1); }, line);
-        if (!q.isEmpty() && countsAsUse(a, q, b, line))
-            addReference(a, QStringLiteral("Uses ") + entry, line);
+        // Every ".member" of the line, in any case, until one reaches B.
+        for (int p = wordPosition(code, target, 1, Qt::CaseInsensitive); p > 0;
+             p = wordPosition(code, target, p + 1, Qt::CaseInsensitive)) {
+            if (p < 2)
+                continue;
+            QString q = qualifierBefore(code, p);
+            if (q.isEmpty())
+                q = addin::GetWithObject([&](int n) { return a.module->Lines(n, 1); }, line);
+            if (!q.isEmpty() && countsAsUse(a, q, b, line)) {
+                addReference(a, QStringLiteral("Uses ") + entry, line);
+                break;
+            }
+        }
     }
 }
 
 // q reaches B: q is B, or q is declared As B in the procedure, in the
 // declarations, or (when A uses one) as a standard-module variable.
-bool DependencyBuilder::countsAsUse(const Scan &a, const QString &q, const QString &b, int line) const
+bool DependencyBuilder::countsAsUse(const Scan &a, const QString &qualifier, const QString &b, int line) const
 {
-    if (q == b)
+    const QString q = withoutArguments(qualifier);
+    if (q.compare(b, Qt::CaseInsensitive) == 0)
         return true;
-    const QString declAs = q + QStringLiteral(" As ") + b;
-    const QString declNew = q + QStringLiteral(" As New ") + b;
     // Only a line holding both q and B can declare q As B.
     const std::vector<int> *names = a.index->linesWithWord(q);
     const std::vector<int> *types = a.index->linesWithWord(b);
     auto declaredIn = [&](int from, int to) {
-        if (names && types) {
-            bool both = false;
-            for (auto it = std::lower_bound(names->begin(), names->end(), from);
-                 !both && it != names->end() && *it <= to; ++it)
-                both = std::binary_search(types->begin(), types->end(), *it);
-            if (!both)
-                return false;
+        if (!names || !types)
+            return declares(*a.module, q, b, from, to);
+        for (auto it = std::lower_bound(names->begin(), names->end(), from); it != names->end() && *it <= to; ++it) {
+            if (std::binary_search(types->begin(), types->end(), *it)
+                && declaresAs(codeText(*a.module, *it), q, b))
+                return true;
         }
-        return declares(*a.module, declAs, from, to) || declares(*a.module, declNew, from, to);
+        return false;
     };
     vbide::ProcKind kind;
     const QString proc = a.module->ProcOfLine(line, kind);
@@ -266,8 +275,7 @@ bool DependencyBuilder::countsAsUse(const Scan &a, const QString &q, const QStri
         if (!variable.text.startsWith(u' '))
             break;
         const int dot = InStr(variable.text, QStringLiteral("."));
-        const QString v = dot > 0 ? Mid(variable.text, dot + 1) : QString();
-        if (v == declAs || v == declNew)
+        if (dot > 0 && declaresAs(Mid(variable.text, dot + 1), q, b))
             return true;
     }
     return false;

@@ -23,6 +23,7 @@ struct Tracked {
     QString name;
     int searchLine = 1;
     bool finished = false;
+    QString followed; // the name searchLine was reached for
 };
 
 // The line as the report shows it: cut after the apostrophe that starts its
@@ -166,7 +167,7 @@ private:
             addin::CollapseSpaces(text);
             text += u' ';
             declaration(module, text, found, stdModule);
-            if (wordPosition(text, m_a) > 0)
+            if (holdsA(text))
                 useLine(found, name, raw);
             scanLine = found + 1;
             followUp(module);
@@ -177,23 +178,35 @@ private:
     // a global, anywhere else a variable of the component under scan.
     void declaration(const vbide::CodeModule &module, const QString &text, int found, bool stdModule)
     {
-        int p = wordPosition(text, QStringLiteral(" As ") + m_a);
+        const auto at = [&](const QString &what) { return wordPosition(text, what + m_a, 1, Qt::CaseInsensitive); };
+        int p = at(QStringLiteral(" As "));
         if (p <= 1)
-            p = wordPosition(text, QStringLiteral(" As New ") + m_a);
+            p = at(QStringLiteral(" As New "));
         if (p <= 1)
-            p = wordPosition(text, QStringLiteral(" = New ") + m_a);
+            p = at(QStringLiteral(" = New "));
         if (p < 2)
             return;
         const int blank = InStrRev(text.left(p - 1), QStringLiteral(" "));
-        const QString declared = text.mid(std::max(blank, 0), p - 1 - std::max(blank, 0));
+        // An array's bounds are no part of its name: "moForms()".
+        const QString declared
+            = withoutArguments(text.mid(std::max(blank, 0), p - 1 - std::max(blank, 0)));
+        if (declared.isEmpty())
+            return;
         vbide::ProcKind kind;
         const bool global = stdModule && module.ProcOfLine(found, kind).isEmpty();
         Tracked &tracked = global ? m_global : m_variable;
         if (tracked.name != declared)
             tracked.finished = false;
         tracked.name = declared;
-        tracked.searchLine = std::max(found + 1, tracked.searchLine);
+        // The same name set anew lists no line twice; another name is
+        // followed from its own declaration on.
+        const bool same = tracked.followed.compare(declared, Qt::CaseInsensitive) == 0;
+        tracked.searchLine = same ? std::max(found + 1, tracked.searchLine) : found + 1;
+        tracked.followed = declared;
     }
+
+    // Names are read in any case, as VB reads them.
+    bool holdsA(const QString &code) const { return wordPosition(code, m_a, 1, Qt::CaseInsensitive) > 0; }
 
     void followUp(const vbide::CodeModule &module)
     {
@@ -218,12 +231,15 @@ private:
                 return;
             tracked.searchLine = found + 1;
             const QString code = codeText(module, found) + u' ';
-            const int q = ownWordPosition(code, tracked.name);
+            const int q = ownWordPosition(code, tracked.name, 1, Qt::CaseInsensitive);
             if (q == 0)
                 continue;
-            if (variable && Mid(code, q + length, 4) == QStringLiteral(" As ")
-                && (InStr(q + 4, code, m_a) == 0 || q >= 5))
+            if (variable && Mid(code, q + length, 4).compare(QStringLiteral(" As "), Qt::CaseInsensitive) == 0
+                && (code.indexOf(m_a, q + 3, Qt::CaseInsensitive) < 0 || q >= 5))
                 return;
+            // A line naming A is the name scan's to list.
+            if (holdsA(code))
+                continue;
             useLine(found, name, shownText(lineText(module, found) + u' '));
         }
     }

@@ -69,7 +69,7 @@ qsizetype walkLeft(const QString &s, qsizetype i)
             i = open < 0 ? -1 : open - 1;
             continue;
         }
-        if (isEvalOperator(c))
+        if (isOperatorAt(s, i))
             return i;
         --i;
     }
@@ -89,7 +89,7 @@ qsizetype walkRight(const QString &s, qsizetype i)
             i = skipValueQuote(s, i) + 1;
             continue;
         }
-        if (isEvalOperator(c))
+        if (isOperatorAt(s, i))
             return i;
         ++i;
     }
@@ -133,9 +133,9 @@ BracketScan scanExpression(const QString &s)
         } else if (b.seen) {
             // Only the group chosen, up to its ")": a later group of the same
             // depth says nothing about it.
-            if (b.depth == b.maxDepth && b.close < 0 && !b.opFlag && i >= b.open + 2 && isEvalOperator(c))
+            if (b.depth == b.maxDepth && b.close < 0 && !b.opFlag && i >= b.open + 2 && isOperatorAt(s, i))
                 b.opFlag = true;
-        } else if (i >= 1 && isEvalOperator(c)) {
+        } else if (i >= 1 && isOperatorAt(s, i)) {
             const int p = priorityAt(s, i);
             if (p >= 0) {
                 b.low = qMin(b.low, p);

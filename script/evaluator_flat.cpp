@@ -145,7 +145,7 @@ QList<FlatToken> splitFlat(const QString &text)
             i = close < 0 ? s.size() : close + 1;
             continue;
         }
-        const bool split = isEvalOperator(c) && i > base && !((c == u'+' || c == u'-') && s[i - 1] == u'(');
+        const bool split = isOperatorAt(s, i) && i > base && !((c == u'+' || c == u'-') && s[i - 1] == u'(');
         if (!split) {
             ++i;
             continue;

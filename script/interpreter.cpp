@@ -130,6 +130,10 @@ bool Engine::pass(Run &run)
         return !m_st.bStop;
     }
     NestingGuard passing(m_passDepth);
+    // In step mode the listing is longer and starts, as always, at this record.
+    QString stepWhere;
+    if (m_st.bStepMode && !m_st.bShowPlan)
+        stepWhere = run.code.peek(160);
     run.code.advance(qMin<qsizetype>(info->span, run.code.front().size()));
     Record r{info->ee, info->pp, info->statement, info};
     if (m_st.bShowPlan) {
@@ -137,9 +141,11 @@ bool Engine::pass(Run &run)
         return true;
     }
     if (m_st.bStepMode) {
+        // The debugger shows the statement, then what follows it.
         m_st.sWhere = run.code.peek(160);
         if (m_hooks.showDebugger)
             m_hooks.showDebugger(*this, r.statement);
+        m_st.sWhere = std::move(stepWhere);
     }
     dispatch(run, r);
     if (std::exchange(m_st.bStopAfterRecord, false))

@@ -55,4 +55,26 @@ inline bool isEvalOperator(QChar c)
     }
 }
 
+// An "&" that begins a hexadecimal or octal literal ("&H1F", "&O17"): at the
+// start, or after "(" or an operator character, and followed by H or O and
+// a digit of that base. Such an "&" is no operator.
+inline bool startsRadixLiteral(QStringView s, qsizetype i)
+{
+    if (i < 0 || i + 2 >= s.size() || s[i] != u'&')
+        return false;
+    if (i > 0 && s[i - 1] != u'(' && !isEvalOperator(s[i - 1]))
+        return false;
+    const char16_t kind = s[i + 1].unicode() | 0x20;
+    const char16_t d = s[i + 2].unicode();
+    if (kind == u'h')
+        return (d >= u'0' && d <= u'9') || ((d | 0x20) >= u'a' && (d | 0x20) <= u'f');
+    return kind == u'o' && d >= u'0' && d <= u'7';
+}
+
+// An operator character at i that is not the start of such a literal.
+inline bool isOperatorAt(QStringView s, qsizetype i)
+{
+    return isEvalOperator(s[i]) && !startsRadixLiteral(s, i);
+}
+
 } // namespace script

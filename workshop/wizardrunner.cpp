@@ -15,6 +15,8 @@
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 #include <script/engine.h>
+#include <vbide/vbe.h>
+#include <vbide/vbproject.h>
 
 #include <exception>
 #include <optional>
@@ -80,6 +82,11 @@ void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &lib
 {
     hooks.appPath = [&library] { return library.appPath(); };
     hooks.projectFileName = [&library] { return library.projectFileName(); };
+    hooks.projectName = [&library] {
+        const vbide::VBE *vbe = library.VBInst();
+        const vbide::VBProject *active = vbe ? vbe->ActiveVBProject() : nullptr;
+        return active ? active->Name() : QString();
+    };
     hooks.ide = [&library] { return library.VBInst(); };
     // SCRIPTRUN: a workshop of its own (library, engine, runner) runs the file.
     hooks.runWizardFile = [&library, pump](script::Engine &caller, const QString &file) {

@@ -193,3 +193,44 @@ TEST(Markup, LevelNormalisingAndMarkers)
     EXPECT_FALSE(isHiddenAttr(33 | attr::Hidden | attr::Marked));
     EXPECT_FALSE(isHiddenAttr(33));
 }
+
+// The view stores lines as it draws them ("Case Else " with a blank, tabs as
+// blanks); each line's own text is what the host gave, also after a replace.
+TEST(CodeDocument, OwnTextIsTheGivenText)
+{
+    const QStringList given{"Case Else", "Next", "\tx = 1", "Do", "Loop", "x = a / b", "s = \"/+\\\"",
+                            "y = 2", "If a Then", ""};
+    CodeDocument doc = vbDocument(given);
+    for (int j = 1; j <= doc.lines().count(); ++j) {
+        SCOPED_TRACE(given[j - 1].toStdString());
+        EXPECT_EQ(doc.lines().ownText(j), given[j - 1]);
+        EXPECT_EQ(plainTextEquals(doc.lines().text(j), given[j - 1]), doc.lines().plainText(j) == given[j - 1]);
+    }
+    EXPECT_EQ(doc.lines().plainText(1), "Case Else ") << "as drawn";
+    doc.replaceItem(1, QStringLiteral("Case 2"), {});
+    EXPECT_EQ(doc.lines().ownText(1), "Case 2");
+    doc.replaceItem(8, QStringLiteral("Next\ty"), {});
+    EXPECT_EQ(doc.lines().ownText(8), "Next\ty");
+    doc.clear();
+    EXPECT_EQ(doc.lines().ownText(1), QString());
+}
+
+TEST(Markup, PlainTextEquals)
+{
+    struct Case {
+        const char *stored;
+        const char *given;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"/-\\\x02" "Case Else/+\\ ", "Case Else ", true}, {"/-\\\x02" "Case Else/+\\ ", "Case Else", false},
+        {"x = 1", "x = 1", true},                          {"x = 1", "x = 2", false},
+        {"a/+\\b", "a/+\\b", false},                       {"a/+\\b", "ab", true},
+        {"\x03" "(1!)\x02" "x", "(1!)x", true},            {"", "", true},
+        {"ab", "abc", false},                              {"abc", "ab", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(plainTextEquals(QString::fromLatin1(c.stored), QString::fromLatin1(c.given)), c.equal);
+    }
+}

@@ -10,7 +10,10 @@
 #include <runtime/app.h>
 #include <runtime/clipboard.h>
 #include <runtime/prompts.h>
+#include <runtime/textcodec.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QListWidget>
@@ -458,6 +461,68 @@ TEST(CodeViewMenu, UncommentGivesBackContinuedLines)
         EXPECT_EQ(module[j - 1], u'\'' + code[j - 1]);
     choose(f.w, 5, 40, {"mnuQv", "mnuUncomnt"});
     EXPECT_EQ(module, code);
+}
+
+// Comment then Uncomment of every line of every module of a project as VB6
+// wrote it gives each file back byte for byte: directives, the lines of a
+// continued header, "Case Else" and a bare "Next", "Do" or "Loop" (which the
+// view shows with a blank after them), tabs, notes and Windows-1252 text.
+TEST(CodeViewMenu, CommentThenUncommentGivesEveryModuleBack)
+{
+    const QDir project(QStringLiteral(TOLVAN_SOURCE_DIR "/tests/controls/fixtures/Hooks"));
+    QFile vbp(project.filePath(QStringLiteral("Hooks.vbp")));
+    ASSERT_TRUE(vbp.open(QIODevice::ReadOnly));
+    QStringList files;
+    for (const QString &line : vb::decode1252(vbp.readAll()).split(QStringLiteral("\r\n"))) {
+        const QString key = line.section(u'=', 0, 0);
+        if (key == QLatin1String("Module") || key == QLatin1String("Class") || key == QLatin1String("Form"))
+            files << line.section(u'=', 1).section(u';', -1).trimmed();
+    }
+    ASSERT_EQ(files.size(), 3);
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(project.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QStringList lines = vb::decode1252(bytes).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.takeLast(), QString());
+        // The code starts after the header's last Attribute line.
+        qsizetype first = 0;
+        while (first < lines.size() && !lines[first].startsWith(QLatin1String("Attribute VB_")))
+            ++first;
+        while (first < lines.size() && lines[first].startsWith(QLatin1String("Attribute VB_")))
+            ++first;
+        const QStringList header = lines.mid(0, first);
+        const QStringList code = lines.mid(first);
+        VbView f(code);
+        CodeView &v = f.v;
+        ASSERT_EQ(v.ListCount(), code.size());
+        QStringList module = code;
+        writeBackInto(v, module);
+        choose(f.w, v.topLine(), 40, {"mnuSelectAll"});
+        choose(f.w, v.topLine(), 40, {"mnuQv", "mnuComnt"});
+        for (qsizetype j = 0; j < code.size(); ++j)
+            EXPECT_EQ(module[j], u'\'' + code[j]) << "line " << j + 1;
+        choose(f.w, v.topLine(), 40, {"mnuSelectAll"});
+        choose(f.w, v.topLine(), 40, {"mnuQv", "mnuUncomnt"});
+        EXPECT_EQ(module, code);
+        const QString written = (header + module).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        EXPECT_EQ(vb::encode1252(written), bytes);
+    }
+}
+
+// Format Code writes a line as the host gave it, indented anew: no blank the
+// view shows after "Case Else" or "Next", tabs inside the line kept.
+TEST(CodeViewMenu, FormatWritesTheLinesOwnText)
+{
+    const QStringList code = {"Private Sub A(i As Long)", "Select Case i", "Case Else", "x = 1\t' note",
+                              "End Select", "For i = 1 To 2", "Next", "End Sub"};
+    VbView f(code);
+    QStringList module = code;
+    writeBackInto(f.v, module);
+    choose(f.w, 1, 40, {"mnuFormat"});
+    EXPECT_EQ(module, (QStringList{"Private Sub A(i As Long)", "Select Case i", "Case Else", "  x = 1\t' note",
+                                   "End Select", "For i = 1 To 2", "Next", "End Sub"}));
 }
 
 TEST(CodeViewMenu, PrintColorHistoryAndLibraryItems)

@@ -150,6 +150,11 @@ TEST(MenuWord, UncommentTakesBackComment)
         "    ",
         "",
         "\tx = 2",
+        "#Const debugmsg = 0",
+        "   #If debugmsg = 1 Then",
+        "   #Else",
+        "   #End If",
+        "#ElseIf Win16 Then",
     };
     for (const char *line : code) {
         SCOPED_TRACE(line);
@@ -163,10 +168,38 @@ TEST(MenuWord, UncommentTakesBackComment)
 // Notes that begin with a mark stay notes.
 TEST(MenuWord, UncommentLeavesMarkedNotesAlone)
 {
-    for (const char *line : {"'-z", "'--- Section ---", "'*****", "'=====", "'/ path", "'~ end", "  '! done"}) {
+    for (const char *line : {"'-z", "'--- Section ---", "'*****", "'=====", "'/ path", "'~ end", "  '! done",
+                             "'###", "'### Public interface ###", "'# 1"}) {
         SCOPED_TRACE(line);
         QString out = QStringLiteral("unchanged");
         EXPECT_FALSE(menuword::uncommented(QString::fromLatin1(line), out));
         EXPECT_EQ(out, QStringLiteral("unchanged"));
     }
+}
+
+// A line that continues a commented line ending in " _" is code, whatever it
+// begins with.
+TEST(MenuWord, ContinuedCommentedLinesAreCode)
+{
+    struct Case {
+        const char *line;
+        bool continues;
+    };
+    const Case cases[] = {
+        {"'Public Function InstallHook( _", true}, {"'      ByVal lpfn As Long _", true},
+        {"  '   x = a + _  ", true},                {"'x = a_", false},
+        {"'x = 1", false},                          {"x = a + _", false},
+        {"'_", false},                              {"'\t_", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(menuword::continuesComment(QString::fromLatin1(c.line)), c.continues);
+    }
+    QString out;
+    EXPECT_FALSE(menuword::uncommented(QStringLiteral("'   ) As Boolean"), out));
+    EXPECT_TRUE(menuword::uncommented(QStringLiteral("'   ) As Boolean"), out, true));
+    EXPECT_EQ(out, QStringLiteral("   ) As Boolean"));
+    EXPECT_TRUE(menuword::uncommented(QStringLiteral("'      - 0"), out, true));
+    EXPECT_EQ(out, QStringLiteral("      - 0"));
+    EXPECT_FALSE(menuword::uncommented(QStringLiteral("x = 1"), out, true)) << "no apostrophe: nothing to take away";
 }

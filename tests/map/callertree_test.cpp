@@ -222,3 +222,12 @@ TEST_F(CallerTreeTest, CallsAsArgumentsAndBeforeCommas)
                              {"003  Bounds", 21}};
     EXPECT_EQ(tree.entries(), want);
 }
+
+// VB reads names in any case: "presize" calls pResize.
+TEST_F(CallerTreeTest, CallsInAnotherLetterCase)
+{
+    loadViewer();
+    CallerTree tree;
+    tree.build(components().Item(QStringLiteral("frmViewer"))->CodeModule(), QStringLiteral("pResize"), 2);
+    EXPECT_EQ(tree.entries(), (map::WorkList{{"000  Form_Resize", 9}}));
+}

@@ -301,3 +301,26 @@ TEST_F(DependencyMapTest, MembersThatBeginAlikeAndGlobals)
         "(8!)( cList.Add )    [ On  Form_Load  ]  sTmp.Add \"x\"",
     }));
 }
+
+// Every ".member" of a line counts, names are read in any letter case, and an
+// element of an array of forms is a use of the form.
+TEST_F(DependencyMapTest, EveryMemberOfALineInAnyCase)
+{
+    loadViewer();
+    const map::DependencyMap m = map::buildDependencyMap(components(), QString());
+    ASSERT_TRUE(m.completed);
+    const QStringList lines = listed(m.lines);
+    const QStringList block = blockOf(lines, QStringLiteral("frmBrowser"));
+    const QStringList uses = block.mid(block.indexOf(QStringLiteral("Uses")) + 1);
+    EXPECT_EQ(uses, (QStringList{
+        "(17!)( cOptions.ShowTextEditor As Boolean )    [ On  mnuView_Click  ]  PMenu.ShowTextEditor = xOptions.ShowTextEditor",
+        "(20!)( frmAbout.Show )    [ On  mnuAbout_Click  ]  frmAbout.show vbModal",
+        "(22!)( frmGoto.Show )    [ On  mnuAbout_Click  ]  .show",
+        "(10!)( frmViewer.LoadVBP )    [ On  mnuOpen_Click  ]  moForms(mChildCount).LoadVBP \"a.vbp\"",
+        "(24!)( frmViewer.pResize )    [ On  mnuAbout_Click  ]  frmviewer.pResize",
+        "(16!)( frmViewer.pResize )    [ On  mnuView_Click  ]  xF.pResize",
+        "(17!)( frmViewer.ShowTextEditor )    [ On  mnuView_Click  ]  PMenu.ShowTextEditor = xOptions.ShowTextEditor",
+    })) << block.join(u'\n').toStdString();
+    EXPECT_TRUE(block.contains(QStringLiteral("(24!)( frmViewer )    [ On  mnuAbout_Click  ]  frmviewer.pResize")))
+        << "a name in another case refers to its component";
+}

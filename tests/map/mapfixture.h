@@ -10,6 +10,10 @@
 // "Editor": names as real code writes them: calls as arguments and before a
 // comma, members that begin alike, a Global of a class, and the same local
 // variable name in a module's procedure and a form's.
+//
+// "Viewer": a code browser as its author wrote it: two members of one name on
+// one line, names in another letter case, an array of forms, and a variable
+// declared and then set with New.
 #include <map/treeline.h>
 #include <tempdir.h>
 
@@ -235,6 +239,52 @@ inline const QStringList mainFormCode{
     "End Sub",                                  // 9
 };
 
+inline const QStringList viewerCode{
+    "Option Explicit",                                        // 1
+    "Public Sub pResize()",                                   // 2
+    "End Sub",                                                // 3
+    "Public Sub LoadVBP(ByVal sFile As String)",              // 4
+    "End Sub",                                                // 5
+    "Public Property Let ShowTextEditor(ByVal b As Boolean)", // 6
+    "End Property",                                           // 7
+    "Private Sub Form_Resize()",                              // 8
+    "    presize",                                            // 9 a call in another case
+    "End Sub",                                                // 10
+};
+
+inline const QStringList optionsCode{
+    "Option Explicit",                    // 1
+    "Public ShowTextEditor As Boolean",   // 2
+};
+
+inline const QStringList browserCode{
+    "Option Explicit",                                      // 1
+    "Private moForms() As frmViewer",                       // 2
+    "Private mChildCount As Long",                          // 3
+    "Private xOptions As cOptions",                         // 4
+    "",                                                     // 5
+    "Private Sub mnuOpen_Click()",                          // 6
+    "    mChildCount = mChildCount + 1",                    // 7
+    "    ReDim Preserve moForms(mChildCount)",              // 8
+    "    Set moForms(mChildCount) = New frmViewer",         // 9
+    "    moForms(mChildCount).LoadVBP \"a.vbp\"",           // 10
+    "End Sub",                                              // 11
+    "Private Sub mnuView_Click()",                          // 12
+    "    Dim PMenu As frmViewer",                           // 13
+    "    Dim xF As frmViewer",                              // 14
+    "    Set xF = New frmViewer",                           // 15
+    "    xF.pResize",                                       // 16
+    "    PMenu.ShowTextEditor = xOptions.ShowTextEditor",   // 17
+    "End Sub",                                              // 18
+    "Private Sub mnuAbout_Click()",                         // 19
+    "    frmAbout.show vbModal",                            // 20
+    "    With frmGoto",                                     // 21
+    "        .show",                                        // 22
+    "    End With",                                         // 23
+    "    frmviewer.pResize",                                // 24
+    "End Sub",                                              // 25
+};
+
 class MapFixture : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -275,6 +325,19 @@ protected:
               "Module=modMain; modMain.bas", "Class=cDatabase; cDatabase.cls", "Class=cList; cList.cls",
               "Name=\"Editor\""},
              QStringLiteral("Editor.vbp"));
+    }
+
+    // Writes the Viewer project and loads it.
+    void loadViewer()
+    {
+        dir.write(QStringLiteral("frmBrowser.frm"), crlf(formHeader(QStringLiteral("frmBrowser")) + browserCode));
+        dir.write(QStringLiteral("frmViewer.frm"), crlf(formHeader(QStringLiteral("frmViewer")) + viewerCode));
+        dir.write(QStringLiteral("frmAbout.frm"), crlf(formHeader(QStringLiteral("frmAbout"))));
+        dir.write(QStringLiteral("frmGoto.frm"), crlf(formHeader(QStringLiteral("frmGoto"))));
+        dir.write(QStringLiteral("cOptions.cls"), crlf(classHeader(QStringLiteral("cOptions")) + optionsCode));
+        load({"Type=Exe", "Form=frmBrowser.frm", "Form=frmViewer.frm", "Form=frmAbout.frm", "Form=frmGoto.frm",
+              "Class=cOptions; cOptions.cls", "Name=\"Viewer\""},
+             QStringLiteral("Viewer.vbp"));
     }
 
     void load(const QStringList &vbpLines, const QString &file = QStringLiteral("Shop.vbp"))

@@ -72,7 +72,7 @@ TEST_F(MembersReportTest, NameBoundariesAndVariablesDeclaredAnew)
         "    X = Acct.Count",      // 2 listed
         "    X = (Acct.Count)",    // 3 listed: a whole word, whatever stands around it
         "    X = Acct(1)",         // 4 listed
-        "    acct.Count",          // 5 not: case
+        "    acct.Count",          // 5 listed: VB reads names in any case
         "    AcctX = Acct.Count",  // 6 listed: AcctX is another name, Acct.Count a use
         "    Dim v As Acct",       // 7 listed, v followed
         "    v.Refresh",           // 8 listed
@@ -85,7 +85,7 @@ TEST_F(MembersReportTest, NameBoundariesAndVariablesDeclaredAnew)
               (QStringList{"", "=====  Public \"Acct\" Members  =====",
                            "(1)Acct : Public Count As Long '", "", "===== Uses \"Acct\" =====",
                            "(2)F :     X = Acct.Count", "(3)F :     X = (Acct.Count)",
-                           "(4)F :     X = Acct(1)", "(6)F :     AcctX = Acct.Count",
+                           "(4)F :     X = Acct(1)", "(5)F :     acct.Count", "(6)F :     AcctX = Acct.Count",
                            "(7)F :     Dim v As Acct", "(8)F :     v.Refresh "}));
 }
 
@@ -117,12 +117,11 @@ TEST_F(MembersReportTest, VariableSetAgainListsNoUseTwice)
         "End Sub"}));
     load({"Type=Exe", "Class=Acct; Acct.cls", "Form=F.frm", "Name=\"A\""});
     map::ReportRequest request{QStringLiteral("Acct"), 1, QString(), false, false};
-    // Lines 4 and 7 stand twice, once as uses of v and once naming Acct; each use of v once.
+    // Lines 4 and 7 name Acct: the name scan lists them, following v does not.
     EXPECT_EQ(listed(map::membersReport(components(), request)),
               (QStringList{"", "=====  Public \"Acct\" Members  =====", "", "===== Uses \"Acct\" =====",
-                           "(3)F :     Dim v As Acct", "(4)F :     Set v = New Acct ", "(5)F :     v.Refresh ",
-                           "(7)F :     Set v = New Acct ", "(4)F :     Set v = New Acct", "(6)F :     X = Acct.Count",
-                           "(7)F :     Set v = New Acct"}));
+                           "(3)F :     Dim v As Acct", "(5)F :     v.Refresh ", "(4)F :     Set v = New Acct",
+                           "(6)F :     X = Acct.Count", "(7)F :     Set v = New Acct"}));
 }
 
 // Comments are Rem statements too, and an apostrophe inside a string literal
@@ -160,10 +159,9 @@ TEST_F(MembersReportTest, LocalVariablesOfModulesAndGlobals)
     map::ReportRequest request{QStringLiteral("cList"), 6, QString(), false, false};
     EXPECT_EQ(listed(map::membersReport(components(), request)),
               (QStringList{"", "=====  Public \"cList\" Members  =====", "", "===== Uses \"cList\" =====",
-                           "(7)modMain :     Dim sTmp As cList", "(8)modMain :     Set sTmp = New cList ",
-                           "(9)modMain :     sTmp.Add APP_NAME ", "(8)modMain :     Set sTmp = New cList", "",
-                           "===== Uses \"cList\" =====", "(6)frmMain :     Dim sTmp As cList",
-                           "(7)frmMain :     Set sTmp = New cList ", "(8)frmMain :     sTmp.Add \"x\" ",
+                           "(7)modMain :     Dim sTmp As cList", "(9)modMain :     sTmp.Add APP_NAME ",
+                           "(8)modMain :     Set sTmp = New cList", "", "===== Uses \"cList\" =====",
+                           "(6)frmMain :     Dim sTmp As cList", "(8)frmMain :     sTmp.Add \"x\" ",
                            "(7)frmMain :     Set sTmp = New cList"}));
     request = {QStringLiteral("modMain"), 4, QStringLiteral("Main"), true, false};
     EXPECT_EQ(listed(map::membersReport(components(), request)),
@@ -195,4 +193,25 @@ TEST_F(MembersReportTest, FollowedNamesAsWholeWords)
               (QStringList{"", "=====  Public \"Acct\" Members  =====", "", "===== Uses \"Acct\" =====",
                            "(2)F :     Dim v As Acct", "(3)F :     Call Show(v) ", "(6)F :     n = Nv + v ",
                            "(7)F :     Dim w As AcctList: x = Acct.Count"}));
+}
+
+// More Info on a form of a code browser: an array of the form is followed
+// under its name without the bounds, a line setting a variable with New
+// stands once, and a name in another case is a use.
+TEST_F(MembersReportTest, ArraysOfFormsAndNamesInAnyCase)
+{
+    loadViewer();
+    map::ReportRequest request{QStringLiteral("frmViewer"), 2, QStringLiteral("pResize"), false, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"frmViewer\" Members  =====", "", "===== Uses \"frmViewer\" =====",
+                           "(2)frmBrowser : Private moForms() As frmViewer",
+                           "(8)frmBrowser :     ReDim Preserve moForms(mChildCount) ",
+                           "(10)frmBrowser :     moForms(mChildCount).LoadVBP \"a.vbp\" ",
+                           "(9)frmBrowser :     Set moForms(mChildCount) = New frmViewer",
+                           "(13)frmBrowser :     Dim PMenu As frmViewer",
+                           "(17)frmBrowser :     PMenu.ShowTextEditor = xOptions.ShowTextEditor ",
+                           "(14)frmBrowser :     Dim xF As frmViewer",
+                           "(16)frmBrowser :     xF.pResize ",
+                           "(15)frmBrowser :     Set xF = New frmViewer",
+                           "(24)frmBrowser :     frmviewer.pResize"}));
 }

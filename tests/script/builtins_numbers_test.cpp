@@ -31,6 +31,22 @@ TEST(NumberBuiltins, WholeNumbersAndRoots)
     });
 }
 
+// A hexadecimal or octal literal reads as in an assignment, also as an argument.
+TEST(NumberBuiltins, HexAndOctalLiteralsAsArguments)
+{
+    expectCases({
+        {"INT(&H1F)", "31"},
+        {"INT(&h1f)", "31"},
+        {"ABS(&HFFFFFFFF)", "1"},
+        {"INT(&O17)", "15"},
+        {"INT(&H1F)+1", "32"},
+        {"1+INT(&H10)", "17"},
+        {"LEN(&H1F)", "2"},
+        {"MID(\"abcdef\",&H2,&H3)", "bcd"},
+        {"&H1F", "31"},
+    });
+}
+
 TEST(NumberBuiltins, Dates)
 {
     expectCases({

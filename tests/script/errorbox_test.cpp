@@ -123,3 +123,28 @@ TEST(ErrorBox, RealDialogOffscreen)
     EXPECT_EQ(title, "Ruzuzi Didaze");
     EXPECT_EQ(text, "BadLABEL:");
 }
+
+// After an error box answered OK (step mode on), each later box lists its
+// own statement first; the debugger still gets the statement and what
+// follows it apart.
+TEST(ErrorBox, AfterOkEachBoxListsItsFailingStatement)
+{
+    for (const bool debugger : {false, true}) {
+        SCOPED_TRACE(debugger ? "with the debugger" : "without a debugger");
+        scripttest::EngineFixture f;
+        QStringList shown;
+        if (debugger)
+            f.engine.hooks().showDebugger = [&shown](script::Engine &engine, const QString &statement) {
+                QString where = engine.state().sWhere;
+                shown << statement + " | " + script::formatStatements(where);
+            };
+        f.run("Dim B, x, C, D\nB=LEFT(\"abc\",1,2)\nx=1\nC=zz1\nD=zz2");
+        ASSERT_EQ(f.box.texts.size(), 3) << f.box.texts.join("|").replace("\r\n", "/").toStdString();
+        EXPECT_TRUE(f.box.texts[0].startsWith("Bad parameters\r\nB=LEFT(")) << f.box.texts[0].toStdString();
+        EXPECT_EQ(f.box.texts[1], "Variable ZZ1 is not found\r\nC=zz1:\r\nD=zz2:\r\n");
+        EXPECT_EQ(f.box.texts[2], "Variable ZZ2 is not found\r\nD=zz2:\r\n");
+        if (debugger) {
+            EXPECT_EQ(shown, (QStringList{"x=1: | C=zz1:\r\nD=zz2:\r\n", "C=zz1: | D=zz2:\r\n", "D=zz2: | "}));
+        }
+    }
+}

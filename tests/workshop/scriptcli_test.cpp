@@ -299,6 +299,16 @@ TEST_F(ScriptCli, WizardFileSeesTheLibraryCommonBlock)
     EXPECT_TRUE(run.out.startsWith("' clsOrder: written by Tolvan user\r\n")) << run.out.toStdString();
 }
 
+// $APPNAME is the name of the project the wizard works on; "" without one.
+TEST_F(ScriptCli, AppNameIsTheProjectsName)
+{
+    const QString own = script("CODE{\r\n[<%=$APPNAME%>]\r\n}\r\n");
+    const CliRun run = runCli({"--project", SampleProject, "--home", AddIn, own});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "[Sample]\r\n");
+    EXPECT_EQ(runCli({"--home", AddIn, own}).out, "[]\r\n");
+}
+
 // A run cannot go on without its library: its error is shown in a message
 // box with no title of its own, the run ends, and the program says so (exit 1).
 TEST_F(ScriptCli, AWizardFileRunWithoutTheLibraryEndsOnItsError)
