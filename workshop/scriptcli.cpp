@@ -19,6 +19,7 @@
 #include <script/engine.h>
 #include <script/errorbox.h>
 #include <vbide/host/savecheck.h>
+#include <vbide/loadproblems.h>
 #include <vbide/projectfiles.h>
 
 #include <QBuffer>
@@ -429,9 +430,18 @@ bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
     const bool loaded = vbide::loadProjectOrGroup(vbe, path);
     for (const vbide::LoadMessage &m : vbide::notSaidAgain(found, vbe.loadMessages) + vbe.loadMessages)
         write(err, m.toString() + QLatin1Char('\n'));
-    if (!loaded)
+    if (!loaded) {
         write(err, QStringLiteral("cannot read the project %1\n").arg(path));
-    return loaded;
+        return false;
+    }
+    // A component left out would fail the wizard later with no word of why.
+    if (std::any_of(vbe.loadMessages.cbegin(), vbe.loadMessages.cend(), vbide::namesUnreadableFile)) {
+        write(err, QStringLiteral("cannot read the project %1 whole: a file it names cannot be read (said above); "
+                                  "nothing was run\n")
+                       .arg(path));
+        return false;
+    }
+    return true;
 }
 
 // The components named COMPONENT in any open project, or PROJECT.COMPONENT in that one.

@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -300,6 +301,25 @@ TEST(HostWindow, ASaveThatWaitedForAnotherProgramsSaveAsksBeforeWritingOverWhatI
     const QByteArray modMain = dir.read(QStringLiteral("Sample/modMain.bas"));
     EXPECT_TRUE(modMain.contains("' the other program's line\r\n"));
     EXPECT_FALSE(modMain.contains("' this instance's line"));
+}
+
+// A file the project names that is there but cannot be read is named in a box when the
+// project opens, not left to fail a later command with no word of why.
+TEST(HostWindow, OpeningAProjectNamesAFileOfItThatCannotBeRead)
+{
+    testsupport::TempDir dir;
+    const QString vbp = copySample(dir);
+    ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("Sample/modMain.bas"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(QStringLiteral("Sample/modMain.bas"))).constData(), 0600), 0);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    Host h(vbp);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().constFirst().startsWith(vbp + QStringLiteral("(4): Cannot read the file 'modMain.bas': ")))
+        << prompts.texts().constFirst().toStdString();
+    EXPECT_EQ(h.window.statusBar()->currentMessage(),
+              QStringLiteral("Opened Sample.vbp; a file it names cannot be read (see the Immediate window)."));
+    EXPECT_EQ(h.vbe.ActiveVBProject()->VBComponents().find(QStringLiteral("modMain")), nullptr);
 }
 
 TEST(HostWindow, ASaveThatCannotWriteEveryFileSaysNothingWasSavedAndWhy)
