@@ -71,10 +71,11 @@ ScriptRun runScript(const QStringList &args, const QString &fault, const QString
     return run;
 }
 
-// tolvan-script started and left running, with the fault preloaded and the files it makes
-// on faultPath logged to `made`.
+// tolvan-script started and left running, with the fault preloaded, the files it makes on
+// faultPath logged to `made`, and its state folder (where a save may keep its record) below
+// stateHome.
 std::unique_ptr<QProcess> startScript(const QStringList &args, const QString &fault, const QString &faultPath,
-                                      const QString &made)
+                                      const QString &made, const QString &stateHome)
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,6 +84,7 @@ std::unique_ptr<QProcess> startScript(const QStringList &args, const QString &fa
     env.insert(QStringLiteral("TOLVAN_FAULT"), fault);
     env.insert(QStringLiteral("TOLVAN_FAULT_PATH"), faultPath);
     env.insert(QStringLiteral("TOLVAN_CREATED_MODES"), made);
+    env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
     env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(TOLVAN_SCRIPT_EXE), args);
@@ -220,11 +222,12 @@ TEST(ScriptCutOff, ASaveThatWaitedForAnotherOfTheSameProjectDoesNotWriteOverWhat
     const QString made = sample.dir.file("made.txt");
     std::unique_ptr<QProcess> first =
         startScript({"--project", sample.vbp, "--save", "--home", AddIn, sample.wizard}, "renameat2:1:19",
-                    sample.dir.file("Sample/"), {});
+                    sample.dir.file("Sample/"), {}, sample.dir.file("state"));
     ASSERT_TRUE(waitFor([&] { return isStopped(first->processId()); })) << "held at its first swap";
     std::unique_ptr<QProcess> next = startScript({"--project", sample.vbp, "--save", "--home", AddIn, second}, {},
-                                                 sample.dir.path(), made);
-    // Once the second one makes its first file (its record, which it then waits to lock).
+                                                 sample.dir.path(), made, sample.dir.file("state"));
+    // Once the second one makes its first file (its record, beside the project or in the
+    // state folder, which it then waits to lock).
     ASSERT_TRUE(waitFor([&] { return QFileInfo(made).size() > 0 || next->state() == QProcess::NotRunning; }));
     QThread::msleep(300);
     ::kill(pid_t(first->processId()), SIGCONT);
