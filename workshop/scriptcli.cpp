@@ -19,6 +19,7 @@
 #include <script/engine.h>
 #include <script/errorbox.h>
 #include <vbide/host/savecheck.h>
+#include <vbide/loadproblems.h>
 #include <vbide/projectfiles.h>
 
 #include <QBuffer>
@@ -53,7 +54,7 @@ QString usage()
                "  add-in folder: --home DIR, else the one TOLVAN_ADDIN names, else the first that exists of\n"
                "%1"
                "  exit: 0 ran, 1 a file could not be read or saved or a script error ended the run,\n"
-               "  2 bad arguments, 130 stopped by Ctrl+C\n")
+               "  2 bad arguments, 130 stopped by Ctrl+C (nothing saved)\n")
         .arg(candidateFolders(QStringLiteral("    ")));
 }
 
@@ -87,11 +88,14 @@ QString help()
                "  --help          show this text\n"
                "stdout gets the text the wizard put on the clipboard.\n"
                "Exit codes:\n"
-               "  0    the wizard ran to its end (and --save saved the project)\n"
+               "  0    the wizard ran to its end (and --save saved the project; a Ctrl+C that came while\n"
+               "       the files were replaced waited until every file held its new text: \"saved; Ctrl+C\n"
+               "       came while the files were replaced ...\" on stderr)\n"
                "  1    a file could not be read or saved, or a script error ended the run (its error\n"
                "       box answered Cancel): the error goes to stderr and --save writes nothing\n"
                "  2    bad arguments, or a --key that names no item of the library\n"
-               "  130  Ctrl+C (or Escape on a page on the screen) stopped the run: nothing is saved\n")
+               "  130  Ctrl+C (or Escape on a page on the screen) stopped the run, or stopped the save\n"
+               "       before it replaced any file: nothing is saved\n")
         .arg(candidateFolders(QStringLiteral("                    ")));
 }
 
@@ -426,9 +430,18 @@ bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
     const bool loaded = vbide::loadProjectOrGroup(vbe, path);
     for (const vbide::LoadMessage &m : vbide::notSaidAgain(found, vbe.loadMessages) + vbe.loadMessages)
         write(err, m.toString() + QLatin1Char('\n'));
-    if (!loaded)
+    if (!loaded) {
         write(err, QStringLiteral("cannot read the project %1\n").arg(path));
-    return loaded;
+        return false;
+    }
+    // A component left out would fail the wizard later with no word of why.
+    if (std::any_of(vbe.loadMessages.cbegin(), vbe.loadMessages.cend(), vbide::namesUnreadableFile)) {
+        write(err, QStringLiteral("cannot read the project %1 whole: a file it names cannot be read (said above); "
+                                  "nothing was run\n")
+                       .arg(path));
+        return false;
+    }
+    return true;
 }
 
 // The components named COMPONENT in any open project, or PROJECT.COMPONENT in that one.
@@ -472,18 +485,29 @@ bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
     return true;
 }
 
-bool saveProjects(vbide::VBE &vbe, QIODevice &err)
+// Saves every project; the exit code. A Ctrl+C that comes before the first file is
+// replaced saves nothing; one that comes while they are replaced waits until every file
+// holds its new text, and is said.
+int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, QIODevice &err)
 {
+    vbide::SaveOptions options;
+    options.stopRequested = interrupted;
     try {
         std::vector<vbide::VBProject *> projects;
         for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
             projects.push_back(vbe.VBProjects().Item(i));
-        vbide::saveProjects(projects);
-        return true;
+        if (vbide::saveProjects(projects, options).stopped) {
+            write(err, QStringLiteral("the save was stopped by Ctrl+C before it replaced any file; nothing was saved\n"));
+            return ScriptCliStopped;
+        }
     } catch (const std::exception &error) {
         write(err, QStringLiteral("cannot save the project: %1\n").arg(QString::fromUtf8(error.what())));
-        return false;
+        return ScriptCliFailed;
     }
+    if (interrupted && interrupted())
+        write(err, QStringLiteral("saved; Ctrl+C came while the files were replaced and waited until every file "
+                                  "held its new text\n"));
+    return ScriptCliRan;
 }
 
 // Lines with characters Windows-1252 cannot hold are asked about as the IDE
@@ -725,9 +749,8 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     }
     if (const int code = reportRunEnd(end, options.save, err); code != ScriptCliRan)
         return code;
-    if (options.save && (!saving || !saveProjects(vbe, err)))
-        return ScriptCliFailed;
-    // Ctrl+C while the files were replaced waited until they all were.
+    if (options.save)
+        return saving ? saveProjects(vbe, interrupted, err) : ScriptCliFailed;
     return interrupted && interrupted() ? ScriptCliStopped : ScriptCliRan;
 }
 

@@ -21,7 +21,9 @@
 // stdout gets exactly the text the run put on the clipboard, or the menu
 // definition it returned; the log gets one line per prompt. A run that a
 // script error ended (the error box answered Cancel), or that was stopped,
-// saves nothing and exits 1 or 130. --save asks before it saves lines with
+// saves nothing and exits 1 or 130; so does a save that Ctrl+C stops before it
+// replaces any file (130). A Ctrl+C while the files are replaced waits until every
+// file holds its new text: the run exits 0 and says so. --save asks before it saves lines with
 // characters Windows-1252 cannot hold, as the IDE does; not answered OK, it
 // saves nothing and exits 1.
 #include <QIODevice>
@@ -37,7 +39,7 @@ enum ScriptCliExit {
     ScriptCliRan = 0,
     ScriptCliFailed = 1, // a file could not be read or saved, or a script error ended the run
     ScriptCliBadArguments = 2,
-    ScriptCliStopped = 130, // Ctrl+C (or Escape on a page on the screen) stopped the run
+    ScriptCliStopped = 130, // Ctrl+C (or Escape on a page on the screen) stopped the run or the save: nothing saved
 };
 
 // Tells whether Ctrl+C came (the program's signal handler sets what it reads).

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Set by the first Ctrl+C; the run stops at its next statement and saves
-// nothing. A second Ctrl+C ends the program at once (the handler resets).
+// Set by the first Ctrl+C; the run stops at its next statement, or the save before
+// it replaces any file, and saves nothing. A second Ctrl+C ends the program at once
+// (the handler resets).
 volatile std::sig_atomic_t interrupted = 0;
 
 void onInterrupt(int) { interrupted = 1; }

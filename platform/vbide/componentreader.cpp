@@ -1,5 +1,6 @@
 // Reading component files: header, designer block, attributes and code lines.
 #include "filelines.h"
+#include "loadproblems.h"
 #include "projectfiles.h"
 #include "projectfolders.h"
 
@@ -373,6 +374,12 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString
     return componentFromFile(components, std::move(text), QByteArray(), typeHint, messages, fileName);
 }
 
+namespace {
+const QLatin1String kCannotRead("Cannot read the file");
+} // namespace
+
+bool namesUnreadableFile(const LoadMessage &message) { return message.text.startsWith(kCannotRead); }
+
 std::optional<vb::FileRead> readNamedFile(const QString &path, const QString &shown, const QString &file,
                                           int line, QList<LoadMessage> &messages)
 {
@@ -383,7 +390,7 @@ std::optional<vb::FileRead> readNamedFile(const QString &path, const QString &sh
     const QString name = line > 0 ? QStringLiteral(" '%1'").arg(shown) : QString();
     messages.append({file, line,
                      read.error == 53 ? QStringLiteral("File not found") + (line > 0 ? u':' + name : QString())
-                                      : QStringLiteral("Cannot read the file%1: %2").arg(name, read.reason)});
+                                      : QString(kCannotRead + QStringLiteral("%1: %2").arg(name, read.reason))});
     return std::nullopt;
 }
 

@@ -113,10 +113,15 @@ struct SaveOptions {
     // deleted: "(deleted)" after the path) since this session read or wrote them; true
     // writes over them, false saves nothing. Without it such a save is refused.
     std::function<bool(const QStringList &files)> overwriteChanged;
+    // Looked at once every file is written beside its target, just before the first one
+    // replaces its original: true saves nothing (SaveResult::stopped). Ctrl+C after that
+    // look waits until every file is replaced.
+    std::function<bool()> stopRequested;
     vb::FileWriteCalls writeCalls = vb::systemWriteCalls(); // a test makes a step fail or end the process
 };
 struct SaveResult {
     bool cancelled = false; // overwriteChanged said no: nothing was written
+    bool stopped = false;   // stopRequested said yes: nothing was written
     QStringList written;    // the component and project files written, in order, each once
 };
 // Saves changed files of the projects as one: every file to write (component files, the

@@ -9,6 +9,7 @@
 
 #include <runtime/atomicwrite.h>
 #include <runtime/paths.h>
+#include <runtime/signalhold.h>
 #include <runtime/textcodec.h>
 #include <runtime/vberror.h>
 
@@ -254,6 +255,19 @@ QStringList changedElsewhere(const std::vector<ProjectSave> &plans)
     return changed;
 }
 
+// False when files the save would write were changed elsewhere and the caller does not
+// write over them; raises when it was not asked.
+bool overwritesChanged(const std::vector<ProjectSave> &plans, const SaveOptions &options)
+{
+    const QStringList changed = changedElsewhere(plans);
+    if (changed.isEmpty())
+        return true;
+    if (!options.overwriteChanged)
+        vb::raiseError(75, QStringLiteral("changed on disk since they were read or saved: %1")
+                               .arg(changed.join(QLatin1String(", "))));
+    return options.overwriteChanged(changed);
+}
+
 // What a save changes in the session before its files are on disk, put back when it
 // fails: a new component's file name and project line, a companion's place and bytes
 // and the designer lines that refer to it.
@@ -391,7 +405,6 @@ void stageComponent(const ComponentSave &s, Staging &staging)
 void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
 {
     VBProject &project = *plan.project;
-    staging.batch.recordBeside(project.FileName()); // where the next open of the project looks
     undo.keep(project);
     for (ComponentSave &s : plan.components) {
         VBComponent &c = *s.component;
@@ -541,21 +554,30 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
         for (VBProject *project : projects)
             plans.push_back(planProject(*project, options.rewriteAll, session));
         leaveOutUnchangedNames(plans);
-        if (const QStringList changed = changedElsewhere(plans); !changed.isEmpty()) {
-            if (!options.overwriteChanged)
-                vb::raiseError(75, QStringLiteral("changed on disk since they were read or saved: %1")
-                                       .arg(changed.join(QLatin1String(", "))));
-            if (!options.overwriteChanged(changed)) {
-                result.cancelled = true;
-                return result;
-            }
-        }
         staging.emplace(sharedIdentities(plans), options.writeCalls);
+        // Each project's record, where the next open of the project looks, is locked until
+        // the save ends: a save of the same files by another program ends first, and what it
+        // wrote is found below.
+        for (const ProjectSave &plan : plans)
+            staging->batch.recordBeside(plan.project->FileName());
+        if (!overwritesChanged(plans, options)) {
+            result.cancelled = true;
+            return result;
+        }
         for (ProjectSave &plan : plans)
             stageProject(plan, *staging, undo);
     } catch (const vb::VbError &e) {
         undo.restore();
         vb::raiseError(e.number(), QStringLiteral("Nothing was saved: ") + e.description());
+    }
+    // Held from before the last look at stopRequested: a Ctrl+C comes either before it (and
+    // nothing is saved) or while the files are replaced (and waits until they all are).
+    const vb::SignalHold hold;
+    if (options.stopRequested && options.stopRequested()) {
+        undo.restore();
+        staging.reset(); // what it wrote beside the files goes before a held signal acts
+        result.stopped = true;
+        return result;
     }
     commit(*staging, undo);
     QSet<QString> named; // each file once, however many components name it

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <functional>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -159,6 +160,67 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
               "no component modNope in the project\n");
     EXPECT_EQ(runCli({dir.file("missing.txt")}).err,
               "cannot read the script " + dir.file("missing.txt") + " (no such file)\n");
+}
+
+// A file the project names that is there but cannot be read (this user's rights, a pipe)
+// is named, and the wizard is not run on the project without it (exit 1).
+TEST_F(ScriptCli, AProjectFileThatCannotBeReadIsNamedAndNothingRuns)
+{
+    const QString project = copySample();
+    const QString wizard = script("CODE{\r\n<% INSERTCODE(\"modMain\", \"' x\", 2) %>done\r\n}\r\n");
+    const QString modMain = dir.file("Sample/modMain.bas");
+    const QByteArray before = dir.read("Sample/modMain.bas");
+    struct Case {
+        const char *what;
+        std::function<bool()> make; // false: cannot be made here
+        QStringList runAs;          // the program that starts tolvan-script as another user
+        const char *reason;
+    };
+    const bool root = ::geteuid() == 0;
+    const Case cases[] = {
+        {"a file this user may not read",
+         [&] { return ::chmod(QFile::encodeName(modMain).constData(), root ? 0600 : 0) == 0; },
+         root ? QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} : QStringList{},
+         "Permission denied"},
+        {"a pipe",
+         [&] {
+             return QFile::rename(modMain, modMain + ".kept")
+                    && ::mkfifo(QFile::encodeName(modMain).constData(), 0644) == 0;
+         },
+         {}, "it is not a regular file"},
+    };
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(dir.file("Sample")).constData(), 0777);
+    for (const QString &name : QDir(dir.file("Sample")).entryList(QDir::Files))
+        ::chmod(QFile::encodeName(dir.file("Sample/" + name)).constData(), 0644);
+    ::chmod(QFile::encodeName(wizard).constData(), 0644);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        const QStringList args = {"--project", project, "--home", AddIn, wizard};
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("HOME"), dir.path());
+        process.setProcessEnvironment(env);
+        if (c.runAs.isEmpty())
+            process.start(QStringLiteral(TOLVAN_SCRIPT_EXE), args);
+        else
+            process.start(c.runAs.first(), c.runAs.mid(1) + QStringList{QStringLiteral(TOLVAN_SCRIPT_EXE)} + args);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(project + "(4): Cannot read the file 'modMain.bas': " + c.reason + "\n"))
+            << err.toStdString();
+        EXPECT_TRUE(err.endsWith("cannot read the project " + project
+                                 + " whole: a file it names cannot be read (said above); nothing was run\n"))
+            << err.toStdString();
+        EXPECT_FALSE(err.contains("Object variable")) << err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), QString());
+    }
+    QFile::remove(modMain);
+    QFile::rename(modMain + ".kept", modMain);
+    EXPECT_EQ(dir.read("Sample/modMain.bas"), before);
 }
 
 // Every file the run cannot read is named with the reason: a folder, a pipe,

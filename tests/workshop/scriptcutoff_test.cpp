@@ -11,11 +11,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -67,6 +71,49 @@ ScriptRun runScript(const QStringList &args, const QString &fault, const QString
     return run;
 }
 
+// tolvan-script started and left running, with the fault preloaded, the files it makes on
+// faultPath logged to `made`, and its state folder (where a save may keep its record) below
+// stateHome.
+std::unique_ptr<QProcess> startScript(const QStringList &args, const QString &fault, const QString &faultPath,
+                                      const QString &made, const QString &stateHome)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TOLVAN_FAULT_LIBRARY));
+    env.insert(QStringLiteral("TOLVAN_FAULT"), fault);
+    env.insert(QStringLiteral("TOLVAN_FAULT_PATH"), faultPath);
+    env.insert(QStringLiteral("TOLVAN_CREATED_MODES"), made);
+    env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(TOLVAN_SCRIPT_EXE), args);
+    EXPECT_TRUE(p->waitForStarted());
+    return p;
+}
+
+// Waits until the test says so (or a minute went by); false when it never did.
+bool waitFor(const std::function<bool()> &done)
+{
+    for (int i = 0; i < 6000; ++i) {
+        if (done())
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// Whether the process is stopped (a SIGSTOP).
+bool isStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    return end > 0 && text.mid(end + 2, 1) == "T";
+}
+
 struct SampleCopy {
     testsupport::TempDir dir;
     QString vbp;
@@ -103,7 +150,6 @@ TEST(ScriptCutOff, ASignalWhileFilesAreReplacedEndsTheRunOnceEveryFileIsNew)
     const Case cases[] = {
         {"SIGTERM", SIGTERM, 128 + SIGTERM},
         {"SIGHUP", SIGHUP, 128 + SIGHUP},
-        {"SIGINT (Ctrl+C)", SIGINT, 130},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,6 +158,94 @@ TEST(ScriptCutOff, ASignalWhileFilesAreReplacedEndsTheRunOnceEveryFileIsNew)
         EXPECT_EQ(run.exit, c.exit) << run.err.toStdString();
         EXPECT_EQ(sample.files(), saved);
     }
+}
+
+// Ctrl+C at each step of a save: before the first file is replaced it stops the save
+// (nothing saved, nothing left beside the files, 130); from then on it waits until every
+// file holds its new text, and the run says that it saved (0).
+TEST(ScriptCutOff, CtrlCStopsASaveOnlyBeforeItsFirstFileIsReplaced)
+{
+    SampleCopy whole;
+    const ScriptRun ran = whole.save({});
+    ASSERT_EQ(ran.exit, 0) << ran.err.toStdString();
+    const QMap<QString, QByteArray> saved = whole.files();
+    struct Case {
+        const char *what;
+        QString fault;
+        const char *faultPath; // in the temporary folder; "" the project's folder
+        bool saves;
+    };
+    const Case cases[] = {
+        {"after the run, as its log is written, before the save began", "renameat2:1:2", "run.log", false},
+        {"while the files are written beside their targets", "linkat:2:2", "", false},
+        {"as the last file written beside its target is flushed", "fsync:3:2", "", false},
+        {"while the files are replaced", "renameat2:2:2", "", true},
+        {"as the old texts are removed, every file replaced", "unlink:2:2", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleCopy sample;
+        const QMap<QString, QByteArray> before = sample.files();
+        const QString log = sample.dir.file("run.log");
+        const QString faultPath = *c.faultPath ? sample.dir.file(c.faultPath) : sample.dir.file("Sample/");
+        const ScriptRun run = runScript({"--project", sample.vbp, "--save", "--log", log, "--home", AddIn, sample.wizard},
+                                        c.fault, faultPath);
+        EXPECT_EQ(run.out, ran.out) << "the wizard ran to its end";
+        if (c.saves) {
+            EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.err.startsWith(QLatin1String("saved; Ctrl+C came while the files were replaced")))
+                << run.err.toStdString();
+            EXPECT_EQ(sample.files(), saved);
+        } else {
+            EXPECT_EQ(run.exit, 130) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QLatin1String("nothing was saved"))) << run.err.toStdString();
+            EXPECT_EQ(sample.files(), before);
+        }
+        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+    }
+}
+
+// Two saves of one project at once: the first is held once its files are written beside
+// their targets; the second, which read the files before, waits for it and then finds the
+// file the first one changed: it saves nothing and says which file, and the first save's
+// text stays.
+TEST(ScriptCutOff, ASaveThatWaitedForAnotherOfTheSameProjectDoesNotWriteOverWhatItWrote)
+{
+    SampleCopy whole;
+    ASSERT_EQ(whole.save({}).exit, 0);
+    const QMap<QString, QByteArray> saved = whole.files();
+
+    SampleCopy sample;
+    const QString second = sample.dir.write("second.txt", "CODE{\r\n<% INSERTCODE(\"modMain\", \"' the second save\", 2) %>"
+                                                          "done\r\n}\r\n");
+    // The second save reads the files before the first one replaced any, and runs to its save.
+    const QString made = sample.dir.file("made.txt");
+    std::unique_ptr<QProcess> first =
+        startScript({"--project", sample.vbp, "--save", "--home", AddIn, sample.wizard}, "renameat2:1:19",
+                    sample.dir.file("Sample/"), {}, sample.dir.file("state"));
+    ASSERT_TRUE(waitFor([&] { return isStopped(first->processId()); })) << "held at its first swap";
+    std::unique_ptr<QProcess> next = startScript({"--project", sample.vbp, "--save", "--home", AddIn, second}, {},
+                                                 sample.dir.path(), made, sample.dir.file("state"));
+    // Once the second one makes its first file (its record, beside the project or in the
+    // state folder, which it then waits to lock).
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(made).size() > 0 || next->state() == QProcess::NotRunning; }));
+    QThread::msleep(300);
+    ::kill(pid_t(first->processId()), SIGCONT);
+    ASSERT_TRUE(first->waitForFinished(60000));
+    ASSERT_TRUE(next->waitForFinished(60000));
+
+    const QString firstErr = QString::fromUtf8(first->readAllStandardError());
+    const QString nextErr = QString::fromUtf8(next->readAllStandardError());
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0) << firstErr.toStdString();
+    EXPECT_EQ(next->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(next->exitCode(), 1) << nextErr.toStdString();
+    EXPECT_TRUE(nextErr.contains(QLatin1String("cannot save the project: Nothing was saved: changed on disk since they "
+                                               "were read or saved: ")
+                                 + sample.dir.file("Sample/modMain.bas")))
+        << nextErr.toStdString();
+    EXPECT_EQ(QString::fromUtf8(next->readAllStandardOutput()), QStringLiteral("done\r\n"));
+    EXPECT_EQ(sample.files(), saved) << "the first save's files, each byte, and nothing beside them";
 }
 
 TEST(ScriptCutOff, TheNextRunSettlesASaveAKillCutOffAndSaysSoOnce)

@@ -7,6 +7,7 @@
 #include "codeeditor.h"
 #include "savecheck.h"
 
+#include "../loadproblems.h"
 #include "../projectfiles.h"
 
 #include <runtime/paths.h>
@@ -90,7 +91,26 @@ bool IdeWindow::Impl::replaceProjects(const QString &path)
     Q_EMIT vbe.projectsChanged();
     if (!settled.isEmpty())
         tellSettledSaves(settled);
+    if (loaded)
+        tellUnreadableFiles(path);
     return loaded;
+}
+
+// Files the projects name that are there but cannot be read are named in a box: their
+// components are missing, and what works on them would fail later with no word of why.
+void IdeWindow::Impl::tellUnreadableFiles(const QString &path)
+{
+    QStringList texts;
+    for (const LoadMessage &m : vbe.loadMessages) {
+        if (namesUnreadableFile(m))
+            texts << m.toString();
+    }
+    if (texts.isEmpty())
+        return;
+    status(QStringLiteral("Opened %1; a file it names cannot be read (see the Immediate window).")
+               .arg(QFileInfo(path).fileName()));
+    vb::MsgBox(texts.join(u'\n') + QStringLiteral("\n\nThese files were not loaded; they are left as they are."),
+               vb::vbExclamation);
 }
 
 void IdeWindow::Impl::tellSettledSaves(const QList<LoadMessage> &settled)

@@ -12,6 +12,7 @@
 #include <scriptedprompts.h>
 
 #include <runtime/app.h>
+#include <runtime/atomicwrite.h>
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace vbide;
 using namespace hosttest;
@@ -232,6 +239,87 @@ TEST(HostWindow, SaveAsksBeforeWritingOverAFileChangedElsewhere)
     EXPECT_TRUE(h.window.saveAll());
     EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved modMain.bas, modFiles.bas."));
     EXPECT_TRUE(dir.read(QStringLiteral("Sample/modMain.bas")).contains("' this instance's line\r\n"));
+}
+
+// A save of the project by another process that changes modMain, stopped between
+// writing its files beside their targets and replacing the first one; nothing when it
+// could not be started.
+pid_t stoppedSave(const QString &vbp)
+{
+    VBE other;
+    EXPECT_TRUE(loadProjectOrGroup(other, vbp));
+    other.ActiveVBProject()->VBComponents().Item(QStringLiteral("modMain"))->CodeModule()->InsertLines(
+        1, QStringLiteral("' the other program's line"));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SaveOptions options;
+        options.writeCalls.exchange = [](const char *first, const char *second) {
+            static bool stopped = false;
+            if (!std::exchange(stopped, true))
+                ::raise(SIGSTOP);
+            return vb::exchangeNames(first, second);
+        };
+        try {
+            saveProjects({other.ActiveVBProject()}, options);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
+        ADD_FAILURE() << "the other save did not stop";
+        return 0;
+    }
+    return pid;
+}
+
+// Two saves of one project at once: the IDE's save waits for the other program's to end,
+// then names the file that one wrote and asks before it writes over it.
+TEST(HostWindow, ASaveThatWaitedForAnotherProgramsSaveAsksBeforeWritingOverWhatItWrote)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    h.component("modMain")->CodeModule()->InsertLines(1, QStringLiteral("' this instance's line"));
+    const pid_t other = stoppedSave(dir.file(QStringLiteral("Sample/Sample.vbp")));
+    ASSERT_NE(other, 0);
+    std::thread resume([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(other, SIGCONT);
+    });
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    EXPECT_FALSE(h.window.saveAll());
+    resume.join();
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().constFirst().contains(dir.file(QStringLiteral("Sample/modMain.bas"))))
+        << prompts.texts().constFirst().toStdString();
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Not saved."));
+    const QByteArray modMain = dir.read(QStringLiteral("Sample/modMain.bas"));
+    EXPECT_TRUE(modMain.contains("' the other program's line\r\n"));
+    EXPECT_FALSE(modMain.contains("' this instance's line"));
+}
+
+// A file the project names that is there but cannot be read is named in a box when the
+// project opens, not left to fail a later command with no word of why.
+TEST(HostWindow, OpeningAProjectNamesAFileOfItThatCannotBeRead)
+{
+    testsupport::TempDir dir;
+    const QString vbp = copySample(dir);
+    ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("Sample/modMain.bas"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(QStringLiteral("Sample/modMain.bas"))).constData(), 0600), 0);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    Host h(vbp);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().constFirst().startsWith(vbp + QStringLiteral("(4): Cannot read the file 'modMain.bas': ")))
+        << prompts.texts().constFirst().toStdString();
+    EXPECT_EQ(h.window.statusBar()->currentMessage(),
+              QStringLiteral("Opened Sample.vbp; a file it names cannot be read (see the Immediate window)."));
+    EXPECT_EQ(h.vbe.ActiveVBProject()->VBComponents().find(QStringLiteral("modMain")), nullptr);
 }
 
 TEST(HostWindow, ASaveThatCannotWriteEveryFileSaysNothingWasSavedAndWhy)

@@ -5,6 +5,7 @@
 
 #include <vbide/vbproject.h>
 
+#include <runtime/atomicwrite.h>
 #include <runtime/vberror.h>
 
 #include <folderfiles.h>
@@ -17,6 +18,10 @@
 #include <QFile>
 
 #include <sys/stat.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace vbide;
 using testsupport::folderContents;
@@ -255,4 +260,155 @@ TEST(ProjectSave, AFileThatRefusesToBeReplacedSavesNothingAndTheNextSaveAsksNoth
     for (const char *file : {"modMain.bas", "frmAbout.frm", "modFiles.bas", "clsCustomer.cls"})
         EXPECT_TRUE(dir.read(QStringLiteral("Sample/") + file).contains("' changed by a wizard\r\n")) << file;
     EXPECT_FALSE(anyDirtyComponent(a.project()));
+}
+
+namespace {
+
+// A save held between writing its files beside their targets and replacing the first one,
+// as a slow disk or a stopped process holds it; go() lets it on.
+class HeldSave {
+public:
+    explicit HeldSave(const QString &vbp) : m_opened(vbp)
+    {
+        m_opened.change("modMain", QStringLiteral("' the first save's line"));
+        SaveOptions options;
+        options.writeCalls.exchange = [](const char *first, const char *second) {
+            wait();
+            return vb::exchangeNames(first, second);
+        };
+        options.writeCalls.rename = [](const char *from, const char *to) {
+            wait();
+            return ::rename(from, to);
+        };
+        reached() = false;
+        released() = false;
+        m_thread = std::thread([this, options] {
+            try {
+                saveProjects({&m_opened.project()}, options);
+            } catch (const vb::VbError &e) {
+                m_failure = e.description();
+            }
+        });
+        std::unique_lock lock(mutex());
+        EXPECT_TRUE(changed().wait_for(lock, std::chrono::seconds(30), [] { return reached(); }));
+    }
+    ~HeldSave() { finish(); }
+    // Lets the save on after a while, from another thread.
+    std::thread goAfter(std::chrono::milliseconds delay)
+    {
+        return std::thread([delay] {
+            std::this_thread::sleep_for(delay);
+            const std::lock_guard lock(mutex());
+            released() = true;
+            changed().notify_all();
+        });
+    }
+    QString finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_failure;
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::condition_variable &changed()
+    {
+        static std::condition_variable c;
+        return c;
+    }
+    static bool &reached()
+    {
+        static bool r = false;
+        return r;
+    }
+    static bool &released()
+    {
+        static bool r = false;
+        return r;
+    }
+    static void wait()
+    {
+        std::unique_lock lock(mutex());
+        reached() = true;
+        changed().notify_all();
+        changed().wait(lock, [] { return released(); });
+    }
+
+    Opened m_opened;
+    std::thread m_thread;
+    QString m_failure;
+};
+
+} // namespace
+
+// Two saves of one project at once: the second waits for the first to end, then finds the
+// file the first one wrote changed and does not write over it unasked.
+TEST(ProjectSave, ASaveThatWaitedForAnotherOfTheSameProjectLooksAtItsFilesOnceItsTurnCame)
+{
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked, Cancel" : "not asked");
+        testsupport::TempDir dir;
+        const QString vbp = hosttest::copySample(dir);
+        Opened second(vbp); // read before the first save replaced anything
+        second.change("modMain", QStringLiteral("' the second save's line"));
+        second.change("modFiles", QStringLiteral("' the second save's line"));
+        HeldSave first(vbp);
+        const QByteArray modFiles = dir.read("Sample/modFiles.bas");
+        std::thread go = first.goAfter(std::chrono::milliseconds(500));
+        QStringList shown;
+        SaveOptions options;
+        if (asked) {
+            options.overwriteChanged = [&](const QStringList &files) {
+                shown = files;
+                return false;
+            };
+            EXPECT_TRUE(saveProjects({&second.project()}, options).cancelled);
+        } else {
+            const vb::VbError e = testsupport::raisedError([&] { saveProjects({&second.project()}, options); });
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_TRUE(e.description().startsWith("Nothing was saved: changed on disk")) << e.what();
+            shown << e.description();
+        }
+        go.join();
+        EXPECT_EQ(first.finish(), QString());
+        EXPECT_TRUE(shown.join(u' ').contains(dir.file("Sample/modMain.bas"))) << shown.join(u' ').toStdString();
+        EXPECT_FALSE(shown.join(u' ').contains("modFiles")) << shown.join(u' ').toStdString();
+        const QByteArray modMain = dir.read("Sample/modMain.bas");
+        EXPECT_TRUE(modMain.contains("' the first save's line\r\n"));
+        EXPECT_FALSE(modMain.contains("' the second save's line"));
+        EXPECT_EQ(dir.read("Sample/modFiles.bas"), modFiles);
+        EXPECT_TRUE(second.project().VBComponents().Item("modMain")->isDirty());
+        EXPECT_EQ(QDir(dir.file("Sample")).entryList(QDir::Files | QDir::Hidden).size(), 9) << "nothing beside them";
+    }
+}
+
+// A stop asked for once the files are written beside their targets saves nothing and
+// leaves nothing beside them.
+TEST(ProjectSave, AStopAskedForBeforeTheFirstFileIsReplacedSavesNothing)
+{
+    testsupport::TempDir dir;
+    Opened a(hosttest::copySample(dir));
+    for (const QString &name : kChanged)
+        a.change(name, QStringLiteral("' changed by a wizard"));
+    const QMap<QString, QByteArray> before = folderContents(dir.file("Sample"));
+    SaveOptions options;
+    qsizetype besideWhenAsked = 0;
+    options.stopRequested = [&] {
+        besideWhenAsked = QDir(dir.file("Sample")).entryList(QDir::Files | QDir::Hidden).size() - before.size();
+        return true;
+    };
+    const SaveResult saved = saveProjects({&a.project()}, options);
+    EXPECT_TRUE(saved.stopped);
+    EXPECT_TRUE(saved.written.isEmpty());
+    EXPECT_GE(besideWhenAsked, 3) << "asked once the new files were written";
+    EXPECT_EQ(folderContents(dir.file("Sample")), before);
+    EXPECT_EQ(QDir(dir.file("Sample")).entryList(QDir::Files | QDir::Hidden).size(), before.size());
+    EXPECT_TRUE(anyDirtyComponent(a.project()));
+    saveProject(a.project());
+    EXPECT_TRUE(dir.read("Sample/modMain.bas").contains("' changed by a wizard\r\n"));
 }
