@@ -272,6 +272,29 @@ TEST_F(GalleryTest, ComboBoxTextListIndexAndSorting)
     EXPECT_EQ(errorOf([&] { f.cboList.setText(QStringLiteral("three")); }), 383);
 }
 
+// Typing into an editable combo keeps what was typed (no completion from the
+// list), also after its style made it editable again; the list still holds
+// every item.
+TEST_F(GalleryTest, ComboBoxTypingKeepsTheTypedText)
+{
+    f.cboList.setStyle(0);
+    for (forms::ComboBox *combo : {&f.cboFind, &f.cboList}) {
+        SCOPED_TRACE(combo->Name().toStdString());
+        combo->AddItem(QStringLiteral("project Title"));
+        combo->AddItem(QStringLiteral("Debug"));
+        auto *edit = combo->widget()->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        for (const char *typed : {"proj", "Deb"}) {
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            EXPECT_EQ(combo->Text(), QString::fromLatin1(typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(combo->Text(), QString::fromLatin1(typed));
+        }
+        EXPECT_EQ(combo->ListCount(), 2);
+    }
+}
+
 TEST_F(GalleryTest, ScrollBarValueRaisesChange)
 {
     f.hsbZoom.setValue(10);
