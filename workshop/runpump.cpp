@@ -202,6 +202,12 @@ void RunPump::round()
     m_sinceRound.start();
 }
 
+void RunPump::lastRound()
+{
+    m_sinceRound.invalidate();
+    round();
+}
+
 void RunPump::requestStop()
 {
     m_stopRequested = true;
