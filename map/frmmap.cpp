@@ -4,6 +4,7 @@
 #include "membersreport.h"
 
 #include <addin/sharedstate.h>
+#include <controls/codeview.h>
 #include <runtime/app.h>
 #include <runtime/prompts.h>
 #include <runtime/vberror.h>
@@ -149,6 +150,9 @@ void frmMap::Display(vbide::VBComponents &vcs, const QString &mdl, const QString
         // The window opens with what the list holds.
     }
     chkFiles.setValue(forms::vbChecked);
+    // Escape in the tree leaves the window as Escape elsewhere does: as "Hide".
+    if (controls::CodeView *view = ucTree.view())
+        view->setHostHider([this] { CancelButton_Click(); });
     Show(forms::vbModal);
 }
 

@@ -117,17 +117,25 @@ TEST_F(FrmMapTest, OpensOnTheCallerTreeAndHides)
     EXPECT_EQ(f.ucTree.ListCount(), 5);
 }
 
-// Escape leaves the window as "Hide" does, wherever the focus is.
+// Escape leaves the window as "Hide" does, from a button or the tree.
 TEST_F(FrmMapTest, EscapeHidesTheWindow)
 {
-    openOnHelper([&] {
-        QWidget *focus = QApplication::focusWidget();
-        const bool focused = focus && focus->window() == f.window();
-        QTest::keyClick(focused ? focus : f.ucTree.widget(), Qt::Key_Escape);
-    });
-    EXPECT_TRUE(addin::bMapHidden);
-    EXPECT_TRUE(f.isLoaded()) << "Escape hides: the tree is kept";
-    EXPECT_FALSE(f.Visible());
+    for (bool inTree : {false, true}) {
+        SCOPED_TRACE(inTree ? "in the tree" : "on the first control");
+        addin::bMapHidden = false;
+        openOnHelper([&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+            if (inTree)
+                f.ucTree.SetFocus();
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && focus->window() == f.window());
+            QTest::keyClick(focus, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(addin::bMapHidden);
+        EXPECT_TRUE(f.isLoaded()) << "Escape hides: the tree is kept";
+        EXPECT_FALSE(f.Visible());
+        f.Unload();
+    }
 }
 
 // The window opens at its design size and can be resized: the tree takes the
@@ -138,7 +146,7 @@ TEST_F(FrmMapTest, TheTreeGrowsWithTheWindow)
         EXPECT_NEAR(f.ScaleWidth(), 9810, 15);
         EXPECT_NEAR(f.ScaleHeight(), 7200, 15);
         EXPECT_NEAR(f.ucTree.Width(), 9585, 15);
-        EXPECT_NEAR(f.ucTree.Height(), 6000, 15);
+        EXPECT_NEAR(f.ucTree.Height(), 6000, 240);
         EXPECT_FALSE(f.window()->minimumSize() == f.window()->maximumSize()) << "the window is sizable";
         struct Case { const char *what; double width, height; };
         const Case cases[] = {{"larger", 15000, 12000}, {"back to its first size", 9930, 7605}};
@@ -147,8 +155,10 @@ TEST_F(FrmMapTest, TheTreeGrowsWithTheWindow)
             f.Move(f.Left(), f.Top(), c.width, c.height);
             QTest::qWait(20);
             const double W = f.ScaleWidth(), H = f.ScaleHeight();
+            // The tree shows whole lines: its bottom lies within a line of the room given.
             EXPECT_NEAR(f.ucTree.Width(), W - 225, 15);
-            EXPECT_NEAR(f.ucTree.Top() + f.ucTree.Height(), H - 615, 15);
+            EXPECT_NEAR(f.ucTree.Top() + f.ucTree.Height(), H - 615, 240);
+            EXPECT_LT(f.ucTree.Top() + f.ucTree.Height(), f.cmdAllMap.Top());
             EXPECT_NEAR(f.OKButton.Top(), H - 480, 15);
             for (forms::Control *button : {static_cast<forms::Control *>(&f.cmdAllMap),
                                            static_cast<forms::Control *>(&f.cbComp),
