@@ -228,7 +228,9 @@ void frmAddIn::runSearch(const QString &selected, bool takeSelected)
     vb::Screen::setMousePointer(vb::vbDefault);
     lbxComp->setListIndex(0);
     bListing = false;
-    showSearchResult(before, beforeData);
+    // Showing the first hit lets events run: an Escape queued meanwhile is the search's.
+    pump.lastRound();
+    pump.keepingInput([&] { showSearchResult(before, beforeData); });
 }
 
 // The hits found, also by a search stopped or failed on the way, go into the

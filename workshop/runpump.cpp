@@ -208,6 +208,14 @@ void RunPump::lastRound()
     round();
 }
 
+void RunPump::keepingInput(const std::function<void()> &step)
+{
+    if (!QCoreApplication::instance())
+        return step();
+    InputGate gate(*this);
+    step();
+}
+
 void RunPump::requestStop()
 {
     m_stopRequested = true;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
@@ -282,8 +283,13 @@ TEST_F(GalleryTest, ComboBoxTypingKeepsTheTypedText)
         SCOPED_TRACE(combo->Name().toStdString());
         combo->AddItem(QStringLiteral("project Title"));
         combo->AddItem(QStringLiteral("Debug"));
-        auto *edit = combo->widget()->findChild<QLineEdit *>();
+        auto *box = qobject_cast<QComboBox *>(combo->widget());
+        ASSERT_NE(box, nullptr);
+        QLineEdit *edit = box->lineEdit();
         ASSERT_NE(edit, nullptr);
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+        edit->setFocus(); // completion works on the focused box
         for (const char *typed : {"proj", "Deb"}) {
             edit->clear();
             QTest::keyClicks(edit, typed);
