@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 
@@ -200,9 +201,20 @@ int main(int argc, char **argv)
     vbide::IdeWindow window(vbe, addIns);
     addIns.registerAddIn(addin::registration().progId, addin::registration().displayName,
                          [] { return std::make_unique<addin::Connect>(); });
-    if (!parser.positionalArguments().isEmpty() && window.openProject(parser.positionalArguments().first()))
+    const QString project = parser.positionalArguments().value(0);
+    const bool opened = !project.isEmpty() && window.openProject(project);
+    if (opened)
         window.showStartWindows();
+    // The first window fits the screen, whatever its size and scale.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.fitInto(screen->availableGeometry());
     window.show();
+    // A project that did not open is said as File > Open says it, over the window.
+    if (!project.isEmpty() && !opened) {
+        tellOnStderr(QStringLiteral("Cannot open %1").arg(project));
+        if (!parser.isSet(shot))
+            QTimer::singleShot(0, &window, [&window, project] { window.sayNotOpened(project); });
+    }
     connectAddIns(addIns, window, parser.isSet(external) ? vbide::ConnectExternal : vbide::ConnectStartup);
     reportUnreadableSettings(!parser.isSet(shot));
 

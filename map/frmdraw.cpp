@@ -96,6 +96,7 @@ void frmDraw::build()
     hs.setVisible(false);
     hs.setSmallChange(150);
     cbCancel.setCaption(QStringLiteral("Close"));
+    cbCancel.setCancel(true); // Escape closes the window
     cbCancel.Move(300, 7215, 2055, 375);
     cbPrint.setCaption(QStringLiteral("Print"));
     cbPrint.Move(2700, 7215, 1335, 375);

@@ -4,6 +4,7 @@
 #include "membersreport.h"
 
 #include <addin/sharedstate.h>
+#include <controls/codeview.h>
 #include <runtime/app.h>
 #include <runtime/prompts.h>
 #include <runtime/vberror.h>
@@ -11,12 +12,24 @@
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 
+#include <algorithm>
+
 namespace map {
 
 namespace {
 
 // "Whole Project" is offered up to this many listed components.
 constexpr int WholeProjectLimit = 12;
+
+// The layout around the tree, in twips: what lies right of it and below it in
+// the window's first size, the buttons' distance from the bottom, and the
+// smallest tree a shrunk window keeps.
+constexpr double TreeRightMargin = 120;
+constexpr double TreeBottomMargin = 615;
+constexpr double CloseFromBottom = 480;
+constexpr double ButtonsFromBottom = 495;
+constexpr double MinimumTreeWidth = 3000;
+constexpr double MinimumTreeHeight = 1500;
 
 vbide::VBComponents &activeComponents(vbide::VBComponents &vcs)
 {
@@ -44,7 +57,7 @@ frmDraw &frmMap::DrawWindow()
 void frmMap::build()
 {
     setCaption(QStringLiteral("Project Dependencies and Map"));
-    setBorderStyle(3);
+    setBorderStyle(2); // sizable: the tree grows with the window
     Move(0, 0, 9810 + 120, 7200 + 405); // client 9810 x 7200
     setStartUpPosition(1);
     buildControls();
@@ -78,6 +91,22 @@ void frmMap::buildControls()
     CancelButton.setCaption(QStringLiteral("Hide"));
     CancelButton.setToolTipText(QStringLiteral("Hide Window"));
     CancelButton.Move(8460, 6705, 1215, 360);
+    CancelButton.setCancel(true); // Escape hides the window, as "Hide" does
+}
+
+// The tree takes the room the window gives; the buttons stay below it.
+void frmMap::Form_Resize()
+{
+    if (WindowState() == forms::vbMinimized)
+        return;
+    const double width = std::max(MinimumTreeWidth, ScaleWidth() - ucTree.Left() - TreeRightMargin);
+    const double height = std::max(MinimumTreeHeight, ScaleHeight() - ucTree.Top() - TreeBottomMargin);
+    ucTree.Move(ucTree.Left(), ucTree.Top(), width, height);
+    const double bottom = ucTree.Top() + height + TreeBottomMargin;
+    OKButton.setTop(bottom - CloseFromBottom);
+    for (forms::Control *button : {static_cast<forms::Control *>(&cmdAllMap), static_cast<forms::Control *>(&cbComp),
+                                   static_cast<forms::Control *>(&CancelButton)})
+        button->setTop(bottom - ButtonsFromBottom);
 }
 
 void frmMap::connectEvents()
@@ -121,6 +150,9 @@ void frmMap::Display(vbide::VBComponents &vcs, const QString &mdl, const QString
         // The window opens with what the list holds.
     }
     chkFiles.setValue(forms::vbChecked);
+    // Escape in the tree leaves the window as Escape elsewhere does: as "Hide".
+    if (controls::CodeView *view = ucTree.view())
+        view->setHostHider([this] { CancelButton_Click(); });
     Show(forms::vbModal);
 }
 

@@ -65,6 +65,7 @@ public:
 
 protected:
     void build() override;
+    void Form_Resize() override;
     void Form_QueryUnload(int &Cancel, int UnloadMode) override;
 
 private:

@@ -21,6 +21,7 @@
 // The minimum size 10530 x 8400 twips is a constraint of the window, set once,
 // so Resize never fights a window manager that refuses a size; the layout uses
 // the size the window actually has.
+#include <functional>
 #include <navigator/codeviewwatch.h>
 #include <navigator/declarationindex.h>
 #include <navigator/handoffs.h>
@@ -86,13 +87,16 @@ struct CodePointHistory {
     QString sPrevPoint;   // "<Previous point>" and the tail of the last jump's start
     QString sIdeModule;   // position last read by ReadCurrentPosition
     long iIdeLine = 0;
-    QString sIdeProject;  // the project of sIdeModule
+    QString sIdeProject;  // the project of sIdeModule (vbide::projectKey)
 
     // Stores a point: replaces the newest one when it is the same entry,
     // else appends it, dropping the oldest at 14.
     void record(const QString &text, long entryLine, long viewLine);
-    // The History drop-down's captions, newest first.
-    QStringList dropDownCaptions() const;
+    // The History drop-down's captions, newest first. shownProject gives, for
+    // the project key a point keeps, the name that tells its project apart
+    // where another open project bears its name ("" elsewhere); that name
+    // then opens the caption.
+    QStringList dropDownCaptions(const std::function<QString(const QString &)> &shownProject = {}) const;
     // Adds a bookmark entry unless it equals the newest one; drops the oldest at 10.
     void addBookmark(const QString &entry);
 };
@@ -490,8 +494,10 @@ private:
     // Component N of the project the entry names, else of the active project;
     // nullptr when the project it names is not open.
     vbide::VBComponent *entryComponent(const QString &entry, long position) const;
-    // The open project of that name (any case); nullptr when none is open.
-    vbide::VBProject *openProject(const QString &name) const;
+    // The open project a remembered key (vbide::projectKey) names; nullptr when
+    // none is open.
+    vbide::VBProject *openProject(const QString &key) const;
+    vbide::VBProject *titledProject(const QString &entry) const;
     // The project an entry's tail names when it is not open; "" otherwise.
     QString closedEntryProject(const QString &entry) const;
     // Code points (frmaddin_codepoints.cpp, frmaddin_jump.cpp).

@@ -14,6 +14,7 @@
 #include <vbide/codepane.h>
 #include <vbide/vbcomponent.h>
 #include <vbide/vbe.h>
+#include <vbide/projectnames.h>
 #include <vbide/vbproject.h>
 
 #include <algorithm>
@@ -101,13 +102,16 @@ void CodePointHistory::record(const QString &text, long entryLine, long viewLine
     iHistIndex = iHistCount;
 }
 
-QStringList CodePointHistory::dropDownCaptions() const
+QStringList CodePointHistory::dropDownCaptions(const std::function<QString(const QString &)> &shownProject) const
 {
     QStringList captions;
     for (int i = iHistCount - 1; i >= 0; --i) {
         QString t = sHistText[i];
+        const QString project = shownProject && !t.startsWith(u'_') ? shownProject(plbEntryProject(t)) : QString();
         if (const qsizetype tail = t.indexOf(PlbTailMarker); tail >= 0)
             t.truncate(tail + 1);
+        if (!project.isEmpty())
+            t = project + QStringLiteral(" - ") + vb::Trim(t);
         captions << vb::Trim(t).left(CaptionWidth);
     }
     return captions;
@@ -190,19 +194,24 @@ void frmAddIn::txtCode_Validate()
     }
 }
 
-// A point keeps the project of its module, unless it names one already (a
-// tail or a group search's "_Project." title): a search hit's own project, else
-// the active one.
+// A point keeps the project of its module by the project's file (two projects
+// may bear one name), unless its tail names one already: a search hit's own
+// project, the project a group search's title names, else the active one.
 QString frmAddIn::pointProjectTail(const QString &point, const QString &entry) const
 {
     const long position = plbEntryNumber(point);
-    if (point.startsWith(u'_') || !plbEntryProject(point).isEmpty() || position < 1)
+    if (!plbEntryProject(point).isEmpty() || position < 1)
         return {};
     bool isHit = false;
     const vbide::VBComponent *hit = hitComponent(entry, position, isHit);
-    const vbide::VBProject *project = isHit ? (hit ? hit->project() : nullptr)
-                                            : (VBInstance ? VBInstance->ActiveVBProject() : nullptr);
-    return project ? plbProjectTail(project->Name()) : QString();
+    const vbide::VBProject *project = nullptr;
+    if (isHit)
+        project = hit ? hit->project() : nullptr;
+    else if (point.startsWith(u'_'))
+        project = titledProject(point);
+    else if (VBInstance)
+        project = VBInstance->ActiveVBProject();
+    return project ? plbProjectTail(vbide::projectKey(*project)) : QString();
 }
 
 void frmAddIn::txtCode_CodeLostFocus(int NumLine)
@@ -239,7 +248,15 @@ void frmAddIn::refreshHistoryMenu()
     ignoringErrors([this] {
         forms::ButtonMenusCollection &menu = tlbr.Buttons()(HistoryButton).ButtonMenus();
         menu.Clear();
-        for (const QString &caption : history.dropDownCaptions())
+        // Where two open projects bear one name, a caption says which.
+        const auto shownProject = [this](const QString &key) {
+            if (!VBInstance)
+                return QString();
+            vbide::VBProjects &projects = VBInstance->VBProjects();
+            const vbide::VBProject *p = vbide::projectOfKey(projects, key);
+            return p && vbide::projectNameClashes(projects, *p) ? vbide::distinctProjectName(projects, *p) : QString();
+        };
+        for (const QString &caption : history.dropDownCaptions(shownProject))
             menu.Add(-1, {}, caption);
         for (int button : {PreviousButton, FirstButton, HistoryButton})
             tlbr.Buttons()(button).setEnabled(true);
@@ -298,7 +315,7 @@ void frmAddIn::ReadCurrentPosition()
         history.iIdeLine = line;
         const vbide::VBComponent *component = module->Parent();
         const vbide::VBProject *project = component ? component->project() : nullptr;
-        history.sIdeProject = project ? project->Name() : QString();
+        history.sIdeProject = project ? vbide::projectKey(*project) : QString();
     } catch (const std::exception &) {
     }
 }

@@ -13,6 +13,7 @@
 #include <vbide/codemodule.h>
 #include <vbide/vbcomponent.h>
 #include <vbide/vbe.h>
+#include <vbide/projectnames.h>
 #include <vbide/vbproject.h>
 #include <vbide/window.h>
 
@@ -182,12 +183,10 @@ vbide::VBComponent *frmAddIn::entryComponent(const QString &entry, long position
     bool isHit = false;
     if (vbide::VBComponent *c = hitComponent(entry, position, isHit); isHit)
         return c;
-    const qsizetype colon = entry.indexOf(QStringLiteral(":    "));
-    if (entry.startsWith(u'_') && colon > 2) {
-        const qsizetype dot = entry.left(colon).indexOf(u'.');
-        if (dot > 1) {
+    // A tail names the project surely; a group search's title only by the name shown.
+    if (plbEntryProject(entry).isEmpty()) {
+        if (vbide::VBProject *p = titledProject(entry)) {
             try {
-                vbide::VBProject *p = VBInstance->VBProjects().Item(entry.mid(1, dot - 1));
                 if (vbide::VBComponent *c = p->VBComponents().Item(int(position)))
                     return c;
             } catch (const std::exception &) {
@@ -200,13 +199,28 @@ vbide::VBComponent *frmAddIn::entryComponent(const QString &entry, long position
     return project ? project->VBComponents().Item(int(position)) : nullptr;
 }
 
-vbide::VBProject *frmAddIn::openProject(const QString &name) const
+vbide::VBProject *frmAddIn::openProject(const QString &key) const
 {
+    return vbide::projectOfKey(VBInstance->VBProjects(), key);
+}
+
+// The project a group search's title ("_" + the project's shown name + "." +
+// the module) names; nullptr for other entries and projects no longer open.
+vbide::VBProject *frmAddIn::titledProject(const QString &entry) const
+{
+    const qsizetype colon = entry.indexOf(QStringLiteral(":    "));
+    if (!VBInstance || !entry.startsWith(u'_') || colon <= 2)
+        return nullptr;
+    const QStringView title = QStringView(entry).left(colon);
     vbide::VBProjects &projects = VBInstance->VBProjects();
-    for (int i = 1; i <= projects.Count(); ++i)
-        if (projects.Item(i)->Name().compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 1; i <= projects.Count(); ++i) {
+        const QString shown = u'_' + vbide::distinctProjectName(projects, *projects.Item(i)) + u'.';
+        if (title.startsWith(shown, Qt::CaseInsensitive))
             return projects.Item(i);
-    return nullptr;
+    }
+    // Shown before another project of its name was opened.
+    const qsizetype dot = title.indexOf(u'.');
+    return dot > 1 ? openProject(title.mid(1, dot - 1).toString()) : nullptr;
 }
 
 QString frmAddIn::closedEntryProject(const QString &entry) const

@@ -18,6 +18,7 @@
 #include <vbide/codepane.h>
 #include <vbide/vbcomponent.h>
 #include <vbide/vbe.h>
+#include <vbide/projectnames.h>
 #include <vbide/vbproject.h>
 #include <vbide/window.h>
 #include <workshop/runpump.h>
@@ -203,6 +204,13 @@ void frmAddIn::runSearch(const QString &selected, bool takeSelected)
     // after that, not while the view is being filled.
     workshop::RunPump pump;
     workshop::RunPump::Session run(pump, {});
+    // Input that came while the hits were listed and shown came during the
+    // search too: an Escape then never reaches the list (which would hide the
+    // window). Runs before the run ends, on every way out.
+    struct LastRound {
+        workshop::RunPump &pump;
+        ~LastRound() { pump.lastRound(); }
+    } lastRound{pump};
     auto hits = std::make_shared<SearchHits>();
     try {
         if (optGroup.Value() && VBInstance && VBInstance->VBProjects().Count() < 2)
@@ -220,7 +228,9 @@ void frmAddIn::runSearch(const QString &selected, bool takeSelected)
     vb::Screen::setMousePointer(vb::vbDefault);
     lbxComp->setListIndex(0);
     bListing = false;
-    showSearchResult(before, beforeData);
+    // Showing the first hit lets events run: an Escape queued meanwhile is the search's.
+    pump.lastRound();
+    pump.keepingInput([&] { showSearchResult(before, beforeData); });
 }
 
 // The hits found, also by a search stopped or failed on the way, go into the
@@ -246,8 +256,8 @@ vbide::VBComponent *frmAddIn::hitComponent(const QString &entry, long position, 
     try {
         vbide::VBProject *project = hits->project(row);
         if (!project)
-            project = VBInstance->VBProjects().Item(hits->projectName(row));
-        return project->VBComponents().Item(int(position));
+            project = vbide::projectOfKey(VBInstance->VBProjects(), hits->projectKey(row));
+        return project ? project->VBComponents().Item(int(position)) : nullptr;
     } catch (const std::exception &) {
         return nullptr;
     }
@@ -272,13 +282,14 @@ void frmAddIn::searchProjects(const QString &target, SearchHits &hits, workshop:
 {
     if (!VBInstance)
         vb::raiseError(91);
-    const QString active = VBInstance->activeProject().Name();
+    // Another project of the active one's name is another project.
+    const vbide::VBProject *active = &VBInstance->activeProject();
     vbide::VBProjects &projects = VBInstance->VBProjects();
     for (int p = 1; p <= projects.Count(); ++p) {
         vbide::VBProject *project = projects.Item(p);
-        if (project->Name() != active && !optGroup.Value())
+        if (project != active && !optGroup.Value())
             continue;
-        sSearchProject = project->Name();
+        sSearchProject = vbide::distinctProjectName(projects, *project);
         vbide::VBComponents &components = project->VBComponents();
         for (int position = 1; position <= components.Count(); ++position) {
             pump.round();

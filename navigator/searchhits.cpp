@@ -3,6 +3,7 @@
 #include "plbentry.h"
 
 #include <forms/controls.h>
+#include <vbide/projectnames.h>
 #include <vbide/vbproject.h>
 
 #include <algorithm>
@@ -142,7 +143,7 @@ bool SearchHits::add(const QString &title, long counter, int line, QStringView c
     if (!storeText(code, hit))
         return false;
     if (m_newModule || m_modules.back().title != title) {
-        m_modules.push_back({title, m_position, m_project, m_project ? m_project->Name() : QString(),
+        m_modules.push_back({title, m_position, m_project, m_project ? vbide::projectKey(*m_project) : QString(),
                              quint32(m_hits.size())});
         m_newModule = false;
     }
@@ -280,9 +281,9 @@ vbide::VBProject *SearchHits::project(int row) const
     return moduleOf(row).project.data();
 }
 
-QString SearchHits::projectName(int row) const
+QString SearchHits::projectKey(int row) const
 {
-    return moduleOf(row).projectName;
+    return moduleOf(row).projectKey;
 }
 
 } // namespace navigator

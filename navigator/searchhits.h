@@ -37,15 +37,15 @@ public:
 
     // The project of the row's module; null once it has been closed.
     vbide::VBProject *project(int row) const;
-    // Its name as it was when the search ran.
-    QString projectName(int row) const;
+    // What that project is remembered by (vbide::projectKey) as the search found it.
+    QString projectKey(int row) const;
 
 private:
     struct Module {
         QString title;
         long position = 0;
         QPointer<vbide::VBProject> project;
-        QString projectName;
+        QString projectKey;
         quint32 firstHit = 0;
     };
     struct Hit {

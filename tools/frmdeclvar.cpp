@@ -106,7 +106,18 @@ void frmDeclVar::DeclareVar(long &CurNum, vbide::VBE *vbins)
     addin::bGoNewProc = false;
     Load();
     InitDeclareContext();
+    bFocusNames = true;
     Show(forms::vbModal);
+}
+
+// The dialog opens ready for typing: the focus starts in the names box, so
+// that typed names land there and Enter presses OK.
+void frmDeclVar::Form_Activate()
+{
+    if (!bFocusNames)
+        return;
+    bFocusNames = false;
+    vb::ignoringErrors([this] { txtVar.SetFocus(); });
 }
 
 void frmDeclVar::InitDeclareContext()

@@ -45,6 +45,7 @@ public:
 
 protected:
     void build() override;
+    void Form_Activate() override;
     void Form_QueryUnload(int &Cancel, int UnloadMode) override;
 
 private:
@@ -78,6 +79,7 @@ private:
     bool bInit = false;
     vbide::CodeModule *cmActive = nullptr;
     bool bOkWasEnabled = false;
+    bool bFocusNames = false; // the opening's activation puts the focus into txtVar
 };
 
 } // namespace tools

@@ -142,6 +142,9 @@ void frmNote::connectEvents()
     cmdPrint.onClick = [this] { cmdPrint_Click(); };
     cmdOk.onClick = [this] { cmdOk_Click(); };
     cmdClose.onClick = [this] { cmdClose_Click(); };
+    // Escape closes as Close does (asking first when changes are pending); in
+    // the input box it drops the typed text instead.
+    cmdClose.setCancel(true);
 }
 
 void frmNote::Display(vbide::VBE *vc1, bool &bVis)

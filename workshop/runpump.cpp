@@ -202,6 +202,20 @@ void RunPump::round()
     m_sinceRound.start();
 }
 
+void RunPump::lastRound()
+{
+    m_sinceRound.invalidate();
+    round();
+}
+
+void RunPump::keepingInput(const std::function<void()> &step)
+{
+    if (!QCoreApplication::instance())
+        return step();
+    InputGate gate(*this);
+    step();
+}
+
 void RunPump::requestStop()
 {
     m_stopRequested = true;

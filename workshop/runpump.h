@@ -50,6 +50,14 @@ public:
 
     // Lets pending events run (see above), unless one ran a moment ago.
     void round();
+    // A round now, whenever the last one ran: at a run's end, input that came
+    // since the last round (an Escape pressed while the run finished its
+    // work) is kept from the windows as during the run.
+    void lastRound();
+    // Runs `step` with user input kept from the windows as during a round:
+    // input that events let run inside it deliver (a view being filled)
+    // belongs to the run.
+    void keepingInput(const std::function<void()> &step);
     // The user's stop: every run on the stack stops.
     void requestStop();
     bool stopRequested() const { return m_stopRequested; }

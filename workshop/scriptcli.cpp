@@ -21,6 +21,7 @@
 #include <vbide/host/savecheck.h>
 #include <vbide/loadproblems.h>
 #include <vbide/projectfiles.h>
+#include <vbide/projectnames.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -67,8 +68,9 @@ QString help()
                "  --select [PROJECT.]COMPONENT\n"
                "                  the component the wizard sees as selected in the IDE: in a group, one\n"
                "                  of any project, whose project becomes the active one (PROJECT.COMPONENT\n"
-               "                  names one that two projects hold); without --select the active project\n"
-               "                  is the group's startup project\n"
+               "                  names one that two projects hold; PROJECT is the project's name, its\n"
+               "                  project file's name or path, as in FILE.vbp:COMPONENT); without --select\n"
+               "                  the active project is the group's startup project\n"
                "  --home DIR      the add-in folder holding LibCode.txt; without it the folder\n"
                "                  TOLVAN_ADDIN names, else the first of these that exists:\n"
                "%1"
@@ -444,26 +446,46 @@ bool loadProject(vbide::VBE &vbe, const QString &path, QIODevice &err)
     return true;
 }
 
-// The components named COMPONENT in any open project, or PROJECT.COMPONENT in that one.
+// Where PROJECT ends in PROJECT.COMPONENT or PROJECT:COMPONENT: the last "."
+// or ":" (a component's name holds neither; a project file's name may); -1
+// for a bare COMPONENT.
+qsizetype projectEnd(const QString &name)
+{
+    return std::max(name.lastIndexOf(u'.'), name.lastIndexOf(u':'));
+}
+
+// The components named COMPONENT in any open project, or PROJECT.COMPONENT in
+// the project PROJECT names: by its name, its project file's name or path.
 std::vector<vbide::VBComponent *> componentsNamed(vbide::VBE &vbe, const QString &name)
 {
-    const qsizetype dot = name.indexOf(u'.');
-    const QString project = dot < 0 ? QString() : name.left(dot);
-    const QString component = name.mid(dot + 1);
+    const qsizetype end = projectEnd(name);
+    const QString component = name.mid(end + 1);
+    std::vector<vbide::VBProject *> projects;
+    if (end < 0) {
+        for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
+            projects.push_back(vbe.VBProjects().Item(i));
+    } else {
+        projects = vbide::projectsNamed(vbe.VBProjects(), name.left(end));
+    }
     std::vector<vbide::VBComponent *> found;
-    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
-        vbide::VBProject *p = vbe.VBProjects().Item(i);
-        if (dot >= 0 && p->Name().compare(project, Qt::CaseInsensitive) != 0)
-            continue;
+    for (vbide::VBProject *p : projects)
         if (vbide::VBComponent *c = p->VBComponents().find(component))
             found.push_back(c);
-    }
     return found;
+}
+
+// The name that chooses the component and no other: PROJECT.COMPONENT, or,
+// where two projects bear one name, PROJECTFILE:COMPONENT.
+QString distinctComponentName(vbide::VBE &vbe, const vbide::VBComponent &c)
+{
+    const vbide::VBProject &project = *c.project();
+    const QString shown = vbide::distinctProjectName(vbe.VBProjects(), project);
+    return shown + QChar(shown == project.Name() ? u'.' : u':') + c.Name();
 }
 
 // Selects a component of any project of the group, as a click in the project
 // explorer does: its project becomes the active one. A name that two projects
-// hold is refused; PROJECT.COMPONENT tells them apart.
+// hold is refused, with the names that tell them apart.
 bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
 {
     const std::vector<vbide::VBComponent *> found = componentsNamed(vbe, name);
@@ -476,7 +498,7 @@ bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
     if (found.size() > 1) {
         QStringList named;
         for (const vbide::VBComponent *c : found)
-            named << c->project()->Name() + u'.' + c->Name();
+            named << distinctComponentName(vbe, *c);
         write(err, QStringLiteral("the component %1 is in more than one project: name one of %2\n")
                        .arg(name, named.join(QLatin1String(", "))));
         return false;
@@ -719,9 +741,11 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     const std::optional<QString> st0 = runSource(options, library, err, noSource);
     if (!st0)
         return noSource;
-    if ((!options.project.isEmpty() && !loadProject(vbe, options.project, err))
-        || (!options.select.isEmpty() && !selectComponent(vbe, options.select, err)))
+    if (!options.project.isEmpty() && !loadProject(vbe, options.project, err))
         return ScriptCliFailed;
+    // A --select that chooses no one component is a bad argument.
+    if (!options.select.isEmpty() && !selectComponent(vbe, options.select, err))
+        return ScriptCliBadArguments;
     QIODevice &log = options.log.isEmpty() ? err : streamed ? static_cast<QIODevice &>(logStream) : logFile;
     ScriptedAnswers handler(*answers, log, err, options.pagesOnScreen);
     vb::ScopedPromptHandler prompts(handler);

@@ -22,6 +22,16 @@ public:
     std::function<void()> beforePopup;
     bool locked = false;
 
+    // Typing keeps what was typed: Qt's inline completion would put an earlier
+    // item in its place, and Enter would then take that item. The drop-down
+    // still offers every item.
+    void setTyped(bool typed)
+    {
+        setEditable(typed);
+        if (typed)
+            setCompleter(nullptr);
+    }
+
     void showPopup() override
     {
         if (locked)
@@ -67,7 +77,7 @@ QWidget *ComboBox::createWidget(QWidget *parent)
     d->box = new VbComboBox(parent);
     attachList(new ListModel(d->box));
     d->box->setModel(m_model);
-    d->box->setEditable(true);
+    d->box->setTyped(true);
     d->box->setInsertPolicy(QComboBox::NoInsert);
     d->box->setCurrentIndex(-1);
     d->box->beforePopup = [this] { runGuarded([this] { raise(onDropDown); }); };
@@ -206,7 +216,7 @@ void ComboBox::setStyle(int value)
     ensureLoaded();
     d->style = value;
     FlagGuard guard(d->quiet);
-    d->box->setEditable(value != 2);
+    d->box->setTyped(value != 2);
     if (d->box->lineEdit())
         relayEvents(d->box->lineEdit());
 }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -251,6 +252,20 @@ TEST_F(FrmDrawTest, AnEmptyTreeShowsNothing)
     QString filter;
     draw.Display(filter); // no tree
     EXPECT_FALSE(draw.isLoaded());
+}
+
+// Escape closes the graphical map as "Close" does.
+TEST_F(FrmDrawTest, EscapeClosesTheGraphicalMap)
+{
+    loadBig();
+    bool shown = false;
+    withGraphicalMap(QStringLiteral("Form1"), QStringLiteral("Form1"), [&](map::frmDraw &draw) {
+        shown = draw.Visible();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == draw.window() ? focus : draw.pic.widget(), Qt::Key_Escape);
+        EXPECT_FALSE(draw.Visible()) << "Escape closed it, not the test";
+    });
+    EXPECT_TRUE(shown);
 }
 
 // Resized or maximised, the window's drawing area follows: the picture fills

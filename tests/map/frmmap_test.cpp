@@ -10,6 +10,8 @@
 #include <vbide/codepane.h>
 #include <vbide/window.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -113,6 +115,58 @@ TEST_F(FrmMapTest, OpensOnTheCallerTreeAndHides)
     EXPECT_TRUE(f.isLoaded()) << "Hide keeps the window and its tree";
     EXPECT_FALSE(f.Visible());
     EXPECT_EQ(f.ucTree.ListCount(), 5);
+}
+
+// Escape leaves the window as "Hide" does, from a button or the tree.
+TEST_F(FrmMapTest, EscapeHidesTheWindow)
+{
+    for (bool inTree : {false, true}) {
+        SCOPED_TRACE(inTree ? "in the tree" : "on the first control");
+        addin::bMapHidden = false;
+        openOnHelper([&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+            if (inTree)
+                f.ucTree.SetFocus();
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && focus->window() == f.window());
+            QTest::keyClick(focus, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(addin::bMapHidden);
+        EXPECT_TRUE(f.isLoaded()) << "Escape hides: the tree is kept";
+        EXPECT_FALSE(f.Visible());
+        f.Unload();
+    }
+}
+
+// The window opens at its design size and can be resized: the tree takes the
+// room, the buttons stay below it.
+TEST_F(FrmMapTest, TheTreeGrowsWithTheWindow)
+{
+    openOnHelper([&] {
+        EXPECT_NEAR(f.ScaleWidth(), 9810, 15);
+        EXPECT_NEAR(f.ScaleHeight(), 7200, 15);
+        EXPECT_NEAR(f.ucTree.Width(), 9585, 15);
+        EXPECT_NEAR(f.ucTree.Height(), 6000, 240);
+        EXPECT_FALSE(f.window()->minimumSize() == f.window()->maximumSize()) << "the window is sizable";
+        struct Case { const char *what; double width, height; };
+        const Case cases[] = {{"larger", 15000, 12000}, {"back to its first size", 9930, 7605}};
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            f.Move(f.Left(), f.Top(), c.width, c.height);
+            QTest::qWait(20);
+            const double W = f.ScaleWidth(), H = f.ScaleHeight();
+            // The tree shows whole lines: its bottom lies within a line of the room given.
+            EXPECT_NEAR(f.ucTree.Width(), W - 225, 15);
+            EXPECT_NEAR(f.ucTree.Top() + f.ucTree.Height(), H - 615, 240);
+            EXPECT_LT(f.ucTree.Top() + f.ucTree.Height(), f.cmdAllMap.Top());
+            EXPECT_NEAR(f.OKButton.Top(), H - 480, 15);
+            for (forms::Control *button : {static_cast<forms::Control *>(&f.cmdAllMap),
+                                           static_cast<forms::Control *>(&f.cbComp),
+                                           static_cast<forms::Control *>(&f.CancelButton)})
+                EXPECT_NEAR(button->Top(), H - 495, 15) << button->Name().toStdString();
+        }
+        f.OKButton.setValue(true);
+    });
 }
 
 TEST_F(FrmMapTest, CloseUnloadsWithoutHiding)

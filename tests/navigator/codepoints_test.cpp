@@ -5,9 +5,11 @@
 #include <controls/codesurface.h>
 #include <controls/codeview.h>
 #include <runtime/strings.h>
+#include <navigator/toolbarbuttons.h>
 #include <vbide/codemodule.h>
 #include <vbide/codepane.h>
 #include <vbide/vbcomponent.h>
+#include <vbide/projectnames.h>
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 #include <vbide/window.h>
@@ -794,6 +796,113 @@ TEST_F(GroupCodePoints, APointInASearchHitKeepsTheHitsProject)
     f.lbxProc_Click();
     f.history.bHistNav = false;
     EXPECT_EQ(shownLine(), "Dim f As New frmTestTabs");
+}
+
+// The two projects bear one name, as two project files that both say
+// Name="CodeViewer" do: what remembers a project remembers its file.
+class TwinCodePoints : public GroupCodePoints {
+protected:
+    void SetUp() override
+    {
+        GroupCodePoints::SetUp();
+        tabs->setName("CodeViewer");
+        tabs->setFileName("/projects/v6/codeviewer.vbp");
+        pin->setName("CodeViewer");
+        pin->setFileName("/projects/v5/vb5codeviewer.vbp");
+    }
+    void walkTo(int point)
+    {
+        f.history.iHistIndex = point;
+        f.history.bHistNav = true;
+        f.lbxProc_Click();
+        f.history.bHistNav = false;
+    }
+};
+
+TEST_F(TwinCodePoints, BookmarksGoToTheModuleOfTheirOwnProject)
+{
+    showAndActivate();
+    bookmarkLine(tabsMain, 5);
+    bookmarkLine(pinMain, 8);
+    f.ShowBookmarks();
+    ASSERT_EQ(entries(), QStringList({"01  Public Sub UnloadApp()", "02  Dim f As New frmTestTabs"}));
+    for (int round = 1; round <= 2; ++round) { // converted on the first showing
+        SCOPED_TRACE(round);
+        chooseEntry("02  Dim f");
+        EXPECT_EQ(shownLine(), "Dim f As New frmTestTabs");
+        chooseEntry("01  Public Sub UnloadApp()");
+        EXPECT_EQ(shownLine(), "Public Sub UnloadApp()");
+    }
+}
+
+// Points of both projects' mMain go to their own, and the History captions say
+// which project each is of.
+TEST_F(TwinCodePoints, CodePointsGoToTheirOwnProjectAndSayWhich)
+{
+    for (vbide::VBProject *project : {tabs, pin}) {
+        vbe.setActiveVBProject(project);
+        if (project == tabs)
+            showAndActivate();
+        f.FillComponentList();
+        choose("mMain");
+        chooseEntry("Sub Main()");
+        leaveCodeViewAt(2);
+    }
+    ASSERT_EQ(f.history.iHistCount, 2);
+    const std::pair<int, QString> cases[] = {{0, "Dim f As New frmTestTabs"}, {1, "Dim f As New mfrmMain"}};
+    for (const auto &[point, line] : cases) {
+        SCOPED_TRACE(point);
+        walkTo(point);
+        EXPECT_EQ(shownLine(), line);
+    }
+    const QStringList captions = f.history.dropDownCaptions([this](const QString &key) {
+        vbide::VBProject *p = vbide::projectOfKey(vbe.VBProjects(), key);
+        return p ? vbide::distinctProjectName(vbe.VBProjects(), *p) : QString();
+    });
+    ASSERT_EQ(captions.size(), 2);
+    EXPECT_TRUE(captions[0].startsWith("vb5codeviewer.vbp - mMain:")) << captions[0].toStdString();
+    EXPECT_TRUE(captions[1].startsWith("codeviewer.vbp - mMain:")) << captions[1].toStdString();
+    QStringList menu;
+    forms::ButtonMenusCollection &items = f.tlbr.Buttons()(navigator::HistoryButton).ButtonMenus();
+    for (int i = 1; i <= items.Count(); ++i)
+        menu << items(i).Text();
+    EXPECT_EQ(menu, captions);
+}
+
+// The whole project is the active one, not both of its name; a group search
+// names each hit's project by its file, and a point in a hit keeps the hit's
+// project whichever is active.
+TEST_F(TwinCodePoints, SearchesTellTheProjectsApart)
+{
+    vbe.setActiveVBProject(tabs);
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    f.cmbSearch.setText("Dim f");
+    f.cbSearch_Click();
+    EXPECT_EQ(entries(), QStringList{"mMain:    001   Dim f As New frmTestTabs"});
+
+    f.optGroup.setValue(true);
+    f.cmbSearch.setText("Dim f");
+    f.cbSearch_Click();
+    ASSERT_EQ(entries(), QStringList({"_codeviewer.vbp.mMain:    001   Dim f As New frmTestTabs",
+                                      "_vb5codeviewer.vbp.mMain:    001   Dim f As New mfrmMain"}));
+    vbe.setActiveVBProject(pin);
+    f.lbxProc->setListIndex(0);
+    ASSERT_EQ(shownLine(), "Dim f As New frmTestTabs");
+    leaveCodeViewAt(f.txtCode.ListIndex());
+    vbe.setActiveVBProject(tabs);
+    f.lbxProc->setListIndex(1);
+    ASSERT_EQ(shownLine(), "Dim f As New mfrmMain");
+    leaveCodeViewAt(f.txtCode.ListIndex());
+    ASSERT_EQ(f.history.iHistCount, 2);
+
+    f.FillComponentList();
+    const std::pair<int, QString> cases[] = {{0, "Dim f As New frmTestTabs"}, {1, "Dim f As New mfrmMain"}};
+    for (const auto &[point, line] : cases) {
+        SCOPED_TRACE(point);
+        walkTo(point);
+        EXPECT_EQ(shownLine(), line);
+    }
 }
 
 } // namespace

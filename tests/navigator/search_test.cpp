@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -429,6 +430,32 @@ TEST_F(NavigatorSearch, EnterInTheComboSearches)
     EXPECT_EQ(entries(), wholeProjectTotal) << "the Search button";
 }
 
+// The combo never completes what is typed: Enter searches the typed text,
+// and the drop-down still offers the earlier searches.
+TEST_F(NavigatorSearch, EnterSearchesExactlyWhatWasTyped)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    auto *edit = f.cmbSearch.widget()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    search("Total(1)");
+    struct Case { const char *typed; QStringList history; };
+    const Case cases[] = {
+        {"proj", {"Project Title", "proj", "Total(1)"}},
+        {"Tot", {"Project Title", "Tot", "proj", "Total(1)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(comboEntries(f.cmbSearch), c.history);
+        EXPECT_EQ(f.cmbSearch.Text(), QString::fromLatin1(c.typed));
+    }
+}
+
 TEST_F(NavigatorSearch, CodeViewRequestsSearchOnceInTheirScope)
 {
     showAndActivate();
@@ -454,6 +481,35 @@ TEST_F(NavigatorSearch, CodeViewRequestsSearchOnceInTheirScope)
     ASSERT_EQ(f.lbxComp->Text(), " Project Globals");
     f.txtCode_Search(QChar(3) + QStringLiteral("Total"));
     EXPECT_EQ(entries(), QStringList{"frmMain:    001   lblTotal.Caption = Total(2)"});
+}
+
+// An Escape pressed as the search ends (queued while the hits were listed and
+// the first one shown) stops nothing more and never reaches the list, which
+// would hide the window; the next Escape does.
+TEST_F(NavigatorSearch, EscapeQueuedAsTheSearchEndsKeepsTheWindow)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    forms::ListBox &list = *f.lbxProc;
+    QWidget *view = list.widget();
+    int queued = 0;
+    const std::function<void()> click = list.onClick;
+    list.onClick = [&] {
+        if (queued++ == 0) {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(view, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier,
+                                                                QStringLiteral("\x1b")));
+        }
+        click();
+    };
+    search("Total");
+    list.onClick = click;
+    ASSERT_GT(queued, 0) << "the first hit was shown during the search";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.window()->isVisible()) << "the Escape of the search hid the window";
+    EXPECT_EQ(entries(), wholeProjectTotal);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(f.window()->isVisible()) << "a later Escape hides it";
 }
 
 TEST_F(NavigatorSearch, EscapeInTheComboHidesTheWindow)

@@ -160,7 +160,7 @@ TEST_F(SearchHitsTest, HitsKnowTheirProjectWhileItIsOpen)
     EXPECT_EQ(hits->project(0), project);
     vbe.VBProjects().Remove(project);
     EXPECT_EQ(hits->project(0), nullptr);
-    EXPECT_EQ(hits->projectName(0), "Billing");
+    EXPECT_EQ(hits->projectKey(0), "Billing") << "a project never saved is kept by its name";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <tempdir.h>
 #include <qtprinters.h>
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -239,4 +240,19 @@ TEST(frmDeclVar, ProcedureModeWithoutTemplateSaysWhereToMakeOne)
         EXPECT_FALSE(f.txtVar.Locked());
         click(f.cmdCancel);
     });
+}
+
+// The dialog opens with the focus in the names box: typed names land there and
+// Enter declares them.
+TEST(frmDeclVar, OpensReadyForTypingNames)
+{
+    MemoryProject p;
+    vbide::CodeModule *m = p.add(ComponentType::StdModule, "Module1", {"Option Explicit"});
+    declare(p, m, 1, [](frmDeclVar &f) {
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, f.txtVar.widget());
+        QTest::keyClicks(focus, "i,strName");
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    EXPECT_EQ(MemoryProject::lines(m), (QStringList{"Option Explicit", "Private i As Long,strName As String"}));
 }

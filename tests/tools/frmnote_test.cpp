@@ -145,6 +145,20 @@ TEST_F(NotesWindow, CloseAsksBeforeUnsavedNotesAreLost)
         {"the close box asks too", [&](frmNote &w) { addA(w); w.window()->close(); }, {vb::vbYes}, "0,a\r\n"},
         {"nothing changed: no question", [&](frmNote &w) { pressKey(w.txtGet, Qt::Key_Escape); click(w.cmdClose); },
          {}, ""},
+        {"Escape in the list asks as Close does",
+         [&](frmNote &w) {
+             addA(w);
+             pressKey(w.txtGet, Qt::Key_Escape); // leaves the input box only
+             ASSERT_TRUE(w.isLoaded());
+             pressKey(w.lstNotes1, Qt::Key_Escape);
+         },
+         {vb::vbYes}, "0,a\r\n"},
+        {"Escape with nothing changed closes at once",
+         [&](frmNote &w) {
+             pressKey(w.txtGet, Qt::Key_Escape);
+             pressKey(w.lstNotes1, Qt::Key_Escape);
+         },
+         {}, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -140,7 +140,6 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
         {dir.path()},
         {"--home", dir.file("empty"), "--key", "{PROPGEN}"},
         {"--home", AddIn, "--project", dir.file("missing.vbp"), good},
-        {"--home", AddIn, "--project", SampleProject, "--select", "modNope", good},
         {"--home", AddIn, "--project", dir.path(), good},
         {"--answers", dir.file("missing.txt"), good},
         {"--answers", dir.path(), good},
@@ -156,8 +155,9 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
     EXPECT_EQ(runCli({"--answers", dir.path(), good}).err,
               "cannot read the answers file " + dir.path() + " (it is a folder)\n");
     EXPECT_TRUE(runCli({"--home", AddIn, "--project", dir.path(), good}).err.contains("is a folder, not a project"));
-    EXPECT_EQ(runCli({"--home", AddIn, "--project", SampleProject, "--select", "modNope", good}).err,
-              "no component modNope in the project\n");
+    const CliRun noComponent = runCli({"--home", AddIn, "--project", SampleProject, "--select", "modNope", good});
+    EXPECT_EQ(noComponent.exit, 2) << "a --select that chooses nothing is a bad argument";
+    EXPECT_EQ(noComponent.err, "no component modNope in the project\n");
     EXPECT_EQ(runCli({dir.file("missing.txt")}).err,
               "cannot read the script " + dir.file("missing.txt") + " (no such file)\n");
 }
@@ -645,10 +645,10 @@ TEST_F(ScriptCli, SelectTakesAComponentOfAnyProjectOfTheGroup)
         {"a component of the other project", {"--select", "cTab"}, 0, "lines 2\r\n", ""},
         {"PROJECT.COMPONENT", {"--select", "pPin.mMain"}, 0, "lines 4\r\n", ""},
         {"PROJECT.COMPONENT in any case", {"--select", "PTABS.mmain"}, 0, "lines 2\r\n", ""},
-        {"a name two projects hold", {"--select", "mMain"}, 1, "",
+        {"a name two projects hold", {"--select", "mMain"}, 2, "",
          "the component mMain is in more than one project: name one of pTabs.mMain, pPin.mMain\n"},
-        {"a name no project holds", {"--select", "cNope"}, 1, "", "no component cNope in any project of the group\n"},
-        {"a project that is not open", {"--select", "pNone.mMain"}, 1, "",
+        {"a name no project holds", {"--select", "cNope"}, 2, "", "no component cNope in any project of the group\n"},
+        {"a project that is not open", {"--select", "pNone.mMain"}, 2, "",
          "no component pNone.mMain in any project of the group\n"},
     };
     for (const Case &c : cases) {
@@ -662,6 +662,76 @@ TEST_F(ScriptCli, SelectTakesAComponentOfAnyProjectOfTheGroup)
     EXPECT_TRUE(help.out.contains("[--select [PROJECT.]COMPONENT]")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("PROJECT.COMPONENT\n                  names one that two projects hold"))
         << help.out.toStdString();
+}
+
+// Two project files that both say Name="CodeViewer" and share every component
+// (a module, a class and a form with its .frx), in a group: a project is told
+// apart by its file, and every name a refusal offers chooses its own project.
+// Where the two files have one name too, their paths tell them apart.
+TEST_F(ScriptCli, SelectTellsTwoProjectsOfOneNameApartByTheirFiles)
+{
+    dir.write("common/mMain.bas", "Attribute VB_Name = \"mMain\"\r\nSub Main()\r\nEnd Sub\r\n");
+    dir.write("common/cTab.cls", "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                                 "Attribute VB_Name = \"cTab\"\r\nOption Explicit\r\n");
+    dir.write("common/frmAbout.frm", "VERSION 5.00\r\nBegin VB.Form frmAbout\r\n   Caption         =   \"About\"\r\n"
+                                     "   ClientHeight    =   3195\r\n   ClientWidth     =   4680\r\nEnd\r\n"
+                                     "Attribute VB_Name = \"frmAbout\"\r\nOption Explicit\r\n");
+    const QByteArray vbp = "Type=Exe\r\nForm=..\\common\\frmAbout.frm\r\nModule=mMain; ..\\common\\mMain.bas\r\n"
+                           "Class=cTab; ..\\common\\cTab.cls\r\nName=\"CodeViewer\"\r\n";
+    dir.write("v6/codeviewer.vbp", vbp);
+    dir.write("v5/vb5codeviewer.vbp", vbp);
+    dir.write("a/CodeViewer.vbp", vbp);
+    dir.write("b/CodeViewer.vbp", vbp);
+    const QString group = dir.write("G.vbg", "VBGROUP 5.0\r\nStartupProject=v6\\codeviewer.vbp\r\n"
+                                             "Project=v5\\vb5codeviewer.vbp\r\n");
+    const QString sameFiles = dir.write("H.vbg", "VBGROUP 5.0\r\nStartupProject=a\\CodeViewer.vbp\r\n"
+                                                 "Project=b\\CodeViewer.vbp\r\n");
+    const QString folder = script("CODE{\r\n<%=$APPPATH%>\r\n}\r\n");
+    auto run = [&](const QString &g, const QString &select) {
+        return runCli({"--project", g, "--home", AddIn, "--select", select, folder});
+    };
+    struct Case {
+        const char *select;
+        int exit;
+        QString out;
+        QString err;
+    };
+    const QString twoOf = "the component %1 is in more than one project: name one of "
+                          "codeviewer.vbp:frmAbout, vb5codeviewer.vbp:frmAbout\n";
+    const Case cases[] = {
+        {"frmAbout", 2, "", twoOf.arg("frmAbout")},
+        {"CodeViewer.frmAbout", 2, "", twoOf.arg("CodeViewer.frmAbout")},
+        {"vb5codeviewer.vbp:frmAbout", 0, dir.file("v5/") + "\r\n", ""},
+        {"codeviewer.vbp:frmAbout", 0, dir.file("v6/") + "\r\n", ""},
+        {"VB5CODEVIEWER.VBP.cTab", 0, dir.file("v5/") + "\r\n", ""},
+        {"v6/codeviewer.vbp:mMain", 0, dir.file("v6/") + "\r\n", ""},
+        {"nothere.vbp:frmAbout", 2, "", "no component nothere.vbp:frmAbout in any project of the group\n"},
+    };
+    const QString wasCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path()); // for the relative path
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.select);
+        const CliRun r = run(group, QString::fromLatin1(c.select));
+        EXPECT_EQ(r.exit, c.exit);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    QDir::setCurrent(wasCurrent);
+    // Every name offered is taken, and each reaches another project.
+    for (const QString &g : {group, sameFiles}) {
+        const CliRun refused = run(g, "cTab");
+        ASSERT_EQ(refused.exit, 2) << refused.err.toStdString();
+        const QString offered = refused.err.section(QStringLiteral("name one of "), 1).trimmed();
+        QStringList folders;
+        for (const QString &name : offered.split(QStringLiteral(", "))) {
+            const CliRun chosen = run(g, name);
+            EXPECT_EQ(chosen.exit, 0) << name.toStdString() << ": " << chosen.err.toStdString();
+            folders << chosen.out;
+        }
+        ASSERT_EQ(folders.size(), 2) << offered.toStdString();
+        EXPECT_NE(folders[0], folders[1]) << offered.toStdString();
+    }
+    EXPECT_TRUE(run(sameFiles, "cTab").err.contains(dir.file("b/CodeViewer.vbp:cTab")));
 }
 
 const QString ThreeFilesScript = QStringLiteral("CODE{\r\n<% INSERTCODE(\"modMain\", \"' by a wizard\", 2)\r\n"

@@ -5,6 +5,7 @@
 #include "eventhandlers.h"
 #include "projectexplorer.h"
 #include "shownname.h"
+#include "windowfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <runtime/app.h>
 #include <runtime/flagguard.h>
 
@@ -432,6 +434,16 @@ QMdiArea *IdeWindow::workspace() const { return d->mdi; }
 QPlainTextEdit *IdeWindow::immediateWindow() const { return d->immediate; }
 QToolBar *IdeWindow::standardBar() const { return d->standard; }
 QMenu *IdeWindow::addInsMenu() const { return d->addInsMenu; }
+
+void IdeWindow::fitInto(const QRect &available)
+{
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = AssumedWindowFrame;
+    const QRect fitted = fittedWindowGeometry(size(), available, frame);
+    if (fitted.size() != size())
+        setGeometry(fitted);
+}
 
 void IdeWindow::showEvent(QShowEvent *event)
 {

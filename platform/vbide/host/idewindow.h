@@ -38,6 +38,11 @@ public:
     // Opens the windows a loaded project starts with: the first form's designer and the
     // first module's code window.
     void showStartWindows();
+    // After openProject refused a file: the reason in a message box, as File > Open says it.
+    void sayNotOpened(const QString &path);
+    // Makes the window no larger than `available` (a screen's available area) with its
+    // frame, and places it inside; a window that fits keeps its size.
+    void fitInto(const QRect &available);
 
     void printImmediate(const QString &text);
     void clearImmediate();

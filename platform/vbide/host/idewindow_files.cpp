@@ -142,7 +142,7 @@ bool IdeWindow::Impl::mayCloseProjects()
 {
     if (!anythingUnsaved())
         return true;
-    const int answer = vb::MsgBox(QStringLiteral("Save changes to the project?"), vb::vbYesNoCancel | vb::vbExclamation);
+    const int answer = vb::MsgBox(saveChangesQuestion(vbe), vb::vbYesNoCancel | vb::vbExclamation);
     return answer == vb::vbNo || (answer == vb::vbYes && q->saveAll());
 }
 
@@ -165,10 +165,7 @@ void IdeWindow::Impl::markEditorsSaved()
 bool IdeWindow::openProjectAsked(const QString &path)
 {
     auto refuse = [this, &path] {
-        // The load messages name the file themselves.
-        const QStringList &why = d->openProblems;
-        vb::MsgBox(why.isEmpty() ? QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path)) : why.join(u'\n'),
-                   vb::vbCritical);
+        sayNotOpened(path);
         return false;
     };
     // A file that does not open leaves everything as it is, without a question first.
@@ -180,6 +177,14 @@ bool IdeWindow::openProjectAsked(const QString &path)
         return refuse();
     showStartWindows();
     return true;
+}
+
+void IdeWindow::sayNotOpened(const QString &path)
+{
+    // The load messages name the file themselves.
+    const QStringList &why = d->openProblems;
+    vb::MsgBox(why.isEmpty() ? QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path)) : why.join(u'\n'),
+               vb::vbCritical);
 }
 
 bool IdeWindow::openProject(const QString &path)

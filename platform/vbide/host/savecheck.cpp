@@ -7,6 +7,7 @@
 #include <runtime/prompts.h>
 #include <runtime/textcodec.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace vbide {
@@ -99,6 +100,26 @@ std::vector<UnstorableLine> unstorableLines(VBE &vbe)
         }
     }
     return out;
+}
+
+QString saveChangesQuestion(VBE &vbe)
+{
+    QStringList projects;
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
+        VBProject &project = *vbe.VBProjects().Item(i);
+        QStringList files;
+        if (project.isDirty())
+            files << (project.FileName().isEmpty() ? project.Name() : QFileInfo(project.FileName()).fileName());
+        for (int j = 1; j <= project.VBComponents().Count(); ++j)
+            if (const VBComponent *c = project.VBComponents().Item(j); c->isDirty())
+                files << shownFile(*c);
+        if (files.isEmpty())
+            continue;
+        const QString file = project.FileName().isEmpty() ? QString()
+                                                          : QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(project.FileName()));
+        projects << QStringLiteral("%1%2: %3").arg(project.Name(), file, files.join(QLatin1String(", ")));
+    }
+    return QStringLiteral("Save changes to the project?\n\n") + shortList(projects);
 }
 
 QString unstorableList(const std::vector<UnstorableLine> &lines)

@@ -33,6 +33,10 @@ QString unstorableQuestion(const std::vector<UnstorableLine> &lines);
 // Asks that question, with buttons "Save anyway" and "Cancel" (Cancel the default);
 // true when there are no such lines or the answer is to save.
 bool saveAnywayAnswered(const std::vector<UnstorableLine> &lines);
+// The question put before unsaved changes would be dropped (the IDE closing, another
+// project opened): "Save changes to the project?", then, one line a project, the
+// project with its project file and its changed files.
+QString saveChangesQuestion(VBE &vbe);
 // The question put before a save writes over files changed on disk since this session
 // read or saved them (another instance, an editor, a shell).
 QString changedOnDiskQuestion(const QStringList &files);

@@ -56,8 +56,12 @@ std::optional<QString> parse(const QStringList &args, Options &o)
             o.rewrite = true;
         else if (a == QLatin1String("--save-to") && i + 1 < args.size())
             o.saveTo = args[++i];
-        else if (a.startsWith(QLatin1String("--")) || !o.project.isEmpty())
-            return QString();
+        else if (a == QLatin1String("--save-to"))
+            return QStringLiteral("tolvan-inspect: --save-to needs a folder\n");
+        else if (a.startsWith(u'-') && a.size() > 1)
+            return QStringLiteral("tolvan-inspect: unknown option %1\n").arg(a);
+        else if (!o.project.isEmpty())
+            return QStringLiteral("tolvan-inspect: one project only, not also %1\n").arg(a);
         else
             o.project = a;
     }
@@ -130,7 +134,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Options o;
     if (const std::optional<QString> bad = parse(QCoreApplication::arguments(), o)) {
-        std::fputs(bad->isEmpty() ? Usage : qPrintable(*bad), stderr);
+        if (!bad->isEmpty())
+            std::fputs(qPrintable(*bad), stderr);
+        std::fputs(Usage, stderr);
         return 2;
     }
     if (o.help) {

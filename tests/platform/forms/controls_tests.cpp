@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
@@ -270,6 +271,34 @@ TEST_F(GalleryTest, ComboBoxTextListIndexAndSorting)
     f.cboList.setText(QStringLiteral("TWO"));
     EXPECT_EQ(f.cboList.ListIndex(), 1);
     EXPECT_EQ(errorOf([&] { f.cboList.setText(QStringLiteral("three")); }), 383);
+}
+
+// Typing into an editable combo keeps what was typed (no completion from the
+// list), also after its style made it editable again; the list still holds
+// every item.
+TEST_F(GalleryTest, ComboBoxTypingKeepsTheTypedText)
+{
+    f.cboList.setStyle(0);
+    for (forms::ComboBox *combo : {&f.cboFind, &f.cboList}) {
+        SCOPED_TRACE(combo->Name().toStdString());
+        combo->AddItem(QStringLiteral("project Title"));
+        combo->AddItem(QStringLiteral("Debug"));
+        auto *box = qobject_cast<QComboBox *>(combo->widget());
+        ASSERT_NE(box, nullptr);
+        QLineEdit *edit = box->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+        edit->setFocus(); // completion works on the focused box
+        for (const char *typed : {"proj", "Deb"}) {
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            EXPECT_EQ(combo->Text(), QString::fromLatin1(typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(combo->Text(), QString::fromLatin1(typed));
+        }
+        EXPECT_EQ(combo->ListCount(), 2);
+    }
 }
 
 TEST_F(GalleryTest, ScrollBarValueRaisesChange)

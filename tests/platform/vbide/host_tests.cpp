@@ -11,6 +11,7 @@
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
+#include <QFileInfo>
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -251,18 +252,21 @@ TEST(HostWindow, OpenKeepsTheProjectForAFileThatDoesNotOpenAndAsksBeforeDropping
     CodeModule *code = h.vbe.ActiveCodePane()->CodeModule();
     const int lines = code->CountOfLines();
     code->InsertLines(1, QStringLiteral("' an unsaved change"));
+    // The question names the project, its file and the changed file.
+    const QString question = QStringLiteral("Save changes to the project?\n\nSample (%1): %2")
+                                 .arg(kSampleVbp, QFileInfo(code->Parent()->fileName).fileName());
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answer(vb::vbCancel);
         EXPECT_FALSE(h.window.openProjectAsked(kSampleVbp));
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save changes to the project?")});
+        EXPECT_EQ(prompts.texts(), QStringList{question});
         EXPECT_EQ(h.vbe.ActiveCodePane()->CodeModule()->CountOfLines(), lines + 1) << "Cancel keeps the change";
     }
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answer(vb::vbNo);
         EXPECT_TRUE(h.window.openProjectAsked(kSampleVbp));
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save changes to the project?")});
+        EXPECT_EQ(prompts.texts(), QStringList{question});
         EXPECT_FALSE(anyDirty(h.vbe)) << "No lets the change go";
     }
 }

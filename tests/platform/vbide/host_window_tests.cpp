@@ -4,6 +4,7 @@
 // how it grows, and names far too long to show.
 #include <vbide/host/codeeditor.h>
 #include <vbide/host/designerview.h>
+#include <vbide/host/windowfit.h>
 
 #include "hostfixture.h"
 
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QWindow>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -651,4 +654,87 @@ TEST(HostWindow, AGroupOpensOnItsStartupProject)
     // One project alone is not marked.
     Host single;
     EXPECT_FALSE(single.window.projectExplorer()->topLevelItem(0)->font(0).bold());
+}
+
+// The first window's geometry for a screen's available area: the size it is
+// made for where that fits with the frame, else as large as the area allows,
+// always inside it.
+TEST(HostWindow, TheFirstWindowFitsTheAvailableArea)
+{
+    const QSize wanted(1100, 760);
+    const QMargins frame(4, 30, 4, 4);
+    struct Case { const char *what; QRect available; QRect want; };
+    const Case cases[] = {
+        {"1024x768", {0, 0, 1024, 768}, {4, 30, 1016, 734}},
+        {"1600x1200 at a scale of 1.5", {0, 0, 1067, 800}, {4, 33, 1059, 760}},
+        {"a panel above", {0, 24, 1024, 744}, {4, 54, 1016, 710}},
+        {"room enough: centred at its size", {0, 0, 1920, 1080}, {410, 173, 1100, 760}},
+        {"a second screen", {1920, 0, 800, 600}, {1924, 30, 792, 566}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect got = fittedWindowGeometry(wanted, c.available, frame);
+        EXPECT_EQ(got, c.want);
+        EXPECT_TRUE(c.available.contains(got.marginsAdded(frame)));
+    }
+
+    // The IDE's window takes that size: nothing in it needs more.
+    Host h(QString{});
+    h.window.fitInto(QRect(0, 0, 1024, 768));
+    const QMargins used = h.window.windowHandle() && !h.window.windowHandle()->frameMargins().isNull()
+                              ? h.window.windowHandle()->frameMargins()
+                              : AssumedWindowFrame;
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(h.window.geometry().marginsAdded(used)))
+        << h.window.geometry().width() << "x" << h.window.geometry().height();
+}
+
+// A project that does not open at the start is said as File > Open says it.
+TEST(HostWindow, AProjectThatDoesNotOpenIsSaidInAMessageBox)
+{
+    testsupport::TempDir dir;
+    const QString missing = dir.file(QStringLiteral("nothere.vbp"));
+    for (const QString &path : {missing, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        Host h(QString{});
+        ASSERT_FALSE(h.window.openProject(path));
+        QString asked;
+        {
+            testsupport::ScriptedPrompts prompts;
+            prompts.answer(vb::vbOK);
+            h.window.sayNotOpened(path);
+            ASSERT_EQ(prompts.texts().size(), 1);
+            asked = prompts.texts().value(0);
+        }
+        EXPECT_TRUE(asked.contains(QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName()))
+            << asked.toStdString();
+        EXPECT_TRUE(h.window.immediateWindow()->toPlainText().contains(asked.section(u'\n', 0, 0)))
+            << "the same words as in the Immediate pane";
+    }
+}
+
+// Two project files of one name (Name="CodeViewer") in a group: the question
+// before the changes go names each project by its file, with its changed files.
+TEST(HostWindow, TheSaveQuestionNamesTheProjectsAndTheirChangedFiles)
+{
+    testsupport::TempDir dir;
+    dir.write("common/mMain.bas", "Attribute VB_Name = \"mMain\"\r\nSub Main()\r\nEnd Sub\r\n");
+    dir.write("v6/mOwn.bas", "Attribute VB_Name = \"mOwn\"\r\nSub Own()\r\nEnd Sub\r\n");
+    dir.write("v6/codeviewer.vbp", "Type=Exe\r\nModule=mMain; ..\\common\\mMain.bas\r\nModule=mOwn; mOwn.bas\r\n"
+                                   "Name=\"CodeViewer\"\r\n");
+    dir.write("v5/vb5codeviewer.vbp", "Type=Exe\r\nModule=mMain; ..\\common\\mMain.bas\r\nName=\"CodeViewer\"\r\n");
+    Host h(dir.write("G.vbg", "VBGROUP 5.0\r\nStartupProject=v6\\codeviewer.vbp\r\nProject=v5\\vb5codeviewer.vbp\r\n"));
+    ASSERT_EQ(h.vbe.VBProjects().Count(), 2);
+    for (int i = 1; i <= 2; ++i)
+        h.vbe.VBProjects().Item(i)->VBComponents().Item(QStringLiteral("mMain"))->CodeModule()->InsertLines(
+            1, QStringLiteral("' changed in %1").arg(i));
+    h.vbe.VBProjects().Item(1)->VBComponents().Item(QStringLiteral("mOwn"))->CodeModule()->InsertLines(1, "' own");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    EXPECT_FALSE(h.window.close());
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Save changes to the project?\n\n"
+                                         "CodeViewer (%1): mMain.bas, mOwn.bas\n"
+                                         "CodeViewer (%2): mMain.bas")
+                              .arg(h.vbe.VBProjects().Item(1)->FileName(), h.vbe.VBProjects().Item(2)->FileName())});
+    EXPECT_TRUE(h.vbe.VBProjects().Item(1)->FileName().endsWith("v6/codeviewer.vbp"));
 }

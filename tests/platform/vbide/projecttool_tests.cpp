@@ -75,7 +75,10 @@ TEST(Inspect, ExitCodes)
     struct Case { const char *what; QStringList args; int code; const char *err; };
     const Case cases[] = {
         {"no arguments", {}, 2, "usage"},
-        {"unknown option", {kSample + "/Sample.vbp", "--bogus"}, 2, "usage"},
+        {"unknown option", {kSample + "/Sample.vbp", "--bogus"}, 2, "tolvan-inspect: unknown option --bogus\nusage"},
+        {"unknown short option", {"-x", kSample + "/Sample.vbp"}, 2, "unknown option -x\nusage"},
+        {"two projects", {kSample + "/Sample.vbp", dir.file("P.vbp")}, 2, "one project only, not also"},
+        {"save-to without its folder", {kSample + "/Sample.vbp", "--save-to"}, 2, "--save-to needs a folder"},
         {"rewrite without save-to", {kSample + "/Sample.vbp", "--rewrite"}, 2, "usage"},
         {"missing project", {dir.file("none.vbp")}, 1, "none.vbp: File not found"},
         {"a folder", {dir.path()}, 1, "This is a folder, not a project (.vbp) or group (.vbg) file"},

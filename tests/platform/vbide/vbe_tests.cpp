@@ -1,6 +1,7 @@
 // VBE: windows, code panes, selection, command bars, events and add-in hosting.
 #include <vbide/addin.h>
 #include <vbide/projectfiles.h>
+#include <vbide/projectnames.h>
 
 #include <runtime/vberror.h>
 
@@ -269,4 +270,48 @@ TEST(VBEProjects, ActiveAndStartProjectsAreReportedWhenTheyChange)
     ASSERT_EQ(active.count(), 1);
     EXPECT_EQ(active.takeFirst().at(0).value<VBProject *>(), nullptr);
     EXPECT_EQ(vbe.VBProjects().StartProject(), nullptr);
+}
+
+// Projects are told apart by their files where their names clash: the name
+// shown, the key they are remembered by, and the projects a text names.
+TEST(ProjectNames, ProjectsOfOneNameAreToldApartByTheirFiles)
+{
+    VBE vbe;
+    auto add = [&vbe](const char *name, const char *file) {
+        auto p = std::make_unique<VBProject>(&vbe);
+        p->setName(QString::fromLatin1(name));
+        p->setFileName(QString::fromLatin1(file));
+        VBProject *raw = p.get();
+        vbe.VBProjects().append(std::move(p));
+        return raw;
+    };
+    VBProject *v6 = add("CodeViewer", "/p/v6/codeviewer.vbp");
+    VBProject *v5 = add("CodeViewer", "/p/v5/vb5codeviewer.vbp");
+    VBProject *a = add("Tabs", "/p/a/Tabs.vbp");
+    VBProject *b = add("Tabs", "/p/b/Tabs.vbp");
+    VBProject *unsaved = add("Other", "");
+    VBProjects &all = vbe.VBProjects();
+    const std::pair<VBProject *, QString> shown[] = {{v6, "codeviewer.vbp"}, {v5, "vb5codeviewer.vbp"},
+                                                     {a, "/p/a/Tabs.vbp"}, {b, "/p/b/Tabs.vbp"},
+                                                     {unsaved, "Other"}};
+    for (const auto &[project, name] : shown) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(distinctProjectName(all, *project), name);
+        EXPECT_EQ(projectOfKey(all, projectKey(*project)), project) << "a key leads back to its project";
+    }
+    EXPECT_EQ(projectKey(*unsaved), "Other");
+    EXPECT_EQ(projectOfKey(all, "/p/v7/codeviewer.vbp"), nullptr) << "another file of that name is not it";
+    EXPECT_EQ(projectOfKey(all, "codeviewer"), v6) << "a name kept before files were: the first of it";
+    struct Case { const char *text; std::vector<VBProject *> want; };
+    const Case named[] = {
+        {"CodeViewer", {v6, v5}}, {"codeviewer", {v6, v5}}, {"VB5CODEVIEWER.VBP", {v5}},
+        {"/p/v6/codeviewer.vbp", {v6}}, {"/p/v6/../v6/codeviewer.vbp", {v6}}, {"Tabs.vbp", {a, b}},
+        {"/p/b/Tabs.vbp", {b}}, {"nothere.vbp", {}},
+    };
+    for (const Case &c : named) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(projectsNamed(all, QString::fromLatin1(c.text)), c.want);
+    }
+    all.Remove(v5);
+    EXPECT_EQ(distinctProjectName(all, *v6), "CodeViewer") << "no clash left";
 }
