@@ -7,6 +7,7 @@
 #include <runtime/prompts.h>
 #include <runtime/textcodec.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace vbide {
@@ -91,14 +92,46 @@ std::vector<VBComponent *> componentsToWrite(VBProject &project)
 
 std::vector<UnstorableLine> unstorableLines(VBE &vbe)
 {
+    std::vector<VBProject *> projects;
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
+        projects.push_back(vbe.VBProjects().Item(i));
+    return unstorableLines(projects);
+}
+
+std::vector<UnstorableLine> unstorableLines(const std::vector<VBProject *> &projects)
+{
     std::vector<UnstorableLine> out;
-    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
-        for (VBComponent *c : componentsToWrite(*vbe.VBProjects().Item(i))) {
+    for (VBProject *project : projects) {
+        for (VBComponent *c : componentsToWrite(*project)) {
             designerLines(*c, out);
             codeLines(*c, out);
         }
     }
     return out;
+}
+
+QStringList unsavedFiles(VBProject &project)
+{
+    QStringList files;
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        const VBComponent &c = *project.VBComponents().Item(i);
+        if (c.isDirty() || savesComponentFile(c))
+            files << shownFile(c);
+    }
+    if (project.isDirty())
+        files << (project.FileName().isEmpty() ? project.Name() : QFileInfo(project.FileName()).fileName());
+    files.removeDuplicates();
+    return files;
+}
+
+QString removalQuestion(VBProject &project, const QStringList &files)
+{
+    const QString named = project.FileName().isEmpty()
+                              ? project.Name()
+                              : QStringLiteral("%1 (%2)").arg(project.Name(), QDir::toNativeSeparators(project.FileName()));
+    return QStringLiteral("The project %1 is being removed. These files have changes that are not saved:\n\n%2\n\n"
+                          "Save them first? No removes the project without them; Cancel keeps it open.")
+        .arg(named, shortList(files));
 }
 
 QString unstorableList(const std::vector<UnstorableLine> &lines)
