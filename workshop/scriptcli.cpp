@@ -89,7 +89,8 @@ QString help()
                "Exit codes:\n"
                "  0    the wizard ran to its end (and --save saved the project)\n"
                "  1    a file could not be read or saved, or a script error ended the run (its error\n"
-               "       box answered Cancel): the error goes to stderr and --save writes nothing\n"
+               "       box answered Cancel), or the wizard removed a project with unsaved changes:\n"
+               "       the reason goes to stderr and --save writes nothing\n"
                "  2    bad arguments, or a --key that names no item of the library\n"
                "  130  Ctrl+C (or Escape on a page on the screen) stopped the run: nothing is saved\n")
         .arg(candidateFolders(QStringLiteral("                    ")));
@@ -698,6 +699,13 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     if ((!options.project.isEmpty() && !loadProject(vbe, options.project, err))
         || (!options.select.isEmpty() && !selectComponent(vbe, options.select, err)))
         return ScriptCliFailed;
+    // A project the wizard removes goes with its unsaved changes; a save would miss them.
+    QStringList dropped;
+    vbe.VBProjects().removalCheck = [&dropped](vbide::VBProject &project) {
+        if (const QStringList files = vbide::unsavedFiles(project); !files.isEmpty())
+            dropped << QStringLiteral("%1 (%2)").arg(project.Name(), files.join(QLatin1String(", ")));
+        return true;
+    };
     QIODevice &log = options.log.isEmpty() ? err : streamed ? static_cast<QIODevice &>(logStream) : logFile;
     ScriptedAnswers handler(*answers, log, err, options.pagesOnScreen);
     vb::ScopedPromptHandler prompts(handler);
@@ -725,6 +733,12 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     }
     if (const int code = reportRunEnd(end, options.save, err); code != ScriptCliRan)
         return code;
+    if (options.save && !dropped.isEmpty()) {
+        write(err, QStringLiteral("nothing was saved: the wizard removed projects with changes that were not saved, "
+                                  "and a save would leave them out:\n  %1\n")
+                       .arg(dropped.join(QLatin1String("\n  "))));
+        return ScriptCliFailed;
+    }
     if (options.save && (!saving || !saveProjects(vbe, err)))
         return ScriptCliFailed;
     // Ctrl+C while the files were replaced waited until they all were.
