@@ -192,7 +192,7 @@ void frmAddIn::txtCode_Validate()
 
 // A point keeps the project of its module, unless it names one already (a
 // tail or a group search's "_Project." title): a search hit's own project, else
-// the active one.
+// the listed one.
 QString frmAddIn::pointProjectTail(const QString &point, const QString &entry) const
 {
     const long position = plbEntryNumber(point);
@@ -200,8 +200,7 @@ QString frmAddIn::pointProjectTail(const QString &point, const QString &entry) c
         return {};
     bool isHit = false;
     const vbide::VBComponent *hit = hitComponent(entry, position, isHit);
-    const vbide::VBProject *project = isHit ? (hit ? hit->project() : nullptr)
-                                            : (VBInstance ? VBInstance->ActiveVBProject() : nullptr);
+    const vbide::VBProject *project = isHit ? (hit ? hit->project() : nullptr) : listProject();
     return project ? plbProjectTail(project->Name()) : QString();
 }
 
@@ -337,6 +336,8 @@ void frmAddIn::ShowBookmarks()
             lbxProc->Clear();
             txtCode.Clear();
             stack.bResultView = true;
+            // A bookmark kept without its project is looked up in the active one.
+            setListProject(VBInstance ? VBInstance->ActiveVBProject() : nullptr);
             lbxComp->AddItem(ResultView);
             lbxComp->setItemData(lbxComp->NewIndex(), 0);
             setEnabled(false);
