@@ -111,6 +111,8 @@ void Connect::hookEvents()
     connect(VBInstance, &vbide::VBE::projectsChanged, this, &Connect::projectsReplaced, Qt::UniqueConnection);
     connect(VBInstance, &vbide::VBE::activeProjectChanged, this, &Connect::activeProjectChanged,
             Qt::UniqueConnection);
+    connect(&VBInstance->VBProjects(), &vbide::VBProjects::itemRemoved, this, &Connect::projectRemoved,
+            Qt::UniqueConnection);
 }
 
 // The IDE opened other projects: the navigator must not go on showing the old ones.
@@ -118,6 +120,13 @@ void Connect::projectsReplaced()
 {
     if (mNavWindow)
         mNavWindow->projectsReplaced();
+}
+
+// What the navigator listed of a removed project goes with it.
+void Connect::projectRemoved(vbide::VBProject *project)
+{
+    if (mNavWindow)
+        mNavWindow->projectRemoved(project);
 }
 
 // The navigator's title names the project its tools act on.
@@ -156,6 +165,8 @@ void Connect::deleteControls()
     if (VBInstance) {
         QObject::disconnect(VBInstance, &vbide::VBE::projectsChanged, this, &Connect::projectsReplaced);
         QObject::disconnect(VBInstance, &vbide::VBE::activeProjectChanged, this, &Connect::activeProjectChanged);
+        QObject::disconnect(&VBInstance->VBProjects(), &vbide::VBProjects::itemRemoved, this,
+                            &Connect::projectRemoved);
     }
     deleteControl(mBarButton);
     deleteControl(mMenuItem);

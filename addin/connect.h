@@ -20,6 +20,7 @@
 
 namespace vbide {
 class VBE;
+class VBProject;
 }
 
 namespace navigator {
@@ -71,6 +72,7 @@ private:
     void mStart_EnterRunMode();
     void projectsReplaced();
     void activeProjectChanged();
+    void projectRemoved(vbide::VBProject *project);
     void hookEvents();
     void deleteControls();
 

@@ -79,6 +79,7 @@ void frmAddIn::Form_Load()
     bLoaded = true;
     iComponentKind = 0;
     resetPairScopes();
+    pairProjects = {};
     // A bare help-file name is taken from the add-in's folder (no name, no folder).
     const QString help = vb::App::HelpFile();
     if (!help.isEmpty() && vb::Len(help) < 12)
@@ -123,6 +124,7 @@ void frmAddIn::resetOtherParts()
     favouriteDesigners.clear();
     addin::bMapHidden = false;
     stack.sStackComp.clear();
+    stack.blockProjects.clear();
     stack.iStackDepth = 0;
     ignoringErrors([this] { lstSave.Clear(); });
     stack.iStackPos = 0;
@@ -157,6 +159,7 @@ void frmAddIn::forgetProjects()
     lblSub.setCaption({});
     Label5.setCaption({});
     resetPairScopes();
+    pairProjects = {};
     iEntryComponent = 0;
     sReselectModule.clear();
     bGotoMode = false;

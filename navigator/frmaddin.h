@@ -34,6 +34,7 @@
 #include <forms/menu.h>
 #include <forms/toolbar.h>
 
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -116,6 +117,8 @@ struct BookmarkTarget {
 std::optional<BookmarkTarget> bookmarkTarget(const QString &entry);
 
 struct ResultStack {
+    // The project each kept block's entries were listed from, oldest first.
+    std::vector<QPointer<vbide::VBProject>> blockProjects;
     QString sStackComp;
     long iStackCompData = 0;
     bool bResultView = false;
@@ -153,6 +156,16 @@ public:
     void projectsReplaced();
     // The IDE's active project changed: the title names it, as the tools act on it.
     void activeProjectChanged();
+    // A project leaves the IDE: the lists, the code view and the kept views made of it
+    // empty, so that nothing reads the project afterwards.
+    void projectRemoved(vbide::VBProject *project);
+
+    // The project the shown list pair was filled from, which its entries, the code view
+    // and the actions on them belong to, whichever project is active now; nullptr once
+    // that project was removed; the active project before the pair was filled.
+    vbide::VBProject *listProject() const;
+    // The same for a member call: raises 91 when there is none.
+    vbide::VBProject &listedProject() const;
 
     // Calls into the navigator's other parts.
     void ResetSearch();
@@ -346,6 +359,14 @@ public:
     int iPairLine1 = 0;
     int iPairLine2 = 0;
     DeclarationIndex declarations;
+    // The project each list pair was filled from; filled false before its first fill.
+    struct PairProject {
+        QPointer<vbide::VBProject> project;
+        bool filled = false;
+    };
+    std::array<PairProject, 2> pairProjects;
+    // The project whose components the map window was given; it goes when that project goes.
+    QPointer<vbide::VBProject> mapProject;
     // The modules the code view shows; their changes show it again.
     CodeViewWatch codeWatch{[this] { refreshShownCode(); }};
 
@@ -442,6 +463,10 @@ private:
     void resetOtherParts();
     void resetPairScopes();
     void forgetProjects();
+    // The shown pair's lists are now of project.
+    void setListProject(vbide::VBProject *project);
+    void emptyPair(int pair);
+    void resetStack();
     void showActiveProjectInTitle();
     void keepMinimumSize();
     void connectLists();

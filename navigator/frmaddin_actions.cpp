@@ -185,7 +185,8 @@ void frmAddIn::showMap(const QString &s)
         }
         if (!map)
             vb::raiseError(91);
-        map->Display(VBInstance->activeProject().VBComponents(), s, lblSub.Caption());
+        mapProject = &VBInstance->activeProject();
+        map->Display(mapProject->VBComponents(), s, lblSub.Caption());
     }
     if (!addin::bMapHidden) {
         map->unloadWindow();

@@ -196,7 +196,7 @@ void frmAddIn::txtCode_Validate()
 
 // A point keeps the project of its module by the project's file (two projects
 // may bear one name), unless its tail names one already: a search hit's own
-// project, the project a group search's title names, else the active one.
+// project, the project a group search's title names, else the listed one.
 QString frmAddIn::pointProjectTail(const QString &point, const QString &entry) const
 {
     const long position = plbEntryNumber(point);
@@ -209,8 +209,8 @@ QString frmAddIn::pointProjectTail(const QString &point, const QString &entry) c
         project = hit ? hit->project() : nullptr;
     else if (point.startsWith(u'_'))
         project = titledProject(point);
-    else if (VBInstance)
-        project = VBInstance->ActiveVBProject();
+    else
+        project = listProject();
     return project ? plbProjectTail(vbide::projectKey(*project)) : QString();
 }
 
@@ -354,6 +354,8 @@ void frmAddIn::ShowBookmarks()
             lbxProc->Clear();
             txtCode.Clear();
             stack.bResultView = true;
+            // A bookmark kept without its project is looked up in the active one.
+            setListProject(VBInstance ? VBInstance->ActiveVBProject() : nullptr);
             lbxComp->AddItem(ResultView);
             lbxComp->setItemData(lbxComp->NewIndex(), 0);
             setEnabled(false);

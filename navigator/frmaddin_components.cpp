@@ -156,6 +156,7 @@ void frmAddIn::FillComponentList()
 void frmAddIn::listComponents(const QString &filter, QString &globals)
 {
     vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    setListProject(project);
     if (!project)
         return;
     const bool wasEnabled = Enabled();
@@ -295,7 +296,7 @@ void frmAddIn::lbxComp_Click()
         if (!VBInstance)
             throw vb::VbError(91);
         // A position outside the collection is reported; later steps read quietly.
-        VBInstance->activeProject().VBComponents().Item(int(position));
+        listedProject().VBComponents().Item(int(position));
         showComponent(position);
     } catch (const std::exception &e) {
         lbxProc->setVisible(true);
@@ -309,7 +310,7 @@ void frmAddIn::showComponent(long position)
 {
     vbide::CodeModule *module = nullptr;
     try {
-        module = VBInstance->activeProject().VBComponents().Item(int(position))->CodeModule();
+        module = listedProject().VBComponents().Item(int(position))->CodeModule();
     } catch (const std::exception &) {
     }
     try {
@@ -342,6 +343,7 @@ void frmAddIn::showCurrentModuleScope()
     if (!module)
         return;
     sReselectModule.clear();
+    setListProject(module->Parent() ? module->Parent()->project() : nullptr);
     iEntryComponent = FindComponentIndex({});
     bListing = true;
     BlankPlb();
@@ -403,12 +405,17 @@ long frmAddIn::FindComponentIndex(const QString &name) const
 {
     try {
         QString target = name;
+        // The code pane's module is looked up in its own project.
+        vbide::VBProject *project = nullptr;
         if (target.isEmpty() && VBInstance && VBInstance->ActiveCodePane()
-            && VBInstance->ActiveCodePane()->CodeModule())
-            target = VBInstance->ActiveCodePane()->CodeModule()->Name();
+            && VBInstance->ActiveCodePane()->CodeModule()) {
+            const vbide::CodeModule *module = VBInstance->ActiveCodePane()->CodeModule();
+            target = module->Name();
+            project = module->Parent() ? module->Parent()->project() : nullptr;
+        }
         if (target.size() < 2)
             return 0;
-        return modulePosition(target, Qt::CaseInsensitive);
+        return modulePosition(target, Qt::CaseInsensitive, project);
     } catch (const std::exception &) {
     }
     return 0;
@@ -417,7 +424,7 @@ long frmAddIn::FindComponentIndex(const QString &name) const
 long frmAddIn::modulePosition(const QString &name, Qt::CaseSensitivity cs, vbide::VBProject *project) const
 {
     if (!project)
-        project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+        project = listProject();
     if (!project)
         return 0;
     const int count = project->VBComponents().Count();

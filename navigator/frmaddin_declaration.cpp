@@ -51,7 +51,7 @@ void frmAddIn::txtCode_GoProc(const QString &wrd)
 {
     const LookupEnds lookupEnds{*this};
     iCompQuery = 0;
-    if (!lbxProc || !lbxComp || !VBInstance || !VBInstance->ActiveVBProject())
+    if (!lbxProc || !lbxComp || !VBInstance || !listProject())
         return;
     try {
         const GoProcWord word = parseGoProcWord(wrd);
@@ -94,7 +94,7 @@ long frmAddIn::objectComponent(const QString &object)
     long c = GetPlbEntryNumber();
     if (c < 1)
         c = FindComponentIndex({});
-    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
+    vbide::VBComponents &components = listedProject().VBComponents();
     if (c >= 1) {
         vbide::CodeModule *module = components.Item(int(c))->CodeModule();
         ShownBlock block;
@@ -145,7 +145,7 @@ bool frmAddIn::findInModules(const GoProcWord &word, long component)
 {
     if (findInModule(word, component, false))
         return true;
-    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
+    vbide::VBComponents &components = listedProject().VBComponents();
     for (const bool publicOnly : {true, false})
         for (int position = 1; position <= components.Count(); ++position)
             if (position != component && components.Item(position)->Type() == vbide::ComponentType::StdModule
@@ -159,7 +159,7 @@ bool frmAddIn::findInModules(const GoProcWord &word, long component)
 // declaration is seen from the code view's line.
 bool frmAddIn::findInModule(const GoProcWord &word, long position, bool publicOnly)
 {
-    vbide::CodeModule *module = VBInstance->activeProject().VBComponents().Item(int(position))->CodeModule();
+    vbide::CodeModule *module = listedProject().VBComponents().Item(int(position))->CodeModule();
     if (!module)
         return false;
     const ModuleDeclarations &found = declarations.of(*module);

@@ -193,7 +193,7 @@ vbide::VBComponent *frmAddIn::entryComponent(const QString &entry, long position
             }
         }
     }
-    vbide::VBProject *project = VBInstance->ActiveVBProject();
+    vbide::VBProject *project = listProject();
     if (const QString named = plbEntryProject(entry); !named.isEmpty())
         project = openProject(named);
     return project ? project->VBComponents().Item(int(position)) : nullptr;

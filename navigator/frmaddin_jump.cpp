@@ -157,13 +157,13 @@ long frmAddIn::globalsModulePosition(int title)
 {
     const QString titleLine = txtCode.List(title);
     const qsizetype label = titleLine.indexOf(ModuleLabel);
-    if (label < 0 || !VBInstance || !VBInstance->ActiveVBProject())
+    if (label < 0 || !listProject())
         return 0;
     const QString name = titleLine.mid(label + ModuleLabel.size());
     const qsizetype blank = name.indexOf(u' ');
     if (blank < 1)
         return 0;
-    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
+    vbide::VBComponents &components = listedProject().VBComponents();
     for (int position = 1; position <= components.Count(); ++position) {
         vbide::VBComponent *c = components.Item(position);
         if (c->Type() == vbide::ComponentType::StdModule && c->CodeModule()
@@ -189,7 +189,7 @@ bool frmAddIn::globalsJumpTarget(int k, int &d, vbide::CodeModule *&module)
         iCompQuery = position;
         return false;
     }
-    module = VBInstance->activeProject().VBComponents().Item(int(position))->CodeModule();
+    module = listedProject().VBComponents().Item(int(position))->CodeModule();
     return module != nullptr;
 }
 
@@ -259,9 +259,9 @@ void frmAddIn::txtCode_DblClick()
 // code module has exactly that name; raises for one without a designer.
 void frmAddIn::showDesignerOf(const QString &name)
 {
-    if (!VBInstance || !VBInstance->ActiveVBProject())
+    if (!listProject())
         return;
-    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
+    vbide::VBComponents &components = listedProject().VBComponents();
     for (int position = 1; position <= components.Count(); ++position) {
         vbide::VBComponent *c = components.Item(position);
         if (c->Type() == vbide::ComponentType::RelatedDocument || !c->CodeModule()

@@ -253,6 +253,7 @@ bool frmAddIn::listCurrentModule()
     txtCode.Clear();
     lbxComp->AddItem(vb::LTrim(module->Name()));
     lbxComp->setItemData(lbxComp->NewIndex(), 0);
+    setListProject(module->Parent() ? module->Parent()->project() : nullptr);
     iEntryComponent = FindComponentIndex({});
     lbxProc->AddItem(QStringLiteral("  Declarations") + QString(200, u' ') + PlbTailMarker
                      + QString::number(iEntryComponent));

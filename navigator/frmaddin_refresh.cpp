@@ -13,13 +13,13 @@
 
 namespace navigator {
 
-// The standard modules of the active project, in the project's order.
+// The standard modules of the listed project, in the project's order.
 std::vector<vbide::CodeModule *> frmAddIn::standardModules() const
 {
     std::vector<vbide::CodeModule *> modules;
-    if (!VBInstance || !VBInstance->ActiveVBProject())
+    if (!listProject())
         return modules;
-    vbide::VBComponents &components = VBInstance->activeProject().VBComponents();
+    vbide::VBComponents &components = listedProject().VBComponents();
     for (int position = 1; position <= components.Count(); ++position) {
         vbide::VBComponent *c = components.Item(position);
         if (c->Type() == vbide::ComponentType::StdModule && c->CodeModule())

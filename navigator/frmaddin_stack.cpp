@@ -11,6 +11,7 @@
 
 #include <runtime/app.h>
 #include <runtime/flagguard.h>
+#include <vbide/vbproject.h>
 
 namespace navigator {
 
@@ -77,6 +78,7 @@ bool frmAddIn::SavePlbState()
         lstSave.AddItem(header);
         stack.iStackTop = lstSave.NewIndex();
         lstSave.setItemData(stack.iStackTop, stack.iStackCompData);
+        stack.blockProjects.push_back(listProject());
         appendViewLines(codeView);
         return true;
     } catch (const std::exception &) {
@@ -104,14 +106,19 @@ void frmAddIn::removeNewestBlock()
     if (stack.iStackDepth > 1) {
         if (stack.iStackTop < lstSave.ListCount())
             lstSave.RemoveItems(stack.iStackTop, lstSave.ListCount() - stack.iStackTop);
+        if (!stack.blockProjects.empty())
+            stack.blockProjects.pop_back();
     } else {
         lstSave.Clear();
+        stack.blockProjects.clear();
     }
 }
 
 void frmAddIn::removeOldestBlock()
 {
     lstSave.RemoveItems(0, nextHeader(lstSave, 1));
+    if (!stack.blockProjects.empty())
+        stack.blockProjects.erase(stack.blockProjects.begin());
     --stack.iStackDepth;
     stack.iStackPos = stack.iStackDepth;
 }
@@ -197,6 +204,12 @@ bool frmAddIn::restoreBlock(int header)
     const QString name = line.mid(HeaderMark.size(), sel < 0 ? -1 : sel - HeaderMark.size());
     const int selected = sel < 0 ? 0 : line.mid(sel + SelMark.size()).toInt();
     stack.iStackCompData = lstSave.ItemData(header);
+    // The block's entries go back to the project they were listed from.
+    int ordinal = 0;
+    for (int i = nextHeader(lstSave, 0); i <= header && i < lstSave.ListCount(); i = nextHeader(lstSave, i + 1))
+        ++ordinal;
+    if (ordinal >= 1 && size_t(ordinal) <= stack.blockProjects.size())
+        setListProject(stack.blockProjects[size_t(ordinal - 1)].data());
     vb::FlagGuard listing(bListing);
     ResetHistoryNav();
     const bool codeView = name == CodeViewName;

@@ -143,14 +143,14 @@ bool frmAddIn::shownBlockAt(int viewLine, ShownBlock &block)
 
 bool frmAddIn::mapShownBlock(int viewLine, ShownBlock &block)
 {
-    if (!lbxProc || !lbxComp || !VBInstance || !VBInstance->ActiveVBProject())
+    if (!lbxProc || !lbxComp || !VBInstance || !listProject())
         return false;
     if (showsProjectGlobalsDeclarations()) {
         const int title = viewLine >= 2 ? globalsTitleAbove(viewLine) : 0;
         block.position = title >= 1 ? globalsModulePosition(title) : 0;
         if (block.position < 1)
             return false;
-        block.module = VBInstance->activeProject().VBComponents().Item(int(block.position))->CodeModule();
+        block.module = listedProject().VBComponents().Item(int(block.position))->CodeModule();
         block.shift = -title;
         block.first = title + 1;
         const int count = txtCode.ListCount();

@@ -94,7 +94,8 @@ QString help()
                "       the files were replaced waited until every file held its new text: \"saved; Ctrl+C\n"
                "       came while the files were replaced ...\" on stderr)\n"
                "  1    a file could not be read or saved, or a script error ended the run (its error\n"
-               "       box answered Cancel): the error goes to stderr and --save writes nothing\n"
+               "       box answered Cancel), or the wizard removed a project with unsaved changes:\n"
+               "       the reason goes to stderr and --save writes nothing\n"
                "  2    bad arguments, or a --key that names no item of the library\n"
                "  130  Ctrl+C (or Escape on a page on the screen) stopped the run, or stopped the save\n"
                "       before it replaced any file: nothing is saved\n")
@@ -746,6 +747,13 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     // A --select that chooses no one component is a bad argument.
     if (!options.select.isEmpty() && !selectComponent(vbe, options.select, err))
         return ScriptCliBadArguments;
+    // A project the wizard removes goes with its unsaved changes; a save would miss them.
+    QStringList dropped;
+    vbe.VBProjects().removalCheck = [&dropped](vbide::VBProject &project) {
+        if (const QStringList files = vbide::unsavedFiles(project); !files.isEmpty())
+            dropped << QStringLiteral("%1 (%2)").arg(project.Name(), files.join(QLatin1String(", ")));
+        return true;
+    };
     QIODevice &log = options.log.isEmpty() ? err : streamed ? static_cast<QIODevice &>(logStream) : logFile;
     ScriptedAnswers handler(*answers, log, err, options.pagesOnScreen);
     vb::ScopedPromptHandler prompts(handler);
@@ -773,6 +781,12 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     }
     if (const int code = reportRunEnd(end, options.save, err); code != ScriptCliRan)
         return code;
+    if (options.save && !dropped.isEmpty()) {
+        write(err, QStringLiteral("nothing was saved: the wizard removed projects with changes that were not saved, "
+                                  "and a save would leave them out:\n  %1\n")
+                       .arg(dropped.join(QLatin1String("\n  "))));
+        return ScriptCliFailed;
+    }
     if (options.save)
         return saving ? saveProjects(vbe, interrupted, err) : ScriptCliFailed;
     return interrupted && interrupted() ? ScriptCliStopped : ScriptCliRan;

@@ -1,8 +1,20 @@
 #include "vbe.h"
 
 #include <runtime/vberror.h>
+#include <vbide/codemodule.h>
+#include <vbide/vbcomponent.h>
 
 namespace vbide {
+namespace {
+
+VBComponent *componentOf(const Window *window)
+{
+    if (auto *module = qobject_cast<CodeModule *>(window->subject()))
+        return module->Parent();
+    return qobject_cast<VBComponent *>(window->subject());
+}
+
+} // namespace
 
 QString LoadMessage::toString() const
 {
@@ -66,9 +78,19 @@ void VBE::reportActiveProject()
     Q_EMIT activeProjectChanged(active);
 }
 
+// A project on its way out (its windows closing and activating one another) is no
+// longer open: nothing of it becomes active or selected again.
+bool VBE::isOpen(const VBComponent *component) const
+{
+    const VBProject *project = component ? component->project() : nullptr;
+    return !project || m_projects->indexOf(project) > 0;
+}
+
 void VBE::setActiveCodePane(CodePane *pane)
 {
     if (pane == m_codePanes.Current())
+        return;
+    if (pane && !isOpen(pane->CodeModule()->Parent()))
         return;
     m_codePanes.setCurrent(pane);
     if (pane) {
@@ -88,7 +110,7 @@ VBComponent *VBE::SelectedVBComponent() const
 
 void VBE::setSelectedVBComponent(VBComponent *component)
 {
-    if (component == m_selected)
+    if (component == m_selected || !isOpen(component))
         return;
     m_selected = component;
     if (component && component->project())
@@ -99,7 +121,7 @@ void VBE::setSelectedVBComponent(VBComponent *component)
 
 void VBE::setActiveWindow(Window *window)
 {
-    if (window == m_activeWindow)
+    if (window == m_activeWindow || (window && !isOpen(componentOf(window))))
         return;
     m_activeWindow = window;
     if (window && window->Type() == WindowType::CodeWindow) {
@@ -132,7 +154,7 @@ void VBE::endRun()
 void VBE::closeAll()
 {
     while (m_projects->Count() > 0)
-        m_projects->Remove(m_projects->Item(m_projects->Count()));
+        m_projects->closeProject(m_projects->Item(m_projects->Count()));
     m_projects->groupFileName.clear();
     loadMessages.clear();
 }

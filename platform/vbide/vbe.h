@@ -72,6 +72,8 @@ public:
     // Forgets windows, panes and selections that belong to a project about to go away.
     void forgetProject(VBProject *project);
     void forgetComponent(VBComponent *component);
+    // The component's project is open (a component of none counts as open).
+    bool isOpen(const VBComponent *component) const;
 
 Q_SIGNALS:
     void activeCodePaneChanged(vbide::CodePane *pane);

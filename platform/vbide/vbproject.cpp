@@ -366,14 +366,28 @@ void VBProjects::append(std::unique_ptr<VBProject> project)
 
 void VBProjects::Remove(VBProject *project)
 {
+    if (indexOf(project) == 0)
+        vb::raiseError(5);
+    if (removalCheck && !removalCheck(*project))
+        vb::raiseError(5, QStringLiteral("%1 was not removed: its unsaved changes are kept.").arg(project->Name()));
+    closeProject(project);
+}
+
+// The project leaves the list before itemRemoved and its destruction: windows that close
+// with it and activate one another cannot make it active again (VBE takes only open
+// projects).
+void VBProjects::closeProject(VBProject *project)
+{
     const int index = indexOf(project);
     if (index == 0)
         vb::raiseError(5);
     m_vbe->forgetProject(project);
     if (m_start == project)
         m_start = nullptr;
-    Q_EMIT itemRemoved(project);
+    std::unique_ptr<VBProject> leaving = std::move(m_items[size_t(index - 1)]);
     m_items.erase(m_items.begin() + (index - 1));
+    Q_EMIT itemRemoved(project);
+    leaving.reset();
     m_vbe->reportActiveProject();
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,7 +105,11 @@ public:
     // Loads a project file (.vbp); problems go to the VBE's load messages. Raises 53 when
     // the file is missing and 75 when it is not a project file.
     VBProject *AddFromFile(const QString &fileName, bool exclusive = false);
+    // Removes the project from the IDE once removalCheck lets it go; raises 5 for a
+    // project that is not open, and 5 naming the project when the check keeps it.
     void Remove(VBProject *project);
+    // Closes the project without asking (the IDE closing, or opening others).
+    void closeProject(VBProject *project);
     void append(std::unique_ptr<VBProject> project);
     int indexOf(const VBProject *project) const;
     // The project Start runs: the group's startup project, else the first one; nullptr
@@ -114,9 +119,13 @@ public:
     void setStartProject(VBProject *project);
     // The group file (.vbg) when a group was opened, "" otherwise.
     QString groupFileName;
+    // Asked by Remove before a project goes (the host asks about its unsaved changes);
+    // false keeps it. Without one a project goes as it is.
+    std::function<bool(VBProject &project)> removalCheck;
 
 Q_SIGNALS:
     void itemAdded(VBProject *project);
+    // The project is out of the list and about to be destroyed.
     void itemRemoved(VBProject *project);
     void startProjectChanged(VBProject *project);
 

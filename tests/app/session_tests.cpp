@@ -1,6 +1,8 @@
 // The IDE with the add-in connected, used as a user would across several projects:
 // open one, open another, open the first again, with code windows, designers and the
 // navigator open throughout.
+#include <groupprojects.h>
+#include <runtime/vberror.h>
 #include <scriptedprompts.h>
 #include <qtprinters.h>
 #include <tempdir.h>
@@ -11,6 +13,7 @@
 #include <vbide/codemodule.h>
 #include <vbide/codepane.h>
 #include <vbide/commandbars.h>
+#include <vbide/host/codeeditor.h>
 #include <vbide/host/idewindow.h>
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
@@ -210,4 +213,64 @@ TEST(Session, OpeningAProjectOverTheCurrentCodeViewForgetsTheOldLists)
         EXPECT_NE(nav->lblSub.Caption(), QStringLiteral(" Public Sub Main()"));
         EXPECT_EQ(nav->stack.iStackDepth, 0) << "the old lists were not pushed onto the result stack";
     }
+}
+
+// The group's ProjA shown in the navigator, text typed into its Shared window, then ProjA
+// removed as a wizard's REMOVE("ACTIVEVBPROJECT") removes it: the removal asks about the
+// text first (Cancel keeps everything), and once ProjA is gone nothing reads it: ProjB is
+// active, the navigator's lists are empty and a click on them does nothing.
+TEST(Session, RemovingTheListedProjectOfAGroupAsksAndLeavesNothingOfIt)
+{
+    testsupport::ScriptedPrompts prompts;
+    testsupport::TempDir dir;
+    Session s;
+    s.open(testsupport::writeRemovalGroup(dir));
+    vbide::VBProject *a = s.vbe.VBProjects().Item(QStringLiteral("ProjA"));
+    vbide::VBProject *b = s.vbe.VBProjects().Item(QStringLiteral("ProjB"));
+    a->VBComponents().Item(QStringLiteral("Mod1"))->CodeModule()->CodePane()->Show(); // a double click in the pane
+    s.clickTolvan();
+    navigator::frmAddIn *nav = s.connect ? s.connect->navigatorWindow() : nullptr;
+    ASSERT_NE(nav, nullptr);
+    ASSERT_TRUE(nav->Caption().endsWith(QStringLiteral("ProjA.vbp )"))) << nav->Caption().toStdString();
+    int helper = -1;
+    for (int i = 0; i < nav->lbxProc->ListCount(); ++i)
+        if (nav->lbxProc->List(i).startsWith(QStringLiteral("Public Sub HelperA(")))
+            helper = i;
+    ASSERT_GE(helper, 0);
+    nav->lbxProc->setListIndex(helper);
+    int enter = 13;
+    nav->lbxProc_KeyPress(enter);
+    settle();
+
+    a->VBComponents().Item(QStringLiteral("Shared"))->CodeModule()->CodePane()->Show();
+    auto *shared = qobject_cast<vbide::CodeEditor *>(s.window.workspace()->activeSubWindow()->widget());
+    ASSERT_NE(shared, nullptr);
+    shared->setFocus();
+    QTest::keyClick(shared, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(shared, Qt::Key_Return);
+    QTest::keyClicks(shared, QStringLiteral("' unsaved in A"));
+    ASSERT_EQ(s.vbe.ActiveVBProject(), a);
+    const int listed = nav->lbxProc->ListCount();
+
+    prompts.answer(vb::vbCancel);
+    EXPECT_THROW(s.vbe.VBProjects().Remove(a), vb::VbError);
+    settle();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().constLast().contains(QStringLiteral("Shared.bas"))) << prompts.texts().constLast().toStdString();
+    EXPECT_EQ(s.vbe.VBProjects().Count(), 2);
+    EXPECT_TRUE(shared->toPlainText().endsWith(QStringLiteral("' unsaved in A")));
+    EXPECT_EQ(nav->lbxProc->ListCount(), listed) << "a project kept keeps its lists";
+
+    prompts.answer(vb::vbNo);
+    s.vbe.VBProjects().Remove(s.vbe.ActiveVBProject());
+    settle();
+    ASSERT_EQ(s.vbe.VBProjects().Count(), 1);
+    EXPECT_EQ(s.vbe.ActiveVBProject(), b);
+    EXPECT_TRUE(nav->Caption().endsWith(QStringLiteral("ProjB.vbp )"))) << nav->Caption().toStdString();
+    EXPECT_EQ(nav->lbxProc->ListCount(), 0);
+    EXPECT_EQ(nav->txtCode.ListCount(), 0);
+    nav->lbxProc_Click();
+    nav->lbxProc_DblClick();
+    EXPECT_EQ(dir.read(QStringLiteral("common/Shared.bas")), testsupport::kGroupShared);
+    EXPECT_EQ(prompts.texts().size(), 2);
 }

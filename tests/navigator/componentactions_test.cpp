@@ -138,6 +138,23 @@ TEST_F(ComponentActions, ClosedMapIsReleasedAndHiddenMapShownAgain)
     EXPECT_FALSE(addin::bMapHidden);
 }
 
+// A hidden map reads the components of the project it was shown for: when that
+// project is removed (a wizard's REMOVE), the map goes too, and only then.
+TEST_F(ComponentActions, AHiddenMapGoesWithItsProject)
+{
+    vbide::VBProject *other = addProject(QStringLiteral("Other"));
+    choose("modMain");
+    map.hide = true;
+    press(20);
+    ASSERT_TRUE(addin::bMapHidden);
+    f.projectRemoved(other);
+    EXPECT_NE(f.held.mfrmMap, nullptr) << "another project's removal leaves it";
+    f.projectRemoved(project);
+    EXPECT_EQ(f.held.mfrmMap, nullptr);
+    EXPECT_FALSE(addin::bMapHidden);
+    EXPECT_EQ(map.calls.constLast(), "unload");
+}
+
 TEST_F(ComponentActions, UnconnectedMapReportsItself)
 {
     f.handOffs.makeMap = nullptr;

@@ -4,6 +4,7 @@
 #include "examplewizards.h"
 
 #include <runtime/clipboard.h>
+#include <groupprojects.h>
 #include <immutablefile.h>
 #include <sametimeedit.h>
 #include <tempdir.h>
@@ -1208,4 +1209,34 @@ TEST_F(ScriptCli, WithoutHomeTheAddInFolderIsFoundAsTheApplicationFindsIt)
     EXPECT_TRUE(help.out.contains("  " + buildData + "/\n")) << help.out.toStdString();
     EXPECT_TRUE(runExe({}).err.contains("  add-in folder: --home DIR, else the one TOLVAN_ADDIN names, else the first "
                                         "that exists of\n"));
+}
+
+// A wizard that changes a module and then removes that module's project: --save cannot
+// save the change, so it saves nothing, says which change the removal dropped and exits 1.
+TEST_F(ScriptCli, RemovingAProjectWithUnsavedChangesIsNotASavedRun)
+{
+    const QString group = testsupport::writeRemovalGroup(dir);
+    struct Case {
+        const char *what;
+        QString code;
+        int exit;
+        QString err;
+    };
+    const Case cases[] = {
+        {"a change in the removed project", "INSERTCODE(\"Mod1\", \"' inserted in B\", 2)\r\n", 1,
+         "nothing was saved: the wizard removed projects with changes that were not saved, and a save would "
+         "leave them out:\n  ProjB (Mod1.bas)\n"},
+        {"nothing changed", "", 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCli({"--project", group, "--save", "--home", AddIn,
+                                   script("CODE{\r\n<% " + c.code + "REMOVE(\"ACTIVEVBPROJECT\") %>removed\r\n}\r\n")});
+        EXPECT_EQ(run.exit, c.exit);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "removed\r\n");
+        for (const char *letter : {"A", "B"})
+            EXPECT_EQ(dir.read(QStringLiteral("Proj%1/Mod1.bas").arg(letter)), testsupport::groupModule(letter));
+        EXPECT_EQ(dir.read("common/Shared.bas"), testsupport::kGroupShared);
+    }
 }

@@ -97,6 +97,7 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
             }
         }
     });
+    vbe.VBProjects().removalCheck = [this](VBProject &p) { return d->mayRemoveProject(p); };
     d->updateTitle();
     // The add-in's modeless windows stay above this one.
     vb::App::setMainWindow(this);
@@ -106,6 +107,7 @@ IdeWindow::~IdeWindow()
 {
     if (vb::App::mainWindow() == this)
         vb::App::setMainWindow(nullptr);
+    d->vbe.VBProjects().removalCheck = nullptr;
     // The sub-windows go first: their handlers use this window's parts. Closed ones
     // still waiting for their deletion count too.
     d->subWindows.clear();

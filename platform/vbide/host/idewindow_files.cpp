@@ -197,13 +197,18 @@ bool IdeWindow::openProject(const QString &path)
 
 bool IdeWindow::saveAll()
 {
-    if (!d->userAcceptsLostCharacters()) {
-        d->status(QStringLiteral("Not saved."));
-        return false;
-    }
     std::vector<VBProject *> projects;
     for (int i = 1; i <= d->vbe.VBProjects().Count(); ++i)
         projects.push_back(d->vbe.VBProjects().Item(i));
+    return d->saveAsked(projects);
+}
+
+bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects)
+{
+    if (!saveAnywayAnswered(unstorableLines(projects))) {
+        status(QStringLiteral("Not saved."));
+        return false;
+    }
     SaveOptions options;
     options.overwriteChanged = [](const QStringList &files) {
         return vb::MsgBoxWithCaptions(changedOnDiskQuestion(files),
@@ -215,21 +220,34 @@ bool IdeWindow::saveAll()
     try {
         saved = saveProjects(projects, options);
     } catch (const vb::VbError &e) {
-        d->status(e.description());
+        status(e.description());
         vb::MsgBox(e.description(), vb::vbCritical);
         return false;
     }
     if (saved.cancelled) {
-        d->status(QStringLiteral("Not saved."));
+        status(QStringLiteral("Not saved."));
         return false;
     }
     QStringList written;
     for (const QString &file : saved.written)
         written << QFileInfo(file).fileName();
-    d->markEditorsSaved();
-    d->status(written.isEmpty() ? QStringLiteral("Nothing to save: no file has changed since it was saved.")
-                                : QStringLiteral("Saved %1.").arg(written.join(QLatin1String(", "))));
+    markEditorsSaved();
+    status(written.isEmpty() ? QStringLiteral("Nothing to save: no file has changed since it was saved.")
+                             : QStringLiteral("Saved %1.").arg(written.join(QLatin1String(", "))));
     return true;
+}
+
+// As closing it: the project's unsaved files are asked about; a save that fails or is
+// cancelled keeps the project.
+bool IdeWindow::Impl::mayRemoveProject(VBProject &project)
+{
+    const QStringList files = unsavedFiles(project);
+    if (files.isEmpty())
+        return true;
+    const int answer = vb::MsgBox(removalQuestion(project, files), vb::vbYesNoCancel | vb::vbExclamation);
+    if (answer == vb::vbNo)
+        return true;
+    return answer == vb::vbYes && saveAsked({&project});
 }
 
 } // namespace vbide

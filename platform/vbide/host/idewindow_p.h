@@ -91,6 +91,11 @@ struct IdeWindow::Impl {
     bool replaceProjects(const QString &path);
     bool anythingUnsaved() const;
     bool mayCloseProjects();
+    // Asked before a project is removed (a wizard's REMOVE): its unsaved files are saved,
+    // let go, or (Cancel) the project stays.
+    bool mayRemoveProject(VBProject &project);
+    // Saves the projects as File > Save does; false when nothing was saved.
+    bool saveAsked(const std::vector<VBProject *> &projects);
     bool userAcceptsLostCharacters();
     void markEditorsSaved();
 };

@@ -92,9 +92,17 @@ std::vector<VBComponent *> componentsToWrite(VBProject &project)
 
 std::vector<UnstorableLine> unstorableLines(VBE &vbe)
 {
+    std::vector<VBProject *> projects;
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
+        projects.push_back(vbe.VBProjects().Item(i));
+    return unstorableLines(projects);
+}
+
+std::vector<UnstorableLine> unstorableLines(const std::vector<VBProject *> &projects)
+{
     std::vector<UnstorableLine> out;
-    for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
-        for (VBComponent *c : componentsToWrite(*vbe.VBProjects().Item(i))) {
+    for (VBProject *project : projects) {
+        for (VBComponent *c : componentsToWrite(*project)) {
             designerLines(*c, out);
             codeLines(*c, out);
         }
@@ -102,17 +110,36 @@ std::vector<UnstorableLine> unstorableLines(VBE &vbe)
     return out;
 }
 
+QStringList unsavedFiles(VBProject &project)
+{
+    QStringList files;
+    for (int i = 1; i <= project.VBComponents().Count(); ++i) {
+        const VBComponent &c = *project.VBComponents().Item(i);
+        if (c.isDirty() || savesComponentFile(c))
+            files << shownFile(c);
+    }
+    if (project.isDirty())
+        files << (project.FileName().isEmpty() ? project.Name() : QFileInfo(project.FileName()).fileName());
+    files.removeDuplicates();
+    return files;
+}
+
+QString removalQuestion(VBProject &project, const QStringList &files)
+{
+    const QString named = project.FileName().isEmpty()
+                              ? project.Name()
+                              : QStringLiteral("%1 (%2)").arg(project.Name(), QDir::toNativeSeparators(project.FileName()));
+    return QStringLiteral("The project %1 is being removed. These files have changes that are not saved:\n\n%2\n\n"
+                          "Save them first? No removes the project without them; Cancel keeps it open.")
+        .arg(named, shortList(files));
+}
+
 QString saveChangesQuestion(VBE &vbe)
 {
     QStringList projects;
     for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
         VBProject &project = *vbe.VBProjects().Item(i);
-        QStringList files;
-        if (project.isDirty())
-            files << (project.FileName().isEmpty() ? project.Name() : QFileInfo(project.FileName()).fileName());
-        for (int j = 1; j <= project.VBComponents().Count(); ++j)
-            if (const VBComponent *c = project.VBComponents().Item(j); c->isDirty())
-                files << shownFile(*c);
+        const QStringList files = unsavedFiles(project);
         if (files.isEmpty())
             continue;
         const QString file = project.FileName().isEmpty() ? QString()

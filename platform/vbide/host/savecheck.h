@@ -26,6 +26,12 @@ struct UnstorableLine {
 std::vector<VBComponent *> componentsToWrite(VBProject &project);
 // Their lines with characters the file's code page cannot hold.
 std::vector<UnstorableLine> unstorableLines(VBE &vbe);
+std::vector<UnstorableLine> unstorableLines(const std::vector<VBProject *> &projects);
+// The files a save of the project would write, by name ("Module1.bas", the project
+// file's), or a component's name before its first save: what its removal would drop.
+QStringList unsavedFiles(VBProject &project);
+// The question put before a project with unsaved files is removed.
+QString removalQuestion(VBProject &project, const QStringList &files);
 // The lines, one "file, where: text" each, the first ten and how many more.
 QString unstorableList(const std::vector<UnstorableLine> &lines);
 // The question put before such a save: which lines, and that Cancel writes nothing.
