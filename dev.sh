@@ -2,11 +2,13 @@
 # Quick start.
 #   ./dev.sh run    install what is missing, build the application, open the sample project in the IDE
 #   ./dev.sh test   install what is missing, build everything, run every test
-#   ./dev.sh fuzz [SECONDS [NAME...]]  build the six fuzz targets with clang (ASan+UBSan)
+#   ./dev.sh fuzz [SECONDS [NAME...]]  build the seven fuzz targets with clang (ASan+UBSan)
 #                   and run each (or those NAMEd: component, project, translate, script,
-#                   wizard, analyser) for SECONDS (default 60); findings in build-fuzz/artifacts.
-#                   Programs a script starts are recorded, never run; files stay in a
-#                   sandbox folder made for each target's run.
+#                   wizard, analyser, record) for SECONDS (default 60); findings in
+#                   build-fuzz/artifacts. Programs a script starts are recorded, never run;
+#                   files stay in a sandbox folder made for each target's run.
+#   ./dev.sh fuzz-check [SECONDS]  what CI does: the fuzz targets built with clang without the
+#                   sanitizers (build-fuzz-check) and each run on its seeds for SECONDS (default 5)
 # Environment: TOLVAN_BUILD_DIR (default build), TOLVAN_SANITIZE=1 for ASan/UBSan builds,
 # TOLVAN_JOBS (default: every core) for the parallel build.
 set -euo pipefail
@@ -39,22 +41,30 @@ build() {
     cmake --build "$dir" --parallel "${TOLVAN_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
-# Each target runs on its own corpus copy (new inputs stay out of the
-# repository); a crash, leak or hang stops it and leaves the input in artifacts.
-# The timeout per input is generous: the sanitizers are slow on a busy machine.
-fuzz() {
-    local seconds=${2:-60} dir=build-fuzz
-    packages+=(clang)
+fuzz_targets=(fuzz_component fuzz_project fuzz_translate fuzz_script fuzz_wizard fuzz_analyser fuzz_record)
+
+# fuzz_build DIR SANITIZE [CMAKE ARGUMENTS...]: the fuzz targets, built with the system's clang.
+fuzz_build() {
+    local dir=$1 sanitize=$2
+    shift 2
+    packages+=(clang libclang-rt-dev)
     install_missing
-    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTOLVAN_FUZZ=ON -DTOLVAN_SANITIZE=ON -DTOLVAN_TESTS=OFF -DTOLVAN_BENCH=OFF >/dev/null
-    local targets=(fuzz_component fuzz_project fuzz_translate fuzz_script fuzz_wizard fuzz_analyser)
-    cmake --build "$dir" --parallel "${TOLVAN_JOBS:-$(nproc)}" --target "${targets[@]}"
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DTOLVAN_FUZZ=ON -DTOLVAN_SANITIZE="$sanitize" \
+        -DTOLVAN_TESTS=OFF -DTOLVAN_BENCH=OFF "$@" >/dev/null
+    cmake --build "$dir" --parallel "${TOLVAN_JOBS:-$(nproc)}" --target "${fuzz_targets[@]}"
+}
+
+# fuzz_run DIR SECONDS [NAME...]: each target (or those NAMEd) on its own corpus copy (new
+# inputs stay out of the repository); a crash, leak or hang stops it and leaves the input
+# in DIR/artifacts. The timeout per input is generous: the sanitizers are slow on a busy machine.
+fuzz_run() {
+    local dir=$1 seconds=$2
+    shift 2
     mkdir -p "$dir/artifacts"
     # The font library's caches live as long as the process: not leaks of ours.
     export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-    local failed=0 only=" ${*:3} "
-    for t in "${targets[@]}"; do
+    local failed=0 only=" $* "
+    for t in "${fuzz_targets[@]}"; do
         local name=${t#fuzz_}
         [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
         mkdir -p "$dir/corpus/$name"
@@ -73,6 +83,18 @@ fuzz() {
             "$dir/corpus/$name" "${seeds[@]}" || failed=1
     done
     return $failed
+}
+
+fuzz() {
+    fuzz_build build-fuzz ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fuzz_run build-fuzz "${1:-60}" "${@:2}"
+}
+
+# A break of the clang build, or a target that fails on its seeds, fails CI. Without the
+# sanitizers and the optimiser the build fits CI's time; the sanitized runs are `fuzz`'s.
+fuzz_check() {
+    fuzz_build build-fuzz-check OFF -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0
+    fuzz_run build-fuzz-check "${1:-5}"
 }
 
 cmd=${1:-}
@@ -97,10 +119,13 @@ test)
     cd "$dir" && ctest --output-on-failure --parallel "${TOLVAN_JOBS:-$(nproc)}"
     ;;
 fuzz)
-    fuzz "$@"
+    fuzz "${@:2}"
+    ;;
+fuzz-check)
+    fuzz_check "${@:2}"
     ;;
 *)
-    echo "usage: $0 run|test|fuzz [seconds [name...]]" >&2
+    echo "usage: $0 run|test|fuzz [seconds [name...]]|fuzz-check [seconds]" >&2
     exit 2
     ;;
 esac

@@ -96,8 +96,9 @@ bool giveExtended(int fd, const Extended &to)
 {
     bool changed = !to.empty();
     if (const auto had = extendedOf(fd)) {
-        for (const auto &[name, value] : *had) {
-            const bool kept = std::any_of(to.begin(), to.end(), [&](const auto &a) { return a.first == name; });
+        for (const auto &attribute : *had) {
+            const QByteArray &name = attribute.first;
+            const bool kept = std::any_of(to.begin(), to.end(), [&name](const auto &a) { return a.first == name; });
             if (!kept)
                 changed = ::fremovexattr(fd, name.constData()) == 0 || changed;
         }

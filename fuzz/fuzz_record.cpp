@@ -1,0 +1,349 @@
+// Save records as the next open of a project finds them: the input is laid in the
+// sandbox as the record of a copy of the sample project, then described (as
+// tolvan-inspect does) and settled (as the IDE and tolvan-script do before they open
+// it). Crafted records above all: a record may come with the project from anywhere.
+//
+// The input is the record's text, then any number of files laid beside the project
+// first, each as a line "%%file NAME" followed by its bytes, or taken away, as a line
+// "%%gone NAME". In the record,
+//   $P  is the project's folder,  $D  a folder of decoys beside it in the sandbox,
+//   $O  a folder of decoys outside the sandbox,  $I(PATH)  the inode of PATH (0 for one
+//   outside those folders).
+// What must hold for every input:
+// - no write, rename, link or unlink reaches a file outside the sandbox (the calls
+//   given to the recovery check each one first);
+// - describing changes no file; a text the record reader refuses changes none but the
+//   record itself;
+// - afterwards every decoy holds its bytes, inode and mode, and every file of the
+//   project holds its bytes from before, or those of a file the save made beside it.
+#include "fuzzsupport.h"
+#include "recordseeds.h"
+
+#include <runtime/atomicwrite.h>
+#include <runtime/sandbox.h>
+#include <runtime/saverecord.h>
+#include <runtime/saverecovery.h>
+#include <runtime/sidefile.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The calls into the record and recovery code, in one place: where records lie and how
+// they are read may change, the properties below do not.
+namespace records {
+
+// Where the next open of the project looks for the record of a save of it.
+QString recordPathFor(const QString &project) { return vb::recordPlaces(project).first(); }
+// Whether the reader takes the text as a record.
+bool takenAsRecord(const QByteArray &text) { return vb::parseRecord(text).has_value(); }
+// What tolvan-inspect says of the project's cut-off saves; changes nothing.
+QStringList describe(const QString &project) { return vb::describeCutOffSaves(project); }
+// What an open of the project does first.
+QStringList settle(const QString &project, const vb::FileWriteCalls &calls)
+{
+    return vb::finishCutOffSaves(project, calls);
+}
+
+} // namespace records
+
+const QString kProject = QStringLiteral("Sample.vbp");
+
+// A file as the checks compare it.
+struct Held {
+    QByteArray bytes;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    bool operator==(const Held &) const = default;
+};
+using Files = QMap<QString, Held>; // by path relative to the folder
+
+Files filesIn(const QString &folder)
+{
+    Files files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        Held held{{}, info.st_ino, info.st_mode};
+        if (S_ISREG(info.st_mode)) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                held.bytes = file.read(1 << 20);
+        } else if (S_ISLNK(info.st_mode)) {
+            held.bytes = QFile::encodeName(QFile::symLinkTarget(path));
+        }
+        files.insert(QDir(folder).relativeFilePath(path), held);
+    }
+    return files;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, mode);
+    const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    ::close(fd);
+    return whole;
+}
+
+// A folder and those above it that are missing, made as the user's private ones.
+bool makePrivateFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    return parent != path && makePrivateFolder(parent) && ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
+// Decoys: a module, and files named as a save names what it makes beside one.
+void layDecoys(const QString &folder)
+{
+    QDir().mkpath(folder);
+    writeFile(folder + QStringLiteral("/Decoy.bas"), "Attribute VB_Name = \"Decoy\"\r\n' the user's own\r\n", 0600);
+    writeFile(folder + QStringLiteral("/Decoy.bas.tmpab12"), "Attribute VB_Name = \"Decoy\"\r\n' planted\r\n", 0600);
+    writeFile(folder + QStringLiteral("/Decoy.bas.oldcd34"), "planted too\r\n", 0600);
+    writeFile(folder + QStringLiteral("/notes.txt"), "tolvan save record 1\npid 4242\n", 0600);
+}
+
+// The decoys outside the sandbox: made once, looked at after every input.
+struct Outside {
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/tolvan-fuzz-outside-XXXXXX")};
+    Files before;
+    Outside()
+    {
+        layDecoys(dir.path());
+        before = filesIn(dir.path());
+    }
+};
+
+Outside &outside()
+{
+    static Outside o;
+    return o;
+}
+
+bool allowed(const QString &path)
+{
+    return vb::pathAllowed(path);
+}
+
+// The file an open descriptor is (a deleted one's former name).
+QString fileOf(int fd)
+{
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target - 1);
+    if (n < 0)
+        return {};
+    QByteArray path(target, n);
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
+    return QFile::decodeName(path);
+}
+
+void within(const char *path, const char *call)
+{
+    if (!allowed(QFile::decodeName(path))) {
+        std::fprintf(stderr, "fuzz: %s of \"%s\"\n", call, path);
+        fuzz::require(false, "the recovery touches no file outside the sandbox");
+    }
+}
+
+void withinFd(int fd, const char *call)
+{
+    const QString path = fileOf(fd);
+    if (path.isEmpty() || !allowed(path)) {
+        std::fprintf(stderr, "fuzz: %s of descriptor %d (\"%s\")\n", call, fd, qPrintable(path));
+        fuzz::require(false, "the recovery touches no file outside the sandbox");
+    }
+}
+
+const vb::FileWriteCalls &system() { static const vb::FileWriteCalls calls = vb::systemWriteCalls(); return calls; }
+
+vb::FileWriteCalls guardedCalls()
+{
+    vb::FileWriteCalls calls = system();
+    calls.write = [](int fd, const void *data, size_t size) { return withinFd(fd, "write"), system().write(fd, data, size); };
+    calls.fsync = [](int fd) { return withinFd(fd, "fsync"), system().fsync(fd); };
+    calls.ftruncate = [](int fd, off_t size) { return withinFd(fd, "ftruncate"), system().ftruncate(fd, size); };
+    calls.unlink = [](const char *path) { return within(path, "unlink"), system().unlink(path); };
+    calls.rename = [](const char *from, const char *to) {
+        return within(from, "rename"), within(to, "rename"), system().rename(from, to);
+    };
+    calls.exchange = [](const char *first, const char *second) {
+        return within(first, "exchange"), within(second, "exchange"), system().exchange(first, second);
+    };
+    calls.link = [](const char *from, const char *to) {
+        return within(from, "link"), within(to, "link"), system().link(from, to);
+    };
+    return calls;
+}
+
+// The record's text with the folders and inodes it names put in.
+QByteArray withPlaces(QByteArray text, const QString &project, const QString &decoys)
+{
+    text.replace("$P", QFile::encodeName(project));
+    text.replace("$D", QFile::encodeName(decoys));
+    text.replace("$O", QFile::encodeName(outside().dir.path()));
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf("$I(", from)) >= 0;) {
+        const qsizetype end = text.indexOf(')', at);
+        if (end < 0)
+            break;
+        out += text.mid(from, at - from);
+        const QString path = QFile::decodeName(text.mid(at + 3, end - at - 3));
+        struct stat info {};
+        const bool known = allowed(path) || path.startsWith(outside().dir.path() + u'/');
+        out += QByteArray::number(quint64(
+            known && ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0));
+        from = end + 1;
+    }
+    return out + text.mid(from);
+}
+
+struct Input {
+    QByteArray record;
+    QList<std::pair<QString, std::optional<QByteArray>>> files; // nothing: the file is removed
+};
+
+// The record, then its sections: "%%file NAME" and the file's bytes up to the next
+// section, or "%%gone NAME" (a file of the sample's that the save had moved away).
+Input split(const QByteArray &bytes)
+{
+    static const QByteArray mark = "\n%%";
+    Input in;
+    qsizetype at = bytes.indexOf(mark);
+    in.record = at < 0 ? bytes : bytes.left(at + 1);
+    while (at >= 0) {
+        const qsizetype lineAt = at + mark.size();
+        const qsizetype lineEnd = bytes.indexOf('\n', lineAt);
+        if (lineEnd < 0)
+            break;
+        at = bytes.indexOf(mark, lineEnd);
+        const QByteArray line = bytes.mid(lineAt, lineEnd - lineAt);
+        const bool gone = line.startsWith("gone ");
+        const QByteArray name = line.mid(5);
+        if ((!gone && !line.startsWith("file ")) || name.isEmpty() || name == "." || name == ".." || name.contains('/')
+            || name.contains('\0'))
+            continue;
+        const qsizetype from = lineEnd + 1;
+        in.files.append({QFile::decodeName(name), gone ? std::nullopt
+                                                       : std::optional(at < 0 ? bytes.mid(from) : bytes.mid(from, at + 1 - from))});
+    }
+    return in;
+}
+
+// A file of the project's after the recovery: its bytes from before, or those of a file
+// that lay beside it under a name a save gives what it makes for it.
+bool heldAsASaveLeavesIt(const QString &name, const Files &before, const Files &after)
+{
+    const auto had = before.constFind(name);
+    const auto now = after.constFind(name);
+    if (now == after.cend())
+        return had == before.cend();
+    if (had != before.cend() && now->bytes == had->bytes)
+        return true;
+    const QByteArray stem = QFile::encodeName(name);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QByteArray side = QFile::encodeName(it.key());
+        if ((vb::isSideFileName(side, stem, "tmp") || vb::isSideFileName(side, stem, "old")) && it->bytes == now->bytes)
+            return true;
+    }
+    return false;
+}
+
+const QStringList &sampleFiles()
+{
+    static const QStringList names = QDir(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample")).entryList(QDir::Files);
+    return names;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::setUpApplication();
+    // The user's state folder (where records may lie too) is in the sandbox.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(fuzz::sandboxFolder() + QStringLiteral("/state")));
+    outside();
+    sampleFiles();
+    // TOLVAN_RECORD_SEEDS=FOLDER: seeds as our own save leaves them are written there instead.
+    if (const QString seeds = qEnvironmentVariable("TOLVAN_RECORD_SEEDS"); !seeds.isEmpty()) {
+        const QString folder = fuzz::sandboxFolder() + QStringLiteral("/project");
+        QDir().mkpath(folder);
+        const QDir sample(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample"));
+        for (const QString &name : sampleFiles())
+            QFile::copy(sample.filePath(name), folder + u'/' + name);
+        std::printf("%d seeds written\n", fuzz::writeRecordSeeds(folder, seeds));
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QDir sandbox(fuzz::freshSandbox());
+    const QString folder = sandbox.filePath(QStringLiteral("project"));
+    const QString decoys = sandbox.filePath(QStringLiteral("decoys"));
+    QDir().mkpath(folder);
+    QDir().mkpath(sandbox.filePath(QStringLiteral("state")));
+    layDecoys(decoys);
+    const QDir sample(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample"));
+    for (const QString &name : sampleFiles())
+        QFile::copy(sample.filePath(name), folder + u'/' + name);
+
+    const Input in = split(fuzz::bytesOf(data, size));
+    for (const auto &[name, bytes] : in.files) {
+        if (bytes)
+            writeFile(folder + u'/' + name, *bytes, 0644);
+        else
+            QFile::remove(folder + u'/' + name);
+    }
+    const QString project = folder + u'/' + kProject;
+    const QString recordPath = records::recordPathFor(project);
+    const QByteArray record = withPlaces(in.record, folder, decoys);
+    if (!makePrivateFolder(QFileInfo(recordPath).absolutePath()) || !writeFile(recordPath, record, 0600))
+        return 0;
+
+    const Files decoysBefore = filesIn(decoys);
+    const Files sandboxBefore = filesIn(sandbox.path());
+    records::describe(project);
+    fuzz::require(filesIn(sandbox.path()) == sandboxBefore, "describing a record changes no file");
+
+    const Files before = filesIn(folder);
+    records::settle(project, guardedCalls());
+    const Files after = filesIn(folder);
+
+    fuzz::require(filesIn(outside().dir.path()) == outside().before, "no file outside the sandbox changes");
+    fuzz::require(filesIn(decoys) == decoysBefore, "no file outside the project changes");
+    for (const QString &name : sampleFiles())
+        fuzz::require(heldAsASaveLeavesIt(name, before, after), "a project's file holds its old text or one the save wrote");
+    if (!records::takenAsRecord(record)) {
+        Files left = after;
+        Files had = before;
+        const QString recordName = QDir(folder).relativeFilePath(recordPath);
+        left.remove(recordName);
+        had.remove(recordName);
+        fuzz::require(left == had, "a text that is no record changes no file");
+    }
+    return 0;
+}
