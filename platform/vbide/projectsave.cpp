@@ -391,7 +391,7 @@ void stageComponent(const ComponentSave &s, Staging &staging)
 void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
 {
     VBProject &project = *plan.project;
-    staging.batch.recordBeside(project.FileName()); // where the next open of the project looks
+    staging.batch.recordBeside(project.FileName(), filesNamedBy); // where the next open of the project looks
     undo.keep(project);
     for (ComponentSave &s : plan.components) {
         VBComponent &c = *s.component;
