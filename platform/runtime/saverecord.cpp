@@ -177,12 +177,15 @@ QString checked(const RecordText &record, const QString &place, const NamedFiles
         return QStringLiteral("it does not lie where a save of the files it names keeps its record");
     if (!std::all_of(record.entries.begin(), record.entries.end(), sideFilesFit))
         return QStringLiteral("it names a file that no save makes beside the file it writes");
+    // Before its commit line a save has changed no target, and its settling changes none:
+    // it only clears away what it made beside them (a new file a project names only in its
+    // new text may come before that text).
     const QSet<QString> targets = possibleTargets(record, named);
     for (const BatchEntry &e : record.entries) {
-        if (!targets.contains(placeOf(e.target)))
+        if (record.committed && !targets.contains(placeOf(e.target)))
             return QStringLiteral("it names \"%1\", which its project does not name").arg(e.target);
     }
-    if (size > recordBound(targets.size()))
+    if (size > recordBound(std::max<qsizetype>(targets.size(), qsizetype(record.entries.size()))))
         return QStringLiteral("it is larger (%1 bytes) than a save of these files writes").arg(size);
     return {};
 }

@@ -191,7 +191,7 @@ QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
     Settling s{r, file, calls, {}, {}, {}};
     s.leaveChanged();
     const bool forth = r.committed && !r.undoing && s.finish();
-    if (!forth)
+    if (!forth && r.committed)
         s.undo();
     const int removed = s.clearAwayAll();
     const Census after = census(r.entries);

@@ -91,7 +91,7 @@ TEST(ProjectCutOff, AKillAtAnyStepOfASaveIsSettledBeforeTheProjectLoads)
         const QMap<QString, QByteArray> left = sample.now();
         const QList<LoadMessage> said = finishCutOffSaves(sample.vbp);
         const QMap<QString, QByteArray> after = sample.now();
-        EXPECT_TRUE(after == sample.before || after == saved) << "one whole set";
+        EXPECT_TRUE(after == sample.before || after == saved) << "one whole set: " << (said.isEmpty() ? QString() : said[0].text).toStdString() << " " << QStringList(after.keys()).join(u' ').toStdString();
         EXPECT_LE(said.size(), 1);
         if (left.size() > std::max(sample.before.size(), saved.size())) {
             EXPECT_EQ(said.size(), 1) << "what was left beside the files is said";
@@ -219,6 +219,11 @@ TEST(ProjectCutOff, InspectNamesACutOffSaveAndChangesNothing)
 {
     CutOffSample sample;
     cutOffAtTheSecondSwap(sample.vbp);
+    // Records earlier tests of this process left (their folders gone) would be named too.
+    for (const QString &place : vb::recordsInStateFolder()) {
+        if (place != vb::recordPlace(sample.vbp))
+            QFile::remove(place);
+    }
     const QMap<QString, QByteArray> left = sample.now();
     QProcess p;
     p.start(QStringLiteral(TOLVAN_INSPECT), {sample.vbp});
