@@ -3,6 +3,7 @@
 #include <addin/connect.h>
 #include <vbide/addin.h>
 #include <vbide/host/idewindow.h>
+#include <vbide/projectfiles.h>
 #include <vbide/vbe.h>
 
 #include <runtime/app.h>
@@ -199,6 +200,8 @@ int main(int argc, char **argv)
     vbide::VBE vbe;
     vbide::AddInHost addIns(vbe);
     vbide::IdeWindow window(vbe, addIns);
+    // What a write of this user's that a kill cut off left is put right first, and said once.
+    const QStringList settled = vbide::finishEveryCutOffWrite();
     addIns.registerAddIn(addin::registration().progId, addin::registration().displayName,
                          [] { return std::make_unique<addin::Connect>(); });
     const QString project = parser.positionalArguments().value(0);
@@ -217,6 +220,10 @@ int main(int argc, char **argv)
     }
     connectAddIns(addIns, window, parser.isSet(external) ? vbide::ConnectExternal : vbide::ConnectStartup);
     reportUnreadableSettings(!parser.isSet(shot));
+    for (const QString &text : settled) {
+        tellOnStderr(text);
+        window.printImmediate(text);
+    }
 
     if (parser.isSet(shot)) {
         const QString file = parser.value(shot);

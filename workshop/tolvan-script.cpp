@@ -1,5 +1,6 @@
 // tolvan-script: runs a wizard without the GUI (see workshop/scriptcli.h).
 #include <runtime/guistartup.h>
+#include <vbide/projectfiles.h>
 #include <workshop/scriptcli.h>
 
 #include <QApplication>
@@ -43,6 +44,9 @@ int main(int argc, char **argv)
     if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return 2;
+    // What a write of this user's that a kill cut off left is put right first, and said.
+    for (const QString &text : vbide::finishEveryCutOffWrite())
+        err.write((text + u'\n').toLocal8Bit());
     return workshop::scriptCliMain(QApplication::arguments().mid(1), out, err,
                                    [] { return interrupted != 0; });
 }

@@ -120,6 +120,7 @@ struct FileBatch::Impl {
         FileStamp stamp;
         if (const int error = writeVerified(fresh, bytes, calls, give, stamp); error != 0)
             raiseWriteError(75, e.target, systemReason(error));
+        e.freshSum = contentSum(bytes);
         append(entryLine(entries.size(), e), e.target);
         entries.push_back(e);
         stamps.push_back(stamp);
@@ -157,6 +158,7 @@ struct FileBatch::Impl {
         FileStamp stamp;
         if (const int error = writeVerified(copy, *old, calls, give, stamp); error != 0)
             raiseWriteError(75, e.target, systemReason(error));
+        entries.back().asideSum = contentSum(*old);
         name(copy, &BatchEntry::aside, &BatchEntry::asideId, asideLine);
     }
 
@@ -260,10 +262,10 @@ std::vector<std::optional<FileStamp>> FileBatch::written() const { return d->wri
 
 bool FileBatch::untouched() const { return d->untouched; }
 
-void FileBatch::recordBeside(const QString &file)
+void FileBatch::recordBeside(const QString &file, const NamedFiles &named)
 {
     d->recordPlaced = true;
-    const QString found = d->record.keepBeside(file, [this](RecordFile &r) { return settleCutOffSave(r, d->calls); });
+    const QString found = d->record.keepFor(file, [&](RecordFile &r) { return settleCutOffSave(r, named, d->calls); });
     if (!found.isEmpty())
         raiseError(75, QStringLiteral("%1: %2 Look at the files again before saving over them.").arg(file, found));
 }
@@ -278,8 +280,11 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes)
     // A lone write settles quietly what a cut-off write of the same file left, which may
     // have put the file back.
     if (!d->record.isOpen()
-        && !d->record.keepBeside(target, [this](RecordFile &r) { return settleCutOffSave(r, d->calls); }).isEmpty())
+        && !d->record.keepFor(target, [this](RecordFile &r) { return settleCutOffSave(r, {}, d->calls); }).isEmpty())
         exists = statusOf(target, old);
+    // A batch no project is named for may write only the files it names itself.
+    else if (!d->recordPlaced)
+        d->append(anchorLine(target), target);
     const QString folder = QFileInfo(target).absolutePath();
     const bool folderWritable = writeRefusal(folder, true) == 0;
     const std::optional<FileAttributes> attributes = exists ? attributesOf(target) : std::nullopt;

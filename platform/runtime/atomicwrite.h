@@ -12,17 +12,19 @@
 // text set aside first (beside it, or in the user's state folder). A file this user may
 // not write is refused whatever its mode says.
 //
-// While files are replaced a record beside them (saverecord.h) names each one and where
+// While files are replaced a record in the user's state folder (saverecord.h) names each one and where
 // its other text lies, so that a kill or a power loss at any step leaves what the next
 // open settles (saverecovery.h); SIGTERM, SIGHUP and SIGINT wait until the replacing ends.
 #include "filestamp.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +51,11 @@ struct FileWriteCalls {
 
 FileWriteCalls systemWriteCalls();
 
+// The files a project file names, read from `text` (the anchor itself, or a copy of its
+// old or new text that a save made beside it); paths as a save writes them. A save's
+// record may name no other files (saverecord.h).
+using NamedFiles = std::function<QStringList(const QString &anchor, const QString &text)>;
+
 void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWriteCalls &calls);
 
 // writeFileAtomic for a native path the caller has resolved already (resolvePath, or its
@@ -67,11 +74,12 @@ public:
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
 
-    // Keeps the batch's record beside this file too (a project's file, where the next
-    // open of the project looks); without one it lies beside the first file staged. A
-    // record of an earlier save cut off there is settled first, and then this raises 75
-    // saying what was done, so that the caller looks again at the files before it writes.
-    void recordBeside(const QString &file);
+    // Keeps a copy of the batch's record for this file too (a project's file, where the
+    // next open of the project looks); without one the record is the first staged file's.
+    // A record of an earlier save cut off there is settled first (`named`: the files a
+    // project file names), and then this raises 75 saying what was done, so that the
+    // caller looks again at the files before it writes.
+    void recordBeside(const QString &file, const NamedFiles &named = {});
     // path is written as it stands (resolved by the caller); a link is written through.
     void stage(const QString &path, const QByteArray &bytes);
     // Puts the staged files in their targets' places, all or none: each original is

@@ -4,6 +4,7 @@
 #include "sidefile.h"
 #include "textfile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <array>
@@ -57,6 +58,27 @@ bool halfWritten(const QByteArray &text, const QByteArray &from, const QByteArra
     return from.size() - commonSuffix(text, from) <= commonPrefix(text, to);
 }
 
+// The bytes of a file the batch made: a regular file of this user's at the name, the
+// inode given.
+std::optional<QByteArray> madeBytesOf(const QString &path, ino_t inode)
+{
+    struct stat info {};
+    // The superuser's saves give a new file the original's owner.
+    if (path.isEmpty() || ::lstat(native(path).constData(), &info) != 0
+        || (info.st_uid != ::geteuid() && ::geteuid() != 0))
+        return std::nullopt;
+    return bytesOf(path, inode);
+}
+
+// Whether the name still holds exactly the bytes the batch wrote to the file it made.
+bool holdsWhatWasWritten(const QString &path, ino_t inode, const QByteArray &sum)
+{
+    if (sum.isEmpty())
+        return false;
+    const std::optional<QByteArray> bytes = madeBytesOf(path, inode);
+    return bytes && contentSum(*bytes) == sum;
+}
+
 // The texts of a file written in place: at the target, the new one and the old one's copy.
 struct InPlaceTexts {
     std::optional<QByteArray> text;
@@ -68,7 +90,7 @@ Holding holdingInPlace(const BatchEntry &e, InPlaceTexts &texts)
 {
     if (inodeAt(e.target) != e.old)
         return Holding::Changed;
-    texts = {bytesOf(e.target, e.old), bytesOf(e.fresh, e.freshId), bytesOf(e.aside, e.asideId)};
+    texts = {bytesOf(e.target, e.old), madeBytesOf(e.fresh, e.freshId), madeBytesOf(e.aside, e.asideId)};
     const auto &[text, now, was] = texts;
     if (!text)
         return Holding::Changed;
@@ -177,7 +199,8 @@ int backwardCreate(BatchEntry &e, const FileWriteCalls &calls)
     const ino_t target = inodeAt(e.target);
     if (target == 0)
         return 0;
-    if (target != e.freshId)
+    // The file it made goes only while it holds what was written to it.
+    if (target != e.freshId || !holdsWhatWasWritten(e.target, e.freshId, e.freshSum))
         return ESTALE;
     return calls.unlink(native(e.target).constData()) == 0 ? 0 : errno;
 }
@@ -220,6 +243,12 @@ int rewriteInPlace(BatchEntry &e, const FileWriteCalls &calls, Holding done)
 }
 
 } // namespace
+
+QByteArray contentSum(const QByteArray &bytes)
+{
+    return QByteArray::number(bytes.size()) + '-'
+           + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
 {
@@ -319,6 +348,11 @@ int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep)
             continue;
         const bool isOld = there == oldCopy;
         if (keep == Keep::Both || (isOld && keep == Keep::OldText))
+            continue;
+        // A file the batch made goes only while it holds what was written to it; the
+        // original set aside under a side name is the one file the record knows no sum of.
+        const bool made = there == e.freshId || e.kind == EntryKind::InPlace;
+        if (made && !holdsWhatWasWritten(path, there, there == e.freshId ? e.freshSum : e.asideSum))
             continue;
         if (calls.unlink(native(path).constData()) == 0)
             ++removed;

@@ -32,7 +32,13 @@ struct BatchEntry {
     QString aside;     // Replace: the original linked or moved aside on a file system that
                        // cannot swap names; InPlace: a copy of its bytes
     ino_t asideId = 0; // InPlace: the copy's inode
+    QByteArray freshSum; // the new bytes' size and hash (contentSum)
+    QByteArray asideSum; // InPlace: the copy's size and hash
 };
+
+// A file's size and hash, as a record keeps it: a file the batch made is removed only
+// while it holds exactly the bytes written to it.
+QByteArray contentSum(const QByteArray &bytes);
 
 enum class Holding {
     Old,

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,8 +25,9 @@
 namespace vb {
 namespace {
 
-constexpr char kHeader[] = "tolvan save record 1";
+constexpr char kHeader[] = "tolvan save record 2";
 constexpr char kSuffix[] = ".tolvan-save";
+constexpr int kHashLength = 24;
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path).toPercentEncoding("/"); }
 QString decoded(const QByteArray &field) { return QFile::decodeName(QByteArray::fromPercentEncoding(field)); }
@@ -53,6 +56,18 @@ std::optional<EntryKind> kindNamed(const QByteArray &name)
 
 ino_t inodeField(const QByteArray &field) { return ino_t(field.toULongLong()); }
 
+// A side file's line: "new|aside INDEX PATH INODE [SUM]".
+bool takeSideLine(BatchEntry &e, const QList<QByteArray> &f)
+{
+    const bool fresh = f[0] == "new";
+    if ((!fresh && f[0] != "aside") || f.size() > 5)
+        return false;
+    (fresh ? e.fresh : e.aside) = decoded(f[2]);
+    (fresh ? e.freshId : e.asideId) = inodeField(f[3]);
+    (fresh ? e.freshSum : e.asideSum) = f.size() == 5 ? f[4] : QByteArray();
+    return true;
+}
+
 // Takes one line of a record into it; false when the line is not one a record has.
 bool takeLine(RecordText &record, const QList<QByteArray> &f)
 {
@@ -62,8 +77,8 @@ bool takeLine(RecordText &record, const QList<QByteArray> &f)
         return record.undoing = true;
     if (f.size() == 2 && f[0] == "pid")
         return (record.pid = f[1].toLongLong()) > 0;
-    if (f.size() == 2 && f[0] == "place") {
-        record.places << decoded(f[1]);
+    if (f.size() == 2 && f[0] == "anchor") {
+        record.anchors << decoded(f[1]);
         return true;
     }
     if (f.size() < 4)
@@ -73,23 +88,14 @@ bool takeLine(RecordText &record, const QList<QByteArray> &f)
         const std::optional<EntryKind> kind = kindNamed(f[2]);
         if (!kind)
             return false;
-        record.entries.push_back({*kind, decoded(f[3]), inodeField(f[4]), {}, 0, {}, 0});
+        BatchEntry e;
+        e.kind = *kind;
+        e.target = decoded(f[3]);
+        e.old = inodeField(f[4]);
+        record.entries.push_back(e);
         return true;
     }
-    if (index >= record.entries.size() || f.size() != 4)
-        return false;
-    BatchEntry &e = record.entries[index];
-    if (f[0] == "new") {
-        e.fresh = decoded(f[2]);
-        e.freshId = inodeField(f[3]);
-        return true;
-    }
-    if (f[0] == "aside") {
-        e.aside = decoded(f[2]);
-        e.asideId = inodeField(f[3]);
-        return true;
-    }
-    return false;
+    return index < record.entries.size() && takeSideLine(record.entries[index], f);
 }
 
 QByteArray folderOf(const QByteArray &path)
@@ -122,15 +128,66 @@ bool besideItsTarget(const QString &path, const QString &target, const char *tag
 // A NUL ends a name for the system: a path holding one names another file than it says.
 bool hasNul(const QString &path) { return path.contains(QChar(0)); }
 
-// A record read from the disk may come from anywhere (a project's archive): it is taken
-// only when it names no file but its targets and what a save makes beside them.
-bool namesOnlyItsOwnFiles(const RecordText &record)
+// A file's name with its folder's links resolved: two names of one place compare equal.
+QString placeOf(const QString &path)
 {
-    return std::none_of(record.places.begin(), record.places.end(), hasNul)
-           && std::all_of(record.entries.begin(), record.entries.end(), [](const BatchEntry &e) {
-                  return !e.target.isEmpty() && !hasNul(e.target) && !hasNul(e.fresh) && !hasNul(e.aside)
-                         && besideItsTarget(e.fresh, e.target, "tmp") && besideItsTarget(e.aside, e.target, "old");
-              });
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+// The targets a save anchored at the record's anchors can have: the anchors and what each
+// names, in its text on the disk and in the texts a save made beside it.
+QSet<QString> possibleTargets(const RecordText &record, const NamedFiles &named)
+{
+    QSet<QString> targets;
+    for (const QString &anchor : record.anchors) {
+        targets.insert(placeOf(anchor));
+        QStringList texts{anchor};
+        for (const BatchEntry &e : record.entries) {
+            if (placeOf(e.target) == placeOf(anchor))
+                texts << e.fresh << e.aside;
+        }
+        for (const QString &text : texts) {
+            if (text.isEmpty() || !named)
+                continue;
+            for (const QString &file : named(anchor, text)) {
+                targets.insert(placeOf(file));
+                if (const QString real = QFileInfo(file).canonicalFilePath(); !real.isEmpty())
+                    targets.insert(placeOf(real));
+            }
+        }
+    }
+    return targets;
+}
+
+bool sideFilesFit(const BatchEntry &e)
+{
+    return !e.target.isEmpty() && !hasNul(e.target) && !hasNul(e.fresh) && !hasNul(e.aside)
+           && besideItsTarget(e.fresh, e.target, "tmp") && besideItsTarget(e.aside, e.target, "old");
+}
+
+// Why the record is not one this save can have written; "" when it can be.
+QString checked(const RecordText &record, const QString &place, const NamedFiles &named, qsizetype size)
+{
+    const bool atItsPlace = std::any_of(record.anchors.begin(), record.anchors.end(), [&](const QString &anchor) {
+        return !hasNul(anchor) && recordPlace(anchor) == place;
+    });
+    if (!atItsPlace)
+        return QStringLiteral("it does not lie where a save of the files it names keeps its record");
+    if (!std::all_of(record.entries.begin(), record.entries.end(), sideFilesFit))
+        return QStringLiteral("it names a file that no save makes beside the file it writes");
+    // Before its commit line a save has changed no target, and its settling changes none:
+    // it only clears away what it made beside them (a new file a project names only in its
+    // new text may come before that text).
+    const QSet<QString> targets = possibleTargets(record, named);
+    for (const BatchEntry &e : record.entries) {
+        if (record.committed && !targets.contains(placeOf(e.target)))
+            return QStringLiteral("it names \"%1\", which its project does not name").arg(e.target);
+    }
+    if (size > recordBound(std::max<qsizetype>(targets.size(), qsizetype(record.entries.size()))))
+        return QStringLiteral("it is larger (%1 bytes) than a save of these files writes").arg(size);
+    return {};
 }
 
 bool ourOwn(const struct stat &info)
@@ -138,7 +195,20 @@ bool ourOwn(const struct stat &info)
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
-// The record's name beside the anchor; a long name is cut and told apart by a hash of it.
+// Why a record's file is not one this user's save made; "" when it is.
+QString notOurs(const struct stat &info)
+{
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("it is open to other users (mode %1)").arg(info.st_mode & 0777, 4, 8, QChar(u'0'));
+    return {};
+}
+
+// The record's name beside the anchor in older versions; a long name was cut and told
+// apart by a hash of it.
 QByteArray besideName(const QByteArray &name)
 {
     const QByteArray whole = "." + name + kSuffix;
@@ -153,11 +223,26 @@ bool makeFolder(const QByteArray &path)
     return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
 }
 
+// Why the folder may not hold this user's records; "" when it may.
+QString folderProblem(const QString &folder)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return QStringLiteral("\"%1\" cannot be made (%2)").arg(folder, systemReason(errno));
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("\"%1\" is not a folder").arg(folder);
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("\"%1\" belongs to another user").arg(folder);
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("\"%1\" is open to other users (mode %2)").arg(folder).arg(info.st_mode & 0777, 4, 8, QChar(u'0'));
+    return {};
+}
+
 } // namespace
 
 QByteArray recordHeader() { return QByteArray(kHeader) + "\npid " + QByteArray::number(qint64(::getpid())) + '\n'; }
 
-QByteArray placeLine(const QString &path) { return "place " + encoded(path) + '\n'; }
+QByteArray anchorLine(const QString &anchor) { return "anchor " + encoded(anchor) + '\n'; }
 
 QByteArray entryLine(size_t index, const BatchEntry &e)
 {
@@ -168,34 +253,51 @@ QByteArray entryLine(size_t index, const BatchEntry &e)
 QByteArray freshLine(size_t index, const BatchEntry &e)
 {
     return "new " + QByteArray::number(quint64(index)) + ' ' + encoded(e.fresh) + ' '
-           + QByteArray::number(quint64(e.freshId)) + '\n';
+           + QByteArray::number(quint64(e.freshId)) + (e.freshSum.isEmpty() ? QByteArray() : QByteArray(" ") + e.freshSum) + '\n';
 }
 
 QByteArray asideLine(size_t index, const BatchEntry &e)
 {
     return "aside " + QByteArray::number(quint64(index)) + ' ' + encoded(e.aside) + ' '
-           + QByteArray::number(quint64(e.asideId)) + '\n';
+           + QByteArray::number(quint64(e.asideId)) + (e.asideSum.isEmpty() ? QByteArray() : QByteArray(" ") + e.asideSum) + '\n';
 }
 
 bool beginsLikeARecord(const QByteArray &text)
 {
-    const QByteArray header = QByteArray(kHeader) + '\n';
-    return text.startsWith(header) || header.startsWith(text);
+    return QByteArray(QByteArray(kHeader) + '\n').startsWith(text);
 }
 
-std::optional<RecordText> parseRecord(const QByteArray &text)
+qint64 recordBound(qsizetype files)
 {
+    // A few lines a file, each naming up to three paths, with room for long names.
+    constexpr qint64 kPerFile = 8 << 10;
+    return std::min<qint64>(kRecordCap, kPerFile * (qint64(files) + 2));
+}
+
+std::optional<RecordText> parseRecord(const QByteArray &text, const QString &place, const NamedFiles &named,
+                                      QString *why)
+{
+    auto refused = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (text.size() > kRecordCap)
+        return refused(QStringLiteral("it is larger (%1 bytes) than any save's record").arg(text.size()));
     QList<QByteArray> lines = text.split('\n');
     lines.removeLast(); // what follows the last line end: a line cut off, or nothing
     if (lines.isEmpty() || lines.first() != kHeader)
-        return std::nullopt;
+        return refused(QStringLiteral("it is not a save record this version writes"));
     RecordText record;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (!takeLine(record, lines[i].split(' ')))
-            return std::nullopt;
+            return refused(QStringLiteral("its line %1 is not one a save record has").arg(i + 1));
     }
-    if (!namesOnlyItsOwnFiles(record))
-        return std::nullopt;
+    // Cut off before it named its anchor: nothing to act on.
+    if (record.anchors.isEmpty() && record.entries.empty())
+        return record;
+    if (const QString reason = checked(record, place, named, text.size()); !reason.isEmpty())
+        return refused(reason);
     return record;
 }
 
@@ -213,49 +315,114 @@ QString stateFolder(bool make)
     return folder;
 }
 
-QStringList recordPlaces(const QString &anchor)
+QString stateFolderProblem(bool make)
 {
-    const QFileInfo info(anchor);
-    const QString folder = info.absolutePath();
-    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(info.absoluteFilePath()), QCryptographicHash::Sha1);
-    return {folder + u'/' + QFile::decodeName(besideName(QFile::encodeName(info.fileName()))),
-            stateFolder(false) + u'/' + QString::fromLatin1(hash.toHex().left(24)) + QLatin1String(kSuffix)};
+    const QString folder = stateFolder(make);
+    if (const QString problem = folderProblem(QFileInfo(folder).absolutePath()); !problem.isEmpty())
+        return problem;
+    return folderProblem(folder);
 }
 
-RecordFile::Opened RecordFile::openExisting(const QString &path, bool change, std::unique_ptr<RecordFile> &file)
+QString recordPlace(const QString &anchor)
+{
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(placeOf(anchor)), QCryptographicHash::Sha256);
+    return stateFolder(false) + u'/' + QString::fromLatin1(hash.toHex().left(kHashLength)) + QLatin1String(kSuffix);
+}
+
+bool isRecordPlace(const QString &path)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{%1}\\%2$").arg(kHashLength).arg(QLatin1String(kSuffix)));
+    const QString folder = stateFolder(false) + u'/';
+    return path.startsWith(folder) && form.match(path.mid(folder.size())).hasMatch();
+}
+
+QString oldRecordBeside(const QString &anchor)
+{
+    const QFileInfo info(anchor);
+    return info.absolutePath() + u'/' + QFile::decodeName(besideName(QFile::encodeName(info.fileName())));
+}
+
+QStringList recordsInStateFolder()
+{
+    if (!stateFolderProblem(false).isEmpty())
+        return {};
+    QStringList places;
+    const QString folder = stateFolder(false);
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+        if (const QString place = folder + u'/' + name; isRecordPlace(place))
+            places << place;
+    }
+    return places;
+}
+
+QString setRecordAside(const QString &place)
+{
+    if (!isRecordPlace(place))
+        return {};
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = place + (n == 1 ? QStringLiteral(".left") : QStringLiteral(".left%1").arg(n));
+        const QByteArray to = QFile::encodeName(aside);
+        struct stat info {};
+        if (::lstat(to.constData(), &info) == 0)
+            continue;
+        return ::rename(QFile::encodeName(place).constData(), to.constData()) == 0 ? aside : QString();
+    }
+    return {};
+}
+
+RecordFile::Opened RecordFile::openExisting(const QString &path, bool change, std::unique_ptr<RecordFile> &file,
+                                            QString *why)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), (change ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    // A pipe in its place would block an open without O_NONBLOCK.
+    const int fd = ::open(name.constData(), (change ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP && why)
+            *why = QStringLiteral("it is a link");
+        else if (errno != ENOENT && why)
+            *why = systemReason(errno);
         return errno == ENOENT ? Opened::Missing : errno == ELOOP ? Opened::NotOurs : Opened::Failed;
+    }
     file.reset(new RecordFile(path, fd));
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !ourOwn(held)) {
+        if (why)
+            *why = notOurs(held);
+        file.reset();
+        return Opened::NotOurs;
+    }
     if (::flock(fd, (change ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         file.reset();
         return errno == EWOULDBLOCK ? Opened::Busy : Opened::Failed;
     }
-    struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) != 0 || ::lstat(name.constData(), &named) != 0 || held.st_ino != named.st_ino) {
+    if (::lstat(name.constData(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
         file.reset(); // removed while it was being opened: its save ended
         return Opened::Missing;
-    }
-    if (!ourOwn(held)) {
-        file.reset();
-        return Opened::NotOurs;
     }
     return Opened::Done;
 }
 
-RecordFile::Opened RecordFile::openForSave(const QString &path, std::unique_ptr<RecordFile> &file, int &error)
+RecordFile::Opened RecordFile::openForSave(const QString &path, std::unique_ptr<RecordFile> &file, int &error,
+                                           QString *why)
 {
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
             error = errno;
+            if (why)
+                *why = errno == ELOOP ? QStringLiteral("it is a link") : systemReason(errno);
             return errno == ELOOP ? Opened::NotOurs : Opened::Failed;
         }
         file.reset(new RecordFile(path, fd));
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !ourOwn(held)) {
+            if (why)
+                *why = notOurs(held);
+            file.reset();
+            return Opened::NotOurs;
+        }
         // Another process saving the same files is given a few seconds to end.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -266,10 +433,9 @@ RecordFile::Opened RecordFile::openForSave(const QString &path, std::unique_ptr<
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 && held.st_ino == named.st_ino)
-            return ourOwn(held) ? Opened::Done : (file.reset(), Opened::NotOurs);
+        if (::lstat(name.constData(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+            return Opened::Done;
         file.reset(); // the save before this one removed it meanwhile: a new one is made
     }
     error = EAGAIN;
@@ -278,12 +444,28 @@ RecordFile::Opened RecordFile::openForSave(const QString &path, std::unique_ptr<
 
 RecordFile::~RecordFile() { ::close(m_fd); }
 
-QByteArray RecordFile::text() const
+std::optional<QByteArray> RecordFile::text(qint64 limit, QString *why) const
 {
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0 || info.st_size > limit) {
+        if (why)
+            *why = QStringLiteral("it is larger (%1 bytes) than any save's record").arg(qint64(info.st_size));
+        return std::nullopt;
+    }
     QByteArray text;
-    if (::lseek(m_fd, 0, SEEK_SET) == 0)
-        readOpenFile(m_fd, text, 0, std::numeric_limits<int>::max());
+    const int error = ::lseek(m_fd, 0, SEEK_SET) == 0 ? readOpenFile(m_fd, text, info.st_size, limit) : errno;
+    if (error != 0) {
+        if (why)
+            *why = error == EFBIG ? QStringLiteral("it grew past the size of any save's record") : systemReason(error);
+        return std::nullopt;
+    }
     return text;
+}
+
+bool RecordFile::empty() const
+{
+    struct stat info {};
+    return ::fstat(m_fd, &info) == 0 && info.st_size == 0;
 }
 
 int RecordFile::clear(const FileWriteCalls &calls)
@@ -303,44 +485,41 @@ void RecordFile::remove(const FileWriteCalls &calls)
     calls.unlink(QFile::encodeName(m_path).constData());
 }
 
-QString SaveRecord::keepBeside(const QString &anchor, const Settle &settle)
+QString SaveRecord::keepFor(const QString &anchor, const Settle &settle)
 {
-    const QStringList places = recordPlaces(anchor);
+    const QString place = recordPlace(anchor);
     for (const auto &copy : m_copies) {
-        if (places.contains(copy->path()))
+        if (copy->path() == place)
             return {};
     }
+    if (const QString problem = stateFolderProblem(true); !problem.isEmpty())
+        raiseWriteError(75, anchor, QStringLiteral("no record of the save can be kept: ") + problem);
     int error = 0;
-    for (qsizetype i = 0; i < places.size(); ++i) {
-        const QString &place = places[i];
-        const bool last = i + 1 == places.size();
-        if (last)
-            stateFolder(true);
-        else if (writeRefusal(QFileInfo(place).absolutePath(), true) != 0)
-            continue;
-        std::unique_ptr<RecordFile> file;
-        QString found;
-        RecordFile::Opened opened = RecordFile::openForSave(place, file, error);
-        // A record a cut-off save left is settled and removed; this save makes its own.
-        if (opened == RecordFile::Opened::Done && !file->text().isEmpty()) {
-            found = settle(*file);
-            file.reset();
-            opened = RecordFile::openForSave(place, file, error);
-        }
-        if (opened == RecordFile::Opened::Busy)
-            raiseError(75, errorText(75) + QStringLiteral(": another program is saving \"%1\" now; nothing was written").arg(anchor));
-        if (opened != RecordFile::Opened::Done)
-            continue;
+    QString why;
+    std::unique_ptr<RecordFile> file;
+    QString found;
+    RecordFile::Opened opened = RecordFile::openForSave(place, file, error, &why);
+    // A record a cut-off save left is settled and removed (or, when it cannot be taken,
+    // set aside); this save makes its own.
+    if (opened == RecordFile::Opened::Done && !file->empty()) {
+        found = settle(*file);
+        file.reset();
+        opened = RecordFile::openForSave(place, file, error, &why);
+    }
+    if (opened == RecordFile::Opened::Busy)
+        raiseError(75, errorText(75) + QStringLiteral(": another program is saving \"%1\" now; nothing was written").arg(anchor));
+    if (opened == RecordFile::Opened::NotOurs)
+        raiseWriteError(75, anchor, QStringLiteral("the record \"%1\" is not this user's own: %2").arg(place, why));
+    if (opened == RecordFile::Opened::Done) {
         if (m_text.isEmpty())
             m_text = recordHeader();
-        if ((error = file->clear(m_calls)) != 0 || (error = file->append(m_calls, m_text)) != 0) {
+        if ((error = file->clear(m_calls)) == 0 && (error = file->append(m_calls, m_text)) == 0) {
+            m_copies.push_back(std::move(file));
+            if ((error = append(anchorLine(anchor))) == 0)
+                return found;
+        } else {
             file->remove(m_calls);
-            break;
         }
-        m_copies.push_back(std::move(file));
-        if ((error = append(placeLine(place))) != 0)
-            break;
-        return found;
     }
     raiseWriteError(75, anchor, systemReason(error ? error : EACCES));
 }

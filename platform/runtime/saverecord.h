@@ -1,13 +1,15 @@
 #pragma once
 // The record a batch write keeps while it replaces files (atomicwrite.h): each file it
-// writes, where the new and the old text lie, and how far it got. It is named
-// ".NAME.tolvan-save" beside an anchor file (a project's file, or the batch's first
-// file), or, where that folder may not be written, kept in the user's state folder
-// ($XDG_STATE_HOME/Tolvan/saves). The save holds a lock on every copy while it lasts and
-// removes them at its end: a record no process holds a lock on was left by a save that a
-// kill or a power loss cut off, and the next open of the project settles it
-// (saverecovery.h). Only records of this user, open to no one else, are taken, and only
-// when they name no file but their targets and what the save made beside them.
+// writes, where the new and the old text lie, and how far it got. Records lie only in the
+// user's private state folder ($XDG_STATE_HOME/Tolvan/saves, 0700, this user's), each
+// named by a hash of the file it is anchored at (a project's file, or the one file of a
+// lone write): nothing that lies beside a project is ever read as a record. The save
+// holds a lock on every copy while it lasts and removes them at its end: a record no
+// process holds a lock on was left by a save that a kill or a power loss cut off, and the
+// next open of the project (or the next start of a program, saverecovery.h) settles it.
+// A record is taken only when it is a regular file of this user, open to no one else, of
+// a size that fits its save, and names no file but its anchors, the files they name and
+// what the save made beside them.
 #include "batchentry.h"
 #include "atomicwrite.h"
 
@@ -24,7 +26,7 @@ namespace vb {
 
 struct RecordText {
     qint64 pid = 0;
-    QStringList places; // every copy of the record
+    QStringList anchors; // a copy of the record lies at each one's recordPlace
     std::vector<BatchEntry> entries;
     bool committed = false; // every new file was written and flushed; the replacing began
     bool undoing = false;   // a step failed and the originals were being put back
@@ -32,41 +34,67 @@ struct RecordText {
 
 // The record's text as lines: what each line adds. Paths are written percent-encoded.
 QByteArray recordHeader();
-QByteArray placeLine(const QString &path);
+QByteArray anchorLine(const QString &anchor);
 QByteArray entryLine(size_t index, const BatchEntry &e);
 QByteArray freshLine(size_t index, const BatchEntry &e);
 QByteArray asideLine(size_t index, const BatchEntry &e);
 inline constexpr char kCommitLine[] = "commit\n";
 inline constexpr char kUndoLine[] = "undo\n";
-// Whether the text is a record's beginning, however short.
+// Whether the text is a record's first line, or the beginning of one: what a save cut off
+// as it began its record left.
 bool beginsLikeARecord(const QByteArray &text);
-// Nothing when the text is no record, or names a file that is neither one of its targets
-// nor made beside one (sidefile.h); a last line cut off is left out.
-std::optional<RecordText> parseRecord(const QByteArray &text);
 
-// Where a record of a batch anchored at the file may lie: beside it, then in the user's
-// state folder.
-QStringList recordPlaces(const QString &anchor);
+// The one reader of a record's bytes, found at `place`: the record, or nothing with why.
+// It is taken only when it lies at the place of one of its anchors, is no larger than a
+// save of their files writes (recordBound), and each target is an anchor or a file that
+// `named` gives for one, each file made beside a target a side name of it (sidefile.h) in
+// its folder or the state folder. A last line cut off is left out.
+std::optional<RecordText> parseRecord(const QByteArray &text, const QString &place, const NamedFiles &named,
+                                      QString *why = nullptr);
+// The most bytes a record of a save of so many files holds.
+qint64 recordBound(qsizetype files);
+inline constexpr qint64 kRecordCap = 4 << 20;
+
+// Where the record of a batch anchored at the file lies: in the user's state folder,
+// named by a hash of the file's full path (its folder's links resolved).
+QString recordPlace(const QString &anchor);
+// Whether path is a record's place in the state folder (the name form recordPlace gives).
+bool isRecordPlace(const QString &path);
+// The name an older save gave its record beside the anchor; never read, only named.
+QString oldRecordBeside(const QString &anchor);
 // The user's folder for records and copies of files whose own folder may not be written.
 QString stateFolder(bool make);
+// Why the state folder may not hold records (another user's, open to others, a link); ""
+// when it is this user's own. Made, 0700, when `make` and missing.
+QString stateFolderProblem(bool make);
+// The state folder's records, as their places.
+QStringList recordsInStateFolder();
+// Moves a record that cannot be taken out of its place, to a name no one looks at again;
+// that name, or "" when it could not be moved.
+QString setRecordAside(const QString &place);
 
 // One copy of a record, open and locked.
 class RecordFile {
 public:
     enum class Opened { Done, Missing, Busy, NotOurs, Failed };
-    // An existing record, locked for this process alone (shared when only read); Busy
-    // when a save that is still running holds it.
-    static Opened openExisting(const QString &path, bool change, std::unique_ptr<RecordFile> &file);
+    // An existing record, opened without blocking or following a link, locked for this
+    // process alone (shared when only read); Busy when a save that is still running
+    // holds it; NotOurs, with why, when it is no regular file of this user's alone.
+    static Opened openExisting(const QString &path, bool change, std::unique_ptr<RecordFile> &file,
+                               QString *why = nullptr);
     // A record to write, made when missing; waits a few seconds for a save of the same
     // files by another process to end. `error` gets the OS's reason for Failed.
-    static Opened openForSave(const QString &path, std::unique_ptr<RecordFile> &file, int &error);
+    static Opened openForSave(const QString &path, std::unique_ptr<RecordFile> &file, int &error,
+                              QString *why = nullptr);
     ~RecordFile();
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;
 
     const QString &path() const { return m_path; }
     int fd() const { return m_fd; }
-    QByteArray text() const;
+    // The whole text; nothing, with why, when the file is larger than limit bytes.
+    std::optional<QByteArray> text(qint64 limit, QString *why = nullptr) const;
+    bool empty() const;
     // Empties the record (a new save begins in it).
     int clear(const FileWriteCalls &calls);
     int append(const FileWriteCalls &calls, const QByteArray &line);
@@ -87,10 +115,10 @@ public:
     SaveRecord(const SaveRecord &) = delete;
     SaveRecord &operator=(const SaveRecord &) = delete;
 
-    // Keeps a copy beside the anchor, raising 75 when none can be kept. A record found
+    // Keeps a copy at the anchor's place, raising 75 when none can be kept. A record found
     // there that a cut-off save left is handed to `settle` first, which says what it did.
     using Settle = std::function<QString(RecordFile &)>;
-    QString keepBeside(const QString &anchor, const Settle &settle);
+    QString keepFor(const QString &anchor, const Settle &settle);
     bool isOpen() const { return !m_copies.empty(); }
     // Each line in every copy; the OS's error number, 0 when written.
     int append(const QByteArray &line);

@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vb {
@@ -61,13 +66,14 @@ QString outcome(const Census &after, int total)
     return QStringLiteral("%1 hold their new text, %2 their old").arg(after.fresh).arg(after.old);
 }
 
-// The other copies of the record (a save of several projects keeps one beside each), each
+// The other copies of the record (a save of several projects keeps one for each), each
 // locked; false when another process holds one. A copy holds the same lines, one of the
 // two perhaps a few further on: a place holding anything else is no copy and is left.
 bool holdCopies(const RecordText &r, const QString &held, const QByteArray &text,
                 std::vector<std::unique_ptr<RecordFile>> &copies)
 {
-    for (const QString &place : r.places) {
+    for (const QString &anchor : r.anchors) {
+        const QString place = recordPlace(anchor);
         if (place == held)
             continue;
         std::unique_ptr<RecordFile> copy;
@@ -76,11 +82,26 @@ bool holdCopies(const RecordText &r, const QString &held, const QByteArray &text
             return false;
         if (opened != RecordFile::Opened::Done)
             continue;
-        const QByteArray other = copy->text();
-        if (!other.isEmpty() && (other.startsWith(text) || text.startsWith(other)))
+        const std::optional<QByteArray> other = copy->text(kRecordCap);
+        if (other && !other->isEmpty() && (other->startsWith(text) || text.startsWith(*other)))
             copies.push_back(std::move(copy));
     }
     return true;
+}
+
+// Why a step on the file failed, as its files show it: an error number of the system
+// may speak of a file the save made beside it.
+QString stepReason(const BatchEntry &e, int error)
+{
+    if (holding(e) == Holding::Changed)
+        return QStringLiteral("it was changed by another program since");
+    if (error == ESTALE || error == ENOENT) {
+        if (e.kind != EntryKind::InPlace && newTextKeptAt(e).isEmpty() && holding(e) != Holding::New)
+            return QStringLiteral("the new text the save wrote for it is no longer beside it");
+        if (oldTextKeptAt(e).isEmpty() && holding(e) != Holding::Old)
+            return QStringLiteral("its old text is no longer beside it");
+    }
+    return systemReason(error);
 }
 
 struct Settling {
@@ -105,7 +126,7 @@ struct Settling {
             if (holding(e) == Holding::Changed)
                 continue;
             if (const int error = forward(e, calls, [this](const BatchEntry &a) { return asideNamed(a); }); error != 0) {
-                failed = QStringLiteral("%1: %2").arg(quoted(e.target), systemReason(error));
+                failed = QStringLiteral("%1: %2").arg(quoted(e.target), stepReason(e, error));
                 file.append(calls, kUndoLine);
                 return false;
             }
@@ -123,7 +144,7 @@ struct Settling {
                 keep[i] = Keep::OldText;
                 const QString kept = oldTextKeptAt(e);
                 problems << QStringLiteral("%1 could not be put back (%2)%3")
-                                .arg(quoted(e.target), systemReason(error),
+                                .arg(quoted(e.target), stepReason(e, error),
                                      kept.isEmpty() ? QString() : QStringLiteral(": its old text is kept as ") + quoted(kept));
             }
         }
@@ -170,7 +191,7 @@ QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
     Settling s{r, file, calls, {}, {}, {}};
     s.leaveChanged();
     const bool forth = r.committed && !r.undoing && s.finish();
-    if (!forth)
+    if (!forth && r.committed)
         s.undo();
     const int removed = s.clearAwayAll();
     const Census after = census(r.entries);
@@ -200,28 +221,55 @@ QString described(const RecordText &r, const QString &path)
                       .arg(r.committed ? QStringLiteral("finishes") : QStringLiteral("clears"));
 }
 
+// The process a record names, read without blocking; 0 when it names none.
+qint64 pidIn(const QString &path)
+{
+    std::unique_ptr<RecordFile> file;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    QByteArray head(256, '\0');
+    struct stat info {};
+    const ssize_t n = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::read(fd, head.data(), size_t(head.size())) : -1;
+    ::close(fd);
+    const QList<QByteArray> lines = head.left(n > 0 ? n : 0).split('\n');
+    return lines.size() > 2 && lines[1].startsWith("pid ") ? lines[1].mid(4).toLongLong() : 0;
+}
+
 QString running(const QString &path)
 {
-    QFile file(path);
-    const std::optional<RecordText> r = file.open(QIODevice::ReadOnly) ? parseRecord(file.read(1 << 16)) : std::nullopt;
+    const qint64 pid = pidIn(path);
     return QStringLiteral("A save of these files is running in another program (%1record %2); it is left alone.")
-        .arg(r ? QStringLiteral("process %1, ").arg(r->pid) : QString(), quoted(path));
+        .arg(pid > 0 ? QStringLiteral("process %1, ").arg(pid) : QString(), quoted(path));
+}
+
+// What is said of a record that cannot be taken; `aside`: where it was moved, if it was.
+QString leftAsItIs(const QString &path, const QString &why, const QString &aside)
+{
+    QString text = QStringLiteral("A save record %1 was found and left as it is, none of the files it names touched: %2.")
+                       .arg(quoted(path), why);
+    if (!aside.isEmpty())
+        text += QStringLiteral(" It now lies at %1, where it is not looked at again.").arg(quoted(aside));
+    return text;
 }
 
 } // namespace
 
-QString settleCutOffSave(RecordFile &record, const FileWriteCalls &calls)
+QString settleCutOffSave(RecordFile &record, const NamedFiles &named, const FileWriteCalls &calls)
 {
-    const QByteArray text = record.text();
-    std::optional<RecordText> r = parseRecord(text);
+    QString why;
+    const std::optional<QByteArray> text = record.text(kRecordCap, &why);
+    std::optional<RecordText> r = text ? parseRecord(*text, record.path(), named, &why) : std::nullopt;
     if (!r) {
         // Only what a save cut off while it wrote the record's first line looks so.
-        if (beginsLikeARecord(text))
+        if (text && beginsLikeARecord(*text)) {
             record.remove(calls);
-        return {};
+            return {};
+        }
+        return leftAsItIs(record.path(), why, setRecordAside(record.path()));
     }
     std::vector<std::unique_ptr<RecordFile>> copies;
-    if (!holdCopies(*r, record.path(), text, copies))
+    if (!holdCopies(*r, record.path(), *text, copies))
         return running(record.path());
     const QString said = settled(*r, record, calls);
     for (const auto &copy : copies)
@@ -232,18 +280,53 @@ QString settleCutOffSave(RecordFile &record, const FileWriteCalls &calls)
 
 namespace {
 
-// What `take` says of each record beside the anchor, each opened for a change or to be read.
-QStringList eachRecord(const QString &anchor, bool change, const std::function<QString(RecordFile &)> &take)
+// What `take` says of the record at the place, opened for a change or to be read.
+QString eachRecord(const QString &place, bool change, const std::function<QString(RecordFile &)> &take)
+{
+    std::unique_ptr<RecordFile> file;
+    QString why;
+    switch (RecordFile::openExisting(place, change, file, &why)) {
+    case RecordFile::Opened::Busy:
+        return running(place);
+    case RecordFile::Opened::NotOurs:
+        return leftAsItIs(place, why, change ? setRecordAside(place) : QString());
+    case RecordFile::Opened::Done:
+        return take(*file);
+    case RecordFile::Opened::Missing:
+    case RecordFile::Opened::Failed:
+        break;
+    }
+    return {};
+}
+
+QString describe(RecordFile &file, const NamedFiles &named)
+{
+    QString why;
+    const std::optional<QByteArray> text = file.text(kRecordCap, &why);
+    const std::optional<RecordText> r = text ? parseRecord(*text, file.path(), named, &why) : std::nullopt;
+    if (r)
+        return described(*r, file.path());
+    return text && beginsLikeARecord(*text) ? QString() : leftAsItIs(file.path(), why, {});
+}
+
+// A record an older version kept beside the project: what lies there came with the
+// project's folder and is never read.
+QStringList besideTheAnchor(const QString &anchor)
+{
+    const QString beside = oldRecordBeside(anchor);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(beside).constData(), &info) != 0)
+        return {};
+    return {QStringLiteral("%1 lies beside the project with the name a save's record once had; records are kept only "
+                           "in %2, so it is not read, and it is left as it is.")
+                .arg(quoted(beside), quoted(stateFolder(false)))};
+}
+
+QStringList each(const QStringList &places, bool change, const std::function<QString(RecordFile &)> &take)
 {
     QStringList said;
-    for (const QString &place : recordPlaces(anchor)) {
-        std::unique_ptr<RecordFile> file;
-        const RecordFile::Opened opened = RecordFile::openExisting(place, change, file);
-        if (opened == RecordFile::Opened::Busy)
-            said << running(place);
-        if (opened != RecordFile::Opened::Done)
-            continue;
-        if (const QString text = take(*file); !text.isEmpty())
+    for (const QString &place : places) {
+        if (const QString text = eachRecord(place, change, take); !text.isEmpty())
             said << text;
     }
     return said;
@@ -251,17 +334,46 @@ QStringList eachRecord(const QString &anchor, bool change, const std::function<Q
 
 } // namespace
 
-QStringList describeCutOffSaves(const QString &anchor)
+QStringList describeCutOffSaves(const QString &anchor, const NamedFiles &named)
 {
-    return eachRecord(anchor, false, [](RecordFile &file) {
-        const std::optional<RecordText> r = parseRecord(file.text());
-        return r ? described(*r, file.path()) : QString();
+    return besideTheAnchor(anchor)
+           + each({recordPlace(anchor)}, false, [&named](RecordFile &file) { return describe(file, named); });
+}
+
+QStringList finishCutOffSaves(const QString &anchor, const NamedFiles &named, const FileWriteCalls &calls)
+{
+    return besideTheAnchor(anchor) + each({recordPlace(anchor)}, true, [&](RecordFile &file) {
+               return settleCutOffSave(file, named, calls);
+           });
+}
+
+namespace {
+
+// What `take` says of each record in the state folder whose anchors are all `taken`,
+// headed by its first anchor; records that cannot be taken are said of each time.
+QStringList everyRecord(const NamedFiles &named, const AnchorFilter &taken, bool change,
+                        const std::function<QString(RecordFile &)> &take)
+{
+    return each(recordsInStateFolder(), change, [&](RecordFile &file) {
+        const std::optional<QByteArray> text = file.text(kRecordCap);
+        const std::optional<RecordText> r = text ? parseRecord(*text, file.path(), named) : std::nullopt;
+        if (r && !std::all_of(r->anchors.begin(), r->anchors.end(), taken))
+            return QString();
+        const QString said = take(file);
+        return r && !said.isEmpty() ? r->anchors.first() + QStringLiteral(": ") + said : said;
     });
 }
 
-QStringList finishCutOffSaves(const QString &anchor, const FileWriteCalls &calls)
+} // namespace
+
+QStringList describeEveryCutOffSave(const NamedFiles &named, const AnchorFilter &taken)
 {
-    return eachRecord(anchor, true, [&calls](RecordFile &file) { return settleCutOffSave(file, calls); });
+    return everyRecord(named, taken, false, [&named](RecordFile &file) { return describe(file, named); });
+}
+
+QStringList finishEveryCutOffSave(const NamedFiles &named, const AnchorFilter &taken, const FileWriteCalls &calls)
+{
+    return everyRecord(named, taken, true, [&](RecordFile &file) { return settleCutOffSave(file, named, calls); });
 }
 
 } // namespace vb

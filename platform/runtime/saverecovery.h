@@ -6,8 +6,10 @@
 // was putting its originals back when it was cut off, it is undone instead. Either way
 // the files it made beside its targets go and one text says what was found and done. A
 // file another program changed since is left as it is, with the texts the save had for
-// it kept beside it and named. A record that a running save holds is left alone.
+// it kept beside it and named. A record that a running save holds is left alone; one that
+// cannot be taken (saverecord.h) is named once, with why, and nothing it names is touched.
 #include "atomicwrite.h"
+#include "saverecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,12 +18,21 @@ namespace vb {
 
 class RecordFile;
 
-// What the records of cut-off saves anchored at the file say, one text each; nothing is
-// changed.
-QStringList describeCutOffSaves(const QString &anchor);
-// Settles each of them; one text each, saying what it found and did.
-QStringList finishCutOffSaves(const QString &anchor, const FileWriteCalls &calls = systemWriteCalls());
+// What the record of a cut-off save anchored at the file says, one text each; nothing is
+// changed. `named`: the files a project file names (saverecord.h); without it a record
+// may name no file but its anchors.
+QStringList describeCutOffSaves(const QString &anchor, const NamedFiles &named = {});
+// Settles it; one text each, saying what it found and did.
+QStringList finishCutOffSaves(const QString &anchor, const NamedFiles &named = {},
+                              const FileWriteCalls &calls = systemWriteCalls());
 // Settles the record held open, with its other copies.
-QString settleCutOffSave(RecordFile &record, const FileWriteCalls &calls);
+QString settleCutOffSave(RecordFile &record, const NamedFiles &named, const FileWriteCalls &calls);
+// Every record this user's cut-off saves and writes left in the state folder whose
+// anchors are all `taken`, described or settled, one text each, headed by its anchor. A
+// record that cannot be taken is named (and, when settling, set aside) whatever its anchors.
+using AnchorFilter = std::function<bool(const QString &anchor)>;
+QStringList describeEveryCutOffSave(const NamedFiles &named, const AnchorFilter &taken);
+QStringList finishEveryCutOffSave(const NamedFiles &named, const AnchorFilter &taken,
+                                  const FileWriteCalls &calls = systemWriteCalls());
 
 } // namespace vb

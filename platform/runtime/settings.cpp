@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "saverecord.h"
 #include "settingslines.h"
 #include "textfile.h"
 #include "vberror.h"
@@ -9,8 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vb {
 
@@ -39,6 +46,27 @@ QString unreadable(const QString &path, const FileRead &read)
     return QStringLiteral("cannot read the settings \"") + path + QStringLiteral("\" (") + read.reason + u')';
 }
 
+// The folder for a use's private copies: in the user's state folder, named by this process,
+// so that a start after a kill can clear away what a dead one left; the system's temporary
+// folder only where the state folder cannot be used.
+QString scratchTemplate()
+{
+    if (stateFolderProblem(true).isEmpty()) {
+        const QString scratch = QFileInfo(stateFolder(false)).absolutePath() + QStringLiteral("/scratch");
+        if (QDir().mkpath(scratch) && QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return scratch + QStringLiteral("/settings-%1-XXXXXX").arg(QCoreApplication::applicationPid());
+    }
+    return QDir::tempPath() + QStringLiteral("/Tolvan-XXXXXX");
+}
+
+// A private copy: no other program reads it, and it goes with its folder.
+void writeCopy(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        raiseError(75, errorText(75) + QStringLiteral(": cannot write a copy of the settings (") + file.errorString() + u')');
+}
+
 SettingsValues valuesOf(const QSettings &store)
 {
     SettingsValues values;
@@ -63,7 +91,7 @@ public:
         const FileRead read = readRegularFile(m_target);
         m_unreadable = unreadable(m_target, read);
         if (read.error == 0) {
-            writeFileAtomic(copy, read.bytes);
+            writeCopy(copy, read.bytes);
             m_original = read.bytes;
         }
         m_store = std::make_unique<QSettings>(copy, QSettings::IniFormat);
@@ -114,7 +142,7 @@ private:
     bool readsBack(const QByteArray &bytes) const
     {
         const QString check = m_dir.filePath(QStringLiteral("check.ini"));
-        writeFileAtomic(check, bytes);
+        writeCopy(check, bytes);
         const QSettings back(check, QSettings::IniFormat);
         const QStringList keys = m_store->allKeys();
         if (back.allKeys().size() != keys.size())
@@ -130,7 +158,7 @@ private:
     QString m_unreadable;
     std::optional<QByteArray> m_original; // the file as read; none when there was none
     SettingsValues m_before;
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{scratchTemplate()};
     std::unique_ptr<QSettings> m_store;
 };
 
@@ -178,6 +206,26 @@ QString storedKey(const QSettings &store, const QString &key)
 }
 
 } // namespace
+
+void clearLeftSettingsCopies()
+{
+    const QDir scratch(QFileInfo(stateFolder(false)).absolutePath() + QStringLiteral("/scratch"));
+    if (!stateFolderProblem(false).isEmpty())
+        return;
+    static const QRegularExpression form(QStringLiteral("^settings-(\\d+)-"));
+    for (const QString &name : scratch.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = form.match(name);
+        if (!m.hasMatch() || ::kill(pid_t(m.captured(1).toLongLong()), 0) == 0 || errno != ESRCH)
+            continue;
+        const QString folder = scratch.filePath(name);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        for (const QString &file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            ::unlink(QFile::encodeName(folder + u'/' + file).constData());
+        ::rmdir(QFile::encodeName(folder).constData());
+    }
+}
 
 QString settingsReadProblem(const QString &appName)
 {

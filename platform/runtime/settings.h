@@ -22,6 +22,8 @@ void DeleteSetting(const QString &appName, const QString &section, const QString
 // The keys and values of a section, in the store's order.
 QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section);
 
+// Clears away the private copies that a use of the settings killed meanwhile left.
+void clearLeftSettingsCopies();
 // Why the application's settings file cannot be read, with its path; "" when
 // it can be read or does not exist yet.
 QString settingsReadProblem(const QString &appName);

@@ -238,12 +238,27 @@ QString nameFromAttribute(QStringView line)
 
 } // namespace
 
+namespace {
+
+constexpr std::pair<const char *, const char *> kCompanions[] = {
+    {"frm", "frx"}, {"ctl", "ctx"}, {"pag", "pgx"}, {"dob", "dox"}, {"dsr", "dca"}};
+
+} // namespace
+
+QString companionNameOf(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    for (const auto &[ext, companion] : kCompanions) {
+        if (info.suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) == 0)
+            return info.path() + u'/' + info.completeBaseName() + u'.' + QLatin1String(companion);
+    }
+    return {};
+}
+
 QString companionFileOf(const QString &fileName, FolderIndex &folders)
 {
-    static constexpr std::pair<const char *, const char *> companions[] = {
-        {"frm", "frx"}, {"ctl", "ctx"}, {"pag", "pgx"}, {"dob", "dox"}, {"dsr", "dca"}};
     const QFileInfo info(fileName);
-    for (const auto &[ext, companion] : companions) {
+    for (const auto &[ext, companion] : kCompanions) {
         if (info.suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) != 0)
             continue;
         const QString wanted = info.completeBaseName() + u'.' + QLatin1String(companion);

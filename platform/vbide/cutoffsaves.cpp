@@ -1,11 +1,13 @@
-// Saves of a project that a kill or a power loss cut off: their records lie beside each
-// project file a save wrote (runtime/saverecord.h), so a group is looked at project by
-// project.
+// Saves of a project that a kill or a power loss cut off: their records lie in the user's
+// state folder, one for each project file a save wrote (runtime/saverecord.h), so a group
+// is looked at project by project. A record may name no file but its project file, the
+// files that names and their companions.
 #include "filelines.h"
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
 #include <runtime/saverecovery.h>
+#include <runtime/settings.h>
 #include <runtime/textcodec.h>
 
 #include <QFileInfo>
@@ -45,9 +47,53 @@ QList<LoadMessage> said(const QString &path, QStringList (*look)(const QString &
     return messages;
 }
 
-QStringList finish(const QString &anchor) { return vb::finishCutOffSaves(anchor); }
+QStringList finish(const QString &anchor) { return vb::finishCutOffSaves(anchor, filesNamedBy); }
+
+QStringList describe(const QString &anchor) { return vb::describeCutOffSaves(anchor, filesNamedBy); }
+
+bool isProjectFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("vbp"), Qt::CaseInsensitive) == 0;
+}
+
+// A project's own saves are settled when it is opened, where their texts are said.
+bool notAProject(const QString &anchor) { return !isProjectFile(anchor); }
 
 } // namespace
+
+QStringList filesNamedBy(const QString &anchor, const QString &text)
+{
+    if (!isProjectFile(anchor))
+        return {};
+    const vb::FileRead read = vb::readRegularFile(text);
+    if (read.error != 0)
+        return {};
+    const FileLines lines(vb::decode1252(read.bytes));
+    const QString folder = vb::folderPart(anchor);
+    QStringList named;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString line = lines.text(i);
+        if (line.startsWith(u'['))
+            break; // the sections after the project's own lines name no file
+        const QString path = componentLinePath(line.left(line.indexOf(u'=')).trimmed(), line);
+        if (path.isEmpty() || path.contains(QChar(0)))
+            continue;
+        const QString file = namedFilePath(folder, path);
+        named << file;
+        if (const QString companion = companionNameOf(file); !companion.isEmpty())
+            named << companion << companionFileOf(file);
+    }
+    named.removeAll(QString());
+    return named;
+}
+
+QStringList finishEveryCutOffWrite()
+{
+    vb::clearLeftSettingsCopies();
+    return vb::finishEveryCutOffSave(filesNamedBy, notAProject);
+}
+
+QStringList everyCutOffWrite() { return vb::describeEveryCutOffSave(filesNamedBy, notAProject); }
 
 QList<LoadMessage> finishCutOffSaves(const QString &projectOrGroup)
 {
@@ -56,7 +102,7 @@ QList<LoadMessage> finishCutOffSaves(const QString &projectOrGroup)
 
 QList<LoadMessage> cutOffSaves(const QString &projectOrGroup)
 {
-    return said(projectOrGroup, vb::describeCutOffSaves);
+    return said(projectOrGroup, describe);
 }
 
 QList<LoadMessage> notSaidAgain(const QList<LoadMessage> &settled, const QList<LoadMessage> &loadMessages)

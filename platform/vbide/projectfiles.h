@@ -37,6 +37,16 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path);
 QList<LoadMessage> finishCutOffSaves(const QString &projectOrGroup);
 // The same, only naming them.
 QList<LoadMessage> cutOffSaves(const QString &projectOrGroup);
+// Settles every lone write of this user that a kill cut off (records in the user's state
+// folder; a project's saves are settled when it is opened), and clears away the copies a
+// killed use of the settings left, as a program does when it starts; one text each.
+QStringList finishEveryCutOffWrite();
+// The same, only naming them.
+QStringList everyCutOffWrite();
+// The files a project file names (its components and their binary companions), read from
+// `text`: the anchor itself, or a copy of its text a save made beside it. Nothing for a
+// file that is no project file.
+QStringList filesNamedBy(const QString &anchor, const QString &text);
 // Of what finishCutOffSaves said, what the load that followed did not say again: a save
 // still running in another program is left to the load's own message, said once.
 QList<LoadMessage> notSaidAgain(const QList<LoadMessage> &settled, const QList<LoadMessage> &loadMessages);
@@ -88,6 +98,8 @@ vb::FileRead namedFileRead(const QString &path);
 QString notesFileOf(const QString &projectFile);
 // The binary companion of a designer file (.frx for .frm, ...); "" when it has none.
 QString companionFileOf(const QString &fileName);
+// The name a designer file's companion has or would have; "" for a file of another kind.
+QString companionNameOf(const QString &fileName);
 QString companionFileOf(const QString &fileName, FolderIndex &folders);
 
 // The bytes of a component's file / a project's file as the model now has them; edit may

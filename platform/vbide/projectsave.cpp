@@ -559,7 +559,7 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
         // the save ends: a save of the same files by another program ends first, and what it
         // wrote is found below.
         for (const ProjectSave &plan : plans)
-            staging->batch.recordBeside(plan.project->FileName());
+            staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
         if (!overwritesChanged(plans, options)) {
             result.cancelled = true;
             return result;

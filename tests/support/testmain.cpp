@@ -4,6 +4,7 @@
 #include <runtime/guistartup.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +18,9 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    // Records of saves and copies of settings go to a state folder of the process's own.
+    QTemporaryDir stateDir;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir.path()));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
     QApplication::setOrganizationName(QStringLiteral("TolvanTests"));

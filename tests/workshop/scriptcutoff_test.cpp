@@ -295,7 +295,7 @@ TEST(ScriptCutOff, TheFilesASaveMakesBesideAPrivateFileArePrivateFromTheStart)
                                     sample.dir.file("Sample"), modes);
     ASSERT_EQ(run.exit, 0) << run.err.toStdString();
     const QStringList made = QString::fromUtf8(sample.dir.read("modes.txt")).split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_GE(made.size(), 4) << "three files and the record";
+    EXPECT_GE(made.size(), 3) << "three files (the record lies in the user's state folder)";
     for (const QString &line : made)
         EXPECT_EQ(line.section(u' ', 0, 0).toUInt(nullptr, 8) & 077, 0u) << line.toStdString();
     for (const char *name : {"modFiles.bas", "modMain.bas", "clsCustomer.cls"})

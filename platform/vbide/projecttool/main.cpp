@@ -147,6 +147,9 @@ int main(int argc, char **argv)
     // A large project is held in 2 MB pages; a small one would only pay their rounding.
     if (bytesInFolderOf(o.project) >= (qint64(3) << 20))
         projecttool::growHeapInHugePages(std::size_t(256) << 20);
+    // What a write of this user's that a kill cut off left is named; this tool changes nothing.
+    for (const QString &text : vbide::everyCutOffWrite())
+        std::fprintf(stderr, "%s\n", qPrintable(text));
     vbide::VBE vbe;
     const bool loaded = vbide::loadProjectOrGroup(vbe, o.project);
     for (const vbide::LoadMessage &m : vbe.loadMessages)

@@ -17,6 +17,7 @@
 #include <vberrorof.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,30 @@ FileWriteCalls counted(int (*exchange)(const char *, const char *), int (*link)(
     return calls;
 }
 
+// The files a test's project file names: one a line after its first line.
+QStringList namedLines(const QString &anchor, const QString &text)
+{
+    QFile file(text);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].trimmed().isEmpty())
+            files << QFileInfo(anchor).absolutePath() + u'/' + QString::fromUtf8(lines[i].trimmed());
+    }
+    return files;
+}
+
+QByteArray projectNaming(const QStringList &names)
+{
+    return "Type=Exe\r\n" + names.join("\r\n").toUtf8() + "\r\n";
+}
+
+bool recordLeft(const QString &anchor) { return QFile::exists(recordPlace(anchor)); }
+
 // A project's files as a save finds them: three modules to rewrite (one grows, one
-// shrinks, one keeps its size), one new, and the project file the record lies beside.
+// shrinks, one keeps its size), one new, and the project file the record is kept for.
 struct SavedFiles {
     testsupport::TempDir dir;
     QString anchor;
@@ -54,7 +77,7 @@ struct SavedFiles {
 
     explicit SavedFiles(bool hardLink)
     {
-        anchor = dir.write("Sample.vbp", "Type=Exe\r\n");
+        anchor = dir.write("Sample.vbp", projectNaming(names));
         oldText = {{"modMain.bas", "Attribute VB_Name = \"modMain\"\r\n' old\r\n"},
                    {"modFiles.bas", "Attribute VB_Name = \"modFiles\"\r\n' old, with a long tail of text\r\n"},
                    {"clsCustomer.cls", "VERSION 1.0 CLASS\r\n' old!\r\n"}};
@@ -73,7 +96,7 @@ struct SavedFiles {
     void save(const FileWriteCalls &calls) const
     {
         FileBatch batch(calls);
-        batch.recordBeside(anchor);
+        batch.recordBeside(anchor, namedLines);
         for (const QString &name : names)
             batch.stage(dir.file(name), newText[name]);
         batch.commit();
@@ -83,7 +106,7 @@ struct SavedFiles {
     QMap<QString, QByteArray> whole(bool saved) const
     {
         QMap<QString, QByteArray> files = saved ? newText : oldText;
-        files.insert("Sample.vbp", "Type=Exe\r\n");
+        files.insert("Sample.vbp", projectNaming(names));
         if (!secondName.isEmpty())
             files.insert("modFiles2.bas", files["modFiles.bas"]);
         return files;
@@ -122,21 +145,23 @@ TEST(CutOffSave, AKillAtAnyStepLeavesOneWholeSetOnceTheFilesAreOpenedAgain)
             }
             ASSERT_EQ(end.signal, SIGKILL);
 
-            const QStringList described = describeCutOffSaves(files.anchor);
+            const QStringList described = describeCutOffSaves(files.anchor, namedLines);
             EXPECT_LE(described.size(), 1) << described.join('\n').toStdString();
             EXPECT_EQ(folderContents(files.dir.path()), left) << "describing changes nothing";
 
-            const QStringList said = finishCutOffSaves(files.anchor);
+            const qsizetype count = left.size() + (recordLeft(files.anchor) ? 1 : 0);
+            const QStringList said = finishCutOffSaves(files.anchor, namedLines);
             const QMap<QString, QByteArray> after = folderContents(files.dir.path());
             const bool saved = after.value("modNew.bas") == files.newText["modNew.bas"];
             EXPECT_EQ(after, files.whole(saved)) << said.join('\n').toStdString();
-            const bool leftBeside = left.size() > files.whole(false).size() + 1 || left.size() > files.whole(true).size();
+            EXPECT_FALSE(recordLeft(files.anchor));
+            const bool leftBeside = count > files.whole(false).size() + 1 || count > files.whole(true).size();
             EXPECT_EQ(said.size(), leftBeside ? 1 : 0) << said.join('\n').toStdString();
             if (!said.isEmpty()) {
                 EXPECT_TRUE(said.first().startsWith("A save was cut off")) << said.first().toStdString();
                 EXPECT_EQ(described.size(), 1) << "the same record was named before";
             }
-            EXPECT_TRUE(finishCutOffSaves(files.anchor).isEmpty()) << "said once";
+            EXPECT_TRUE(finishCutOffSaves(files.anchor, namedLines).isEmpty()) << "said once";
         }
         EXPECT_GT(steps, 20) << "the save's steps were counted";
     }
@@ -162,17 +187,18 @@ TEST(CutOffSave, ASaveCutOffWhileItReplacedItsFilesIsNamedThenFinished)
     });
     ASSERT_EQ(end.signal, SIGKILL);
     const QMap<QString, QByteArray> left = folderContents(files.dir.path());
-    EXPECT_EQ(left.size(), 4 + 4 + 1) << "4 files beside the 4 there were, and the record";
+    EXPECT_EQ(left.size(), 4 + 4) << "4 files beside the 4 there were";
+    EXPECT_TRUE(recordLeft(files.anchor));
 
-    const QStringList described = describeCutOffSaves(files.anchor);
+    const QStringList described = describeCutOffSaves(files.anchor, namedLines);
     ASSERT_EQ(described.size(), 1);
     EXPECT_TRUE(described[0].contains("after 1 of its 4 files held their new text; 4 files it made lie beside them"))
         << described[0].toStdString();
-    EXPECT_TRUE(described[0].contains(files.dir.file(".Sample.vbp.tolvan-save"))) << described[0].toStdString();
+    EXPECT_TRUE(described[0].contains(recordPlace(files.anchor))) << described[0].toStdString();
     EXPECT_TRUE(described[0].endsWith("Opening the project in Tolvan or tolvan-script finishes it."));
     EXPECT_EQ(folderContents(files.dir.path()), left);
 
-    const QStringList said = finishCutOffSaves(files.anchor);
+    const QStringList said = finishCutOffSaves(files.anchor, namedLines);
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said[0], (QStringLiteral("A save was cut off (process %1) after 1 of its 4 files held their new text. "
                                                 "It was finished: every file holds its new text; 3 files it had made beside "
@@ -187,28 +213,29 @@ TEST(CutOffSave, ASaveOfTwoProjectsIsSettledByOpeningEitherOfThem)
     for (const char *opened : {"One/One.vbp", "Two/Two.vbp"}) {
         SCOPED_TRACE(opened);
         testsupport::TempDir dir;
-        const QString one = dir.write("One/One.vbp", "Type=Exe\r\n");
-        const QString two = dir.write("Two/Two.vbp", "Type=Exe\r\n");
+        const QString one = dir.write("One/One.vbp", projectNaming({"modA.bas"}));
+        const QString two = dir.write("Two/Two.vbp", projectNaming({"modB.bas", "modC.bas"}));
         const QString a = dir.write("One/modA.bas", "' a, old\r\n");
         const QString b = dir.write("Two/modB.bas", "' b, old\r\n");
         const QString c = dir.write("Two/modC.bas", "' c, old\r\n");
         g_swaps = 0;
         const testsupport::ChildEnd end = testsupport::runInChild([&] {
             FileBatch batch({::write, ::fsync, ::rename, killedAtTheSecondSwap});
-            batch.recordBeside(one);
+            batch.recordBeside(one, namedLines);
             batch.stage(a, "' a, new\r\n");
-            batch.recordBeside(two);
+            batch.recordBeside(two, namedLines);
             batch.stage(b, "' b, new\r\n");
             batch.stage(c, "' c, new\r\n");
             batch.commit();
         });
         ASSERT_EQ(end.signal, SIGKILL);
-        ASSERT_TRUE(dir.exists("One/.One.vbp.tolvan-save") && dir.exists("Two/.Two.vbp.tolvan-save"));
-        const QStringList said = finishCutOffSaves(dir.file(opened));
+        ASSERT_TRUE(recordLeft(one) && recordLeft(two));
+        const QStringList said = finishCutOffSaves(dir.file(opened), namedLines);
         ASSERT_EQ(said.size(), 1);
         EXPECT_TRUE(said[0].contains("after 1 of its 3 files held their new text. It was finished")) << said[0].toStdString();
-        EXPECT_EQ(folderContents(dir.file("One")), (QMap<QString, QByteArray>{{"One.vbp", "Type=Exe\r\n"}, {"modA.bas", "' a, new\r\n"}}));
-        EXPECT_EQ(folderContents(dir.file("Two")), (QMap<QString, QByteArray>{{"Two.vbp", "Type=Exe\r\n"},
+        EXPECT_FALSE(recordLeft(one) || recordLeft(two));
+        EXPECT_EQ(folderContents(dir.file("One")), (QMap<QString, QByteArray>{{"One.vbp", projectNaming({"modA.bas"})}, {"modA.bas", "' a, new\r\n"}}));
+        EXPECT_EQ(folderContents(dir.file("Two")), (QMap<QString, QByteArray>{{"Two.vbp", projectNaming({"modB.bas", "modC.bas"})},
                                                                              {"modB.bas", "' b, new\r\n"},
                                                                              {"modC.bas", "' c, new\r\n"}}));
     }
@@ -219,9 +246,9 @@ TEST(CutOffSave, ASaveOfTwoProjectsIsSettledByOpeningEitherOfThem)
 TEST(CutOffSave, ASaveOfNamesAtTheSystemsLimitIsSettled)
 {
     testsupport::TempDir dir;
-    const QString anchor = dir.write("P.vbp", "Type=Exe\r\n");
     const QString names[] = {QString(251, u'm') + ".bas", QString(u'\u00df').repeated(125) + "m.bas"};
-    QMap<QString, QByteArray> saved{{"P.vbp", "Type=Exe\r\n"}};
+    const QString anchor = dir.write("P.vbp", projectNaming({names[0], names[1]}));
+    QMap<QString, QByteArray> saved{{"P.vbp", projectNaming({names[0], names[1]})}};
     for (const QString &name : names) {
         dir.write(name, "' old\r\n");
         saved.insert(name, "' new\r\n");
@@ -229,13 +256,13 @@ TEST(CutOffSave, ASaveOfNamesAtTheSystemsLimitIsSettled)
     g_swaps = 0;
     const testsupport::ChildEnd end = testsupport::runInChild([&] {
         FileBatch batch({::write, ::fsync, ::rename, killedAtTheSecondSwap});
-        batch.recordBeside(anchor);
+        batch.recordBeside(anchor, namedLines);
         for (const QString &name : names)
             batch.stage(dir.file(name), "' new\r\n");
         batch.commit();
     });
     ASSERT_EQ(end.signal, SIGKILL);
-    const QStringList said = finishCutOffSaves(anchor);
+    const QStringList said = finishCutOffSaves(anchor, namedLines);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].contains("It was finished: every file holds its new text")) << said[0].toStdString();
     EXPECT_EQ(folderContents(dir.path()), saved);
@@ -248,18 +275,18 @@ TEST(CutOffSave, TheNextSaveClearsAwayWhatACutOffOneLeftAndAsksForALook)
     const SavedFiles files(false);
     CountedSteps::killAtStep(12);
     ASSERT_EQ(testsupport::runInChild([&] { files.save(kCounted); }).signal, SIGKILL);
-    ASSERT_GT(folderContents(files.dir.path()).size(), files.whole(false).size() + 1);
+    ASSERT_GT(folderContents(files.dir.path()).size(), files.whole(false).size());
     {
         FileBatch batch;
-        const VbError e = testsupport::raisedError([&] { batch.recordBeside(files.anchor); });
+        const VbError e = testsupport::raisedError([&] { batch.recordBeside(files.anchor, namedLines); });
         EXPECT_EQ(e.number(), 75);
         EXPECT_TRUE(e.description().contains("before it replaced any file. It was cleared away: every file holds its old text"))
             << e.what();
         EXPECT_TRUE(e.description().endsWith("Look at the files again before saving over them.")) << e.what();
-        EXPECT_EQ(folderContents(files.dir.path()).size(), files.whole(false).size() + 1) << "only its own record";
+        EXPECT_EQ(folderContents(files.dir.path()).size(), files.whole(false).size()) << "nothing beside the files";
     }
     FileBatch again;
-    again.recordBeside(files.anchor);
+    again.recordBeside(files.anchor, namedLines);
     again.stage(files.dir.file("modMain.bas"), "' saved\r\n");
     again.commit();
     QMap<QString, QByteArray> want = files.whole(false);
@@ -343,11 +370,11 @@ TEST(CutOffSave, ASaveStillRunningInAnotherProcessIsLeftAlone)
     char c = 0;
     ASSERT_EQ(::read(g_running[0], &c, 1), 1);
     const QMap<QString, QByteArray> during = folderContents(files.dir.path());
-    const QStringList said = finishCutOffSaves(files.anchor);
+    const QStringList said = finishCutOffSaves(files.anchor, namedLines);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("A save of these files is running in another program (process %1, record ").arg(saver)))
         << said[0].toStdString();
-    EXPECT_EQ(describeCutOffSaves(files.anchor), said);
+    EXPECT_EQ(describeCutOffSaves(files.anchor, namedLines), said);
     EXPECT_EQ(folderContents(files.dir.path()), during);
     ASSERT_EQ(::write(g_goOn[1], "g", 1), 1);
     int status = 0;
@@ -356,70 +383,6 @@ TEST(CutOffSave, ASaveStillRunningInAnotherProcessIsLeftAlone)
     EXPECT_EQ(folderContents(files.dir.path()), files.whole(true));
     for (const int fd : {g_running[0], g_running[1], g_goOn[0], g_goOn[1]})
         ::close(fd);
-}
-
-// A record comes from the disk: one that a project's archive brought along may name
-// any file. Recovery touches only the targets it names and the files a save makes
-// beside them, even when the record knows another file's inode.
-ino_t inodeOf(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
-
-TEST(CutOffSave, ARecordTouchesNoFileButItsTargetsAndTheirSideFiles)
-{
-    struct Case {
-        const char *what;
-        QByteArray (*lines)(const QString &project, const QString &victim, ino_t victimId, ino_t shippedId);
-        QByteArray victimText = "the user's own\n";
-    };
-    const Case cases[] = {
-        {"a copy of the record that is a private file",
-         [](const QString &, const QString &victim, ino_t, ino_t) -> QByteArray { return placeLine(victim); }},
-        {"a copy of the record that is an empty private file",
-         [](const QString &, const QString &victim, ino_t, ino_t) -> QByteArray { return placeLine(victim); }, ""},
-        {"a new file that is another file",
-         [](const QString &project, const QString &victim, ino_t victimId, ino_t) -> QByteArray {
-             const BatchEntry e{EntryKind::Create, project + "modNew.bas", 0, victim, victimId, {}, 0};
-             return entryLine(0, e) + freshLine(0, e);
-         }},
-        {"an old text kept in another file",
-         [](const QString &project, const QString &victim, ino_t victimId, ino_t) -> QByteArray {
-             const BatchEntry e{EntryKind::Replace, project + "modGone.bas", victimId, victim, 1, {}, 0};
-             return entryLine(0, e) + freshLine(0, e);
-         }},
-        {"a file named up to a NUL, beside a name cut there too",
-         [](const QString &, const QString &victim, ino_t victimId, ino_t) -> QByteArray {
-             const QString cut = victim + QChar(0) + "/x/modNew.bas";
-             const BatchEntry e{EntryKind::Create, cut, 0, cut + ".tmpab", victimId, {}, 0};
-             return entryLine(0, e) + freshLine(0, e);
-         }},
-        {"another file written in place",
-         [](const QString &project, const QString &victim, ino_t victimId, ino_t shippedId) -> QByteArray {
-             const BatchEntry e{EntryKind::InPlace, victim, victimId, project + "shipped.bas", shippedId, {}, 0};
-             return entryLine(0, e) + freshLine(0, e) + QByteArray(kCommitLine);
-         }},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        testsupport::TempDir dir;
-        const QString anchor = dir.write("proj/P.vbp", "Type=Exe\r\n");
-        const QString shipped = dir.write("proj/shipped.bas", "' shipped\r\n");
-        const QString victim = dir.write("home/private.txt", c.victimText);
-        ::chmod(QFile::encodeName(victim).constData(), 0600);
-        const QString record = dir.file("proj/.P.vbp.tolvan-save");
-        const QByteArray text = recordHeader() + placeLine(record)
-                                + c.lines(dir.file("proj/"), victim, inodeOf(victim), inodeOf(shipped));
-        dir.write("proj/.P.vbp.tolvan-save", text);
-        ::chmod(QFile::encodeName(record).constData(), 0600);
-        const QMap<QString, QByteArray> home = folderContents(dir.file("home"));
-
-        finishCutOffSaves(anchor);
-        EXPECT_EQ(folderContents(dir.file("home")), home);
-        EXPECT_TRUE(dir.exists("home/private.txt"));
-        EXPECT_FALSE(dir.exists("proj/modNew.bas") || dir.exists("proj/modGone.bas"));
-    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vbide/vbproject.h>
 
 #include <runtime/prompts.h>
+#include <runtime/saverecord.h>
 #include <runtime/vberror.h>
 
 #include <childrun.h>
@@ -90,9 +91,9 @@ TEST(ProjectCutOff, AKillAtAnyStepOfASaveIsSettledBeforeTheProjectLoads)
         const QMap<QString, QByteArray> left = sample.now();
         const QList<LoadMessage> said = finishCutOffSaves(sample.vbp);
         const QMap<QString, QByteArray> after = sample.now();
-        EXPECT_TRUE(after == sample.before || after == saved) << "one whole set";
+        EXPECT_TRUE(after == sample.before || after == saved) << "one whole set: " << (said.isEmpty() ? QString() : said[0].text).toStdString() << " " << QStringList(after.keys()).join(u' ').toStdString();
         EXPECT_LE(said.size(), 1);
-        if (left.size() > std::max(sample.before.size(), saved.size()) + 1) {
+        if (left.size() > std::max(sample.before.size(), saved.size())) {
             EXPECT_EQ(said.size(), 1) << "what was left beside the files is said";
         }
         for (const LoadMessage &m : said)
@@ -200,7 +201,7 @@ TEST(ProjectCutOff, OpeningOverAnOpenProjectSettlesTheSaveOrSaysOnceThatItRuns)
         CutOffSample sample;
         cutOffAtTheSecondSwap(sample.vbp);
         // A lock on the record, as the save that writes it holds one.
-        const int held = ::open(QFile::encodeName(sample.dir.file("Sample/.Sample.vbp.tolvan-save")).constData(), O_RDONLY);
+        const int held = ::open(QFile::encodeName(vb::recordPlace(sample.vbp)).constData(), O_RDONLY);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         const QMap<QString, QByteArray> left = sample.now();
@@ -218,6 +219,11 @@ TEST(ProjectCutOff, InspectNamesACutOffSaveAndChangesNothing)
 {
     CutOffSample sample;
     cutOffAtTheSecondSwap(sample.vbp);
+    // Records earlier tests of this process left (their folders gone) would be named too.
+    for (const QString &place : vb::recordsInStateFolder()) {
+        if (place != vb::recordPlace(sample.vbp))
+            QFile::remove(place);
+    }
     const QMap<QString, QByteArray> left = sample.now();
     QProcess p;
     p.start(QStringLiteral(TOLVAN_INSPECT), {sample.vbp});
@@ -226,7 +232,7 @@ TEST(ProjectCutOff, InspectNamesACutOffSaveAndChangesNothing)
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_TRUE(err.startsWith(sample.vbp + ": A save was cut off (process ")) << err.toStdString();
     EXPECT_TRUE(err.contains(" after 1 of its 5 files held their new text; ")) << err.toStdString();
-    EXPECT_TRUE(err.contains("(record \"" + sample.dir.file("Sample/.Sample.vbp.tolvan-save") + "\")")) << err.toStdString();
+    EXPECT_TRUE(err.contains("(record \"" + vb::recordPlace(sample.vbp) + "\")")) << err.toStdString();
     EXPECT_TRUE(err.endsWith("Opening the project in Tolvan or tolvan-script finishes it.\n")) << err.toStdString();
     EXPECT_EQ(err.count('\n'), 1);
     EXPECT_EQ(sample.now(), left);
