@@ -183,6 +183,14 @@ bool sqlKeywordMayStart(char16_t prev)
         || prev == u'\t';
 }
 
+// A Rem statement at the scan position: "REM" followed by a blank, a Tab or
+// the line's end; the rest of the line is a comment, as after an apostrophe.
+bool startsRemark(const Scanner &s)
+{
+    const char16_t after = s.up()[s.position() + 3].unicode();
+    return s.matchesHere(u"REM") && (after == u' ' || after == u'\t');
+}
+
 // A Tab outside literals: four blanks now, the fifth through the tail.
 void expandTab(Scanner &s, char16_t &ch, char16_t &c)
 {
@@ -201,6 +209,7 @@ AnalysedLine analyseVisualBasic(QStringView line)
     bool inLiteral = false;
     int oneLineIf = 0;   // 0 none, 1 a Then was seen, 2 a statement follows it
     bool endsProcedure = false;
+    bool statementStart = true; // only blanks since the line's start or a ":"
     while (!s.atEnd()) {
         char16_t ch = s.source();
         char16_t c = s.upper();
@@ -211,12 +220,16 @@ AnalysedLine analyseVisualBasic(QStringView line)
             continue;
         }
         expandTab(s, ch, c);
-        if (c == u'\'') {
+        if (c == u'\'' || (statementStart && startsRemark(s))) {
             if (oneLineIf == 2)
                 s.out().append(markup::CloseBlock);
             s.appendRest();
             return {s.out(), endsProcedure};
         }
+        if (c == u':')
+            statementStart = true;
+        else if (c != u' ')
+            statementStart = false;
         if (oneLineIf == 1 && c >= 65)
             oneLineIf = 2;
         if (vbKeywordMayStart(s.previous())) {

@@ -36,6 +36,28 @@ bool isCommentMode(DisplayMode mode)
     return mode == DisplayMode::Plain || mode == DisplayMode::VisualBasic;
 }
 
+// Where a Rem statement begins: "REM" in any case, after nothing but blanks
+// or after a ":", outside literals, followed by a blank, a Tab or the end;
+// -1 when there is none.
+qsizetype remarkAt(const QString &txt)
+{
+    bool statementStart = true;
+    bool literal = false;
+    for (qsizetype i = 0; i < txt.size(); ++i) {
+        const QChar c = txt[i];
+        if (c == u'"')
+            literal = !literal;
+        if (!literal && statementStart && QStringView(txt).mid(i, 3).compare(u"REM", Qt::CaseInsensitive) == 0
+            && (i + 3 == txt.size() || txt[i + 3] == u' ' || txt[i + 3] == u'\t'))
+            return i;
+        if (c == u':' && !literal)
+            statementStart = true;
+        else if (c != u' ' && c != u'\t')
+            statementStart = false;
+    }
+    return -1;
+}
+
 RunKind commentKind(const QString &txt, DisplayMode mode)
 {
     if (mode == DisplayMode::Sql) {
@@ -52,11 +74,14 @@ RunKind commentKind(const QString &txt, DisplayMode mode)
     }
     if (!isCommentMode(mode))
         return {};
-    const qsizetype q = txt.indexOf(u'\'');
-    if (q < 0)
-        return {};
+    qsizetype q = txt.indexOf(u'\'');
     // An apostrophe with a double quote after it, from position 4 on, sits in a literal.
-    if (txt.indexOf(u'"', q + 1) >= 0 && q + 1 >= 4)
+    if (q >= 0 && txt.indexOf(u'"', q + 1) >= 0 && q + 1 >= 4)
+        q = -1;
+    const qsizetype remark = remarkAt(txt);
+    if (remark >= 0 && (q < 0 || remark < q))
+        q = remark;
+    if (q < 0)
         return {};
     return {RunType::Comment, q, true, {}};
 }

@@ -67,6 +67,15 @@ QString notInFile(const QString &command, const QString &entry)
                                                  .arg(captionOfTitle(entry));
 }
 
+// An index entry whose key no item of the library has.
+QString withoutItem(const QString &caption, const QString &key)
+{
+    return QStringLiteral("\"%1\" has no text in the wizard library: no item of the library file has its key %2. "
+                          "Nothing is opened; add the item's text with \"Edit Ruzuzi Didaze menu\", or delete the "
+                          "entry.")
+        .arg(caption, key);
+}
+
 // The library file for a command that may write it; nothing, after telling
 // the user, when the file exists but cannot be read: a command that went on
 // would write an empty library over it.
@@ -139,47 +148,45 @@ void frmLib::developNewScript()
     bModified = false;
 }
 
-// The item as the file holds it now, though the tree was only refreshed.
+// The item as the file holds it now, though the tree was only refreshed. An
+// entry whose key has no item in the library is said, and nothing opens.
 void frmLib::editItemText(bool raw)
 {
     const QString title = chosenEntry();
     reloadIfChangedOnDisk();
     clearEditorTarget();
-    enterEditMode();
-    const auto finish = [this] {
+    const auto open = [this](const QString &text) {
+        enterEditMode();
+        if (!text.isNull())
+            txtEdit.setText(text);
         txtEdit.SetFocus();
         bModified = false;
     };
-    if (title.isEmpty()) {
-        finish();
+    const qsizetype brace = title.indexOf(u'{');
+    const qsizetype close = brace < 0 ? -1 : title.indexOf(u'}', brace + 1);
+    if (title.isEmpty() || brace < 4 || close < brace + 2) {
+        open({});
         return;
     }
-    const qsizetype open = title.indexOf(u'{');
-    const qsizetype close = open < 0 ? -1 : title.indexOf(u'}', open + 1);
-    if (open < 4 || close < open + 2) {
-        finish();
-        return;
-    }
-    const QString key = u'{' + title.mid(open + 1, close - open - 1).trimmed() + u'}';
+    const QString key = u'{' + title.mid(brace + 1, close - brace - 1).trimmed() + u'}';
     const auto body = findBody(m_library->txtCode(), key);
-    if (!body) {
-        finish();
-        return;
-    }
-    const int skip = findLineLength(body->text);
-    const auto source = m_library->sourceOf(body->start + skip, body->length - skip);
+    const int skip = body ? findLineLength(body->text) : 0;
+    const auto source = body ? m_library->sourceOf(body->start + skip, body->length - skip) : std::nullopt;
     if (!source) {
-        finish();
+        attention(withoutItem(captionOfTitle(title), key));
         return;
     }
     nEditStart = source->start;
     nEditLen = source->length;
     const auto file = raw ? std::nullopt : fileOfBody(body->text.mid(skip));
-    if (file)
+    if (file) {
+        enterEditMode();
         openEditorFile(*file);
-    else
-        txtEdit.setText(source->text);
-    finish();
+        txtEdit.SetFocus();
+        bModified = false;
+        return;
+    }
+    open(source->text);
 }
 
 // Opens a file named by a path expression in the editor (created when missing).
@@ -258,7 +265,7 @@ void frmLib::addLibraryItem()
             attention(QStringLiteral("Item with ") + key + QStringLiteral(" name already exists. Use another name."));
             continue;
         }
-        writeLibrary(addItem(lines, entry, item), *read);
+        writeLibrary(addItem(read->text, entry, item), *read);
         break;
     }
     options.Unload();
@@ -276,7 +283,7 @@ void frmLib::deleteLibraryItem()
     const int entry = changedIndexLine(lines, deletion);
     if (entry == -2)
         return;
-    const auto text = deleteItem(lines, entry);
+    const auto text = deleteItem(read->text, entry);
     if (!text && lines.size() > indexLineCount(lines) + 1)
         attention(notFound(deletion));
     writeLibrary(text, *read);
@@ -308,7 +315,7 @@ void frmLib::renameLibraryItem()
             break;
         attention(refusedCaptionMessage());
     }
-    writeLibrary(renameItem(lines, entry, caption), *read);
+    writeLibrary(renameItem(read->text, entry, caption), *read);
 }
 
 // Writes a rewritten library over the file as it was read and reloads it in
@@ -317,7 +324,7 @@ void frmLib::renameLibraryItem()
 // the tree as it is.
 void frmLib::writeLibrary(const std::optional<QString> &text, const LibraryFileText &asRead)
 {
-    if (!text || !m_library->SaveLibrary(*text, asRead))
+    if (!text || !m_library->SaveLibrary(*text, asRead, WizardLibrary::LineEnds::Kept))
         return;
     reloadKeepingFolds();
 }

@@ -185,11 +185,8 @@ void frmLib::cmdCancel_Click()
 // user was told why) or the user cancelled.
 bool frmLib::saveEdits()
 {
-    if (nEditStart < 1) {
-        if (!askFileName())
-            return true;
-        return writeEditorFile();
-    }
+    if (nEditStart < 1)
+        return askFileName() && writeEditorFile();
     const int answer = vb::MsgBox(QStringLiteral("Save changes?"), vb::vbYesNoCancel);
     if (answer == vb::vbCancel)
         return false;
@@ -218,15 +215,18 @@ bool frmLib::saveLibraryItem()
     return true;
 }
 
-// Asks until a name is accepted; false when the user gives up (never: an
-// empty answer saves as temp.txt).
+// Asks until a name is accepted; false when the user gives up (Cancel or an
+// empty answer): nothing is written and the editor keeps its text. The
+// answer "*.txt" offered saves as temp.txt.
 bool frmLib::askFileName()
 {
     for (;;) {
         QString answer = vb::InputBox(QStringLiteral("Input FileName without path for Saving\r\n"
                                                      "or Global_common_variable+FileName"),
                                       QStringLiteral("Save result"), QStringLiteral("*.txt"));
-        if (answer.isEmpty() || answer.startsWith(u'*'))
+        if (answer.trimmed().isEmpty())
+            return false;
+        if (answer.startsWith(u'*'))
             answer = QStringLiteral("temp.txt");
         const QString path = m_library->ResolvePath(answer);
         if (path.isEmpty()) {

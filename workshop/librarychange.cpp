@@ -2,7 +2,14 @@
 
 #include "blanks.h"
 
+#include <runtime/strings.h>
 #include <runtime/textfile.h>
+
+#include <QMap>
+#include <QSet>
+
+#include <cstdlib>
+#include <tuple>
 
 namespace workshop {
 
@@ -45,17 +52,6 @@ bool endsItem(const QString &text, const QList<LineSpan> &lines, qsizetype i)
     return i >= lines.size() || trimBlanks(lineOf(text, lines[i])).startsWith(u'{');
 }
 
-// The n-th (0-based) line of a text whose key line has the name `key`.
-qsizetype keyLine(const QString &text, const QList<LineSpan> &lines, const QString &key, int n)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lineOf(text, lines[i]);
-        if (isKeyLine(line) && normaliseCodeLine(line) == key && n-- == 0)
-            return i;
-    }
-    return -1;
-}
-
 // The lines of the item that holds a span: its key line `first`, the line
 // after it `end`, and which item of its name it is.
 struct HeldItem {
@@ -87,6 +83,58 @@ std::optional<HeldItem> itemHolding(const QString &text, const QList<LineSpan> &
     return item;
 }
 
+// The line after the item whose key line is `at`.
+qsizetype itemEnd(const QString &text, const QList<LineSpan> &lines, qsizetype at)
+{
+    qsizetype end = at + 1;
+    while (!endsItem(text, lines, end))
+        ++end;
+    return end;
+}
+
+// The item of `before` in `now`, found by what it was: among the items of its
+// name, one whose lines are all as they were (the one at its old place among
+// them first, else the nearest); when every one of them changed, the one that
+// kept most of its lines (the nearest to its old place of those). -1 when no
+// item has its name.
+struct FoundItem {
+    qsizetype at = -1;
+    bool unchanged = false;
+};
+
+FoundItem findItemIn(const QString &before, const QList<LineSpan> &was, const HeldItem &item, const QString &now,
+                     const QList<LineSpan> &is)
+{
+    QStringList old;
+    for (qsizetype i = item.first; i < item.end; ++i)
+        old << lineOf(before, was[i]);
+    const QSet<QString> oldLines(old.begin(), old.end());
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < is.size(); ++i) {
+        const QString line = lineOf(now, is[i]);
+        if (isKeyLine(line) && normaliseCodeLine(line) == item.key)
+            places << i;
+    }
+    // Ranked by: all lines as they were, lines kept, nearness to its old place.
+    FoundItem best;
+    std::tuple<bool, qsizetype, qsizetype> bestRank;
+    for (qsizetype n = 0; n < places.size(); ++n) {
+        const qsizetype at = places[n];
+        QStringList lines;
+        for (qsizetype i = at, end = itemEnd(now, is, at); i < end; ++i)
+            lines << lineOf(now, is[i]);
+        qsizetype kept = 0;
+        for (const QString &l : lines)
+            kept += oldLines.contains(l);
+        const auto rank = std::make_tuple(lines == old, kept, -std::abs(n - qsizetype(item.nth)));
+        if (best.at < 0 || rank > bestRank) {
+            best = {at, std::get<0>(rank)};
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
 // Where line `i` starts; the text's end for the line count.
 qsizetype startOfLine(const QList<LineSpan> &lines, qsizetype size, qsizetype i)
 {
@@ -107,18 +155,26 @@ std::optional<SourceSpan> spanInChangedSource(const QString &before, const Sourc
     const auto item = itemHolding(before, was, span);
     if (!item)
         return std::nullopt;
-    const qsizetype at = keyLine(now, is, item->key, item->nth);
-    if (at < 0 || at + (item->end - item->first) > is.size())
+    const FoundItem found = findItemIn(before, was, *item, now, is);
+    if (!found.unchanged)
         return std::nullopt;
-    for (qsizetype i = item->first; i < item->end; ++i)
-        if (lineOf(before, was[i]) != lineOf(now, is[at + i - item->first]))
-            return std::nullopt;
-    if (!endsItem(now, is, at + item->end - item->first))
-        return std::nullopt;
-    const qsizetype shift = at - item->first;
+    const qsizetype shift = found.at - item->first;
     const qsizetype start = positionOf(is, now.size(), {item->from.line + shift, item->from.column});
     const qsizetype stop = positionOf(is, now.size(), {item->to.line + shift, item->to.column});
     return SourceSpan{start, stop - start};
+}
+
+std::optional<QString> keyOfItemHolding(const QString &before, const SourceSpan &span)
+{
+    const auto item = itemHolding(before, vb::lineSpans(before), span);
+    return item ? std::optional<QString>(item->key) : std::nullopt;
+}
+
+bool itemIn(const QString &before, const SourceSpan &span, const QString &now)
+{
+    const QList<LineSpan> was = vb::lineSpans(before);
+    const auto item = itemHolding(before, was, span);
+    return item && findItemIn(before, was, *item, now, vb::lineSpans(now)).at >= 0;
 }
 
 std::optional<ReplacedItem> itemReplacedIn(const QString &before, const SourceSpan &span, const QString &text,
@@ -136,12 +192,9 @@ std::optional<ReplacedItem> itemReplacedIn(const QString &before, const SourceSp
     qsizetype from = now.size();
     qsizetype to = now.size();
     QString lead; // a line end the text before the item lacks
-    if (const qsizetype at = keyLine(now, is, item->key, item->nth); at >= 0) {
-        qsizetype end = at + 1;
-        while (!endsItem(now, is, end))
-            ++end;
+    if (const qsizetype at = findItemIn(before, was, *item, now, is).at; at >= 0) {
         from = is[at].start;
-        to = startOfLine(is, now.size(), end);
+        to = startOfLine(is, now.size(), itemEnd(now, is, at));
     } else if (!now.isEmpty() && !endsInLineEnd(now)) {
         lead = lineEnd;
     }
@@ -149,6 +202,41 @@ std::optional<ReplacedItem> itemReplacedIn(const QString &before, const SourceSp
         tail += lineEnd; // the last item of before goes before another one
     const QString code = now.left(from) + lead + head + text + tail + now.mid(to);
     return ReplacedItem{code, {from + lead.size() + head.size(), text.size()}};
+}
+
+namespace {
+
+bool entryOf(const QString &indexLine, const QString &key)
+{
+    return indexLine.startsWith(u'+') && vb::UCase(indexLine).contains(key);
+}
+
+} // namespace
+
+QString indexWithEntry(const QString &before, const QString &now, const QString &key, const QString &lineEnd)
+{
+    const QStringList is = vb::splitLines(now);
+    for (const QString &line : is)
+        if (entryOf(line, key))
+            return now;
+    const QList<LineSpan> spans = vb::lineSpans(now);
+    const QStringList was = vb::splitLines(before);
+    QMap<qsizetype, QString> added; // by place in `now`
+    for (qsizetype i = 0; i < was.size(); ++i) {
+        if (!entryOf(was[i], key))
+            continue;
+        const qsizetype after = i > 0 ? is.indexOf(was[i - 1]) : -1;
+        added[after >= 0 ? spans[after].next : now.size()] += was[i] + lineEnd;
+    }
+    if (added.contains(now.size()) && !now.isEmpty() && !endsInLineEnd(now))
+        added[now.size()].prepend(lineEnd);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+        out += now.mid(from, it.key() - from) + it.value();
+        from = it.key();
+    }
+    return out + now.mid(from);
 }
 
 } // namespace workshop

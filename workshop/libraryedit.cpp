@@ -2,12 +2,11 @@
 
 #include <workshop/libraryfile.h>
 #include <runtime/strings.h>
+#include <runtime/textfile.h>
 
 namespace workshop {
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 QString plusRun(const QString &line)
 {
@@ -31,22 +30,18 @@ bool hasCodeLines(const QStringList &lines)
     return lines.size() - indexLineCount(lines) >= 2;
 }
 
-// Joins index lines and code lines (the separator first). Whether there is
-// anything to write was decided on the file as read, not on what is left:
-// deleting the last item leaves the separator alone.
-QString joined(const QStringList &index, const QStringList &code, const QString &extra = {})
+// The file's text with the lines [from, to) replaced by `lines`, each ended
+// by the file's line end; every other character stays as it was.
+QString replacedLines(const QString &text, int from, int to, const QStringList &lines)
 {
-    QString out;
-    for (const QString &l : index)
-        out += l + CrLf;
-    for (const QString &l : code)
-        out += l + CrLf;
-    return out + extra;
-}
-
-QStringList codeLines(const QStringList &lines)
-{
-    return lines.mid(indexLineCount(lines));
+    const QList<vb::LineSpan> spans = vb::lineSpans(text);
+    const QString lineEnd = vb::lineEndOf(text);
+    const qsizetype start = from < spans.size() ? spans[from].start : text.size();
+    const qsizetype stop = to < spans.size() ? spans[to].start : text.size();
+    QString inserted;
+    for (const QString &l : lines)
+        inserted += l + lineEnd;
+    return text.left(start) + inserted + text.mid(stop);
 }
 
 } // namespace
@@ -85,28 +80,35 @@ QString keyOfName(const QString &name)
     return u'{' + vb::UCase(name.trimmed()) + u'}';
 }
 
-std::optional<QString> addItem(const QStringList &lines, int entry, const NewItem &item)
+std::optional<QString> addItem(const QString &text, int entry, const NewItem &item)
 {
-    const QString key = keyOfName(item.name);
-    QStringList index = lines.mid(0, indexLineCount(lines));
-    if (entry >= 0 && entry < index.size()) {
-        const QString line = plusRun(index[entry]) + item.caption + key + (item.executable ? QStringLiteral("!") : QString());
-        index.insert(item.over ? entry : entry + 1, line);
-    }
+    const QStringList lines = vb::splitLines(text);
     if (!hasCodeLines(lines))
         return std::nullopt;
+    const QString key = keyOfName(item.name);
+    const int indexLines = indexLineCount(lines);
+    QString out = text;
+    if (entry >= 0 && entry < indexLines) {
+        const QString line = plusRun(lines[entry]) + item.caption + key + (item.executable ? QStringLiteral("!") : QString());
+        const int at = item.over ? entry : entry + 1;
+        out = replacedLines(text, at, at, {line});
+    }
+    const QString lineEnd = vb::lineEndOf(text);
+    if (!out.endsWith(u'\n') && !out.endsWith(u'\r'))
+        out += lineEnd;
     QString body = QStringLiteral("File:") + item.file;
     if (item.executable)
-        body = QStringLiteral("EXEC{") + CrLf + body + CrLf + u'}';
-    return joined(index, codeLines(lines), CrLf + key + CrLf + body + CrLf);
+        body = QStringLiteral("EXEC{") + lineEnd + body + lineEnd + u'}';
+    return out + lineEnd + key + lineEnd + body + lineEnd;
 }
 
-std::optional<QString> deleteItem(const QStringList &lines, int entry)
+std::optional<QString> deleteItem(const QString &text, int entry)
 {
-    QStringList index = lines.mid(0, indexLineCount(lines));
-    if (entry < 0 || entry >= index.size() || !hasCodeLines(lines))
+    const QStringList lines = vb::splitLines(text);
+    const int indexLines = indexLineCount(lines);
+    if (entry < 0 || entry >= indexLines || !hasCodeLines(lines))
         return std::nullopt;
-    const QString line = index[entry];
+    const QString line = lines[entry];
     const qsizetype open = keyStart(line);
     if (open < 0)
         return std::nullopt;
@@ -115,36 +117,28 @@ std::optional<QString> deleteItem(const QStringList &lines, int entry)
     if (close < 1)
         return std::nullopt;
     const QString key = vb::UCase(keyPart.left(close + 1));
-    index.removeAt(entry);
-    QStringList code;
-    bool dropping = false;
-    bool dropped = false;
-    for (const QString &l : codeLines(lines)) {
-        const QString t = l.trimmed();
-        if (!dropped && vb::UCase(t) == key) {
-            dropping = true;
-            dropped = true;
-            continue;
-        }
-        if (dropping && t.startsWith(u'{'))
-            dropping = false;
-        if (!dropping)
-            code << l;
-    }
-    return joined(index, code);
+    // The item's lines: its key line up to the next line beginning "{".
+    int first = indexLines;
+    while (first < lines.size() && vb::UCase(lines[first].trimmed()) != key)
+        ++first;
+    int end = first + 1;
+    while (end < lines.size() && !lines[end].trimmed().startsWith(u'{'))
+        ++end;
+    const QString withoutBody = first < lines.size() ? replacedLines(text, first, end, {}) : text;
+    return replacedLines(withoutBody, entry, entry + 1, {});
 }
 
-std::optional<QString> renameItem(const QStringList &lines, int entry, const QString &caption)
+std::optional<QString> renameItem(const QString &text, int entry, const QString &caption)
 {
-    QStringList index = lines.mid(0, indexLineCount(lines));
-    if (entry < 0 || entry >= index.size() || caption.size() < 2 || !hasCodeLines(lines))
+    const QStringList lines = vb::splitLines(text);
+    if (entry < 0 || entry >= indexLineCount(lines) || caption.size() < 2 || !hasCodeLines(lines))
         return std::nullopt;
-    const QString line = index[entry];
+    const QString line = lines[entry];
     const qsizetype open = keyStart(line);
     if (open < 0)
         return std::nullopt;
-    index[entry] = plusRun(line) + caption + line.mid(open);
-    return joined(index, codeLines(lines));
+    const QList<vb::LineSpan> spans = vb::lineSpans(text);
+    return text.left(spans[entry].start) + plusRun(line) + caption + line.mid(open) + text.mid(spans[entry].end);
 }
 
 QString captionOfIndexLine(const QString &line)

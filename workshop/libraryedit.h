@@ -27,13 +27,15 @@ struct NewItem {
 };
 QString keyOfName(const QString &name);
 
-// The new file text, every line ended by CR LF; nothing when there is nothing
-// to write (no line after the separator) or the entry has no key (delete,
-// rename). `entry` is the index line the command acts on (-1: none, then an
-// add writes no index line and only appends the body).
-std::optional<QString> addItem(const QStringList &lines, int entry, const NewItem &item);
-std::optional<QString> deleteItem(const QStringList &lines, int entry);
-std::optional<QString> renameItem(const QStringList &lines, int entry, const QString &caption);
+// The new file text from the file's text: only the lines the command changes
+// differ, new lines ending as the file's first line does; every other
+// character stays as it was. Nothing when there is nothing to write (no line
+// after the separator) or the entry has no key (delete, rename). `entry` is
+// the index line the command acts on (-1: none, then an add writes no index
+// line and only appends the body).
+std::optional<QString> addItem(const QString &text, int entry, const NewItem &item);
+std::optional<QString> deleteItem(const QString &text, int entry);
+std::optional<QString> renameItem(const QString &text, int entry, const QString &caption);
 
 // The caption of an index line (between its "+" run and its "{").
 QString captionOfIndexLine(const QString &line);

@@ -14,6 +14,8 @@
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
+#include <QFileInfo>
+
 #include <exception>
 
 namespace workshop {
@@ -35,19 +37,65 @@ QString paramsFor(const QString &st0, const QString &wizardParams)
     return {};
 }
 
-// Asks before a save writes over what another program wrote into the library.
-bool overwriteChanged(const QString &path, bool itemChanged)
+// What another program did to the library since the workshop read it, as
+// far as a save of an edited item is concerned.
+enum class Change { ItemChanged, ItemGone, Cut, Other };
+
+bool askOverwrite(const QString &text)
 {
-    const QString what = itemChanged
-                             ? QStringLiteral(", the item you edited included:\n\n%1\n\nOverwrite puts the item as you "
-                                              "edited it in place of the one on disk and keeps the other changes; ")
-                             : QStringLiteral(":\n\n%1\n\nOverwrite writes over those changes with the library as the "
-                                              "workshop has it, with your change; ");
-    const QString text = QStringLiteral("The wizard library was changed on disk since the workshop read it")
-                         + what.arg(path) + QStringLiteral("Cancel writes nothing.");
     return vb::MsgBoxWithCaptions(text, vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
                                   {QStringLiteral("&Overwrite"), QStringLiteral("Cancel")})
         == vb::vbOK;
+}
+
+// Asks before a save writes over what another program wrote into the library.
+bool overwriteChanged(const QString &path, Change change, const QString &detail = {})
+{
+    const QString cancel = QStringLiteral("Cancel writes nothing.");
+    const QString changed = QStringLiteral("The wizard library was changed on disk since the workshop read it");
+    switch (change) {
+    case Change::ItemChanged:
+        return askOverwrite(changed
+                            + QStringLiteral(", the item you edited included:\n\n%1\n\nOverwrite puts the item as you "
+                                             "edited it in place of the one on disk and keeps the other changes; ")
+                                  .arg(path)
+                            + cancel);
+    case Change::ItemGone:
+        return askOverwrite(changed
+                            + QStringLiteral(", and the item you edited, %2, is no longer in it:\n\n%1\n\nOverwrite "
+                                             "adds the item again as you edited it, with its index entry, and keeps "
+                                             "the other changes; ")
+                                  .arg(path, detail)
+                            + cancel);
+    case Change::Cut:
+        return askOverwrite(detail + QStringLiteral(":\n\n%1\n\nOverwrite replaces the file as it is now with the "
+                                                    "library as the workshop read it, with your edit; ")
+                                         .arg(path)
+                            + cancel);
+    case Change::Other:
+        break;
+    }
+    return askOverwrite(changed
+                        + QStringLiteral(":\n\n%1\n\nOverwrite writes over those changes with the library as the "
+                                         "workshop has it, with your change; ")
+                              .arg(path)
+                        + cancel);
+}
+
+// How a library that lost its index or its end since it was read (`read`)
+// stands now; "" when it did not.
+QString cutShort(const QString &read, const QString &now, bool indexed)
+{
+    if (now.trimmed().isEmpty())
+        return QStringLiteral("The wizard library is empty on disk now");
+    if (now.size() < read.size() && read.startsWith(now))
+        return QStringLiteral("The wizard library on disk was cut short since the workshop read it: it holds the "
+                              "first %1 of the %2 characters read")
+            .arg(now.size())
+            .arg(read.size());
+    if (!indexed)
+        return QStringLiteral("The wizard library on disk holds no index lines now");
+    return {};
 }
 
 // An edited item's text placed in the code part it is written into.
@@ -64,24 +112,31 @@ PlacedEdit splicedInto(const QString &index, const QString &source, const Source
 
 // Where an edit goes when the file changed since it was read (`now`): into
 // its item there when that item is as it was; else, after Overwrite, the item
-// as edited in place of the one there (the library as read when the file now
-// has no index). Nothing after Cancel.
+// as edited in place of the one there, or added again with its index entry
+// when it is gone; the library as read when the file lost its index or was
+// cut short. Nothing after Cancel.
 std::optional<PlacedEdit> placeInChanged(const QString &index, const QString &source, const SourceSpan &span,
                                          const QString &text, const QString &now, const QString &path)
 {
     const LibraryLoad load = parseLibrary(now);
     const bool indexed = load.titles.size() > 1;
-    if (indexed) {
-        if (const auto moved = spanInChangedSource(source, span, load.codeSource))
-            return splicedInto(load.indexText, load.codeSource, *moved, text);
+    if (const QString cut = cutShort(index + source, now, indexed); !cut.isEmpty()) {
+        if (!overwriteChanged(path, Change::Cut, cut))
+            return std::nullopt;
+        return splicedInto(index, source, span, text);
     }
-    if (!overwriteChanged(path, true))
+    if (const auto moved = spanInChangedSource(source, span, load.codeSource))
+        return splicedInto(load.indexText, load.codeSource, *moved, text);
+    const std::optional<QString> key = keyOfItemHolding(source, span);
+    const bool gone = key && !itemIn(source, span, load.codeSource);
+    if (!overwriteChanged(path, gone ? Change::ItemGone : Change::ItemChanged, key.value_or(QString())))
         return std::nullopt;
-    if (indexed) {
-        if (const auto replaced = itemReplacedIn(source, span, text, load.codeSource, vb::lineEndOf(now)))
-            return PlacedEdit{load.indexText, replaced->code, replaced->span};
-    }
-    return splicedInto(index, source, span, text);
+    const QString lineEnd = vb::lineEndOf(now);
+    const auto replaced = itemReplacedIn(source, span, text, load.codeSource, lineEnd);
+    if (!replaced)
+        return splicedInto(index, source, span, text);
+    const QString nowIndex = gone ? indexWithEntry(index, load.indexText, *key, lineEnd) : load.indexText;
+    return PlacedEdit{nowIndex, replaced->code, replaced->span};
 }
 
 } // namespace
@@ -196,6 +251,8 @@ std::optional<ItemBody> WizardLibrary::sourceOf(int start, int length) const
 
 std::optional<ItemBody> WizardLibrary::saveSourceSpan(int start, int length, const QString &edited)
 {
+    if (refusedLink())
+        return std::nullopt;
     const Changed changed = changedSince({m_indexText + m_source, {}, m_stamp, m_byteOrderMark});
     const FileText &now = changed.now;
     if (!now.error.isEmpty()) {
@@ -222,21 +279,50 @@ std::optional<ItemBody> WizardLibrary::saveSourceSpan(int start, int length, con
 
 bool WizardLibrary::SaveLibrary(const QString &text)
 {
+    if (refusedLink())
+        return false;
     const FileText now = readFile();
     return writeLibraryFile(withLineEnds(text, vb::lineEndOf(now.text)), now.byteOrderMark).has_value();
 }
 
-bool WizardLibrary::SaveLibrary(const QString &text, const FileText &asRead)
+bool WizardLibrary::SaveLibrary(const QString &text, const FileText &asRead, LineEnds lineEnds)
 {
+    if (refusedLink())
+        return false;
     const Changed changed = changedSince(asRead);
     const FileText &now = changed.now;
     if (!now.error.isEmpty()) {
         vb::MsgBox(unreadableLibrary(now.error), vb::vbExclamation);
         return false;
     }
-    if (changed.changed && !overwriteChanged(vb::resolvePath(libraryPath()), false))
+    if (changed.changed && !overwriteChanged(vb::resolvePath(libraryPath()), Change::Other))
         return false;
-    return writeLibraryFile(withLineEnds(text, vb::lineEndOf(now.text)), now.byteOrderMark).has_value();
+    const QString written = lineEnds == LineEnds::Kept ? text : withLineEnds(text, vb::lineEndOf(now.text));
+    return writeLibraryFile(written, now.byteOrderMark).has_value();
+}
+
+QString WizardLibrary::linkLeadingOut() const
+{
+    const QFileInfo link(vb::resolvePath(libraryPath()));
+    if (!link.isSymLink() || !link.exists())
+        return {};
+    const QString target = link.canonicalFilePath();
+    const QString folder = QFileInfo(m_appPath).canonicalFilePath();
+    return !folder.isEmpty() && target.startsWith(folder + u'/') ? QString() : target;
+}
+
+// A library file that is a link out of the add-in's folder is not written
+// through: the user is told where it leads.
+bool WizardLibrary::refusedLink() const
+{
+    const QString target = linkLeadingOut();
+    if (target.isEmpty())
+        return false;
+    vb::MsgBox(QStringLiteral("The wizard library \"%1\" is a link to \"%2\", outside the add-in's folder; it is "
+                              "not written.")
+                   .arg(vb::resolvePath(libraryPath()), target),
+               vb::vbExclamation);
+    return true;
 }
 
 // The stamp of the file as written; nothing (the error was shown, the old

@@ -65,7 +65,14 @@ public:
     // The same over the file as it was read (`asRead`): when another program
     // has changed it since, the user chooses Overwrite or Cancel first; a
     // file that cannot be read now is not written (the user is told why).
-    bool SaveLibrary(const QString &text, const FileText &asRead);
+    // With LineEnds::Kept the text is written as it stands (a text made from
+    // the file's own, whose line ends are the file's).
+    enum class LineEnds { Converted, Kept };
+    bool SaveLibrary(const QString &text, const FileText &asRead, LineEnds lineEnds = LineEnds::Converted);
+    // Where the library file leads when it is a link out of the add-in's
+    // folder; "" when it is none. Such a file is never written: every save
+    // says where it leads and writes nothing.
+    QString linkLeadingOut() const;
     // Another program has written the file since the last full load or save.
     bool changedOnDisk() const;
     // What the last full load could not place, as the user is told of it; "".
@@ -115,6 +122,7 @@ private:
         FileText now;
     };
     Changed changedSince(const FileText &asRead) const;
+    bool refusedLink() const;
     std::optional<vb::FileStamp> writeLibraryFile(const QString &text, bool byteOrderMark);
     QStringList readLibraryLines() const;
     QString runFound(const QString &st0, const ItemLookup &item, ScriptRunner &runner);

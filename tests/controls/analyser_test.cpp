@@ -97,6 +97,16 @@ TEST(AnalyserVisualBasic, LinesGiveMarkupAndLevels)
         {"plain End copied", "End", "End", 0, false},
         {"ASP brackets", "<% x %>", "@<%][ x @%>][", 0, false},
         {"multi-line statement", "x = a + _", "x = a + _", 0, false},
+        {"a Rem line is a comment, kept as written",
+         "REM Asks for a name and a type and writes a member variable with its",
+         "REM Asks for a name and a type and writes a member variable with its", 0, false},
+        {"indented Rem", "  rem for x = 1 to 2", "  rem for x = 1 to 2", 0, false},
+        {"Rem after a Tab", "~Rem if a then", "     Rem if a then", 0, false},
+        {"Rem alone", "Rem", "Rem", 0, false},
+        {"Rem after a colon", "x = 1: Rem with y", "x = 1: Rem with y", 0, false},
+        {"Rem closes a one-line If", "If a Then b: Rem for", "@If[ a ]@Then[ b: ]Rem for", 0, false},
+        {"a word beginning Rem is code", "Remark = 1: For i", "Remark = 1: @For[ i", 1, false},
+        {"Rem in a literal is text", "x = \"a: Rem\": For i", "x = \"a: Rem\": @For[ i", 1, false},
     };
     for (const VbCase &c : cases) {
         SCOPED_TRACE(c.what);

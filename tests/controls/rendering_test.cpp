@@ -269,6 +269,8 @@ TEST(RowPainter, HeadingsLinksAndComments)
         {"SQL continuation", "SQL", QString(QChar(6)) + "comment", true},
         {"SQL line comment", "SQL", "-- comment", true},
         {"no comments in text mode", "TEXT", "' comment here", false},
+        {"Rem line", "VB", "REM Asks for a name and a type", true},
+        {"a word beginning Rem is code", "VB", "Remark = 1", false},
     };
     for (const Grey &g : greys) {
         SCOPED_TRACE(g.what);

@@ -322,7 +322,7 @@ TEST_F(Workshop, NewScriptSavesAsTempAndKeepsTheFormerAsBak)
     EXPECT_EQ(f->txtEdit.Text(), "older script");
     f->txtEdit.setText("CODE{\r\nnew script\r\n}");
     testsupport::ScriptedPrompts prompts;
-    prompts.answerInput(""); // Cancel or nothing: temp.txt
+    prompts.answerInput("*.txt"); // the name offered: temp.txt
     click(f->cmdCancel);
     EXPECT_EQ(prompts.records().at(0).title, "Save result");
     EXPECT_EQ(dir.read("WorkShop/temp.txt"), "CODE{\r\nnew script\r\n}");
@@ -338,7 +338,7 @@ TEST_F(Workshop, NewScriptAsksForANameUntilItIsFree)
     dir.write("WorkShop/taken.txt", "keep");
     dir.write("WorkShop/temp.txt", "was temp");
     testsupport::ScriptedPrompts prompts;
-    prompts.answerInput("taken.txt").answer(vb::vbOK).answerInput("");
+    prompts.answerInput("taken.txt").answer(vb::vbOK).answerInput("*.txt");
     click(f->cmdCancel);
     ASSERT_EQ(prompts.records().size(), 3);
     EXPECT_TRUE(prompts.records().at(1).text.endsWith("This File already exists. Input another name."));

@@ -103,3 +103,45 @@ TEST(ItemReplacedIn, PutsTheEditedItemInPlaceOfTheirs)
     }
     EXPECT_FALSE(workshop::itemReplacedIn("no key\r\nline", {0, 2}, "x", Before, "\r\n")) << "no item holds the span";
 }
+
+// Another program added an item of the same name before the edited one: the
+// edited one is found by what it was, not by its count among its name.
+TEST(SpanInChangedSource, AnItemOfItsNameAddedBeforeIt)
+{
+    const QString theirs = "\r\n{B}\r\ntheirs\r\n";
+    const QString now = QString(Before).replace("\r\n{A}", theirs.chopped(2) + "\r\n{A}");
+    const auto moved = spanInChangedSource(Before, spanOf(Before, "  b one\r\n  b two"), now);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->start, now.indexOf("  b one"));
+
+    // Both changed: the one that kept most of its lines is replaced.
+    const QString changed = QString(now).replace("b two", "b 2");
+    const auto replaced = workshop::itemReplacedIn(Before, spanOf(Before, "  b one\r\n  b two"), "  mine", changed, "\r\n");
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->code, QString(now).replace("  b one\r\n  b two", "  mine"));
+    EXPECT_TRUE(workshop::itemIn(Before, spanOf(Before, "b one"), changed));
+    EXPECT_FALSE(workshop::itemIn(Before, spanOf(Before, "b one"), QString(Before).replace("{B}", "{D}")));
+}
+
+// An item added again after another program deleted it gets its index entry
+// back, after the entry that stood before it.
+TEST(IndexWithEntry, PutsTheEntryBackWhereItStood)
+{
+    const QString before = "+Tools\r\n++Make{MAKE}\r\n+Other{OTHER}!\r\n";
+    struct Case {
+        const char *what;
+        QString now;
+        QString lineEnd;
+        QString want;
+    };
+    const Case cases[] = {
+        {"after the entry before it", "+Tools\r\n++Make{MAKE}\r\n+New{NEW}\r\n", "\r\n",
+         "+Tools\r\n++Make{MAKE}\r\n+Other{OTHER}!\r\n+New{NEW}\r\n"},
+        {"the entry before it gone: at the end", "+Tools\r\n+New{NEW}\n", "\n", "+Tools\r\n+New{NEW}\n+Other{OTHER}!\n"},
+        {"still listed: unchanged", "+Renamed{other}\r\n", "\r\n", "+Renamed{other}\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(workshop::indexWithEntry(before, c.now, "{OTHER}", c.lineEnd), c.want);
+    }
+}

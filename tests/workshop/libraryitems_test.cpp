@@ -17,6 +17,8 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString Gap(200, u' ');
 
 QString crlf(const QStringList &lines) { return lines.join(CrLf); }
+// A library file's text: the lines, each ended by CR LF.
+QString file(const QStringList &lines) { return crlf(lines) + CrLf; }
 
 } // namespace
 
@@ -110,21 +112,21 @@ TEST(LibraryEdit, FindsTheEntryByItsTreeText)
 TEST(LibraryEdit, AddDeleteRename)
 {
     const QString tail = crlf(library.mid(4)) + CrLf;
-    EXPECT_EQ(addItem(library, 2, {" new ", "New one", "new.txt", true, true}).value_or("-"),
+    EXPECT_EQ(addItem(file(library), 2, {" new ", "New one", "new.txt", true, true}).value_or("-"),
               crlf({"+Tools", "++Make form{MAKE}!", "++New one{NEW}!", "++Notes{NOTES}", "+Other{OTHER}"}) + CrLf
                   + tail + "\r\n{NEW}\r\nEXEC{\r\nFile:new.txt\r\n}\r\n");
-    EXPECT_EQ(addItem(library, 3, {"x", "Under", "x.txt", false, false}).value_or("-"),
+    EXPECT_EQ(addItem(file(library), 3, {"x", "Under", "x.txt", false, false}).value_or("-"),
               crlf(library.mid(0, 4)) + "\r\n+Under{X}\r\n" + tail + "\r\n{X}\r\nFile:x.txt\r\n");
-    EXPECT_EQ(addItem(library, -1, {"x", "None", "x.txt", false, true}).value_or("-"),
+    EXPECT_EQ(addItem(file(library), -1, {"x", "None", "x.txt", false, true}).value_or("-"),
               crlf(library) + "\r\n\r\n{X}\r\nFile:x.txt\r\n")
         << "no entry: no index line, the body is still appended";
-    EXPECT_EQ(deleteItem(library, 1).value_or("-"),
+    EXPECT_EQ(deleteItem(file(library), 1).value_or("-"),
               crlf({"+Tools", "++Notes{NOTES}", "+Other{OTHER}", "", "{NOTES}", "File:notes.txt", "{OTHER}", "text"}) + CrLf);
-    EXPECT_FALSE(deleteItem(library, 0)) << "a group heading has no item";
-    EXPECT_EQ(renameItem(library, 3, "Renamed").value_or("-"),
+    EXPECT_FALSE(deleteItem(file(library), 0)) << "a group heading has no item";
+    EXPECT_EQ(renameItem(file(library), 3, "Renamed").value_or("-"),
               crlf({"+Tools", "++Make form{MAKE}!", "++Notes{NOTES}", "+Renamed{OTHER}"}) + CrLf + tail);
-    EXPECT_FALSE(renameItem(library, 3, "R")) << "a one-character caption changes nothing";
-    EXPECT_FALSE(addItem({"+A{A}", ""}, 0, {"b", "B", "b.txt", false, true})) << "no line after the separator";
+    EXPECT_FALSE(renameItem(file(library), 3, "R")) << "a one-character caption changes nothing";
+    EXPECT_FALSE(addItem(file({"+A{A}", ""}), 0, {"b", "B", "b.txt", false, true})) << "no line after the separator";
     EXPECT_EQ(captionOfIndexLine("++Make form{MAKE}!"), "Make form");
 }
 
@@ -141,7 +143,7 @@ TEST(LibraryItems, LettersWithLongCapitalsKeepPositionsAndKeys)
         const QString common = "\r\n{COMMON}\r\n$Gr" + l + "e=/lib/\r\n}\r\n";
         EXPECT_EQ(commonDefinition(common, "$GR" + l + "E"), QString("/lib/"));
         // A new item's key keeps the letter as it is.
-        const QString added = addItem(library, 3, {"gr" + l + "e", "Size", "s.txt", false, false}).value_or("-");
+        const QString added = addItem(file(library), 3, {"gr" + l + "e", "Size", "s.txt", false, false}).value_or("-");
         EXPECT_TRUE(added.contains("\r\n+Size{GR" + l + "E}\r\n")) << added.toStdString();
     }
 }
@@ -156,7 +158,7 @@ TEST(LibraryEdit, DeletesTheLastItemOfTheLibrary)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(deleteItem(c.lines, c.entry).value_or("-"), c.want);
+        EXPECT_EQ(deleteItem(file(c.lines), c.entry).value_or("-"), c.want);
     }
-    EXPECT_FALSE(deleteItem({"+Only{ONLY}", ""}, 0)) << "nothing after the separator: nothing is written";
+    EXPECT_FALSE(deleteItem(file({"+Only{ONLY}", ""}), 0)) << "nothing after the separator: nothing is written";
 }

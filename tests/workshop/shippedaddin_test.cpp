@@ -6,6 +6,7 @@
 #include "pagefixture.h"
 #include "workshopfixture.h"
 
+#include <controls/codeview.h>
 #include <forms/controls.h>
 #include <runtime/clipboard.h>
 #include <runtime/textfile.h>
@@ -14,6 +15,7 @@
 #include <workshop/libraryfile.h>
 
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,6 +107,28 @@ TEST_F(WizButton, InsertsTheChosenPieceAtTheCaret)
     EXPECT_EQ(f->txtEdit.Text(), "line1\r\n<%\r\nDIM WORD\r\nWORD = \"\"\r\nGETPARAMS(WORD)\r\n%>\r\nline2");
     EXPECT_EQ(f->txtEdit.SelStart(), 7 + 46) << "the caret after the piece";
     EXPECT_TRUE(f->isModified());
+}
+
+// Col shows an item's script coloured as it is written: the Rem lines of the
+// shipped property wizard are comments, their words not re-cased, and open
+// no block that would colour the lines after them.
+TEST_F(WizButton, ColourViewShowsRemLinesAsWritten)
+{
+    QFile library(AddIn + "/LibCode.txt");
+    ASSERT_TRUE(library.open(QIODevice::ReadOnly));
+    const QByteArray bytes = library.readAll();
+    openLibrary(bytes);
+    const QStringList lines = vb::splitLines(QString::fromLatin1(bytes));
+    const int first = int(lines.indexOf("REM Asks for a name and a type and writes a member variable with its"));
+    ASSERT_GE(first, 0);
+    const QStringList rems = lines.mid(first, 3);
+    f->openEditor(rems.join("\r\n") + "\r\n<%\r\nDIM PNAME", 0, 0, {});
+    QTest::mouseClick(f->cmdView.widget(), Qt::LeftButton);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f->ucCode.List(i), rems[i - 1]);
+        EXPECT_EQ(f->ucCode.view()->lineAttribute(i), f->ucCode.view()->lineAttribute(1)) << "the same level";
+    }
 }
 
 } // namespace
