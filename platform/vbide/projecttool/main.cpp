@@ -148,12 +148,15 @@ int main(int argc, char **argv)
     if (bytesInFolderOf(o.project) >= (qint64(3) << 20))
         projecttool::growHeapInHugePages(std::size_t(256) << 20);
     // What a write of this user's that a kill cut off left is named; this tool changes nothing.
-    for (const QString &text : vbide::everyCutOffWrite())
+    const QStringList cutOffWrites = vbide::everyCutOffWrite();
+    for (const QString &text : cutOffWrites)
         std::fprintf(stderr, "%s\n", qPrintable(text));
     vbide::VBE vbe;
     const bool loaded = vbide::loadProjectOrGroup(vbe, o.project);
+    // A record that cannot be taken is named by both looks: once is enough.
     for (const vbide::LoadMessage &m : vbe.loadMessages)
-        std::fprintf(stderr, "%s\n", qPrintable(m.toString()));
+        if (!cutOffWrites.contains(m.text))
+            std::fprintf(stderr, "%s\n", qPrintable(m.toString()));
     if (!loaded)
         return 1;
     for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {

@@ -18,6 +18,7 @@
 #include <scriptedprompts.h>
 #include <vberrorof.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vbide;
@@ -236,6 +238,30 @@ TEST(ProjectCutOff, InspectNamesACutOffSaveAndChangesNothing)
     EXPECT_TRUE(err.endsWith("Opening the project in Tolvan or tolvan-script finishes it.\n")) << err.toStdString();
     EXPECT_EQ(err.count('\n'), 1);
     EXPECT_EQ(sample.now(), left);
+}
+
+TEST(ProjectCutOff, InspectNamesARecordItCannotTakeOnce)
+{
+    CutOffSample sample;
+    for (const QString &place : vb::recordsInStateFolder())
+        QFile::remove(place);
+    // A pipe where the project's record would lie: both the look at every record and the
+    // project's own look find it.
+    const QString place = vb::recordPlace(sample.vbp);
+    const QString saves = QFileInfo(place).absolutePath();
+    QDir().mkpath(saves);
+    for (const QString &folder : {saves, QFileInfo(saves).absolutePath()})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(place).constData(), 0600), 0);
+    const QMap<QString, QByteArray> left = sample.now();
+    QProcess p;
+    p.start(QStringLiteral(TOLVAN_INSPECT), {sample.vbp});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(err.count("it is not a regular file"), 1) << err.toStdString();
+    EXPECT_EQ(sample.now(), left);
+    QFile::remove(place);
 }
 
 // Every truncation of modMain.bas itself fails: its new text goes in whole but the file
