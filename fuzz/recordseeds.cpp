@@ -3,6 +3,7 @@
 #include <runtime/atomicwrite.h>
 #include <runtime/saverecord.h>
 #include <runtime/vberror.h>
+#include <vbide/projectfiles.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -38,10 +39,12 @@ QByteArray portable(const QByteArray &record, const QHash<quint64, QString> &nam
     QByteArray out;
     for (const QByteArray &line : record.split('\n')) {
         QList<QByteArray> f = line.split(' ');
-        if (f.size() >= 4 && (f[0] == "file" || f[0] == "new" || f[0] == "aside")) {
-            const QString name = names.value(f.last().toULongLong());
+        // The inode: last on a file line, before the size and hash on a new or aside line.
+        const qsizetype inode = f[0] == "file" ? 4 : 3;
+        if (f.size() > inode && (f[0] == "file" || f[0] == "new" || f[0] == "aside")) {
+            const QString name = names.value(f[inode].toULongLong());
             if (!name.isEmpty())
-                f.last() = "$I($P/" + QFile::encodeName(name) + ')';
+                f[inode] = "$I($P/" + QFile::encodeName(name) + ')';
         }
         out += f.join(' ') + '\n';
     }
@@ -54,7 +57,7 @@ void take()
 {
     Taking &t = *g_taking;
     const QDir folder(t.folder);
-    const QString recordPath = vb::recordPlaces(folder.filePath(QStringLiteral("Sample.vbp"))).first();
+    const QString recordPath = vb::recordPlace(folder.filePath(QStringLiteral("Sample.vbp")));
     QHash<quint64, QString> names;
     QByteArray files;
     const QStringList now = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -129,7 +132,7 @@ int writeRecordSeeds(const QString &projectFolder, const QString &seedFolder)
         QFile::remove(folder.filePath(QStringLiteral("modNew.bas")));
         try {
             vb::FileBatch batch(takingCalls(exchange, link));
-            batch.recordBeside(folder.filePath(QStringLiteral("Sample.vbp")));
+            batch.recordBeside(folder.filePath(QStringLiteral("Sample.vbp")), vbide::filesNamedBy);
             for (auto it = texts.cbegin(); it != texts.cend(); ++it)
                 batch.stage(folder.filePath(it.key()), it.value());
             batch.commit();
