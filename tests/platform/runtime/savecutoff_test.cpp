@@ -13,6 +13,7 @@
 #include <countedsteps.h>
 #include <qtprinters.h>
 #include <folderfiles.h>
+#include <namedlines.h>
 #include <tempdir.h>
 #include <vberrorof.h>
 
@@ -43,20 +44,7 @@ FileWriteCalls counted(int (*exchange)(const char *, const char *), int (*link)(
     return calls;
 }
 
-// The files a test's project file names: one a line after its first line.
-QStringList namedLines(const QString &anchor, const QString &text)
-{
-    QFile file(text);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList files;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (!lines[i].trimmed().isEmpty())
-            files << QFileInfo(anchor).absolutePath() + u'/' + QString::fromUtf8(lines[i].trimmed());
-    }
-    return files;
-}
+using testsupport::namedLines;
 
 QByteArray projectNaming(const QStringList &names)
 {

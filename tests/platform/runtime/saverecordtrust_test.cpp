@@ -13,6 +13,7 @@
 #include <childrun.h>
 #include <countedsteps.h>
 #include <folderfiles.h>
+#include <namedlines.h>
 #include <tempdir.h>
 
 #include <QDir>
@@ -48,20 +49,7 @@ QMap<QString, ino_t> inodesBelow(const QString &folder)
     return inodes;
 }
 
-// The files the test project names: one a line after its first line.
-QStringList namedLines(const QString &anchor, const QString &text)
-{
-    QFile file(text);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList files;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (!lines[i].trimmed().isEmpty())
-            files << QFileInfo(anchor).absolutePath() + u'/' + QString::fromUtf8(lines[i].trimmed());
-    }
-    return files;
-}
+using testsupport::namedLines;
 
 // A project, a decoy of the user's outside it (mode 0600), and a file outside that a
 // record might want replaced, with a side file planted beside it.
