@@ -197,8 +197,9 @@ QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
     const Census after = census(r.entries);
     QString done = !r.committed ? QStringLiteral("It was cleared away")
                    : forth      ? QStringLiteral("It was finished")
-                   : s.failed.isEmpty() ? QStringLiteral("It was undone")
-                                        : QStringLiteral("It could not be finished (%1) and was undone").arg(s.failed);
+                   : !s.failed.isEmpty() ? QStringLiteral("It could not be finished (%1) and was undone").arg(s.failed)
+                   : after.old == int(r.entries.size()) ? QStringLiteral("It was undone")
+                                                        : QStringLiteral("It was undone only in part");
     QString text = opening(r) + phase(r, before) + QStringLiteral(". ") + done + QStringLiteral(": ")
                    + outcome(after, int(r.entries.size()));
     if (removed > 0)

@@ -181,6 +181,23 @@ TEST(SaveRecordTrust, ACraftedRecordIsNamedOnceAndTouchesNothing)
     }
 }
 
+// A record that says the save made one of the project's modules, then undid it: the module
+// does not hold what the save wrote, so it stays, and the message does not call it undone.
+TEST(SaveRecordTrust, AnUndoThatLeavesAFileItDidNotMakeSaysSo)
+{
+    const Scene s;
+    ASSERT_TRUE(stateFolderProblem(true).isEmpty()) << stateFolderProblem(false).toStdString();
+    ASSERT_TRUE(writeRecord(recordPlace(s.anchor), header() + anchorLine(s.anchor) + "file 0 create "
+                                                       + native(s.module) + " 0\nnew 0  "
+                                                       + QByteArray::number(quint64(inodeOf(s.module)))
+                                                       + "\ncommit\nundo\n"));
+    const QMap<QString, QByteArray> files = folderContents(s.dir.path());
+    const QStringList said = finishCutOffSaves(s.anchor, namedLines);
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains("It was undone only in part")) << said[0].toStdString();
+    EXPECT_EQ(folderContents(s.dir.path()), files);
+}
+
 // The save's own record is still taken: a project's module and a module the project names
 // only in the new text the save wrote for it.
 TEST(SaveRecordTrust, ASavesOwnRecordNamingWhatItsProjectNamesIsSettled)
