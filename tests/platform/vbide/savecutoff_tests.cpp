@@ -217,6 +217,16 @@ TEST(ProjectCutOff, OpeningOverAnOpenProjectSettlesTheSaveOrSaysOnceThatItRuns)
     }
 }
 
+// What tolvan-inspect says on stderr of a project; it must end well.
+QString inspectErrors(const QString &vbp)
+{
+    QProcess p;
+    p.start(QStringLiteral(TOLVAN_INSPECT), {vbp});
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("tolvan-inspect did not end well: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardError());
+}
+
 TEST(ProjectCutOff, InspectNamesACutOffSaveAndChangesNothing)
 {
     CutOffSample sample;
@@ -227,11 +237,7 @@ TEST(ProjectCutOff, InspectNamesACutOffSaveAndChangesNothing)
             QFile::remove(place);
     }
     const QMap<QString, QByteArray> left = sample.now();
-    QProcess p;
-    p.start(QStringLiteral(TOLVAN_INSPECT), {sample.vbp});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 0);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
+    const QString err = inspectErrors(sample.vbp);
     EXPECT_TRUE(err.startsWith(sample.vbp + ": A save was cut off (process ")) << err.toStdString();
     EXPECT_TRUE(err.contains(" after 1 of its 5 files held their new text; ")) << err.toStdString();
     EXPECT_TRUE(err.contains("(record \"" + vb::recordPlace(sample.vbp) + "\")")) << err.toStdString();
@@ -254,11 +260,7 @@ TEST(ProjectCutOff, InspectNamesARecordItCannotTakeOnce)
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(place).constData(), 0600), 0);
     const QMap<QString, QByteArray> left = sample.now();
-    QProcess p;
-    p.start(QStringLiteral(TOLVAN_INSPECT), {sample.vbp});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 0);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
+    const QString err = inspectErrors(sample.vbp);
     EXPECT_EQ(err.count("it is not a regular file"), 1) << err.toStdString();
     EXPECT_EQ(sample.now(), left);
     QFile::remove(place);
