@@ -291,6 +291,11 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes)
     BatchEntry e;
     e.target = target;
     e.old = exists ? old.st_ino : 0;
+    // An undo puts back only the bytes the record knows the sum of.
+    if (const std::optional<QByteArray> original = exists ? bytesOf(target, e.old) : std::nullopt; original)
+        e.oldSum = contentSum(*original);
+    else if (exists)
+        raiseWriteError(75, target, QStringLiteral("it cannot be read"));
     e.kind = !exists                                                     ? EntryKind::Create
              : old.st_nlink > 1 || !folderWritable || !attributes ? EntryKind::InPlace
                                                                   : EntryKind::Replace;

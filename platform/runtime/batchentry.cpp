@@ -58,14 +58,15 @@ bool halfWritten(const QByteArray &text, const QByteArray &from, const QByteArra
     return from.size() - commonSuffix(text, from) <= commonPrefix(text, to);
 }
 
-// The bytes of a file the batch made: a regular file of this user's at the name, the
-// inode given.
+// The bytes of a file the batch made (or the original it set aside): a regular file of
+// this user's with no other name, the inode given. A second name would make a step copy or
+// move another file into the target's place.
 std::optional<QByteArray> madeBytesOf(const QString &path, ino_t inode)
 {
     struct stat info {};
     // The superuser's saves give a new file the original's owner.
-    if (path.isEmpty() || ::lstat(native(path).constData(), &info) != 0
-        || (info.st_uid != ::geteuid() && ::geteuid() != 0))
+    if (path.isEmpty() || ::lstat(native(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        || info.st_nlink != 1 || (info.st_uid != ::geteuid() && ::geteuid() != 0))
         return std::nullopt;
     return bytesOf(path, inode);
 }
@@ -91,15 +92,24 @@ Holding holdingInPlace(const BatchEntry &e, InPlaceTexts &texts)
     if (inodeAt(e.target) != e.old)
         return Holding::Changed;
     texts = {bytesOf(e.target, e.old), madeBytesOf(e.fresh, e.freshId), madeBytesOf(e.aside, e.asideId)};
+    // A copy that does not hold the bytes the record knows is no text of this batch.
+    if (texts.now && (e.freshSum.isEmpty() || contentSum(*texts.now) != e.freshSum))
+        texts.now.reset();
+    if (texts.was && (e.asideSum.isEmpty() || contentSum(*texts.was) != e.asideSum))
+        texts.was.reset();
     const auto &[text, now, was] = texts;
     if (!text)
         return Holding::Changed;
+    // The target is told by the sums the record keeps: the copies beside it may be gone
+    // (never made, or cleared away) while it holds either text whole.
+    const QByteArray sum = contentSum(*text);
+    if (!e.freshSum.isEmpty() && sum == e.freshSum)
+        return Holding::New;
     // Nothing is written in place before the copy of the old text is made.
     if (e.asideId == 0)
-        return now && *text == *now ? Holding::New : Holding::Old;
-    if (now && *text == *now)
-        return Holding::New;
-    if (was && *text == *was)
+        return Holding::Old;
+    const QByteArray &oldSum = e.asideSum.isEmpty() ? e.oldSum : e.asideSum;
+    if (!oldSum.isEmpty() && sum == oldSum)
         return Holding::Old;
     if (now && was && (halfWritten(*text, *was, *now) || halfWritten(*text, *now, *was)))
         return Holding::Between;
@@ -140,7 +150,7 @@ int forwardReplace(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed 
         const ino_t target = inodeAt(e.target);
         if (target == e.freshId)
             return 0;
-        if (inodeAt(e.fresh) != e.freshId)
+        if (inodeAt(e.fresh) != e.freshId || !newTextFits(e))
             return ESTALE;
         const bool keptAside = inodeAt(e.aside) == e.old;
         if ((target == e.old || target == 0) && keptAside) {
@@ -169,7 +179,7 @@ int backwardReplace(BatchEntry &e, const FileWriteCalls &calls)
         if (target != e.freshId && target != 0)
             return ESTALE;
         const QString kept = oldTextKeptAt(e);
-        if (kept.isEmpty())
+        if (kept.isEmpty() || !oldTextFits(e))
             return ESTALE;
         // After a swap the names swap back, the new file kept until the batch ends.
         if (kept == e.fresh && target == e.freshId) {
@@ -189,7 +199,7 @@ int forwardCreate(BatchEntry &e, const FileWriteCalls &calls)
     const ino_t target = inodeAt(e.target);
     if (target == e.freshId)
         return 0;
-    if (target != 0 || inodeAt(e.fresh) != e.freshId)
+    if (target != 0 || inodeAt(e.fresh) != e.freshId || !newTextFits(e))
         return ESTALE;
     return calls.rename(native(e.fresh).constData(), native(e.target).constData()) == 0 ? 0 : errno;
 }
@@ -266,6 +276,27 @@ std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
     }
     ::close(fd);
     return bytes;
+}
+
+bool newTextFits(const BatchEntry &e)
+{
+    if (e.kind == EntryKind::InPlace)
+        return holdsWhatWasWritten(e.fresh, e.freshId, e.freshSum);
+    return inodeAt(e.fresh) == e.freshId && holdsWhatWasWritten(e.fresh, e.freshId, e.freshSum);
+}
+
+bool oldTextFits(const BatchEntry &e)
+{
+    switch (e.kind) {
+    case EntryKind::Create:
+        return false;
+    case EntryKind::InPlace:
+        return holdsWhatWasWritten(e.aside, e.asideId, e.asideSum);
+    case EntryKind::Replace:
+        break;
+    }
+    const QString kept = oldTextKeptAt(e);
+    return !kept.isEmpty() && holdsWhatWasWritten(kept, e.old, e.oldSum);
 }
 
 Holding holding(const BatchEntry &e)

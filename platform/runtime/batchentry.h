@@ -34,6 +34,8 @@ struct BatchEntry {
     ino_t asideId = 0; // InPlace: the copy's inode
     QByteArray freshSum; // the new bytes' size and hash (contentSum)
     QByteArray asideSum; // InPlace: the copy's size and hash
+    QByteArray oldSum;   // the original's size and hash (not for Create): an undo puts back
+                         // only a file that holds these bytes
 };
 
 // A file's size and hash, as a record keeps it: a file the batch made is removed only
@@ -65,6 +67,13 @@ QString newTextKeptAt(const BatchEntry &e);
 
 // The bytes of the regular file a name holds when it is the inode given.
 std::optional<QByteArray> bytesOf(const QString &path, ino_t inode);
+
+// Whether the file beside the target that holds its new text / its old one may take the
+// target's place (or give its bytes to a file written in place): a regular file of this
+// user's with no other name, the inode the record gives, holding the bytes whose sum the
+// record keeps. No step moves or copies any other file.
+bool newTextFits(const BatchEntry &e);
+bool oldTextFits(const BatchEntry &e);
 
 enum class Keep { Nothing, OldText, Both };
 // Removes the files the batch made beside the target, except those to keep; how many.

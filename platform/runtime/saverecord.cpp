@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -84,7 +85,7 @@ bool takeLine(RecordText &record, const QList<QByteArray> &f)
     if (f.size() < 4)
         return false;
     const size_t index = size_t(f[1].toULongLong());
-    if (f[0] == "file" && f.size() == 5 && index == record.entries.size()) {
+    if (f[0] == "file" && (f.size() == 5 || f.size() == 6) && index == record.entries.size()) {
         const std::optional<EntryKind> kind = kindNamed(f[2]);
         if (!kind)
             return false;
@@ -92,6 +93,7 @@ bool takeLine(RecordText &record, const QList<QByteArray> &f)
         e.kind = *kind;
         e.target = decoded(f[3]);
         e.old = inodeField(f[4]);
+        e.oldSum = f.size() == 6 ? f[5] : QByteArray();
         record.entries.push_back(e);
         return true;
     }
@@ -137,17 +139,19 @@ QString placeOf(const QString &path)
 }
 
 // The targets a save anchored at the record's anchors can have: the anchors and what each
-// names, in its text on the disk and in the texts a save made beside it.
+// names, in its text on the disk and in the texts a save made beside it. Each text is read
+// once, and each entry's place is found once.
 QSet<QString> possibleTargets(const RecordText &record, const NamedFiles &named)
 {
+    QHash<QString, QStringList> textsAt; // by an anchor's place: the texts a save made for it
+    for (const BatchEntry &e : record.entries)
+        textsAt[placeOf(e.target)] << e.fresh << e.aside;
     QSet<QString> targets;
     for (const QString &anchor : record.anchors) {
-        targets.insert(placeOf(anchor));
-        QStringList texts{anchor};
-        for (const BatchEntry &e : record.entries) {
-            if (placeOf(e.target) == placeOf(anchor))
-                texts << e.fresh << e.aside;
-        }
+        const QString place = placeOf(anchor);
+        targets.insert(place);
+        QStringList texts = QStringList{anchor} + textsAt.value(place);
+        texts.removeDuplicates();
         for (const QString &text : texts) {
             if (text.isEmpty() || !named)
                 continue;
@@ -187,6 +191,34 @@ QString checked(const RecordText &record, const QString &place, const NamedFiles
     }
     if (size > recordBound(std::max<qsizetype>(targets.size(), qsizetype(record.entries.size()))))
         return QStringLiteral("it is larger (%1 bytes) than a save of these files writes").arg(size);
+    return {};
+}
+
+// Why the record's lines cannot be a save's, before any file they name is looked at; ""
+// when they can. Its anchors are taken once each, and no more than a save has.
+QString malformed(RecordText &record)
+{
+    record.anchors.removeDuplicates();
+    if (record.anchors.isEmpty())
+        return QStringLiteral("it names no file its save was anchored at");
+    if (record.anchors.size() > kMaxRecordAnchors)
+        return QStringLiteral("it names %1 files its save was anchored at, more than a save has (%2)")
+            .arg(record.anchors.size())
+            .arg(kMaxRecordAnchors);
+    if (record.committed && record.entries.empty())
+        return QStringLiteral("it says its save replaced files but names none");
+    // A save writes each file once, and keeps the sum of every text a step may put in a
+    // file's place.
+    QSet<QString> targets;
+    for (const BatchEntry &e : record.entries) {
+        if (targets.contains(e.target))
+            return QStringLiteral("it names \"%1\" twice").arg(e.target);
+        targets.insert(e.target);
+        const bool sums = (e.fresh.isEmpty() || !e.freshSum.isEmpty()) && (e.kind == EntryKind::Create || !e.oldSum.isEmpty())
+                          && (e.kind != EntryKind::InPlace || e.aside.isEmpty() || !e.asideSum.isEmpty());
+        if (!sums)
+            return QStringLiteral("it does not hold the sum of every text it would put in the place of \"%1\"").arg(e.target);
+    }
     return {};
 }
 
@@ -247,7 +279,7 @@ QByteArray anchorLine(const QString &anchor) { return "anchor " + encoded(anchor
 QByteArray entryLine(size_t index, const BatchEntry &e)
 {
     return "file " + QByteArray::number(quint64(index)) + ' ' + kindName(e.kind) + ' ' + encoded(e.target) + ' '
-           + QByteArray::number(quint64(e.old)) + '\n';
+           + QByteArray::number(quint64(e.old)) + (e.oldSum.isEmpty() ? QByteArray() : QByteArray(" ") + e.oldSum) + '\n';
 }
 
 QByteArray freshLine(size_t index, const BatchEntry &e)
@@ -294,8 +326,10 @@ std::optional<RecordText> parseRecord(const QByteArray &text, const QString &pla
             return refused(QStringLiteral("its line %1 is not one a save record has").arg(i + 1));
     }
     // Cut off before it named its anchor: nothing to act on.
-    if (record.anchors.isEmpty() && record.entries.empty())
+    if (record.anchors.isEmpty() && record.entries.empty() && !record.committed && !record.undoing)
         return record;
+    if (const QString reason = malformed(record); !reason.isEmpty())
+        return refused(reason);
     if (const QString reason = checked(record, place, named, text.size()); !reason.isEmpty())
         return refused(reason);
     return record;
@@ -492,6 +526,8 @@ QString SaveRecord::keepFor(const QString &anchor, const Settle &settle)
         if (copy->path() == place)
             return {};
     }
+    if (qsizetype(m_copies.size()) >= kMaxRecordAnchors)
+        raiseWriteError(75, anchor, QStringLiteral("a save keeps its record for %1 files at most").arg(kMaxRecordAnchors));
     if (const QString problem = stateFolderProblem(true); !problem.isEmpty())
         raiseWriteError(75, anchor, QStringLiteral("no record of the save can be kept: ") + problem);
     int error = 0;

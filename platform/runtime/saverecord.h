@@ -54,6 +54,9 @@ std::optional<RecordText> parseRecord(const QByteArray &text, const QString &pla
 // The most bytes a record of a save of so many files holds.
 qint64 recordBound(qsizetype files);
 inline constexpr qint64 kRecordCap = 4 << 20;
+// The most files one save keeps its record at (a project file each, or a lone write's
+// file): a record naming more was written by no save.
+inline constexpr qsizetype kMaxRecordAnchors = 100;
 
 // Where the record of a batch anchored at the file lies: in the user's state folder,
 // named by a hash of the file's full path (its folder's links resolved).

@@ -50,7 +50,11 @@ QString phase(const RecordText &r, const Census &before)
     if (!r.committed)
         return QStringLiteral("before it replaced any file");
     if (r.undoing)
-        return QStringLiteral("while it put its %1 back after a step failed").arg(files(total));
+        return total == 1 ? QStringLiteral("while it put its file back after a step failed")
+                          : QStringLiteral("while it put its %1 back after a step failed").arg(files(total));
+    if (total == 1)
+        return before.fresh == 1 ? QStringLiteral("after its file held its new text")
+                                 : QStringLiteral("while it replaced its file");
     return QStringLiteral("after %1 of its %2 held their new text").arg(before.fresh).arg(files(total));
 }
 
@@ -182,12 +186,19 @@ struct Settling {
     }
 };
 
+// What is said of a save that was cut off before it wrote a file: its record names only
+// the files it was about to write.
+QString nothingWritten(const RecordText &r)
+{
+    return opening(r) + QStringLiteral("before it wrote any file");
+}
+
 QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
 {
     const SignalHold hold;
     const Census before = census(r.entries);
     if (!r.committed && before.beside == 0)
-        return {};
+        return r.anchors.isEmpty() ? QString() : nothingWritten(r) + QStringLiteral(". Nothing of it is left; every file holds its old text.");
     Settling s{r, file, calls, {}, {}, {}};
     s.leaveChanged();
     const bool forth = r.committed && !r.undoing && s.finish();
@@ -209,17 +220,28 @@ QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
     return text + u'.';
 }
 
-QString described(const RecordText &r, const QString &path)
+// Who settles a record: the open of its project, or (a lone write's) the next start of a program.
+enum class Settler { Open, Start };
+
+QString whoSettles(Settler by, const QString &verb)
+{
+    return (by == Settler::Open ? QStringLiteral("Opening the project in Tolvan or tolvan-script %1 it.")
+                                : QStringLiteral("The next start of Tolvan or tolvan-script %1 it."))
+        .arg(verb);
+}
+
+QString described(const RecordText &r, const QString &path, Settler by)
 {
     const Census now = census(r.entries);
     if (!r.committed && now.beside == 0)
-        return {};
+        return r.anchors.isEmpty() ? QString()
+                                   : nothingWritten(r) + QStringLiteral(" (record %1); every file holds its old text. %2")
+                                                             .arg(quoted(path), whoSettles(by, QStringLiteral("clears")));
     QString text = opening(r) + phase(r, now) + QStringLiteral("; %1 it made %2 beside them (record %3)")
                                                       .arg(files(now.beside), now.beside == 1 ? "lies" : "lie", quoted(path));
     if (now.changed > 0)
         text += QStringLiteral("; %1 changed by another program since").arg(files(now.changed));
-    return text + QStringLiteral(". Opening the project in Tolvan or tolvan-script %1 it.")
-                      .arg(r.committed ? QStringLiteral("finishes") : QStringLiteral("clears"));
+    return text + QStringLiteral(". ") + whoSettles(by, r.committed ? QStringLiteral("finishes") : QStringLiteral("clears"));
 }
 
 // The process a record names, read without blocking; 0 when it names none.
@@ -300,13 +322,13 @@ QString eachRecord(const QString &place, bool change, const std::function<QStrin
     return {};
 }
 
-QString describe(RecordFile &file, const NamedFiles &named)
+QString describe(RecordFile &file, const NamedFiles &named, Settler by)
 {
     QString why;
     const std::optional<QByteArray> text = file.text(kRecordCap, &why);
     const std::optional<RecordText> r = text ? parseRecord(*text, file.path(), named, &why) : std::nullopt;
     if (r)
-        return described(*r, file.path());
+        return described(*r, file.path(), by);
     return text && beginsLikeARecord(*text) ? QString() : leftAsItIs(file.path(), why, {});
 }
 
@@ -338,7 +360,7 @@ QStringList each(const QStringList &places, bool change, const std::function<QSt
 QStringList describeCutOffSaves(const QString &anchor, const NamedFiles &named)
 {
     return besideTheAnchor(anchor)
-           + each({recordPlace(anchor)}, false, [&named](RecordFile &file) { return describe(file, named); });
+           + each({recordPlace(anchor)}, false, [&named](RecordFile &file) { return describe(file, named, Settler::Open); });
 }
 
 QStringList finishCutOffSaves(const QString &anchor, const NamedFiles &named, const FileWriteCalls &calls)
@@ -361,7 +383,7 @@ QStringList everyRecord(const NamedFiles &named, const AnchorFilter &taken, bool
         if (r && !std::all_of(r->anchors.begin(), r->anchors.end(), taken))
             return QString();
         const QString said = take(file);
-        return r && !said.isEmpty() ? r->anchors.first() + QStringLiteral(": ") + said : said;
+        return r && !said.isEmpty() && !r->anchors.isEmpty() ? r->anchors.first() + QStringLiteral(": ") + said : said;
     });
 }
 
@@ -369,7 +391,7 @@ QStringList everyRecord(const NamedFiles &named, const AnchorFilter &taken, bool
 
 QStringList describeEveryCutOffSave(const NamedFiles &named, const AnchorFilter &taken)
 {
-    return everyRecord(named, taken, false, [&named](RecordFile &file) { return describe(file, named); });
+    return everyRecord(named, taken, false, [&named](RecordFile &file) { return describe(file, named, Settler::Start); });
 }
 
 QStringList finishEveryCutOffSave(const NamedFiles &named, const AnchorFilter &taken, const FileWriteCalls &calls)

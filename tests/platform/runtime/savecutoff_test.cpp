@@ -138,13 +138,16 @@ TEST(CutOffSave, AKillAtAnyStepLeavesOneWholeSetOnceTheFilesAreOpenedAgain)
             EXPECT_EQ(folderContents(files.dir.path()), left) << "describing changes nothing";
 
             const qsizetype count = left.size() + (recordLeft(files.anchor) ? 1 : 0);
+            // A save cut off once its record named the project is said, whatever it left.
+            QFile record(recordPlace(files.anchor));
+            const bool named = record.open(QIODevice::ReadOnly) && record.readAll().contains("\nanchor ");
             const QStringList said = finishCutOffSaves(files.anchor, namedLines);
             const QMap<QString, QByteArray> after = folderContents(files.dir.path());
             const bool saved = after.value("modNew.bas") == files.newText["modNew.bas"];
             EXPECT_EQ(after, files.whole(saved)) << said.join('\n').toStdString();
             EXPECT_FALSE(recordLeft(files.anchor));
             const bool leftBeside = count > files.whole(false).size() + 1 || count > files.whole(true).size();
-            EXPECT_EQ(said.size(), leftBeside ? 1 : 0) << said.join('\n').toStdString();
+            EXPECT_EQ(said.size(), leftBeside || named ? 1 : 0) << said.join('\n').toStdString();
             if (!said.isEmpty()) {
                 EXPECT_TRUE(said.first().startsWith("A save was cut off")) << said.first().toStdString();
                 EXPECT_EQ(described.size(), 1) << "the same record was named before";

@@ -117,8 +117,9 @@ const Crafted kCrafted[] = {
     {"a file outside replaced by one planted beside it", false,
      [](const Scene &s, const QString &at) {
          return writeRecord(at, header() + anchorLine(s.anchor) + "file 0 replace " + native(s.outside) + ' '
-                                    + QByteArray::number(quint64(inodeOf(s.outside))) + "\nnew 0 " + native(s.planted)
-                                    + ' ' + QByteArray::number(quint64(inodeOf(s.planted))) + "\ncommit\n");
+                                    + QByteArray::number(quint64(inodeOf(s.outside))) + ' ' + contentSum("' outside\r\n")
+                                    + "\nnew 0 " + native(s.planted) + ' ' + QByteArray::number(quint64(inodeOf(s.planted)))
+                                    + ' ' + contentSum("' planted\r\n") + "\ncommit\n");
      },
      "which its project does not name"},
     {"place lines naming the decoy, as an older record had them", false,
@@ -253,6 +254,130 @@ TEST(SaveRecordTrust, AnUndoneCreateLeavesAFileThatNoLongerHoldsWhatTheSaveWrote
     file.close();
     EXPECT_EQ(backward(e, systemWriteCalls()), 0);
     EXPECT_FALSE(dir.exists("modNew.bas"));
+}
+
+// Records a full disk may cut short, or anyone may write, that name no anchor or no file:
+// the look at every record at a program's start and the open of the project name each
+// once and set it aside, touching no file.
+TEST(SaveRecordTrust, ARecordWithoutAnchorOrWithoutFilesIsNamedOnceAndSetAside)
+{
+    const auto everything = [](const QString &) { return true; };
+    struct Case {
+        const char *what;
+        QByteArray (*text)(const Scene &s);
+        const char *why;
+    };
+    const Case cases[] = {
+        {"commit and no anchor", [](const Scene &) -> QByteArray { return header() + "commit\n"; },
+         "it names no file its save was anchored at"},
+        {"commit, undo and no anchor", [](const Scene &) -> QByteArray { return header() + "commit\nundo\n"; },
+         "it names no file its save was anchored at"},
+        {"a file and no anchor",
+         [](const Scene &s) -> QByteArray { return header() + "file 0 create " + native(s.module) + " 0\n"; },
+         "it names no file its save was anchored at"},
+        {"an anchor, commit and no file", [](const Scene &s) -> QByteArray { return header() + anchorLine(s.anchor) + "commit\n"; },
+         "it says its save replaced files but names none"},
+        {"one file named twice",
+         [](const Scene &s) -> QByteArray {
+             return header() + anchorLine(s.anchor) + "file 0 create " + native(s.module) + " 0\nfile 1 create "
+                    + native(s.module) + " 0\n";
+         },
+         "twice"},
+    };
+    for (const bool atStart : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (atStart ? ", at a start" : ", at the open"));
+            const Scene s;
+            ASSERT_TRUE(stateFolderProblem(true).isEmpty()) << stateFolderProblem(false).toStdString();
+            const QString at = recordPlace(s.anchor);
+            ASSERT_TRUE(writeRecord(at, c.text(s)));
+            const QMap<QString, ino_t> inodes = inodesBelow(s.dir.path());
+            const QMap<QString, QByteArray> files = folderContents(s.dir.path());
+
+            const QStringList described = atStart ? describeEveryCutOffSave(namedLines, everything)
+                                                  : describeCutOffSaves(s.anchor, namedLines);
+            const QStringList said = atStart ? finishEveryCutOffSave(namedLines, everything)
+                                             : finishCutOffSaves(s.anchor, namedLines);
+            ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+            EXPECT_TRUE(said[0].contains(c.why) && said[0].contains(at)) << said[0].toStdString();
+            EXPECT_EQ(described.size(), 1) << described.join('\n').toStdString();
+            EXPECT_TRUE(QFileInfo::exists(at + ".left")) << "set aside";
+            EXPECT_FALSE(QFileInfo::exists(at));
+            EXPECT_EQ(folderContents(s.dir.path()), files);
+            EXPECT_EQ(inodesBelow(s.dir.path()), inodes);
+            EXPECT_TRUE(finishEveryCutOffSave(namedLines, everything).isEmpty()) << "said once";
+            QFile::remove(at + ".left");
+        }
+    }
+}
+
+// The work a record can cause is bounded before a project file is read: each anchor is
+// taken once, and a record naming more anchors than a save keeps is refused unread.
+TEST(SaveRecordTrust, ThousandsOfAnchorLinesAreRefusedWithoutReadingTheProjectForEach)
+{
+    static int reads = 0;
+    const NamedFiles counted = [](const QString &anchor, const QString &text) {
+        ++reads;
+        return namedLines(anchor, text);
+    };
+    struct Case {
+        const char *what;
+        QByteArray (*text)(const Scene &s);
+        const char *why;
+    };
+    const Case cases[] = {
+        {"one anchor 20,000 times",
+         [](const Scene &s) -> QByteArray { return header() + anchorLine(s.anchor).repeated(20000); },
+         "than a save of these files writes"},
+        {"5,000 anchors",
+         [](const Scene &s) -> QByteArray {
+             QByteArray text = header() + anchorLine(s.anchor);
+             for (int i = 0; i < 5000; ++i)
+                 text += anchorLine(QFileInfo(s.anchor).absolutePath() + QStringLiteral("/./").repeated(i % 50 + 1)
+                                    + QStringLiteral("../proj/P%1.vbp").arg(i));
+             return text;
+         },
+         "more than a save has"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Scene s;
+        ASSERT_TRUE(stateFolderProblem(true).isEmpty());
+        const QString at = recordPlace(s.anchor);
+        ASSERT_TRUE(writeRecord(at, c.text(s)));
+        const QMap<QString, QByteArray> files = folderContents(s.dir.path());
+        reads = 0;
+        const QStringList said = finishCutOffSaves(s.anchor, counted);
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(said[0].contains(c.why)) << said[0].toStdString();
+        EXPECT_LE(reads, 3) << "the project file read for one anchor at most";
+        EXPECT_TRUE(QFileInfo::exists(at + ".left"));
+        EXPECT_EQ(folderContents(s.dir.path()), files);
+        QFile::remove(at + ".left");
+    }
+}
+
+// A save cut off once it named its project, before it wrote a file: the open clears the
+// record and says so, once.
+TEST(SaveRecordTrust, ARecordOfAnchorsOnlyIsNamedWhenItIsCleared)
+{
+    const Scene s;
+    ASSERT_TRUE(stateFolderProblem(true).isEmpty());
+    const QString at = recordPlace(s.anchor);
+    ASSERT_TRUE(writeRecord(at, header() + anchorLine(s.anchor)));
+    const QMap<QString, QByteArray> files = folderContents(s.dir.path());
+    const QStringList described = describeCutOffSaves(s.anchor, namedLines);
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_TRUE(described[0].contains("before it wrote any file")) << described[0].toStdString();
+    EXPECT_TRUE(described[0].endsWith("Opening the project in Tolvan or tolvan-script clears it.")) << described[0].toStdString();
+    const QStringList said = finishCutOffSaves(s.anchor, namedLines);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("before it wrote any file. Nothing of it is left; every file holds its old text."))
+        << said[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(at));
+    EXPECT_FALSE(QFileInfo::exists(at + ".left"));
+    EXPECT_EQ(folderContents(s.dir.path()), files);
+    EXPECT_TRUE(finishCutOffSaves(s.anchor, namedLines).isEmpty());
 }
 
 // A lone write (the settings, the library, the notes, a list, WRITEFILE, FileCopy) killed
