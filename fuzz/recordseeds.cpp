@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace fuzz {
@@ -52,9 +53,12 @@ QByteArray portable(const QByteArray &record, const QHash<quint64, QString> &nam
     return out.replace(QFile::encodeName(g_taking->folder), "$P");
 }
 
-// What a kill before this step would leave, as a seed.
+// What a kill before this step would leave, as a seed. A save flushes its files from
+// several threads: one step is taken at a time.
 void take()
 {
+    static std::mutex taking;
+    const std::lock_guard lock(taking);
     Taking &t = *g_taking;
     const QDir folder(t.folder);
     const QString recordPath = vb::recordPlace(folder.filePath(QStringLiteral("Sample.vbp")));

@@ -2,6 +2,7 @@
 
 #include "batchentry.h"
 #include "fileattributes.h"
+#include "fileflush.h"
 #include "paths.h"
 #include "sandbox.h"
 #include "saverecord.h"
@@ -54,19 +55,15 @@ QString writtenPath(const QString &target)
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
 }
 
-// Why a verified write of the bytes to the side file failed; 0 when it did not. The
-// attributes are given after the bytes: a write clears a set-user bit.
-int writeVerified(SideFile &file, const QByteArray &bytes, const FileWriteCalls &calls,
-                  const std::function<void()> &afterBytes, FileStamp &stamp)
+// Why a write of the bytes to the side file failed; 0 when it did not. The attributes
+// are given after the bytes: a write clears a set-user bit. The flush comes later, with
+// the batch's other files (flushTogether).
+int writeUnflushed(SideFile &file, const QByteArray &bytes, const FileWriteCalls &calls,
+                   const std::function<void()> &afterBytes)
 {
-    int error = writeAll(calls, file.fd(), bytes);
+    const int error = writeAll(calls, file.fd(), bytes);
     if (error == 0 && afterBytes)
         afterBytes();
-    struct stat written {};
-    if (error == 0)
-        error = flushAndCheck(calls, file.fd(), bytes.size(), written);
-    if (error == 0)
-        stamp = fileStampOf(written, bytes);
     return error;
 }
 
@@ -91,6 +88,21 @@ int exchangeNames(const char *first, const char *second)
 int linkNames(const char *from, const char *to) { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW); }
 
 struct FileBatch::Impl {
+    // A file written beside its target, with the copy of the original's text where the
+    // new text goes in place, that is not yet on the disk: the record learns of it, and it
+    // gets its name, only once it is.
+    struct Unflushed {
+        BatchEntry entry;
+        std::unique_ptr<SideFile> fresh;
+        qsizetype freshSize = 0;
+        size_t freshHash = 0;
+        std::unique_ptr<SideFile> oldCopy;
+        qsizetype oldSize = 0;
+    };
+    // So many files are written before they are flushed together; each holds a
+    // descriptor until then.
+    static constexpr size_t kFlushGroup = 64;
+
     FileWriteCalls calls;
     SaveRecord record;
     bool recordPlaced = false; // a caller named where the record lies
@@ -98,6 +110,7 @@ struct FileBatch::Impl {
     std::vector<FileStamp> stamps; // of the new bytes as written
     std::vector<std::optional<FileStamp>> written;
     bool untouched = true;
+    std::vector<Unflushed> unflushed;
 
     explicit Impl(const FileWriteCalls &c) : calls(c), record(c) {}
 
@@ -107,25 +120,78 @@ struct FileBatch::Impl {
             raiseWriteError(75, target, systemReason(error));
     }
 
-    // The new bytes in a file beside the target that the record names; the entry's kind
-    // becomes InPlace when that file could not have the original's attributes.
-    void stageFresh(BatchEntry &e, const QString &sideFolder, const std::optional<FileAttributes> &attributes,
+    // The new bytes in a file beside the target; the entry's kind becomes InPlace when that
+    // file could not have the original's attributes.
+    void writeFresh(Unflushed &u, const QString &sideFolder, const std::optional<FileAttributes> &attributes,
                     const QByteArray &bytes)
     {
-        SideFile fresh(sideFolder, e.target, "tmp", e.kind == EntryKind::Create ? 0666 : 0600);
+        BatchEntry &e = u.entry;
+        u.fresh = std::make_unique<SideFile>(sideFolder, e.target, "tmp", e.kind == EntryKind::Create ? 0666 : 0600);
         auto give = [&] {
-            if (e.kind == EntryKind::Replace && !giveAttributes(fresh.fd(), *attributes))
+            if (e.kind == EntryKind::Replace && !giveAttributes(u.fresh->fd(), *attributes))
                 e.kind = EntryKind::InPlace;
         };
-        FileStamp stamp;
-        if (const int error = writeVerified(fresh, bytes, calls, give, stamp); error != 0)
+        if (const int error = writeUnflushed(*u.fresh, bytes, calls, give); error != 0)
             raiseWriteError(75, e.target, systemReason(error));
         e.freshSum = contentSum(bytes);
-        append(entryLine(entries.size(), e), e.target);
-        entries.push_back(e);
-        stamps.push_back(stamp);
-        name(fresh, &BatchEntry::fresh, &BatchEntry::freshId, freshLine);
-        e = entries.back();
+        u.freshSize = bytes.size();
+        u.freshHash = contentHash(bytes);
+    }
+
+    // A copy of the original's bytes, for a file whose text goes in place.
+    void writeOldCopy(Unflushed &u, const QString &sideFolder, const std::optional<FileAttributes> &attributes)
+    {
+        BatchEntry &e = u.entry;
+        const std::optional<QByteArray> old = bytesOf(e.target, e.old);
+        if (!old)
+            raiseWriteError(75, e.target, QStringLiteral("it cannot be read"));
+        u.oldCopy = std::make_unique<SideFile>(sideFolder, e.target, "old", 0600);
+        // Never more open than the original: a copy that cannot have its owner stays private.
+        auto give = [&] {
+            if (attributes)
+                giveAttributes(u.oldCopy->fd(), *attributes);
+        };
+        if (const int error = writeUnflushed(*u.oldCopy, *old, calls, give); error != 0)
+            raiseWriteError(75, e.target, systemReason(error));
+        e.asideSum = contentSum(*old);
+        u.oldSize = old->size();
+    }
+
+    // Every file written and not yet flushed goes on the disk, all at once; then, in the
+    // order staged, each becomes an entry of the batch, the record learning of it and of
+    // its side files' names before they are given. A flush that fails raises, naming the
+    // file: nothing of the group is named, and it goes.
+    void flushUnflushed()
+    {
+        const std::vector<Unflushed> group = std::move(unflushed);
+        unflushed.clear();
+        std::vector<FlushedFile> files;
+        for (const Unflushed &u : group) {
+            files.push_back({u.fresh->fd(), u.freshSize});
+            if (u.oldCopy)
+                files.push_back({u.oldCopy->fd(), u.oldSize});
+        }
+        flushTogether(calls, files);
+        size_t at = 0;
+        for (const Unflushed &u : group) {
+            for (size_t i = at; i < at + (u.oldCopy ? 2 : 1); ++i) {
+                if (files[i].error != 0)
+                    raiseWriteError(75, u.entry.target, systemReason(files[i].error));
+            }
+            at += u.oldCopy ? 2 : 1;
+        }
+        at = 0;
+        for (const Unflushed &u : group) {
+            FileStamp stamp = fileStampOf(files[at].written);
+            stamp.content = u.freshHash;
+            at += u.oldCopy ? 2 : 1;
+            append(entryLine(entries.size(), u.entry), u.entry.target);
+            entries.push_back(u.entry);
+            stamps.push_back(stamp);
+            name(*u.fresh, &BatchEntry::fresh, &BatchEntry::freshId, freshLine);
+            if (u.oldCopy)
+                name(*u.oldCopy, &BatchEntry::aside, &BatchEntry::asideId, asideLine);
+        }
     }
 
     // Names the side file of the last entry, the record learning the name first.
@@ -141,25 +207,6 @@ struct FileBatch::Impl {
         side.handOver();
         if (error != 0)
             raiseWriteError(75, staged.target, systemReason(error));
-    }
-
-    // A copy of the original's bytes, for a file whose text goes in place.
-    void stageOldCopy(BatchEntry &e, const QString &sideFolder, const std::optional<FileAttributes> &attributes)
-    {
-        const std::optional<QByteArray> old = bytesOf(e.target, e.old);
-        if (!old)
-            raiseWriteError(75, e.target, QStringLiteral("it cannot be read"));
-        SideFile copy(sideFolder, e.target, "old", 0600);
-        // Never more open than the original: a copy that cannot have its owner stays private.
-        auto give = [&] {
-            if (attributes)
-                giveAttributes(copy.fd(), *attributes);
-        };
-        FileStamp stamp;
-        if (const int error = writeVerified(copy, *old, calls, give, stamp); error != 0)
-            raiseWriteError(75, e.target, systemReason(error));
-        entries.back().asideSum = contentSum(*old);
-        name(copy, &BatchEntry::aside, &BatchEntry::asideId, asideLine);
     }
 
     int asideNamed(const BatchEntry &e)
@@ -256,7 +303,7 @@ FileBatch::~FileBatch()
         d->end(std::vector<Keep>(d->entries.size(), Keep::Nothing));
 }
 
-bool FileBatch::empty() const { return d->entries.empty(); }
+bool FileBatch::empty() const { return d->entries.empty() && d->unflushed.empty(); }
 
 std::vector<std::optional<FileStamp>> FileBatch::written() const { return d->written; }
 
@@ -300,16 +347,24 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes)
              : old.st_nlink > 1 || !folderWritable || !attributes ? EntryKind::InPlace
                                                                   : EntryKind::Replace;
     const QString sideFolder = folderWritable || !exists ? folder : stateFolder(true);
-    d->stageFresh(e, sideFolder, attributes, bytes);
-    if (e.kind == EntryKind::InPlace)
-        d->stageOldCopy(e, sideFolder, attributes);
+    Impl::Unflushed u;
+    u.entry = e;
+    d->writeFresh(u, sideFolder, attributes, bytes);
+    if (u.entry.kind == EntryKind::InPlace)
+        d->writeOldCopy(u, sideFolder, attributes);
+    d->unflushed.push_back(std::move(u));
+    if (d->unflushed.size() >= Impl::kFlushGroup)
+        d->flushUnflushed();
 }
+
+void FileBatch::flush() { d->flushUnflushed(); }
 
 std::vector<FileStamp> FileBatch::commit()
 {
     const SignalHold hold;
     d->written.clear();
     d->untouched = true;
+    d->flushUnflushed();
     if (d->entries.empty())
         return {};
     int error = d->record.append(kCommitLine);

@@ -64,9 +64,9 @@ void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWri
 void writeResolvedFileAtomic(const QString &path, const QByteArray &bytes);
 
 // Several files replaced as one: each is first written to a temporary file beside it and
-// verified (stage); only when every one is staged do they take their targets' places
-// (commit). A failed stage raises as writeFileAtomic does and leaves every target as it
-// was; temporary files not committed go with the batch.
+// verified (stage, then flush); only when every one is on the disk do they take their
+// targets' places (commit). A failed stage or flush raises as writeFileAtomic does and
+// leaves every target as it was; temporary files not committed go with the batch.
 class FileBatch {
 public:
     explicit FileBatch(const FileWriteCalls &calls = systemWriteCalls());
@@ -81,7 +81,12 @@ public:
     // caller looks again at the files before it writes.
     void recordBeside(const QString &file, const NamedFiles &named = {});
     // path is written as it stands (resolved by the caller); a link is written through.
+    // The bytes reach the disk later, with other staged files' (flush).
     void stage(const QString &path, const QByteArray &bytes);
+    // Every staged file's bytes on the disk, flushed together and checked; commit does it
+    // for a caller that has not. A caller that may still stop before the commit flushes
+    // first, so that a stop during the flush saves nothing.
+    void flush();
     // Puts the staged files in their targets' places, all or none: each original is
     // swapped (or linked or moved) aside in its folder, and the ones set aside are removed
     // only when every new file is in place. Gives each file's stamp as written, in the

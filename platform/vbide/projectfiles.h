@@ -125,7 +125,7 @@ struct SaveOptions {
     // deleted: "(deleted)" after the path) since this session read or wrote them; true
     // writes over them, false saves nothing. Without it such a save is refused.
     std::function<bool(const QStringList &files)> overwriteChanged;
-    // Looked at once every file is written beside its target, just before the first one
+    // Looked at once every file is written beside its target and flushed, just before the first one
     // replaces its original: true saves nothing (SaveResult::stopped). Ctrl+C after that
     // look waits until every file is replaced.
     std::function<bool()> stopRequested;

@@ -566,6 +566,8 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
         }
         for (ProjectSave &plan : plans)
             stageProject(plan, *staging, undo);
+        // On the disk before the last look at stopRequested: a Ctrl+C meanwhile saves nothing.
+        staging->batch.flush();
     } catch (const vb::VbError &e) {
         undo.restore();
         vb::raiseError(e.number(), QStringLiteral("Nothing was saved: ") + e.description());

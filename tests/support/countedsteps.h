@@ -4,6 +4,7 @@
 // (childrun.h), with killAt set there.
 #include <runtime/atomicwrite.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -11,7 +12,7 @@
 namespace testsupport {
 
 struct CountedSteps {
-    static inline int made = 0;
+    static inline std::atomic<int> made = 0; // a save flushes its files from several threads
     static inline int killAt = 0;
 
     static void step()

@@ -5,6 +5,7 @@
 //   TOLVAN_FAULT_PATH=TEXT       only calls on a path (or a file) whose name holds TEXT count
 //   TOLVAN_CREATED_MODES=FILE    each file made (open with O_CREAT or O_TMPFILE) on such a
 //                                path adds a line "MODE PATH" (octal) to FILE
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,7 @@ namespace {
 char g_call[32];
 int g_at;
 int g_signal;
-int g_seen;
+std::atomic<int> g_seen; // calls come from several threads (a save flushes its files together)
 
 __attribute__((constructor)) void readFault()
 {

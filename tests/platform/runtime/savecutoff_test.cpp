@@ -264,7 +264,9 @@ TEST(CutOffSave, ASaveOfNamesAtTheSystemsLimitIsSettled)
 TEST(CutOffSave, TheNextSaveClearsAwayWhatACutOffOneLeftAndAsksForALook)
 {
     const SavedFiles files(false);
-    CountedSteps::killAtStep(12);
+    // The record begun (3 steps), the four files written and flushed (8), the first two
+    // named beside their targets (4): killed as the third is named.
+    CountedSteps::killAtStep(16);
     ASSERT_EQ(testsupport::runInChild([&] { files.save(kCounted); }).signal, SIGKILL);
     ASSERT_GT(folderContents(files.dir.path()).size(), files.whole(false).size());
     {

@@ -1,0 +1,25 @@
+#pragma once
+// Many written files put on the disk together: a few threads flush them at once, so that
+// the file system gathers their flushes into a few of its own instead of making one after
+// another (a save of 800 files waited 800 times for the disk).
+#include <QtGlobal>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace vb {
+
+struct FileWriteCalls;
+
+struct FlushedFile {
+    int fd = -1;
+    qsizetype size = 0;     // the bytes written to it
+    struct ::stat written {}; // its status after the flush
+    int error = 0;          // flushAndCheck's answer
+};
+
+// flushAndCheck for each file; each one's answer in it.
+void flushTogether(const FileWriteCalls &calls, std::vector<FlushedFile> &files);
+
+} // namespace vb
