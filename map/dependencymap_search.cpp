@@ -187,10 +187,15 @@ void DependencyBuilder::globalRefers(const Scan &a, const QString &b)
             continue;
         const QString v = Mid(variable.text, dot + 1);
         const int typeAt = int(v.indexOf(u' ' + b, 0, Qt::CaseInsensitive)) + 1;
-        const int blank = InStr(v, QStringLiteral(" "));
-        if (typeAt == 0 || Mid(v, typeAt + 1).compare(b, Qt::CaseInsensitive) != 0 || blank == 0)
+        if (typeAt == 0 || Mid(v, typeAt + 1).compare(b, Qt::CaseInsensitive) != 0)
             continue;
-        addRefers(a, b, v.left(blank - 1));
+        // The variable's name, without an array's bounds: "Document()" is
+        // used as "Document(dnum)".
+        qsizetype nameEnd = 0;
+        while (nameEnd < v.size() && isNameChar(v[nameEnd]))
+            ++nameEnd;
+        if (nameEnd > 0 && declaresAs(v, v.left(nameEnd), b))
+            addRefers(a, b, v.left(nameEnd));
     }
 }
 

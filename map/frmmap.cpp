@@ -220,6 +220,11 @@ void frmMap::cmdFull_Click()
 {
     if (bBusy)
         return;
+    // The tree no longer holds the map: the button builds it anew.
+    if (bMapBuilt) {
+        bMapBuilt = false;
+        cmdAllMap.setCaption(QStringLiteral("Get Project Map"));
+    }
     if (bFull)
         ucTree.Clear();
     else
@@ -264,9 +269,12 @@ void frmMap::OKButton_Click()
         Unload();
 }
 
+// "Hide" or Escape: during a build it stops the build.
 void frmMap::CancelButton_Click()
 {
-    if (!bBusy)
+    if (bBusy)
+        stopBuild();
+    else
         hideMap();
 }
 
@@ -284,9 +292,7 @@ void frmMap::hideMap()
 
 void frmMap::ucTree_UcClick()
 {
-    if (bBusy)
-        bMapBuilt = false;
-    bBusy = false;
+    stopBuild();
 }
 
 void frmMap::ucTree_Search(const QString &wrd)

@@ -12,8 +12,10 @@
 //
 // The window hides itself (and sets addin::bMapHidden) on "Hide", on a jump
 // to code or to a designer, and on a search request from its tree; "Close"
-// unloads it. While a map build runs, Hide, Close and the close box are
-// refused, and "More Info" and the component list do nothing.
+// unloads it. While a map build runs, its caption and the button "Stop" say
+// so; "Stop", Escape, "Hide" or a click into the tree stop it; Close and the
+// close box are refused, and "More Info" and the component list do nothing.
+// The graphical map is offered only for a whole map, shown in the tree.
 #include "callertree.h"
 
 #include <controls/uclistbox.h>
@@ -90,6 +92,8 @@ private:
     void cbComp_Click();
     // Dependency map and jumps.
     void buildProjectMap();
+    void stopBuild();
+    void showBuilding(bool building);
     void showGraphicalMap();
     void jumpToDesigner(int comp);
     void jumpToCode(int comp, int line, const QString &code);
@@ -104,6 +108,7 @@ private:
     QString sCmp;
     QString sMapOf; // the component the last build mapped; "" for the whole project
     bool bBusy = false;
+    bool m_stopAsked = false; // the user stopped the running build
     CallerTree m_callers; // the working lists of the caller tree
     std::unique_ptr<frmDraw> m_draw;
 };

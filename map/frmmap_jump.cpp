@@ -85,10 +85,16 @@ void frmMap::cbComp_Click()
     cmdAllMap.setCaption(QStringLiteral("Get Project Map"));
 }
 
+// While a map is built the button reads "Stop" and stops it; after a
+// complete build it opens the graphical map of that map.
 void frmMap::cmdAllMap_Click()
 {
     if (!vcsAll)
         return;
+    if (bBusy) {
+        stopBuild();
+        return;
+    }
     if (bMapBuilt) {
         showGraphicalMap();
         return;
@@ -96,10 +102,31 @@ void frmMap::cmdAllMap_Click()
     buildProjectMap();
 }
 
+void frmMap::stopBuild()
+{
+    if (bBusy)
+        m_stopAsked = true;
+}
+
+// The window while a build runs: its caption and the Stop button say so; what
+// cannot be used meanwhile is disabled.
+void frmMap::showBuilding(bool building)
+{
+    setCaption(building ? QStringLiteral("Project Dependencies and Map - building the map (Esc stops it)")
+                        : QStringLiteral("Project Dependencies and Map"));
+    cmdAllMap.setCaption(building ? QStringLiteral("Stop") : QStringLiteral("Get Project Map"));
+    cmdAllMap.setToolTipText(building ? QStringLiteral("Stops building the map")
+                                      : QStringLiteral("Shows whole map of the Project"));
+    for (forms::Control *control : {static_cast<forms::Control *>(&cmdFull), static_cast<forms::Control *>(&cbComp),
+                                    static_cast<forms::Control *>(&OKButton)})
+        control->setEnabled(!building);
+}
+
 void frmMap::buildProjectMap()
 {
     bBusy = true;
-    bMapBuilt = true;
+    m_stopAsked = false;
+    bMapBuilt = false; // set once the map is whole
     sCmp.clear();
     const QString choice = cbComp.ListIndex() >= 0 ? cbComp.Text() : QString();
     const QString single = choice.contains(u' ') ? QString() : choice;
@@ -107,6 +134,7 @@ void frmMap::buildProjectMap()
     vb::Screen::setMousePointer(vb::vbHourglass);
     const QString savedCaption = lblRes.Caption();
     bFull = false;
+    showBuilding(true);
     DependencyHooks hooks;
     hooks.progress = [this](const QString &text) { lblRes.setCaption(text); };
     // A round of the event loop costs more than a search: one at the start,
@@ -118,20 +146,22 @@ void frmMap::buildProjectMap()
             sinceRound.restart();
         }
     };
-    hooks.keepGoing = [this] { return bBusy; };
+    hooks.keepGoing = [this] { return !m_stopAsked; };
     const DependencyMap result = buildDependencyMap(*vcsAll, single, hooks);
     sCmp = result.sCmp;
-    sMapOf = single;
-    if (result.completed && bBusy) {
+    showBuilding(false);
+    if (result.completed && !m_stopAsked) {
+        sMapOf = single;
         addLines(result.lines);
         ucTree.SetStrPos(1);
         focusTree();
+        bMapBuilt = true;
         cmdAllMap.setCaption(QStringLiteral("Graphical Map"));
-    } else {
-        bMapBuilt = false; // an incomplete map is built anew by the next click
     }
+    // A stopped build leaves the button as it was: the next click builds anew.
     lblRes.setCaption(savedCaption);
     vb::Screen::setMousePointer(vb::vbDefault);
+    m_stopAsked = false;
     bBusy = false;
 }
 

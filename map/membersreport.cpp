@@ -7,6 +7,8 @@
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 
+#include <QSet>
+
 namespace map {
 
 using vb::InStr;
@@ -87,8 +89,13 @@ private:
             RootLevel);
     }
 
+    // Each line of the component under scan is listed once, however many
+    // tracked names stand on it.
     void useLine(int n, const QString &module, const QString &text)
     {
+        if (m_listed.contains(n))
+            return;
+        m_listed.insert(n);
         if (!m_heading)
             usesHeading();
         m_heading = true;
@@ -138,6 +145,7 @@ private:
             if (!c || c->Type() != ComponentType::StdModule)
                 continue;
             m_variable = {};
+            m_listed.clear();
             scanComponent(*c->CodeModule(), true);
         }
         for (int i = 1; i <= m_vcs.Count(); ++i) {
@@ -149,6 +157,7 @@ private:
             m_variable = {};
             m_global.searchLine = 1;
             m_global.finished = false;
+            m_listed.clear();
             followUp(*c->CodeModule());
             scanComponent(*c->CodeModule(), false);
         }
@@ -276,6 +285,7 @@ private:
     bool m_heading = false;
     Tracked m_variable;
     Tracked m_global;
+    QSet<int> m_listed; // lines of the component under scan already listed
 };
 
 } // namespace

@@ -324,3 +324,48 @@ TEST_F(DependencyMapTest, EveryMemberOfALineInAnyCase)
     EXPECT_TRUE(block.contains(QStringLiteral("(24!)( frmViewer )    [ On  mnuAbout_Click  ]  frmviewer.pResize")))
         << "a name in another case refers to its component";
 }
+
+// A module's public array of forms and its plain public variable of a form:
+// their uses are uses of the form, and every line naming them refers to it,
+// in the whole project's map and in the form's own neighbourhood.
+TEST_F(DependencyMapTest, PublicArraysAndVariablesOfAForm)
+{
+    loadDocs();
+    const QStringList mainBlock{
+        "(0!)frmMain",
+        "Public members",
+        "(-1!)Show",
+        "(-1!)Visible As Boolean",
+        "Refers",
+        "(6!)( frmDoc )    [ On  mnuFileNew_Click  ]  Document(dnum).Changed = False",
+        "(7!)( frmDoc )    [ On  mnuFileNew_Click  ]  Document(dnum).Show",
+        "(5!)( frmDoc )    [ On  mnuFileNew_Click  ]  ReDim Preserve Document(dnum)",
+        "(11!)( frmDoc )    [ On  mnuOpt_Click  ]  Document(dnum).SetCheck Index",
+        "(12!)( frmDoc )    [ On  mnuOpt_Click  ]  Document(dnum).SetCheck Index: Document(dnum).Changed = True",
+        "Uses",
+        "(6!)( frmDoc.Changed As Boolean )    [ On  mnuFileNew_Click  ]  Document(dnum).Changed = False",
+        "(12!)( frmDoc.Changed As Boolean )    [ On  mnuOpt_Click  ]  Document(dnum).SetCheck Index: Document(dnum).Changed = True",
+        "(11!)( frmDoc.SetCheck )    [ On  mnuOpt_Click  ]  Document(dnum).SetCheck Index",
+        "(12!)( frmDoc.SetCheck )    [ On  mnuOpt_Click  ]  Document(dnum).SetCheck Index: Document(dnum).Changed = True",
+        "(7!)( frmDoc.Show )    [ On  mnuFileNew_Click  ]  Document(dnum).Show",
+    };
+    const QStringList printerBlock{
+        "(0!)cPrinter",
+        "Public members",
+        "(2!)PrintIt",
+        "Refers",
+        "(4!)( frmDoc )    [ On  PrintIt  ]  gDoc.SetCheck 0",
+        "(3!)( frmDoc )    [ On  PrintIt  ]  If gDoc.Changed Then Exit Sub",
+        "Uses",
+        "(3!)( frmDoc.Changed As Boolean )    [ On  PrintIt  ]  If gDoc.Changed Then Exit Sub",
+        "(4!)( frmDoc.SetCheck )    [ On  PrintIt  ]  gDoc.SetCheck 0",
+    };
+    for (const QString &single : {QString(), QStringLiteral("frmDoc")}) {
+        SCOPED_TRACE(single.isEmpty() ? "whole project" : "frmDoc's neighbourhood");
+        const map::DependencyMap m = map::buildDependencyMap(components(), single);
+        ASSERT_TRUE(m.completed);
+        const QStringList lines = listed(m.lines);
+        EXPECT_EQ(blockOf(lines, QStringLiteral("frmMain")), mainBlock) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(blockOf(lines, QStringLiteral("cPrinter")), printerBlock) << lines.join(u'\n').toStdString();
+    }
+}

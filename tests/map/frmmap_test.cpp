@@ -304,3 +304,84 @@ TEST_F(FrmMapTest, ARunningBuildRefusesClosingAndStopsOnAClick)
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(addin::bMapHidden);
 }
+
+// The button pressed again while the map is built: the window says that it
+// builds, the button reads "Stop" and stops the build (as Escape does), and
+// no graphical map of half a map is drawn. The next map is whole, and its
+// graphical map names the component it shows.
+TEST_F(FrmMapTest, TheButtonStopsARunningBuildAndDrawsOnlyWholeMaps)
+{
+    bool drawnWhileBuilding = false;
+    // Stands by in any modal loop: a graphical map shown before the test
+    // opens one on purpose is recorded and closed.
+    std::function<void()> watchDraw = [&] {
+        map::frmDraw &draw = f.DrawWindow();
+        if (draw.isLoaded() && draw.Visible()) {
+            drawnWhileBuilding = true;
+            draw.cbCancel.setValue(true);
+        }
+    };
+    openOnHelper([&] {
+        f.cbComp.setListIndex(int(comboItems(f).indexOf(QStringLiteral("Form10"))));
+        struct Stop { const char *what; std::function<void()> press; };
+        const Stop stops[] = {
+            {"the button again", [&] { f.cmdAllMap.setValue(true); }},
+            {"Escape", [&] {
+                 QWidget *focus = QApplication::focusWidget();
+                 ASSERT_TRUE(focus && focus->window() == f.window());
+                 QTest::keyClick(focus, Qt::Key_Escape);
+             }},
+        };
+        for (const Stop &stop : stops) {
+            SCOPED_TRACE(stop.what);
+            bool sawBuilding = false;
+            QTimer::singleShot(0, [&] {
+                // In the build's event pump.
+                sawBuilding = f.busy();
+                EXPECT_TRUE(f.Caption().contains(QStringLiteral("building"))) << f.Caption().toStdString();
+                EXPECT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Stop"));
+                EXPECT_FALSE(f.OKButton.Enabled());
+                EXPECT_FALSE(f.cbComp.Enabled());
+                QTimer::singleShot(0, watchDraw);
+                stop.press();
+                QTimer::singleShot(0, watchDraw);
+            });
+            f.cmdAllMap.setValue(true);
+            QTest::qWait(10);
+            EXPECT_TRUE(sawBuilding);
+            EXPECT_FALSE(drawnWhileBuilding) << "no graphical map of half a map";
+            EXPECT_FALSE(f.busy());
+            EXPECT_TRUE(f.Visible()) << "Escape stops the build, it does not hide";
+            EXPECT_FALSE(f.mapBuilt());
+            EXPECT_EQ(f.Caption(), QStringLiteral("Project Dependencies and Map"));
+            EXPECT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Get Project Map"));
+            EXPECT_TRUE(f.OKButton.Enabled());
+            EXPECT_EQ(f.ucTree.ListCount(), 0);
+        }
+
+        f.cmdAllMap.setValue(true);
+        ASSERT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Graphical Map"));
+        const int mapLines = f.ucTree.ListCount();
+        QString title;
+        int boxes = 0;
+        QStringList kept;
+        QTimer::singleShot(0, [&] {
+            map::frmDraw &draw = f.DrawWindow();
+            title = draw.Label1.Caption();
+            boxes = draw.drawing().nBox;
+            kept = draw.keptLines();
+            draw.cbCancel.setValue(true);
+        });
+        f.cmdAllMap.setValue(true);
+        EXPECT_EQ(title, QStringLiteral("Map of Form10"));
+        EXPECT_EQ(boxes, 3) << "Form10 and the two components that use it";
+        EXPECT_EQ(kept.size(), mapLines) << "every line of the map";
+
+        // More Info replaces the map with the report: no graphical map of that.
+        f.cmdFull.setValue(true);
+        EXPECT_EQ(f.cmdAllMap.Caption(), QStringLiteral("Get Project Map"));
+        EXPECT_FALSE(f.mapBuilt());
+        f.OKButton.setValue(true);
+    });
+    EXPECT_FALSE(drawnWhileBuilding);
+}

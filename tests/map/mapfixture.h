@@ -14,6 +14,9 @@
 // "Viewer": a code browser as its author wrote it: two members of one name on
 // one line, names in another letter case, an array of forms, and a variable
 // declared and then set with New.
+//
+// "Docs": an MDI editor that keeps its documents in a module's public array
+// of forms and one more form in a plain public variable.
 #include <map/treeline.h>
 #include <tempdir.h>
 
@@ -285,6 +288,47 @@ inline const QStringList browserCode{
     "End Sub",                                              // 25
 };
 
+inline const QStringList docModuleCode{
+    "Attribute VB_Name = \"modDoc\"",
+    "Option Explicit",                       // 1
+    "Public Document() As New frmDoc",       // 2
+    "Public dnum As Integer",                // 3
+    "Public gDoc As frmDoc ' the last one",  // 4
+};
+
+inline const QStringList docFormCode{
+    "Option Explicit",                               // 1
+    "Public Changed As Boolean",                     // 2
+    "",                                              // 3
+    "Public Sub SetCheck(ByVal Index As Integer)",   // 4
+    "    mnuOpt(Index).Checked = True",              // 5
+    "End Sub",                                       // 6
+};
+
+inline const QStringList docMainCode{
+    "Option Explicit",                               // 1
+    "",                                              // 2
+    "Private Sub mnuFileNew_Click()",                // 3
+    "    dnum = dnum + 1",                           // 4
+    "    ReDim Preserve Document(dnum)",             // 5
+    "    Document(dnum).Changed = False",            // 6
+    "    Document(dnum).Show",                       // 7
+    "End Sub",                                       // 8
+    "",                                              // 9
+    "Private Sub mnuOpt_Click(Index As Integer)",    // 10
+    "    Document(dnum).SetCheck Index",             // 11
+    "    Document(dnum).SetCheck Index: Document(dnum).Changed = True", // 12
+    "End Sub",                                       // 13
+};
+
+inline const QStringList docPrinterCode{
+    "Option Explicit",                  // 1
+    "Public Sub PrintIt()",             // 2
+    "    If gDoc.Changed Then Exit Sub", // 3
+    "    gDoc.SetCheck 0",              // 4
+    "End Sub",                          // 5
+};
+
 class MapFixture : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -338,6 +382,26 @@ protected:
         load({"Type=Exe", "Form=frmBrowser.frm", "Form=frmViewer.frm", "Form=frmAbout.frm", "Form=frmGoto.frm",
               "Class=cOptions; cOptions.cls", "Name=\"Viewer\""},
              QStringLiteral("Viewer.vbp"));
+    }
+
+    // Writes the Docs project and loads it.
+    void loadDocs()
+    {
+        dir.write(QStringLiteral("modDoc.bas"), crlf(docModuleCode));
+        dir.write(QStringLiteral("frmDoc.frm"),
+                  crlf(formHeader(QStringLiteral("frmDoc"),
+                                  {"   ClientHeight    =   3195", "   MDIChild        =   -1  'True",
+                                   "   Begin VB.Menu mnuOpt", "      Caption         =   \"Wrap\"",
+                                   "      Index           =   0", "   End"})
+                       + docFormCode));
+        dir.write(QStringLiteral("frmMain.frm"),
+                  crlf(formHeader(QStringLiteral("frmMain"),
+                                  {"   Begin VB.Menu mnuFileNew", "      Caption         =   \"&New\"", "   End"})
+                       + docMainCode));
+        dir.write(QStringLiteral("cPrinter.cls"), crlf(classHeader(QStringLiteral("cPrinter")) + docPrinterCode));
+        load({"Type=Exe", "Module=modDoc; modDoc.bas", "Form=frmDoc.frm", "Form=frmMain.frm",
+              "Class=cPrinter; cPrinter.cls", "Name=\"Docs\""},
+             QStringLiteral("Docs.vbp"));
     }
 
     void load(const QStringList &vbpLines, const QString &file = QStringLiteral("Shop.vbp"))

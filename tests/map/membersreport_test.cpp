@@ -215,3 +215,41 @@ TEST_F(MembersReportTest, ArraysOfFormsAndNamesInAnyCase)
                            "(15)frmBrowser :     Set xF = New frmViewer",
                            "(24)frmBrowser :     frmviewer.pResize"}));
 }
+
+// An MDI form keeps its children in an array and sets one through a local
+// variable: the line naming both tracked names is listed once.
+TEST_F(MembersReportTest, LineWithTwoTrackedNamesStandsOnce)
+{
+    dir.write(QStringLiteral("frmViewer.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("frmViewer"))
+                                                             + QStringList{"Public Sub pResize()", "End Sub"}));
+    QStringList mdi{"VERSION 5.00", "Begin VB.MDIForm mdiMain", "   BackColor       =   &H8000000C&",
+                    "   Caption         =   \"Code Viewer\"", "   ClientHeight    =   6600",
+                    "   Begin VB.Menu mnuFile", "      Caption         =   \"&File\"", "   End", "End",
+                    "Attribute VB_Name = \"mdiMain\"", "Attribute VB_GlobalNameSpace = False",
+                    "Attribute VB_Creatable = False", "Attribute VB_PredeclaredId = True",
+                    "Attribute VB_Exposed = False"};
+    mdi << QStringList{
+        "Option Explicit",                              // 1
+        "Private moForms() As frmViewer",               // 2
+        "Private mChildCount As Long",                  // 3
+        "Private Sub mnuFile_Click()",                  // 4
+        "    Dim xF As frmViewer",                      // 5
+        "    Set xF = New frmViewer",                   // 6
+        "    mChildCount = mChildCount + 1",            // 7
+        "    ReDim Preserve moForms(mChildCount)",      // 8
+        "    Set moForms(mChildCount) = xF",            // 9 both names
+        "    xF.pResize: moForms(1).pResize",           // 10 both names again
+        "End Sub"};
+    dir.write(QStringLiteral("mdiMain.frm"), maptest::crlf(mdi));
+    load({"Type=Exe", "Form=mdiMain.frm", "Form=frmViewer.frm", "Name=\"CodeViewer\""},
+         QStringLiteral("codeviewer.vbp"));
+    map::ReportRequest request{QStringLiteral("frmViewer"), 2, QStringLiteral("pResize"), false, false};
+    EXPECT_EQ(listed(map::membersReport(components(), request)),
+              (QStringList{"", "=====  Public \"frmViewer\" Members  =====", "", "===== Uses \"frmViewer\" =====",
+                           "(2)mdiMain : Private moForms() As frmViewer",
+                           "(8)mdiMain :     ReDim Preserve moForms(mChildCount) ",
+                           "(9)mdiMain :     Set moForms(mChildCount) = xF ",
+                           "(10)mdiMain :     xF.pResize: moForms(1).pResize ",
+                           "(5)mdiMain :     Dim xF As frmViewer",
+                           "(6)mdiMain :     Set xF = New frmViewer"}));
+}
