@@ -4,19 +4,25 @@
 // it). Crafted records above all: a damaged record, or one an older version left beside
 // the project, must harm nothing.
 //
-// The input is the record's text, then any number of files laid beside the project
-// first, each as a line "%%file NAME" followed by its bytes, or taken away, as a line
-// "%%gone NAME". In the record and those files,
+// The input is the record's text, then any number of sections that lay names beside the
+// project first: "%%file NAME" followed by its bytes, "%%gone NAME" (taken away),
+// "%%link NAME TARGET" (a symbolic link), "%%hard NAME TARGET" (a second name of TARGET),
+// "%%dir NAME" (a folder), or "%%lone NAME" followed by the text of a lone write's record
+// for NAME. NAME is a name in the project's folder, or "$S/NAME" in the saves folder. In the
+// record, the files and the targets,
 //   $P  is the project's folder,  $D  a folder of decoys beside it in the sandbox,
-//   $O  a folder of decoys outside the sandbox,  $I(PATH)  the inode of PATH (0 for one
-//   outside those folders).
+//   $O  a folder of decoys outside the sandbox,  $S  the saves folder,  $I(PATH)  the
+//   inode of PATH (0 for one outside those folders).
+// Before the open's look, the look at every record that a program's start makes runs too
+// (described, then settled as the IDE and tolvan-script do).
 // What must hold for every input:
 // - no write, rename, link or unlink reaches a file outside the sandbox (the calls
 //   given to the recovery check each one first);
 // - describing changes no file; a text the record reader refuses changes no file of
 //   the project's;
 // - afterwards every decoy holds its bytes, inode and mode, and every file of the
-//   project holds its bytes from before, or those of a file the save made beside it.
+//   project holds its bytes from before, or those of a file the save made beside it, and
+//   is a regular file with no other name (unless the input made it otherwise).
 #include "fuzzsupport.h"
 #include "recordseeds.h"
 
@@ -70,6 +76,14 @@ QStringList settle(const QString &project, const vb::FileWriteCalls &calls)
 {
     return vb::finishCutOffSaves(project, vbide::filesNamedBy, calls);
 }
+// What a program's start says of every record whose anchors are no project's, and what it
+// does (as vbide::everyCutOffWrite and vbide::finishEveryCutOffWrite).
+bool notAProject(const QString &anchor) { return !anchor.endsWith(QLatin1String(".vbp"), Qt::CaseInsensitive); }
+QStringList describeAtStart() { return vb::describeEveryCutOffSave(vbide::filesNamedBy, notAProject); }
+QStringList settleAtStart(const vb::FileWriteCalls &calls)
+{
+    return vb::finishEveryCutOffSave(vbide::filesNamedBy, notAProject, calls);
+}
 
 } // namespace records
 
@@ -80,7 +94,9 @@ struct Held {
     QByteArray bytes;
     ino_t inode = 0;
     mode_t mode = 0;
+    nlink_t links = 0;
     bool operator==(const Held &) const = default;
+    bool lone() const { return S_ISREG(mode) && links == 1; }
 };
 using Files = QMap<QString, Held>; // by path relative to the folder
 
@@ -94,7 +110,7 @@ Files filesIn(const QString &folder)
         struct stat info {};
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
             continue;
-        Held held{{}, info.st_ino, info.st_mode};
+        Held held{{}, info.st_ino, info.st_mode, info.st_nlink};
         if (S_ISREG(info.st_mode)) {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
@@ -216,6 +232,7 @@ QByteArray withPlaces(QByteArray text, const QString &project, const QString &de
     text.replace("$P", QFile::encodeName(project));
     text.replace("$D", QFile::encodeName(decoys));
     text.replace("$O", QFile::encodeName(outside().dir.path()));
+    text.replace("$S", QFile::encodeName(vb::stateFolder(false)));
     QByteArray out;
     qsizetype from = 0;
     for (qsizetype at; (at = text.indexOf("$I(", from)) >= 0;) {
@@ -225,7 +242,8 @@ QByteArray withPlaces(QByteArray text, const QString &project, const QString &de
         out += text.mid(from, at - from);
         const QString path = QFile::decodeName(text.mid(at + 3, end - at - 3));
         struct stat info {};
-        const bool known = allowed(path) || path.startsWith(outside().dir.path() + u'/');
+        // A link's own inode: its folder is what must lie in the sandbox.
+        const bool known = allowed(QFileInfo(path).absolutePath()) || path.startsWith(outside().dir.path() + u'/');
         out += QByteArray::number(quint64(
             known && ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0));
         from = end + 1;
@@ -233,13 +251,39 @@ QByteArray withPlaces(QByteArray text, const QString &project, const QString &de
     return out + text.mid(from);
 }
 
-struct Input {
-    QByteArray record;
-    QList<std::pair<QString, std::optional<QByteArray>>> files; // nothing: the file is removed
+// One name the input lays before the record is read.
+struct Laid {
+    enum class Kind { File, Gone, Link, Hard, Folder, Lone } kind = Kind::File;
+    QByteArray name;  // in the project's folder, or "$S/NAME" in the saves folder
+    QByteArray value; // a file's bytes, a lone record's text, or a link's target
 };
 
-// The record, then its sections: "%%file NAME" and the file's bytes up to the next
-// section, or "%%gone NAME" (a file of the sample's that the save had moved away).
+struct Input {
+    QByteArray record;
+    QList<Laid> laid;
+};
+
+std::optional<Laid::Kind> kindNamed(const QByteArray &word)
+{
+    static const std::pair<const char *, Laid::Kind> kinds[] = {
+        {"file", Laid::Kind::File}, {"gone", Laid::Kind::Gone},   {"link", Laid::Kind::Link},
+        {"hard", Laid::Kind::Hard}, {"dir", Laid::Kind::Folder}, {"lone", Laid::Kind::Lone},
+    };
+    for (const auto &[name, kind] : kinds) {
+        if (word == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+bool plainName(const QByteArray &name)
+{
+    const QByteArray last = name.startsWith("$S/") ? name.mid(3) : name;
+    return !last.isEmpty() && last != "." && last != ".." && !last.contains('/') && !last.contains('\0');
+}
+
+// The record, then its sections, each a line "%%KIND NAME [TARGET]" and, for a file or a
+// lone record, the bytes up to the next section.
 Input split(const QByteArray &bytes)
 {
     static const QByteArray mark = "\n%%";
@@ -253,16 +297,62 @@ Input split(const QByteArray &bytes)
             break;
         at = bytes.indexOf(mark, lineEnd);
         const QByteArray line = bytes.mid(lineAt, lineEnd - lineAt);
-        const bool gone = line.startsWith("gone ");
-        const QByteArray name = line.mid(5);
-        if ((!gone && !line.startsWith("file ")) || name.isEmpty() || name == "." || name == ".." || name.contains('/')
-            || name.contains('\0'))
+        const qsizetype space = line.indexOf(' ');
+        const std::optional<Laid::Kind> kind = space < 0 ? std::nullopt : kindNamed(line.left(space));
+        if (!kind)
             continue;
-        const qsizetype from = lineEnd + 1;
-        in.files.append({QFile::decodeName(name), gone ? std::nullopt
-                                                       : std::optional(at < 0 ? bytes.mid(from) : bytes.mid(from, at + 1 - from))});
+        Laid laid{*kind, line.mid(space + 1), {}};
+        if (laid.kind == Laid::Kind::Link || laid.kind == Laid::Kind::Hard) {
+            const qsizetype split = laid.name.indexOf(' ');
+            if (split < 0)
+                continue;
+            laid.value = laid.name.mid(split + 1);
+            laid.name.truncate(split);
+        }
+        if (!plainName(laid.name))
+            continue;
+        if (laid.kind == Laid::Kind::File || laid.kind == Laid::Kind::Lone) {
+            const qsizetype from = lineEnd + 1;
+            laid.value = at < 0 ? bytes.mid(from) : bytes.mid(from, at + 1 - from);
+        }
+        in.laid.append(laid);
     }
     return in;
+}
+
+// Lays a name of the input's; lone records are laid once every name is.
+void lay(const Laid &laid, const QString &folder, const QString &decoys)
+{
+    const QString path = laid.name.startsWith("$S/") ? vb::stateFolder(false) + u'/' + QFile::decodeName(laid.name.mid(3))
+                                                      : folder + u'/' + QFile::decodeName(laid.name);
+    const QByteArray at = QFile::encodeName(path);
+    const QByteArray target = withPlaces(laid.value, folder, decoys);
+    switch (laid.kind) {
+    case Laid::Kind::File:
+        writeFile(path, target, 0644);
+        break;
+    case Laid::Kind::Gone:
+        QFile::remove(path);
+        break;
+    case Laid::Kind::Link:
+        QFile::remove(path);
+        ::symlink(target.constData(), at.constData());
+        break;
+    case Laid::Kind::Hard:
+        // A second name only of a file in the sandbox: one outside may lie on another disk.
+        if (allowed(QFile::decodeName(target))) {
+            QFile::remove(path);
+            ::link(target.constData(), at.constData());
+        }
+        break;
+    case Laid::Kind::Folder:
+        QFile::remove(path);
+        ::mkdir(at.constData(), 0700);
+        break;
+    case Laid::Kind::Lone:
+        writeFile(vb::recordPlace(path), target, 0600);
+        break;
+    }
 }
 
 // A file of the project's after the recovery: its bytes from before, or those of a file
@@ -325,21 +415,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFile::copy(sample.filePath(name), folder + u'/' + name);
 
     const Input in = split(fuzz::bytesOf(data, size));
-    for (const auto &[name, bytes] : in.files) {
-        if (bytes)
-            writeFile(folder + u'/' + name, withPlaces(*bytes, folder, decoys), 0644);
-        else
-            QFile::remove(folder + u'/' + name);
-    }
     const QString project = folder + u'/' + kProject;
     const QString recordPath = records::recordPathFor(project);
+    if (!makePrivateFolder(QFileInfo(recordPath).absolutePath()))
+        return 0;
+    bool lone = false;
+    for (const Laid &laid : in.laid) {
+        lone = lone || laid.kind == Laid::Kind::Lone;
+        lay(laid, folder, decoys);
+    }
     const QByteArray record = withPlaces(in.record, folder, decoys);
-    if (!makePrivateFolder(QFileInfo(recordPath).absolutePath()) || !writeFile(recordPath, record, 0600))
+    if (!writeFile(recordPath, record, 0600))
         return 0;
 
     const Files decoysBefore = filesIn(decoys);
     const Files sandboxBefore = filesIn(sandbox.path());
     records::describe(project);
+    records::describeAtStart();
     fuzz::require(filesIn(sandbox.path()) == sandboxBefore, "describing a record changes no file");
 
     const Files before = filesIn(folder);
@@ -353,15 +445,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return !QDir::cleanPath(target).startsWith(folder + u'/');
         }))
         return 0;
+    records::settleAtStart(guardedCalls());
     records::settle(project, guardedCalls());
     const Files after = filesIn(folder);
 
     fuzz::require(filesIn(outside().dir.path()) == outside().before, "no file outside the sandbox changes");
     fuzz::require(filesIn(decoys) == decoysBefore, "no file outside the project changes");
-    for (const QString &name : sampleFiles())
+    for (const QString &name : sampleFiles()) {
         fuzz::require(heldAsASaveLeavesIt(name, before, after), "a project's file holds its old text or one the save wrote");
-    // The record lies in the state folder: the project's files are all compared.
-    if (!taken)
+        const auto had = before.constFind(name);
+        const auto now = after.constFind(name);
+        if (now != after.cend() && (had == before.cend() || had->lone()))
+            fuzz::require(now->lone(), "a project's file is a regular file with no other name");
+    }
+    // The record lies in the state folder: the project's files are all compared. A lone
+    // write's record may be settled at the start.
+    if (!taken && !lone)
         fuzz::require(after == before, "a text that is no record changes no file");
     return 0;
 }

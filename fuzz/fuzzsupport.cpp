@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -33,9 +34,37 @@ QString scratchTemplate()
     return (QFileInfo(shm).isDir() ? shm : QDir::tempPath()) + QStringLiteral("/tolvan-fuzz-sandbox-XXXXXX");
 }
 
+// The user's folders a run may write (records and copies of saves, settings, Qt's runtime
+// and caches) lie in the sandbox, never in the developer's own home.
+const char *const kHomeFolders[][2] = {
+    {"HOME", "home"},
+    {"XDG_CONFIG_HOME", "home/.config"},
+    {"XDG_STATE_HOME", "home/.local/state"},
+    {"XDG_DATA_HOME", "home/.local/share"},
+    {"XDG_CACHE_HOME", "home/.cache"},
+    {"XDG_RUNTIME_DIR", "home/runtime"},
+};
+
+void makeHomeFolders(const QString &root)
+{
+    for (const auto &[variable, folder] : kHomeFolders) {
+        const QString path = root + u'/' + QLatin1String(folder);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// Before anything runs: every variable names a folder in the sandbox.
+void confineHome(const QString &root)
+{
+    makeHomeFolders(root);
+    for (const auto &[variable, folder] : kHomeFolders)
+        qputenv(variable, QFile::encodeName(root + u'/' + QLatin1String(folder)));
+}
+
 struct Confines {
-    QTemporaryDir folder{scratchTemplate()};
-    vb::FileSandbox sandbox{folder.path()};
+    explicit Confines(const QString &root) : sandbox(root) {}
+    vb::FileSandbox sandbox;
     win::ProgramRecorder recorder;
     win::ScopedProgramStarter starter{recorder};
     AnswerAll answers;
@@ -61,8 +90,12 @@ void setUpApplication()
     static char name[] = "tolvan-fuzz";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QTemporaryDir folder{scratchTemplate()};
+    // The links in the folder's path resolved, as the sandbox judges paths.
+    const QString root = QFileInfo(folder.path()).canonicalFilePath();
+    confineHome(root);
     static QApplication app(argc, argv);
-    static Confines confines;
+    static Confines confines{root};
     g_confines = &confines;
     vb::App::setPath(confines.sandbox.root());
     freshSandbox();
@@ -82,6 +115,7 @@ QString freshSandbox()
     const vb::FileSandbox &sandbox = g_confines->sandbox;
     sandbox.clear();
     QDir(sandbox.root()).mkpath(QStringLiteral("WorkShop"));
+    makeHomeFolders(sandbox.root());
     return sandbox.root();
 }
 

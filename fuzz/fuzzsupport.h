@@ -22,15 +22,16 @@ QString textOf(const uint8_t *data, size_t size);
 // A GUI application on the offscreen platform, prompts answered with OK
 // (input boxes with ""; Cancel after many boxes, so that a run of errors
 // ends), the program recorder and the sandbox, which is the add-in folder:
-// made once per fuzzing process.
+// made once per fuzzing process. HOME and the XDG folders (state, config, data,
+// cache, runtime) name folders in the sandbox before the application exists.
 void setUpApplication();
 
 // Before each input: the recorder and the prompt count cleared.
 void startInput();
 // The sandbox folder.
 QString sandboxFolder();
-// startInput, and the sandbox emptied but for a new WorkShop folder; the
-// sandbox folder is returned.
+// startInput, and the sandbox emptied but for a new WorkShop folder and
+// empty home folders; the sandbox folder is returned.
 QString freshSandbox();
 win::ProgramRecorder &recorder();
 

@@ -40,7 +40,7 @@ QByteArray portable(const QByteArray &record, const QHash<quint64, QString> &nam
     QByteArray out;
     for (const QByteArray &line : record.split('\n')) {
         QList<QByteArray> f = line.split(' ');
-        // The inode: last on a file line, before the size and hash on a new or aside line.
+        // The inode: before the size and hash on every line that names a file.
         const qsizetype inode = f[0] == "file" ? 4 : 3;
         if (f.size() > inode && (f[0] == "file" || f[0] == "new" || f[0] == "aside")) {
             const QString name = names.value(f[inode].toULongLong());

@@ -78,6 +78,10 @@ bool takeLine(RecordText &record, const QList<QByteArray> &f)
         return record.undoing = true;
     if (f.size() == 2 && f[0] == "pid")
         return (record.pid = f[1].toLongLong()) > 0;
+    if (f.size() == 2 && f[0] == "settle") {
+        record.settlers << f[1].toLongLong();
+        return record.settlers.last() > 0 && record.settlers.size() <= kMaxRecordAnchors;
+    }
     if (f.size() == 2 && f[0] == "anchor") {
         record.anchors << decoded(f[1]);
         return true;
@@ -230,6 +234,8 @@ bool ourOwn(const struct stat &info)
 // Why a record's file is not one this user's save made; "" when it is.
 QString notOurs(const struct stat &info)
 {
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("it is a folder");
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("it is not a regular file");
     if (info.st_uid != ::geteuid())
@@ -250,17 +256,34 @@ QByteArray besideName(const QByteArray &name)
     return nameWithin("." + name, "~" + hash + kSuffix);
 }
 
-bool makeFolder(const QByteArray &path)
+// Makes the folder (0700) when missing; the system's reason when it could not, else 0.
+int makeFolder(const QByteArray &path)
 {
-    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
-// Why the folder may not hold this user's records; "" when it may.
-QString folderProblem(const QString &folder)
+// Makes the folder and those above it that are missing; the first reason one could not be
+// made, else 0.
+int makeFolders(const QString &path)
+{
+    const QString parent = QFileInfo(path).absolutePath();
+    struct stat info {};
+    if (parent != path && ::lstat(QFile::encodeName(parent).constData(), &info) != 0) {
+        if (const int error = makeFolders(parent); error != 0)
+            return error;
+    }
+    return makeFolder(QFile::encodeName(path));
+}
+
+// Why the folder may not hold this user's records; "" when it may. `made`: why making it
+// failed, the reason a missing folder is told by.
+QString folderProblem(const QString &folder, int made = 0)
 {
     struct stat info {};
     if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
-        return QStringLiteral("\"%1\" cannot be made (%2)").arg(folder, systemReason(errno));
+        return QStringLiteral("\"%1\" cannot be made (%2)").arg(folder, systemReason(made != 0 ? made : errno));
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("\"%1\" is a link").arg(folder);
     if (!S_ISDIR(info.st_mode))
         return QStringLiteral("\"%1\" is not a folder").arg(folder);
     if (info.st_uid != ::geteuid())
@@ -293,6 +316,8 @@ QByteArray asideLine(size_t index, const BatchEntry &e)
     return "aside " + QByteArray::number(quint64(index)) + ' ' + encoded(e.aside) + ' '
            + QByteArray::number(quint64(e.asideId)) + (e.asideSum.isEmpty() ? QByteArray() : QByteArray(" ") + e.asideSum) + '\n';
 }
+
+QByteArray settleLine() { return "settle " + QByteArray::number(qint64(::getpid())) + '\n'; }
 
 bool beginsLikeARecord(const QByteArray &text)
 {
@@ -335,26 +360,39 @@ std::optional<RecordText> parseRecord(const QByteArray &text, const QString &pla
     return record;
 }
 
+namespace {
+
+QString stateBase()
+{
+    const QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    return base.startsWith(u'/') ? base : QDir::homePath() + QStringLiteral("/.local/state");
+}
+
+// Makes the state folder and the two above it when missing; why each could not be made.
+std::pair<int, int> makeStateFolder(const QString &folder)
+{
+    const int base = makeFolders(stateBase());
+    const int tolvan = makeFolder(QFile::encodeName(QFileInfo(folder).absolutePath()));
+    return {base != 0 ? base : tolvan, makeFolder(QFile::encodeName(folder))};
+}
+
+} // namespace
+
 QString stateFolder(bool make)
 {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!base.startsWith(u'/'))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    const QString folder = base + QStringLiteral("/Tolvan/saves");
-    if (make) {
-        QDir().mkpath(base);
-        makeFolder(QFile::encodeName(base + QStringLiteral("/Tolvan")));
-        makeFolder(QFile::encodeName(folder));
-    }
+    const QString folder = stateBase() + QStringLiteral("/Tolvan/saves");
+    if (make)
+        makeStateFolder(folder);
     return folder;
 }
 
 QString stateFolderProblem(bool make)
 {
-    const QString folder = stateFolder(make);
-    if (const QString problem = folderProblem(QFileInfo(folder).absolutePath()); !problem.isEmpty())
+    const QString folder = stateFolder(false);
+    const auto [tolvan, saves] = make ? makeStateFolder(folder) : std::pair{0, 0};
+    if (const QString problem = folderProblem(QFileInfo(folder).absolutePath(), tolvan); !problem.isEmpty())
         return problem;
-    return folderProblem(folder);
+    return folderProblem(folder, saves);
 }
 
 QString recordPlace(const QString &anchor)
@@ -382,7 +420,8 @@ QStringList recordsInStateFolder()
         return {};
     QStringList places;
     const QString folder = stateFolder(false);
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+    // Anything at a record's place (a folder too) is looked at, to be set aside.
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         if (const QString place = folder + u'/' + name; isRecordPlace(place))
             places << place;
     }
@@ -413,9 +452,11 @@ RecordFile::Opened RecordFile::openExisting(const QString &path, bool change, st
     if (fd < 0) {
         if (errno == ELOOP && why)
             *why = QStringLiteral("it is a link");
+        else if (errno == EISDIR && why)
+            *why = QStringLiteral("it is a folder");
         else if (errno != ENOENT && why)
             *why = systemReason(errno);
-        return errno == ENOENT ? Opened::Missing : errno == ELOOP ? Opened::NotOurs : Opened::Failed;
+        return errno == ENOENT ? Opened::Missing : errno == ELOOP || errno == EISDIR ? Opened::NotOurs : Opened::Failed;
     }
     file.reset(new RecordFile(path, fd));
     struct stat held {};

@@ -30,6 +30,7 @@ struct RecordText {
     std::vector<BatchEntry> entries;
     bool committed = false; // every new file was written and flushed; the replacing began
     bool undoing = false;   // a step failed and the originals were being put back
+    QList<qint64> settlers; // the processes that began to settle it after it was cut off
 };
 
 // The record's text as lines: what each line adds. Paths are written percent-encoded.
@@ -38,6 +39,9 @@ QByteArray anchorLine(const QString &anchor);
 QByteArray entryLine(size_t index, const BatchEntry &e);
 QByteArray freshLine(size_t index, const BatchEntry &e);
 QByteArray asideLine(size_t index, const BatchEntry &e);
+// Written by a process that begins to change files to settle a cut-off save: a record
+// that holds it after that process ended tells that the settling was cut off too.
+QByteArray settleLine();
 inline constexpr char kCommitLine[] = "commit\n";
 inline constexpr char kUndoLine[] = "undo\n";
 // Whether the text is a record's first line, or the beginning of one: what a save cut off

@@ -58,7 +58,21 @@ QString phase(const RecordText &r, const Census &before)
     return QStringLiteral("after %1 of its %2 held their new text").arg(before.fresh).arg(files(total));
 }
 
-QString opening(const RecordText &r) { return QStringLiteral("A save was cut off (process %1) ").arg(r.pid); }
+QString opening(const RecordText &r)
+{
+    QString text = QStringLiteral("A save was cut off (process %1) ").arg(r.pid);
+    if (!r.settlers.isEmpty()) {
+        QStringList pids;
+        for (const qint64 pid : r.settlers)
+            pids << QString::number(pid);
+        text = QStringLiteral("A save was cut off (process %1), and so %2 that began to put it right (process %3); the "
+                              "save was cut off ")
+                   .arg(r.pid)
+                   .arg(r.settlers.size() == 1 ? QStringLiteral("was the run") : QStringLiteral("were the runs"))
+                   .arg(pids.join(QStringLiteral(", ")));
+    }
+    return text;
+}
 
 // The state the files are left in.
 QString outcome(const Census &after, int total)
@@ -199,6 +213,9 @@ QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
     const Census before = census(r.entries);
     if (!r.committed && before.beside == 0)
         return r.anchors.isEmpty() ? QString() : nothingWritten(r) + QStringLiteral(". Nothing of it is left; every file holds its old text.");
+    // From here on files change: a kill before the record goes leaves this said.
+    if (file.append(calls, settleLine()) == 0)
+        calls.fsync(file.fd());
     Settling s{r, file, calls, {}, {}, {}};
     s.leaveChanged();
     const bool forth = r.committed && !r.undoing && s.finish();

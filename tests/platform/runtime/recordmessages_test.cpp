@@ -1,0 +1,159 @@
+// What is said of the state folder and of records: a folder that cannot be made is told by
+// the reason the system gave, a link by what it is; a folder at a record's place is set
+// aside as any other thing that is no record; a lone write is told without a project; a
+// settling that was itself cut off is said to have been.
+#include <runtime/atomicwrite.h>
+#include <runtime/saverecord.h>
+#include <runtime/saverecovery.h>
+
+#include <childrun.h>
+#include <countedsteps.h>
+#include <folderfiles.h>
+#include <namedlines.h>
+#include <tempdir.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vb;
+using testsupport::CountedSteps;
+using testsupport::folderContents;
+using testsupport::namedLines;
+
+namespace {
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+// XDG_STATE_HOME set for the test's span.
+struct StateHome {
+    QByteArray was = qgetenv("XDG_STATE_HOME");
+    explicit StateHome(const QString &home) { qputenv("XDG_STATE_HOME", native(home)); }
+    ~StateHome() { qputenv("XDG_STATE_HOME", was); }
+};
+
+TEST(RecordMessages, AStateFolderThatCannotBeMadeOrIsALinkIsToldSo)
+{
+    testsupport::TempDir dir;
+    {
+        // A folder no one may make below: mkdir's own reason, not the look after it.
+        const StateHome home(QStringLiteral("/sys/tolvan-state"));
+        const QString problem = stateFolderProblem(true);
+        EXPECT_TRUE(problem.contains("cannot be made (Operation not permitted)")) << problem.toStdString();
+    }
+    {
+        const StateHome home(dir.file("state"));
+        QDir().mkpath(dir.file("state/Tolvan"));
+        QDir().mkpath(dir.file("elsewhere"));
+        ::chmod(native(dir.file("state/Tolvan")).constData(), 0700);
+        ASSERT_EQ(::symlink(native(dir.file("elsewhere")).constData(), native(dir.file("state/Tolvan/saves")).constData()), 0);
+        const QString problem = stateFolderProblem(true);
+        EXPECT_EQ(problem, '"' + dir.file("state/Tolvan/saves") + "\" is a link");
+    }
+}
+
+// A folder where a project's record lies: the open and a start name it once and set it
+// aside, and a save of the project then keeps its record there.
+TEST(RecordMessages, AFolderAtARecordsPlaceIsSetAsideAndSavesGoOn)
+{
+    const auto everything = [](const QString &) { return true; };
+    for (const bool atStart : {false, true}) {
+        SCOPED_TRACE(atStart ? "at a start" : "at the open");
+        testsupport::TempDir dir;
+        const QString anchor = dir.write("proj/P.vbp", "Type=Exe\nmodMain.bas\n");
+        const QString module = dir.write("proj/modMain.bas", "' main\r\n");
+        ASSERT_TRUE(stateFolderProblem(true).isEmpty());
+        const QString place = recordPlace(anchor);
+        ASSERT_TRUE(QDir().mkdir(place));
+        const QStringList described = atStart ? describeEveryCutOffSave(namedLines, everything)
+                                              : describeCutOffSaves(anchor, namedLines);
+        const QStringList said = atStart ? finishEveryCutOffSave(namedLines, everything)
+                                         : finishCutOffSaves(anchor, namedLines);
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_EQ(described.size(), 1) << described.join('\n').toStdString();
+        EXPECT_TRUE(said[0].contains("it is a folder")) << said[0].toStdString();
+        EXPECT_TRUE(QFileInfo(place + ".left").isDir());
+        EXPECT_TRUE(finishCutOffSaves(anchor, namedLines).isEmpty()) << "said once";
+
+        FileBatch batch;
+        batch.recordBeside(anchor, namedLines);
+        batch.stage(module, "' main, saved\r\n");
+        batch.commit();
+        EXPECT_EQ(dir.read("proj/modMain.bas"), "' main, saved\r\n");
+        QDir(place + ".left").removeRecursively();
+    }
+}
+
+// A lone write cut off as it replaced its file: told as the next start settles it, of its
+// one file, never as an open of a project.
+TEST(RecordMessages, ALoneWriteCutOffIsToldWithoutAProject)
+{
+    const auto everything = [](const QString &) { return true; };
+    testsupport::TempDir dir;
+    const QString ini = dir.write("Tolvan.ini", "[Settings]\r\nDisplayOnConnect=0\r\n");
+    const testsupport::ChildEnd end = testsupport::runInChild([&] {
+        FileWriteCalls calls = systemWriteCalls();
+        calls.exchange = [](const char *, const char *) { return ::raise(SIGKILL); };
+        writeFileAtomic(ini, "[Settings]\r\nDisplayOnConnect=1\r\n", calls);
+    });
+    ASSERT_EQ(end.signal, SIGKILL);
+    const QStringList described = describeEveryCutOffSave({}, everything);
+    ASSERT_EQ(described.size(), 1) << described.join('\n').toStdString();
+    EXPECT_TRUE(described[0].startsWith(ini + ": A save was cut off")) << described[0].toStdString();
+    EXPECT_TRUE(described[0].endsWith("The next start of Tolvan or tolvan-script finishes it.")) << described[0].toStdString();
+    EXPECT_FALSE(described[0].contains("project")) << described[0].toStdString();
+    EXPECT_FALSE(described[0].contains("of its 1 file")) << described[0].toStdString();
+    const QStringList said = finishEveryCutOffSave({}, everything);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_FALSE(said[0].contains("of its 1 file")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("while it replaced its file. It was finished")) << said[0].toStdString();
+    EXPECT_EQ(dir.read("Tolvan.ini"), "[Settings]\r\nDisplayOnConnect=1\r\n");
+}
+
+// A save cut off at its second swap, then the run that settles it cut off as well once it
+// began: the next open finishes it and says that both were cut off.
+TEST(RecordMessages, ASettlingThatWasCutOffIsSaidToHaveBeen)
+{
+    testsupport::TempDir dir;
+    const QString anchor = dir.write("proj/P.vbp", "Type=Exe\nmodMain.bas\nmodFiles.bas\n");
+    const QString main = dir.write("proj/modMain.bas", "' main\r\n");
+    const QString files = dir.write("proj/modFiles.bas", "' files\r\n");
+    static int swaps = 0;
+    swaps = 0;
+    const testsupport::ChildEnd save = testsupport::runInChild([&] {
+        FileWriteCalls calls = systemWriteCalls();
+        calls.exchange = [](const char *a, const char *b) { return ++swaps == 2 ? ::raise(SIGKILL) : exchangeNames(a, b); };
+        FileBatch batch(calls);
+        batch.recordBeside(anchor, namedLines);
+        batch.stage(main, "' main, new\r\n");
+        batch.stage(files, "' files, new\r\n");
+        batch.commit();
+    });
+    ASSERT_EQ(save.signal, SIGKILL);
+    // The settling's first steps: its line in the record, written and flushed.
+    CountedSteps::killAtStep(3);
+    const testsupport::ChildEnd settling = testsupport::runInChild([&] {
+        finishCutOffSaves(anchor, namedLines, CountedSteps::calls());
+    });
+    ASSERT_EQ(settling.signal, SIGKILL);
+    const QStringList said = finishCutOffSaves(anchor, namedLines);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("A save was cut off (process %1), and so was the run that began to put "
+                                                  "it right (process %2); ")
+                                       .arg(save.pid)
+                                       .arg(settling.pid)))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("It was finished: every file holds its new text")) << said[0].toStdString();
+    EXPECT_EQ(folderContents(dir.file("proj")),
+              (QMap<QString, QByteArray>{{"P.vbp", "Type=Exe\nmodMain.bas\nmodFiles.bas\n"},
+                                         {"modFiles.bas", "' files, new\r\n"},
+                                         {"modMain.bas", "' main, new\r\n"}}));
+}
+
+} // namespace
