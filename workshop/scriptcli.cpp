@@ -515,6 +515,11 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, QIODevice &
 {
     vbide::SaveOptions options;
     options.stopRequested = interrupted;
+    if (const QString changed = vbide::groupChangedOnDisk(vbe.VBProjects()); !changed.isEmpty()) {
+        write(err, QStringLiteral("cannot save the project: Nothing was saved: changed on disk since it was read: %1\n")
+                       .arg(changed));
+        return ScriptCliFailed;
+    }
     try {
         std::vector<vbide::VBProject *> projects;
         for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
@@ -527,17 +532,33 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, QIODevice &
         write(err, QStringLiteral("cannot save the project: %1\n").arg(QString::fromUtf8(error.what())));
         return ScriptCliFailed;
     }
+    // A project the wizard removed leaves the group file.
+    try {
+        vbide::saveGroupFile(vbe.VBProjects());
+    } catch (const std::exception &error) {
+        write(err, QStringLiteral("the projects' files were saved; the group file was not: %1\n")
+                       .arg(QString::fromUtf8(error.what())));
+        return ScriptCliFailed;
+    }
     if (interrupted && interrupted())
         write(err, QStringLiteral("saved; Ctrl+C came while the files were replaced and waited until every file "
                                   "held its new text\n"));
     return ScriptCliRan;
 }
 
-// Lines with characters Windows-1252 cannot hold are asked about as the IDE
-// asks ("Save anyway?"); true when there are none or the answer is OK, else
-// the lines go to `err` and nothing may be saved.
+// Lines with NUL, which would make a file unreadable, are refused; lines with
+// characters Windows-1252 cannot hold are asked about as the IDE asks ("Save
+// anyway?"); true when there are none or the answer is OK, else the lines go to
+// `err` and nothing may be saved.
 bool savesEveryCharacter(vbide::VBE &vbe, QIODevice &err)
 {
+    if (const std::vector<vbide::UnstorableLine> refused = vbide::unreadableLines(vbe); !refused.empty()) {
+        QString list = vbide::unreadableList(refused);
+        write(err, QStringLiteral("nothing was saved: these lines hold the character NUL (Chr(0), shown as <NUL>), "
+                                  "and a file with it does not load again:\n  %1\n")
+                       .arg(list.replace(u'\n', QLatin1String("\n  "))));
+        return false;
+    }
     const std::vector<vbide::UnstorableLine> lines = vbide::unstorableLines(vbe);
     if (vbide::saveAnywayAnswered(lines))
         return true;

@@ -427,7 +427,7 @@ std::unique_ptr<VBComponent> componentFromBytes(VBComponents &components, const 
         c->rawBytes = bytes;
         return c;
     }
-    const qsizetype nul = bytes.indexOf('\0');
+    const qsizetype nul = bytes.indexOf(char(kBinaryMark));
     if (nul >= 0) {
         messages.append({path, int(bytes.left(nul).count('\n')) + 1,
                          QStringLiteral("The file holds binary data, not Visual Basic source")});

@@ -379,11 +379,13 @@ VBControl *VBControls::Item(const QString &name, int index) const
 
 namespace {
 
+// "VB.Line" for "Line", "vb.line" or "VB.Line", as the form file names an intrinsic class.
 QString normalisedProgId(const QString &progIdOrClass)
 {
-    if (progIdOrClass.contains(u'.'))
+    const bool vbLibrary = progIdOrClass.startsWith(QLatin1String("VB."), Qt::CaseInsensitive);
+    if (progIdOrClass.contains(u'.') && !(vbLibrary && intrinsic(progIdOrClass.mid(3))))
         return progIdOrClass;
-    if (const IntrinsicClass *c = intrinsic(progIdOrClass))
+    if (const IntrinsicClass *c = intrinsic(vbLibrary ? progIdOrClass.mid(3) : progIdOrClass))
         return QLatin1String("VB.") + QLatin1String(c->className);
     vb::raiseError(711, QStringLiteral("Invalid class string"));
 }
@@ -397,6 +399,33 @@ QString freeName(const Designer &designer, const QString &className)
         if (!designer.nameInUse(name))
             return name;
     }
+}
+
+// Where a new control stands, in the properties a form file gives a control of its class:
+// a menu has a caption and no place, a Line its two ends (X1, Y1, X2, Y2), a Timer, which
+// is not seen at run time, only its Left and Top; every other class a box. The box is the
+// size the IDE gives a control drawn with a double click of its tool.
+void placeNewControl(VBControl &added, const QString &name)
+{
+    const QString className = added.ClassName();
+    if (className == QLatin1String("Menu")) {
+        added.setPropertyValue(QStringLiteral("Caption"), name);
+        return;
+    }
+    constexpr int kLeft = 120, kTop = 120, kWidth = 1215, kHeight = 495;
+    if (className == QLatin1String("Line")) {
+        added.setPropertyValue(QStringLiteral("X1"), kLeft);
+        added.setPropertyValue(QStringLiteral("X2"), kLeft + kWidth);
+        added.setPropertyValue(QStringLiteral("Y1"), kTop);
+        added.setPropertyValue(QStringLiteral("Y2"), kTop);
+        return;
+    }
+    added.setPropertyValue(QStringLiteral("Left"), kLeft);
+    added.setPropertyValue(QStringLiteral("Top"), kTop);
+    if (className == QLatin1String("Timer"))
+        return;
+    added.setPropertyValue(QStringLiteral("Height"), kHeight);
+    added.setPropertyValue(QStringLiteral("Width"), kWidth);
 }
 
 } // namespace
@@ -432,14 +461,7 @@ VBControl *VBControls::Add(const QString &progIdOrClass, VBControl *container, i
     item.kind = DesignerItem::Kind::Control;
     item.control = std::move(control);
     items.insert(at, std::move(item));
-    if (isMenu) {
-        added->setPropertyValue(QStringLiteral("Caption"), name);
-    } else if (added->ClassName() != QLatin1String("Timer")) {
-        added->setPropertyValue(QStringLiteral("Height"), 495);
-        added->setPropertyValue(QStringLiteral("Left"), 120);
-        added->setPropertyValue(QStringLiteral("Top"), 120);
-        added->setPropertyValue(QStringLiteral("Width"), 1215);
-    }
+    placeNewControl(*added, name);
     m_designer->setDirty(true);
     Q_EMIT m_designer->controlsChanged();
     return added;

@@ -23,6 +23,11 @@
 
 namespace vbide {
 
+// The character no component or project file may hold: the reader takes a file with it
+// for binary data, not Visual Basic source, and leaves it out of the project.
+inline constexpr char16_t kBinaryMark = 0;
+inline bool holdsBinaryMark(QStringView text) { return text.contains(QChar(kBinaryMark)); }
+
 // Deeper nesting of controls in a designer block is refused: no real form
 // comes near it, and the designer's own walks recurse per level.
 inline constexpr int kMaxControlNesting = 1000;

@@ -137,7 +137,7 @@ VBProject *loadProject(VBE &vbe, const QString &path, FolderIndex &folders)
     if (!read)
         return nullptr;
     const QByteArray &bytes = read->bytes;
-    if (bytes.contains('\0')) {
+    if (bytes.contains(char(kBinaryMark))) {
         vbe.loadMessages.append({path, 1, QStringLiteral("The file is not a project file (binary data)")});
         return nullptr;
     }
@@ -201,6 +201,13 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
         return false;
     }
     vbe.VBProjects().groupFileName = QFileInfo(resolved).absoluteFilePath();
+    GroupFile &group = vbe.VBProjects().group;
+    group = {};
+    group.stamp = read->stamp;
+    for (size_t i = 0; i < lines.size(); ++i)
+        group.lines.push_back(lines.raw(i));
+    group.projectOf.assign(lines.size(), nullptr);
+    group.dropped.assign(lines.size(), false);
     const qsizetype messagesBefore = vbe.loadMessages.size();
     bool any = false;
     VBProject *startup = nullptr;
@@ -217,6 +224,7 @@ bool loadProjectOrGroup(VBE &vbe, const QString &path)
             continue;
         }
         VBProject *project = loadProject(vbe, projectPath, folders);
+        group.projectOf[i] = project;
         if (project && isStartupLine(text) && !startup)
             startup = project;
         any = project != nullptr || any;

@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vbide {
 namespace {
 
@@ -344,6 +346,45 @@ private:
     std::vector<ProjectState> m_projects;
 };
 
+// Two components that name one file would give it different texts.
+[[noreturn]] void raiseDifferentTexts(const QString &path, const QString &writer, const QString &otherWriter)
+{
+    const QString shown = QFileInfo(path).canonicalFilePath();
+    vb::raiseError(75, QStringLiteral("\"%1\" is one file that %2 and %3 change, and their texts "
+                                      "differ; make the two the same (or take back the changes of one) "
+                                      "and save again")
+                           .arg(shown.isEmpty() ? path : shown, writer, otherWriter));
+}
+
+// A file the save writes that a component of an open project outside the save names too
+// (a module two projects of a group share, a project saved as it is removed): when that
+// component has changes of its own and another text, the save would write over them, so
+// it saves nothing, naming both. One with no changes takes the text written.
+void checkNamesOutsideTheSave(const std::vector<ProjectSave> &plans, const std::vector<VBProject *> &saved)
+{
+    VBE *vbe = saved.empty() ? nullptr : saved.front()->VBE();
+    if (!vbe || vbe->VBProjects().Count() <= int(saved.size()))
+        return;
+    QHash<QString, const ComponentSave *> written;
+    for (const ProjectSave &plan : plans) {
+        for (const ComponentSave &s : plan.components)
+            written.insert(s.identity, &s);
+    }
+    for (int i = 1; i <= vbe->VBProjects().Count() && !written.isEmpty(); ++i) {
+        VBProject *other = vbe->VBProjects().Item(i);
+        if (std::find(saved.begin(), saved.end(), other) != saved.end())
+            continue;
+        for (int j = 1; j <= other->VBComponents().Count(); ++j) {
+            VBComponent &c = *other->VBComponents().Item(j);
+            if (c.fileName.isEmpty() || holdsItsFilesText(c))
+                continue;
+            const ComponentSave *s = written.value(fileIdentity(c.fileName));
+            if (s && componentFileBytes(c) != componentFileBytes(*s->component))
+                raiseDifferentTexts(s->file, writerOf(*s->component), writerOf(c));
+        }
+    }
+}
+
 // Where the stamp of each staged file goes once it is written.
 using StampSlot = std::optional<vb::FileStamp> *;
 
@@ -363,13 +404,8 @@ public:
                const QString &writer)
     {
         if (const auto it = m_staged.constFind(identity); it != m_staged.cend()) {
-            if (it->bytes != bytes) {
-                const QString shown = QFileInfo(path).canonicalFilePath();
-                vb::raiseError(75, QStringLiteral("\"%1\" is one file that %2 and %3 change, and their texts "
-                                                  "differ; make the two the same (or take back the changes of one) "
-                                                  "and save again")
-                                       .arg(shown.isEmpty() ? path : shown, it->writer, writer));
-            }
+            if (it->bytes != bytes)
+                raiseDifferentTexts(path, it->writer, writer);
             stampSlots[it->index].push_back(slot);
             return;
         }
@@ -391,6 +427,18 @@ private:
     QHash<QString, Staged> m_staged;
 };
 
+// What a save writes, the next open reads: a file the reader would take for binary data
+// is not written.
+QByteArray readableText(const QString &path, QByteArray bytes)
+{
+    if (const qsizetype at = bytes.indexOf(char(kBinaryMark)); at >= 0)
+        vb::raiseError(75, QStringLiteral("\"%1\" would hold a NUL character (Chr(0)) at line %2, and a file "
+                                          "with one does not load; take it out and save again")
+                               .arg(QFileInfo(path).fileName())
+                               .arg(bytes.left(at).count('\n') + 1));
+    return bytes;
+}
+
 // Stages the component's companion (first: the component's references follow it) and file.
 void stageComponent(const ComponentSave &s, Staging &staging)
 {
@@ -399,7 +447,7 @@ void stageComponent(const ComponentSave &s, Staging &staging)
         staging.stage(s.companion->target, s.companionIdentity, s.companion->bytes, &c.companion.stamp, writerOf(c));
         applyCompanionWrite(c, *s.companion);
     }
-    staging.stage(s.file, s.identity, componentFileBytes(c), &c.fileStamp, writerOf(c));
+    staging.stage(s.file, s.identity, readableText(s.file, componentFileBytes(c)), &c.fileStamp, writerOf(c));
 }
 
 void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
@@ -416,7 +464,8 @@ void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
         stageComponent(s, staging);
     }
     if (plan.projectFile)
-        staging.stage(project.FileName(), plan.identity, projectFileBytes(project), &project.fileStamp, project.Name());
+        staging.stage(project.FileName(), plan.identity, readableText(project.FileName(), projectFileBytes(project)),
+                      &project.fileStamp, project.Name());
 }
 
 // The identities that more than one file of the save has.
@@ -554,6 +603,7 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
         for (VBProject *project : projects)
             plans.push_back(planProject(*project, options.rewriteAll, session));
         leaveOutUnchangedNames(plans);
+        checkNamesOutsideTheSave(plans, projects);
         staging.emplace(sharedIdentities(plans), options.writeCalls);
         // Each project's record, where the next open of the project looks, is locked until
         // the save ends: a save of the same files by another program ends first, and what it

@@ -156,6 +156,7 @@ void VBE::closeAll()
     while (m_projects->Count() > 0)
         m_projects->closeProject(m_projects->Item(m_projects->Count()));
     m_projects->groupFileName.clear();
+    m_projects->group = {};
     loadMessages.clear();
 }
 

@@ -370,7 +370,14 @@ void VBProjects::Remove(VBProject *project)
         vb::raiseError(5);
     if (removalCheck && !removalCheck(*project))
         vb::raiseError(5, QStringLiteral("%1 was not removed: its unsaved changes are kept.").arg(project->Name()));
+    const bool ofGroup = !groupFileName.isEmpty();
+    if (ofGroup)
+        group.projectRemoved(*project);
     closeProject(project);
+    if (ofGroup && m_items.empty()) {
+        groupFileName.clear();
+        group = {};
+    }
 }
 
 // The project leaves the list before itemRemoved and its destruction: windows that close

@@ -1,5 +1,6 @@
 #pragma once
 // Projects, their component collections and the project list of the IDE.
+#include <vbide/groupfile.h>
 #include <vbide/vbcomponent.h>
 
 #include <QObject>
@@ -106,7 +107,9 @@ public:
     // the file is missing and 75 when it is not a project file.
     VBProject *AddFromFile(const QString &fileName, bool exclusive = false);
     // Removes the project from the IDE once removalCheck lets it go; raises 5 for a
-    // project that is not open, and 5 naming the project when the check keeps it.
+    // project that is not open, and 5 naming the project when the check keeps it. A
+    // project of a group changes the group: its line goes at the next save (the last
+    // project leaves no group).
     void Remove(VBProject *project);
     // Closes the project without asking (the IDE closing, or opening others).
     void closeProject(VBProject *project);
@@ -119,6 +122,8 @@ public:
     void setStartProject(VBProject *project);
     // The group file (.vbg) when a group was opened, "" otherwise.
     QString groupFileName;
+    // Its lines as read, and the projects removed since (written by saveGroupFile).
+    GroupFile group;
     // Asked by Remove before a project goes (the host asks about its unsaved changes);
     // false keeps it. Without one a project goes as it is.
     std::function<bool(VBProject &project)> removalCheck;

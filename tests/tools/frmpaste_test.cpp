@@ -314,3 +314,134 @@ TEST_F(PasteDialog, EscapeCancels)
     EXPECT_TRUE(closedByEscape);
     EXPECT_EQ(f.strResult, "");
 }
+
+namespace {
+
+// A dialog form with a control array of separator lines, as VB6 writes it.
+const char *accountForm()
+{
+    return R"frm(VERSION 5.00
+Begin VB.Form frmAccount 
+   BorderStyle     =   3  'Fixed Dialog
+   Caption         =   "Account"
+   ClientHeight    =   3195
+   ClientLeft      =   45
+   ClientTop       =   330
+   ClientWidth     =   4680
+   LinkTopic       =   "Form1"
+   MaxButton       =   0   'False
+   MinButton       =   0   'False
+   ScaleHeight     =   3195
+   ScaleWidth      =   4680
+   ShowInTaskbar   =   0   'False
+   StartUpPosition =   1  'CenterOwner
+   Begin VB.CommandButton cmdOK 
+      Caption         =   "OK"
+      Default         =   -1  'True
+      Height          =   375
+      Left            =   3360
+      TabIndex        =   0
+      Top             =   2640
+      Width           =   1095
+   End
+   Begin VB.Line LineSep 
+      BorderColor     =   &H00FFFFFF&
+      Index           =   2
+      X1              =   120
+      X2              =   4560
+      Y1              =   2475
+      Y2              =   2475
+   End
+   Begin VB.Line LineSep 
+      BorderColor     =   &H00808080&
+      Index           =   1
+      X1              =   120
+      X2              =   4560
+      Y1              =   2460
+      Y2              =   2460
+   End
+   Begin VB.Line LineSep 
+      BorderColor     =   &H00808080&
+      BorderWidth     =   2
+      Index           =   0
+      X1              =   105
+      X2              =   4575
+      Y1              =   1200
+      Y2              =   1200
+   End
+End
+Attribute VB_Name = "frmAccount"
+Attribute VB_GlobalNameSpace = False
+Attribute VB_Creatable = False
+Attribute VB_PredeclaredId = True
+Attribute VB_Exposed = False
+Option Explicit
+)frm";
+}
+
+const char *taskForm()
+{
+    return R"frm(VERSION 5.00
+Begin VB.Form frmTask 
+   Caption         =   "Task"
+   ClientHeight    =   3195
+   ClientLeft      =   60
+   ClientTop       =   345
+   ClientWidth     =   4680
+   LinkTopic       =   "Form1"
+   ScaleHeight     =   3195
+   ScaleWidth      =   4680
+   StartUpPosition =   3  'Windows Default
+   Begin VB.TextBox txtTask 
+      Height          =   315
+      Left            =   120
+      TabIndex        =   0
+      Top             =   120
+      Width           =   4455
+   End
+End
+Attribute VB_Name = "frmTask"
+Attribute VB_GlobalNameSpace = False
+Attribute VB_Creatable = False
+Attribute VB_PredeclaredId = True
+Attribute VB_Exposed = False
+Option Explicit
+)frm";
+}
+
+} // namespace
+
+// "Add ->" of one element of a control array of Lines: the new Line holds the source's
+// ends and colour, as a Line is written, and no box (Height, Left, Top, Width); the
+// form loads again.
+TEST(PasteDialogLine, AddOfALineKeepsItsEndsAndWritesNoBox)
+{
+    DiskProject project({{"Tasks.vbp", "Type=Exe\nForm=frmAccount.frm\nForm=frmTask.frm\nName=\"Tasks\"\n"},
+                         {"frmAccount.frm", accountForm()},
+                         {"frmTask.frm", taskForm()}});
+    tools::frmPaste f;
+    f.txtName.setText(QStringLiteral("frmTask"));
+    whileShown(f, [&] { f.Display(project.component(QStringLiteral("frmTask")), QStringLiteral("+frmAccount{Line  LineSep(2),}")); },
+               [&] {
+                   clickRow(f.lstAdd, rowOf(f.lstAdd, QStringLiteral("Line  LineSep(2)")));
+                   EXPECT_TRUE(f.cmdInsert.Enabled());
+                   click(f.cmdInsert);
+                   click(f.CancelButton);
+               });
+    f.Unload();
+    project.saveAndReopen();
+    const QString file = project.fileText(QStringLiteral("frmTask.frm"));
+    const qsizetype at = file.indexOf(QLatin1String("   Begin VB.Line LineSep \r\n"));
+    ASSERT_GE(at, 0) << file.toStdString();
+    const QString block = file.mid(at, file.indexOf(QLatin1String("   End\r\n"), at) + 8 - at);
+    EXPECT_EQ(block, QStringLiteral("   Begin VB.Line LineSep \r\n"
+                                    "      BorderColor     =   &H00FFFFFF&\r\n"
+                                    "      X1              =   120\r\n"
+                                    "      X2              =   4560\r\n"
+                                    "      Y1              =   2475\r\n"
+                                    "      Y2              =   2475\r\n"
+                                    "   End\r\n"));
+    vbide::VBControl *line = project.control(QStringLiteral("frmTask"), QStringLiteral("LineSep"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->propertyValue(QStringLiteral("Y2")).toString(), QStringLiteral("2475"));
+}

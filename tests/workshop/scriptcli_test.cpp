@@ -1213,6 +1213,8 @@ TEST_F(ScriptCli, WithoutHomeTheAddInFolderIsFoundAsTheApplicationFindsIt)
 
 // A wizard that changes a module and then removes that module's project: --save cannot
 // save the change, so it saves nothing, says which change the removal dropped and exits 1.
+// With nothing else changed the save writes the group file without the removed (startup)
+// project, and the project left starts.
 TEST_F(ScriptCli, RemovingAProjectWithUnsavedChangesIsNotASavedRun)
 {
     const QString group = testsupport::writeRemovalGroup(dir);
@@ -1221,12 +1223,14 @@ TEST_F(ScriptCli, RemovingAProjectWithUnsavedChangesIsNotASavedRun)
         QString code;
         int exit;
         QString err;
+        QByteArray groupFile;
     };
     const Case cases[] = {
         {"a change in the removed project", "INSERTCODE(\"Mod1\", \"' inserted in B\", 2)\r\n", 1,
          "nothing was saved: the wizard removed projects with changes that were not saved, and a save would "
-         "leave them out:\n  ProjB (Mod1.bas)\n"},
-        {"nothing changed", "", 0, ""},
+         "leave them out:\n  ProjB (Mod1.bas)\n",
+         "VBGROUP 5.0\r\nProject=ProjA\\ProjA.vbp\r\nStartupProject=ProjB\\ProjB.vbp\r\n"},
+        {"nothing changed", "", 0, "", "VBGROUP 5.0\r\nStartupProject=ProjA\\ProjA.vbp\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1238,5 +1242,68 @@ TEST_F(ScriptCli, RemovingAProjectWithUnsavedChangesIsNotASavedRun)
         for (const char *letter : {"A", "B"})
             EXPECT_EQ(dir.read(QStringLiteral("Proj%1/Mod1.bas").arg(letter)), testsupport::groupModule(letter));
         EXPECT_EQ(dir.read("common/Shared.bas"), testsupport::kGroupShared);
+        EXPECT_EQ(dir.read("G.vbg"), c.groupFile);
+    }
+}
+
+// What --save writes, the next open reads: a NUL a wizard put into a line would make the
+// module load as binary data and drop out of the project. It is refused by file,
+// component and line; nothing is saved, exit 1, and the project opens as it was.
+TEST_F(ScriptCli, SaveRefusesANulThatWouldMakeTheModuleUnreadable)
+{
+    const QString project = copySample();
+    const QByteArray before = dir.read("Sample/modFiles.bas");
+    const CliRun run = runCli({"--project", project, "--save", "--home", AddIn,
+                               script("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' nul \" & CHR(0) & \" end\", 2) %>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("nothing was saved: these lines hold the character NUL")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\n  modFiles.bas, component modFiles, line 3 (code line 2): ' nul <NUL> end\n"))
+        << run.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+
+    vbide::VBE again;
+    ASSERT_TRUE(vbide::loadProjectOrGroup(again, project));
+    EXPECT_TRUE(again.loadMessages.isEmpty()) << again.loadMessages.value(0).toString().toStdString();
+    const CliRun listed = runCli({"--project", project, "--home", AddIn,
+                                  script("CODE{\r\n<%=COMPONENTS(\"StdModule\")%>\r\n}\r\n")});
+    EXPECT_EQ(listed.exit, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains("StdModule.modFiles|")) << listed.out.toStdString();
+}
+
+// A control a wizard creates is written with the properties a form file gives its class:
+// a Line its two ends and no box, a Timer only its place, a Shape a box; the form loads
+// again with no message.
+TEST_F(ScriptCli, CreatedControlsAreWrittenAsTheirClassIs)
+{
+    struct Case {
+        const char *className;
+        const char *name;
+        QByteArray block;
+    };
+    const Case cases[] = {
+        {"Line", "lnNew",
+         "   Begin VB.Line lnNew \r\n      X1              =   120\r\n      X2              =   1335\r\n"
+         "      Y1              =   120\r\n      Y2              =   120\r\n   End\r\n"},
+        {"Timer", "tmrNew", "   Begin VB.Timer tmrNew \r\n      Left            =   120\r\n      Top             =   120\r\n   End\r\n"},
+        {"Shape", "shpNew",
+         "   Begin VB.Shape shpNew \r\n      Height          =   495\r\n      Left            =   120\r\n"
+         "      Top             =   120\r\n      Width           =   1215\r\n   End\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.className);
+        const QString project = copySample();
+        const CliRun run = runCli({"--project", project, "--select", "frmAbout", "--save", "--home", AddIn,
+                                   script(QStringLiteral("CODE{\r\n<% CREATE(\"%1\", \"%2\") %>\r\n}\r\n")
+                                              .arg(QLatin1String(c.className), QLatin1String(c.name)))});
+        EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+        const QByteArray form = dir.read("Sample/frmAbout.frm");
+        const QByteArray begin = QByteArray("   Begin VB.") + c.className + ' ' + c.name;
+        const qsizetype at = form.indexOf(begin);
+        ASSERT_GE(at, 0) << form.toStdString();
+        EXPECT_EQ(form.mid(at, c.block.size()), c.block) << form.mid(at, 300).toStdString();
+
+        vbide::VBE again;
+        ASSERT_TRUE(vbide::loadProjectOrGroup(again, project));
+        EXPECT_TRUE(again.loadMessages.isEmpty()) << again.loadMessages.value(0).toString().toStdString();
     }
 }

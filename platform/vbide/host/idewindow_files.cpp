@@ -125,6 +125,8 @@ void IdeWindow::Impl::tellSettledSaves(const QList<LoadMessage> &settled)
 
 bool IdeWindow::Impl::anythingUnsaved() const
 {
+    if (vbe.VBProjects().group.changed())
+        return true;
     for (int i = 1; i <= vbe.VBProjects().Count(); ++i) {
         VBProject *project = vbe.VBProjects().Item(i);
         if (project->isDirty())
@@ -200,22 +202,38 @@ bool IdeWindow::saveAll()
     std::vector<VBProject *> projects;
     for (int i = 1; i <= d->vbe.VBProjects().Count(); ++i)
         projects.push_back(d->vbe.VBProjects().Item(i));
-    return d->saveAsked(projects);
+    return d->saveAsked(projects, true);
 }
 
-bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects)
+namespace {
+
+bool overwriteAnswered(const QStringList &files)
 {
+    return vb::MsgBoxWithCaptions(changedOnDiskQuestion(files), vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
+                                  {QStringLiteral("&Overwrite"), QStringLiteral("Cancel")})
+           == vb::vbOK;
+}
+
+} // namespace
+
+bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects, bool withGroup)
+{
+    if (unreadableRefused(unreadableLines(projects))) {
+        status(QStringLiteral("Not saved: a line holds NUL (Chr(0))."));
+        return false;
+    }
     if (!saveAnywayAnswered(unstorableLines(projects))) {
         status(QStringLiteral("Not saved."));
         return false;
     }
+    const bool group = withGroup && vbe.VBProjects().group.changed();
+    if (const QString changed = group ? groupChangedOnDisk(vbe.VBProjects()) : QString();
+        !changed.isEmpty() && !overwriteAnswered({changed})) {
+        status(QStringLiteral("Not saved."));
+        return false;
+    }
     SaveOptions options;
-    options.overwriteChanged = [](const QStringList &files) {
-        return vb::MsgBoxWithCaptions(changedOnDiskQuestion(files),
-                                      vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
-                                      {QStringLiteral("&Overwrite"), QStringLiteral("Cancel")})
-               == vb::vbOK;
-    };
+    options.overwriteChanged = overwriteAnswered;
     SaveResult saved;
     try {
         saved = saveProjects(projects, options);
@@ -232,9 +250,27 @@ bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects)
     for (const QString &file : saved.written)
         written << QFileInfo(file).fileName();
     markEditorsSaved();
+    if (group && !saveGroupAsked(written))
+        return false;
     status(written.isEmpty() ? QStringLiteral("Nothing to save: no file has changed since it was saved.")
                              : QStringLiteral("Saved %1.").arg(written.join(QLatin1String(", "))));
     return true;
+}
+
+// The group file after its projects' files (named in written); false, with a message,
+// when it could not be written.
+bool IdeWindow::Impl::saveGroupAsked(QStringList &written)
+{
+    try {
+        written << QFileInfo(saveGroupFile(vbe.VBProjects())).fileName();
+        return true;
+    } catch (const vb::VbError &e) {
+        const QString saved = written.isEmpty() ? QString() : QStringLiteral("Saved %1; ").arg(written.join(QLatin1String(", ")));
+        const QString text = saved + QStringLiteral("the group file was not saved: ") + e.description();
+        status(text);
+        vb::MsgBox(text, vb::vbCritical);
+        return false;
+    }
 }
 
 // As closing it: the project's unsaved files are asked about; a save that fails or is

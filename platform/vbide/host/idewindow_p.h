@@ -95,7 +95,9 @@ struct IdeWindow::Impl {
     // let go, or (Cancel) the project stays.
     bool mayRemoveProject(VBProject &project);
     // Saves the projects as File > Save does; false when nothing was saved.
-    bool saveAsked(const std::vector<VBProject *> &projects);
+    // withGroup: the group file too, when a removal changed it (File > Save).
+    bool saveAsked(const std::vector<VBProject *> &projects, bool withGroup = false);
+    bool saveGroupAsked(QStringList &written);
     bool userAcceptsLostCharacters();
     void markEditorsSaved();
 };

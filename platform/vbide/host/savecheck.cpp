@@ -31,12 +31,17 @@ QString shownFile(const VBComponent &c)
     return c.fileName.isEmpty() ? c.Name() : QFileInfo(c.fileName).fileName();
 }
 
-void designerLines(VBComponent &c, std::vector<UnstorableLine> &out)
+// Which characters a check looks for in the text a save writes.
+using TextTest = bool (*)(QStringView text);
+
+bool losesCharacters(QStringView text) { return !vb::fits1252(text); }
+
+void designerLines(VBComponent &c, TextTest finds, std::vector<UnstorableLine> &out)
 {
     for (const VBControl *control : designerObjects(c)) {
         for (const DesignerItem &item : control->items) {
-            if (item.kind == DesignerItem::Kind::Property && !vb::fits1252(item.value))
-                out.push_back({shownFile(c), control->Name() + u'.' + item.name, item.value.trimmed()});
+            if (item.kind == DesignerItem::Kind::Property && finds(item.value))
+                out.push_back({shownFile(c), control->Name() + u'.' + item.name, item.value.trimmed(), c.Name()});
         }
     }
 }
@@ -61,7 +66,7 @@ int headerLineCount(VBComponent &c)
 }
 
 // Named by the file's line, which an editor shows, and the code window's.
-void codeLines(VBComponent &c, std::vector<UnstorableLine> &out)
+void codeLines(VBComponent &c, TextTest finds, std::vector<UnstorableLine> &out)
 {
     const CodeModule *code = c.CodeModule();
     if (!code)
@@ -70,11 +75,31 @@ void codeLines(VBComponent &c, std::vector<UnstorableLine> &out)
     int fileLine = headerLineCount(c) + 1;
     for (int i = 0; i < code->CountOfLines(); ++i) {
         code->textInto(size_t(i), text);
-        if (!vb::fits1252(text))
+        if (finds(text))
             out.push_back({shownFile(c), QStringLiteral("line %1 (code line %2)").arg(fileLine).arg(i + 1),
-                           text.trimmed()});
+                           text.trimmed(), c.Name()});
         fileLine += 1 + int(code->hiddenAt(size_t(i)).size());
     }
+}
+
+std::vector<VBProject *> openProjects(VBE &vbe)
+{
+    std::vector<VBProject *> projects;
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
+        projects.push_back(vbe.VBProjects().Item(i));
+    return projects;
+}
+
+std::vector<UnstorableLine> linesFound(const std::vector<VBProject *> &projects, TextTest finds)
+{
+    std::vector<UnstorableLine> out;
+    for (VBProject *project : projects) {
+        for (VBComponent *c : componentsToWrite(*project)) {
+            designerLines(*c, finds, out);
+            codeLines(*c, finds, out);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -90,24 +115,18 @@ std::vector<VBComponent *> componentsToWrite(VBProject &project)
     return out;
 }
 
-std::vector<UnstorableLine> unstorableLines(VBE &vbe)
-{
-    std::vector<VBProject *> projects;
-    for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
-        projects.push_back(vbe.VBProjects().Item(i));
-    return unstorableLines(projects);
-}
+std::vector<UnstorableLine> unstorableLines(VBE &vbe) { return unstorableLines(openProjects(vbe)); }
 
 std::vector<UnstorableLine> unstorableLines(const std::vector<VBProject *> &projects)
 {
-    std::vector<UnstorableLine> out;
-    for (VBProject *project : projects) {
-        for (VBComponent *c : componentsToWrite(*project)) {
-            designerLines(*c, out);
-            codeLines(*c, out);
-        }
-    }
-    return out;
+    return linesFound(projects, losesCharacters);
+}
+
+std::vector<UnstorableLine> unreadableLines(VBE &vbe) { return unreadableLines(openProjects(vbe)); }
+
+std::vector<UnstorableLine> unreadableLines(const std::vector<VBProject *> &projects)
+{
+    return linesFound(projects, holdsBinaryMark);
 }
 
 QStringList unsavedFiles(VBProject &project)
@@ -146,6 +165,11 @@ QString saveChangesQuestion(VBE &vbe)
                                                           : QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(project.FileName()));
         projects << QStringLiteral("%1%2: %3").arg(project.Name(), file, files.join(QLatin1String(", ")));
     }
+    const VBProjects &all = vbe.VBProjects();
+    if (all.group.changed())
+        projects << QStringLiteral("The group %1 (%2): %3 removed")
+                        .arg(QFileInfo(all.groupFileName).fileName(), QDir::toNativeSeparators(all.groupFileName),
+                             all.group.removed.join(QLatin1String(", ")));
     return QStringLiteral("Save changes to the project?\n\n") + shortList(projects);
 }
 
@@ -163,6 +187,33 @@ QString unstorableQuestion(const std::vector<UnstorableLine> &lines)
                           "saved, each of those characters becomes \"?\":\n\n%1\n\n"
                           "Save anyway? Cancel saves nothing.")
         .arg(unstorableList(lines));
+}
+
+QString unreadableList(const std::vector<UnstorableLine> &lines)
+{
+    QStringList shown;
+    for (const UnstorableLine &line : lines) {
+        QString text = line.text;
+        text.replace(QChar(kBinaryMark), QLatin1String("<NUL>"));
+        shown << QStringLiteral("%1, component %2, %3: %4").arg(line.file, line.component, line.where, text);
+    }
+    return shortList(shown);
+}
+
+QString unreadableMessage(const std::vector<UnstorableLine> &lines)
+{
+    return QStringLiteral("Nothing was saved: these lines hold the character NUL (Chr(0), shown as <NUL>), and a "
+                          "file with it does not load again (it is taken for binary data, not Visual Basic "
+                          "source):\n\n%1\n\nTake the character out and save again.")
+        .arg(unreadableList(lines));
+}
+
+bool unreadableRefused(const std::vector<UnstorableLine> &lines)
+{
+    if (lines.empty())
+        return false;
+    vb::MsgBox(unreadableMessage(lines), vb::vbCritical);
+    return true;
 }
 
 bool saveAnywayAnswered(const std::vector<UnstorableLine> &lines)

@@ -226,3 +226,37 @@ TEST(DesignerProperties, NumbersWrittenInTheFilesSpelling)
         EXPECT_EQ(line(*c.control, QLatin1String(c.property)), QLatin1String(c.written));
     }
 }
+
+// A new control stores the properties a form file gives its class where it stands: a
+// Line its ends, a Timer only Left and Top, a menu its caption and no place, every other
+// intrinsic class a box.
+TEST(DesignerProperties, ANewControlStoresThePlaceItsClassIsWrittenWith)
+{
+    const QStringList box = {"Height", "Left", "Top", "Width"};
+    struct Case {
+        const char *className;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"CommandButton", box}, {"TextBox", box},      {"Label", box},        {"CheckBox", box},
+        {"OptionButton", box},  {"Frame", box},        {"ListBox", box},      {"ComboBox", box},
+        {"PictureBox", box},    {"Image", box},        {"HScrollBar", box},   {"VScrollBar", box},
+        {"DriveListBox", box},  {"DirListBox", box},   {"FileListBox", box},  {"Shape", box},
+        {"Data", box},          {"OLE", box},          {"Timer", {"Left", "Top"}},
+        {"Line", {"X1", "X2", "Y1", "Y2"}},             {"vb.line", {"X1", "X2", "Y1", "Y2"}},
+        {"Menu", {"Caption"}},
+    };
+    Fixture fx;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.className);
+        VBControl *added = fx.designer->VBControls().Add(QString::fromLatin1(c.className));
+        QStringList stored;
+        for (const DesignerItem &item : added->items) {
+            if (item.kind == DesignerItem::Kind::Property)
+                stored << item.name;
+        }
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_TRUE(added->ProgId().startsWith(QLatin1String("VB."))) << added->ProgId().toStdString();
+    }
+    EXPECT_EQ(fx.designer->VBControls().Item(QStringLiteral("Line2"))->ProgId(), QStringLiteral("VB.Line"));
+}

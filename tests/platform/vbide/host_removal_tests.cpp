@@ -11,6 +11,7 @@
 #include <vberrorof.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStatusBar>
 
 using namespace vbide;
@@ -123,5 +124,92 @@ TEST(HostRemoval, RemovingAProjectAsksAboutItsUnsavedText)
         if (c.saved) {
             EXPECT_EQ(g.h.window.statusBar()->currentMessage(), QStringLiteral("Saved Shared.bas."));
         }
+    }
+}
+
+// The removal's "Yes" saves as Save does: Shared.bas, which both projects name, typed
+// differently in the window of each, is refused naming both; nothing is written, both
+// windows keep their text, and the project stays.
+TEST(HostRemoval, YesRefusesASharedFileTheOtherProjectChangedDifferently)
+{
+    testsupport::ScriptedPrompts prompts;
+    GroupHost g;
+    VBProject *a = g.project("ProjA");
+    CodeEditor *inB = g.openCode("ProjB", "Shared");
+    CodeEditor *inA = g.openCode("ProjA", "Shared");
+    ASSERT_TRUE(inA && inB);
+    QTest::keyClick(inB, Qt::Key_Return);
+    QTest::keyClicks(inB, QStringLiteral("' EDIT_SHARED_B"));
+    QTest::keyClick(inA, Qt::Key_Return);
+    QTest::keyClicks(inA, QStringLiteral("' EDIT_SHARED_A"));
+    CodeEditor *mod = g.openCode("ProjA", "Mod1");
+    QTest::keyClick(mod, Qt::Key_Return);
+    QTest::keyClicks(mod, QStringLiteral("' own line of A"));
+    ASSERT_EQ(g.h.vbe.ActiveVBProject(), a);
+    const QByteArray shared = g.dir.read(QStringLiteral("common/Shared.bas"));
+    const QByteArray mod1 = g.dir.read(QStringLiteral("ProjA/Mod1.bas"));
+
+    prompts.answer(vb::vbYes); // save ProjA's files first
+    prompts.answer(vb::vbOK);  // the refusal
+    const vb::VbError error = testsupport::raisedError([&] { g.h.vbe.VBProjects().Remove(a); });
+    settle();
+
+    ASSERT_EQ(prompts.texts().size(), 2) << prompts.texts().join(u'\n').toStdString();
+    const QString refusal = prompts.texts().at(1);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nothing was saved: "))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("ProjA - Shared"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("ProjB - Shared"))) << refusal.toStdString();
+    EXPECT_EQ(error.number(), 5) << "the project stays";
+    EXPECT_EQ(g.h.vbe.VBProjects().Count(), 2);
+    EXPECT_EQ(g.dir.read(QStringLiteral("common/Shared.bas")), shared);
+    EXPECT_EQ(g.dir.read(QStringLiteral("ProjA/Mod1.bas")), mod1) << "nothing of the save is written";
+    EXPECT_TRUE(inA->toPlainText().contains(QStringLiteral("' EDIT_SHARED_A")));
+    EXPECT_TRUE(inB->toPlainText().contains(QStringLiteral("' EDIT_SHARED_B")));
+    for (const char *title : {"ProjA - Shared (Code) *", "ProjB - Shared (Code) *"})
+        EXPECT_TRUE(g.windowTitles().contains(QLatin1String(title))) << g.windowTitles().join(u',').toStdString();
+}
+
+// A removal changes the group: the exit question names the group file, and Save writes
+// it without the removed project's line, every other line as it was; when the startup
+// project went, the project that starts now is named startup.
+TEST(HostRemoval, TheGroupFileIsSavedWithoutTheRemovedProject)
+{
+    struct Case {
+        const char *what;
+        const char *removed;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"a project", "ProjA", "VBGROUP 5.0\r\nStartupProject=ProjB\\ProjB.vbp\r\n"},
+        {"the startup project", "ProjB", "VBGROUP 5.0\r\nStartupProject=ProjA\\ProjA.vbp\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GroupHost g;
+        const QString group = g.h.vbe.VBProjects().groupFileName;
+        const QByteArray before = g.dir.read(QStringLiteral("G.vbg"));
+        {
+            testsupport::ScriptedPrompts none; // nothing unsaved: no question
+            g.h.vbe.VBProjects().Remove(g.project(c.removed));
+            settle();
+        }
+        EXPECT_EQ(g.dir.read(QStringLiteral("G.vbg")), before) << "the removal itself writes nothing";
+        {
+            testsupport::ScriptedPrompts prompts;
+            prompts.answer(vb::vbCancel);
+            EXPECT_FALSE(g.h.window.close());
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save changes to the project?\n\n"
+                                                                  "The group G.vbg (%1): %2 removed")
+                                                       .arg(QDir::toNativeSeparators(group), QLatin1String(c.removed))});
+        }
+        testsupport::ScriptedPrompts none;
+        EXPECT_TRUE(g.h.window.saveAll());
+        EXPECT_EQ(g.h.window.statusBar()->currentMessage(), QStringLiteral("Saved G.vbg."));
+        EXPECT_EQ(g.dir.read(QStringLiteral("G.vbg")), c.saved);
+        EXPECT_TRUE(g.h.window.close()) << "nothing is left to ask about";
+        VBE reopened;
+        ASSERT_TRUE(loadProjectOrGroup(reopened, group));
+        EXPECT_EQ(reopened.VBProjects().Count(), 1);
+        EXPECT_NE(reopened.VBProjects().Item(1)->Name(), QLatin1String(c.removed));
     }
 }

@@ -6,7 +6,14 @@
 #include <vbide/host/savecheck.h>
 #include <vbide/vbproject.h>
 
+#include <runtime/prompts.h>
 #include <runtime/textfile.h>
+#include <runtime/vberror.h>
+
+#include <scriptedprompts.h>
+#include <vberrorof.h>
+
+#include <QStatusBar>
 
 #include <QRegularExpression>
 
@@ -75,10 +82,61 @@ TEST(SaveCheck, TheListShowsTenLinesAndCountsTheRest)
     std::vector<UnstorableLine> lines;
     for (int i = 1; i <= 12; ++i)
         lines.push_back({QStringLiteral("modMain.bas"), QStringLiteral("line %1 (code line %2)").arg(i + 1).arg(i),
-                         QStringLiteral("' \u03a9")});
+                         QStringLiteral("' \u03a9"), QStringLiteral("modMain")});
     const QStringList list = unstorableList(lines).split(u'\n');
     ASSERT_EQ(list.size(), 11);
     EXPECT_EQ(list.front(), QStringLiteral("modMain.bas, line 2 (code line 1): ' \u03a9"));
     EXPECT_EQ(list.back(), QStringLiteral("... and 2 more"));
     EXPECT_TRUE(unstorableQuestion(lines).contains(unstorableList(lines)));
+}
+
+// A NUL makes a file the reader takes for binary data: a line or a designer text that
+// holds one is named (file, component, line) and nothing is saved, neither from the
+// IDE's Save, which says so in a box, nor by saveProjects itself.
+TEST(SaveCheck, ANulIsRefusedByFileComponentAndLineAndNothingIsSaved)
+{
+    testsupport::TempDir dir;
+    hosttest::Host h(hosttest::copySample(dir));
+    VBComponents &components = h.vbe.ActiveVBProject()->VBComponents();
+    const QString nul = QStringLiteral("' nul ") + QChar(0) + QStringLiteral(" end");
+    components.Item(QStringLiteral("modMain"))->CodeModule()->InsertLines(2, nul);
+    const QByteArray modMain = dir.read(QStringLiteral("Sample/modMain.bas"));
+    const QByteArray frmAbout = dir.read(QStringLiteral("Sample/frmAbout.frm"));
+    VBControl *caption = components.Item(QStringLiteral("frmAbout"))->Designer()->root();
+    caption->Properties().Item(QStringLiteral("Caption"))->setValue(QString(QStringLiteral("About") + QChar(0)));
+
+    const std::vector<UnstorableLine> lines = unreadableLines(h.vbe);
+    ASSERT_EQ(lines.size(), 2u);
+    const QString list = unreadableList(lines);
+    EXPECT_TRUE(list.contains(QStringLiteral("frmAbout.frm, component frmAbout, frmAbout.Caption: \"About<NUL>\"")))
+        << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("modMain.bas, component modMain, line 3 (code line 2): ' nul <NUL> end")))
+        << list.toStdString();
+    EXPECT_TRUE(unstorableLines(h.vbe).empty()) << "NUL is no question of the code page";
+
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        EXPECT_FALSE(h.window.saveAll());
+        EXPECT_EQ(prompts.texts(), QStringList{unreadableMessage(lines)});
+        EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Not saved: a line holds NUL (Chr(0))."));
+    }
+    const vb::VbError refused = testsupport::raisedError([&] { saveProject(*h.vbe.ActiveVBProject()); });
+    EXPECT_EQ(refused.number(), 75);
+    EXPECT_TRUE(refused.description().startsWith(QStringLiteral("Nothing was saved: \"")))
+        << refused.description().toStdString();
+    EXPECT_TRUE(refused.description().contains(QStringLiteral("NUL"))) << refused.description().toStdString();
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), modMain);
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/frmAbout.frm")), frmAbout);
+
+    // Taken out, the lines save and load again.
+    components.Item(QStringLiteral("modMain"))->CodeModule()->DeleteLines(2, 1);
+    caption->Properties().Item(QStringLiteral("Caption"))->setValue(QStringLiteral("About"));
+    testsupport::ScriptedPrompts none;
+    EXPECT_TRUE(h.window.saveAll());
+    VBE reopened;
+    ASSERT_TRUE(loadProjectOrGroup(reopened, dir.file(QStringLiteral("Sample/Sample.vbp"))));
+    for (const LoadMessage &m : reopened.loadMessages)
+        EXPECT_FALSE(m.text.contains(QLatin1String("binary"))) << m.toString().toStdString();
+    EXPECT_EQ(reopened.ActiveVBProject()->VBComponents().Count(), components.Count());
 }

@@ -1,0 +1,46 @@
+#pragma once
+// A project group file (.vbg) as the session holds it: its lines as read, the project each
+// line loaded, and the projects removed since. A removal changes the group, as the IDE
+// has it: the next save writes the file without the removed projects' lines, every other
+// line as it was read.
+#include <vbide/codemodule.h>
+
+#include <runtime/filestamp.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vbide {
+
+class VBProject;
+class VBProjects;
+
+struct GroupFile {
+    std::vector<RawLine> lines;
+    std::vector<const VBProject *> projectOf; // of each line: the project it loaded, else nullptr
+    std::vector<bool> dropped;                // of each line: its project was removed since
+    QStringList removed;                      // the projects removed since, by name
+    std::optional<vb::FileStamp> stamp;       // as read or written
+
+    // Changes to write: a project was removed since the file was read or written.
+    bool changed() const { return !removed.isEmpty(); }
+    // The line that loaded the project goes at the next save.
+    void projectRemoved(const VBProject &project);
+};
+
+// The group file's bytes as the session has it: without the lines of removed projects;
+// when the startup project went, the project that starts now is named startup instead.
+QByteArray groupFileBytes(const VBProjects &projects);
+// The group file when it has changes to write and was changed on disk since it was read
+// or written ("(deleted)" after it when it is gone); "" otherwise.
+QString groupChangedOnDisk(const VBProjects &projects);
+// Writes the group file whole when it has changes (the file alone: its projects' files are
+// saved by saveProjects) and returns its path, else ""; raises 75 with the reason, leaving
+// the file and the session's group as they were.
+QString saveGroupFile(VBProjects &projects);
+
+} // namespace vbide
