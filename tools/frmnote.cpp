@@ -143,7 +143,7 @@ void frmNote::connectEvents()
     cmdOk.onClick = [this] { cmdOk_Click(); };
     cmdClose.onClick = [this] { cmdClose_Click(); };
     // Escape closes as Close does (asking first when changes are pending); in
-    // the input box it drops the typed text instead.
+    // the input box it first drops a note being typed.
     cmdClose.setCancel(true);
 }
 
@@ -263,12 +263,13 @@ bool frmNote::SaveNotes()
         showMarkerClash(*clash);
         return false;
     }
-    const std::optional<QList<KeptLine>> kept = keptWithOtherChanges();
+    QString fileNow;
+    const std::optional<QList<KeptLine>> kept = keptWithOtherChanges(fileNow);
     if (!kept)
         return false;
     content.kept = keptAmongNotes(*kept, origins);
     try {
-        writeNotesFile(sDataFile, content);
+        writeNotesFile(sDataFile, content, fileNow);
         return true;
     } catch (const std::exception &e) {
         vb::MsgBox(vb::errorDescription(e), vb::vbExclamation);
@@ -280,7 +281,8 @@ bool frmNote::SaveNotes()
 // another program added among the notes since. Any other change it made is
 // named and written over only after Overwrite; nothing after Cancel, nor when
 // the file can no longer be read or has become a link out of the project.
-std::optional<QList<KeptLine>> frmNote::keptWithOtherChanges()
+// `fileNow` receives the file's text as it is now.
+std::optional<QList<KeptLine>> frmNote::keptWithOtherChanges(QString &fileNow)
 {
     if (const QString out = linkOut(mVBE, sDataFile); !out.isEmpty()) {
         vb::MsgBox(QStringLiteral("The notes file \"%1\" is now a link to \"%2\", outside the project's folders, "
@@ -290,6 +292,7 @@ std::optional<QList<KeptLine>> frmNote::keptWithOtherChanges()
         return std::nullopt;
     }
     const NotesRead now = readNotesFile(sDataFile);
+    fileNow = now.text;
     if (!now.unreadable.isEmpty()) {
         vb::MsgBox(QStringLiteral("The notes file \"%1\" can no longer be read (%2), so it is not written over.")
                        .arg(sDataFile, now.unreadable),

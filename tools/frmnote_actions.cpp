@@ -96,6 +96,9 @@ void frmNote::txtGet_Change()
     updateOk();
 }
 
+// Escape drops a note being typed (the selected note shows again); with
+// nothing typed it closes the window as Close does, asking first when
+// changes are pending.
 void frmNote::txtGet_KeyPress(int &KeyAscii)
 {
     if (KeyAscii == 13) {
@@ -103,6 +106,10 @@ void frmNote::txtGet_KeyPress(int &KeyAscii)
         cmdDone_Click();
     } else if (KeyAscii == 27) {
         KeyAscii = 0;
+        if (!typedTextPending()) {
+            cmdClose_Click();
+            return;
+        }
         lstNotes_Click();
         lstNotes->SetFocus();
     }

@@ -1,5 +1,6 @@
 #include <tools/notesfile.h>
 
+#include <runtime/ownlineends.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
@@ -15,8 +16,8 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// Fills the file's lines; the reason it could not be read, "" when it was read or is missing.
-QString readLinesOf(const QString &path, QStringList &lines)
+// Fills the file's text and lines; the reason it could not be read, "" when it was read or is missing.
+QString readTextOf(const QString &path, QString &text, QStringList &lines)
 {
     if (path.size() < 2)
         return {};
@@ -25,8 +26,15 @@ QString readLinesOf(const QString &path, QStringList &lines)
         return {};
     if (read.error != 0)
         return read.reason;
-    lines = vb::splitLines(vb::decode1252(read.bytes));
+    text = vb::decode1252(read.bytes);
+    lines = vb::splitLines(text);
     return {};
+}
+
+QString readLinesOf(const QString &path, QStringList &lines)
+{
+    QString text;
+    return readTextOf(path, text, lines);
 }
 
 void appendLine(QString &text, const QString &line)
@@ -146,7 +154,7 @@ NotesRead readNotesFile(const QString &path)
 {
     QStringList lines;
     NotesRead read;
-    read.unreadable = readLinesOf(path, lines);
+    read.unreadable = readTextOf(path, read.text, lines);
     read.content = parseNotes(lines);
     read.lines = lines;
     return read;
@@ -267,11 +275,11 @@ QString markerClashMessage(const MarkerClash &clash)
                                                  "and save again.");
 }
 
-void writeNotesFile(const QString &path, const NotesContent &content)
+void writeNotesFile(const QString &path, const NotesContent &content, const QString &written)
 {
     if (const auto clash = markerClash(content))
         vb::raiseError(75, markerClashMessage(*clash));
-    const QString text = formatNotes(content);
+    const QString text = vb::withOwnLineEnds(written, formatNotes(content), vb::lineEndOf(written));
     const QString bad = firstUnsavable(text);
     if (!bad.isEmpty())
         vb::raiseError(75, QStringLiteral("The notes hold the character \"%1\", which the notes file "

@@ -1,7 +1,7 @@
 #pragma once
 // The project notes file beside the project file (".tvd"): task notes with
 // their done marks, a notepad and the procedure template, in Windows-1252 with
-// CR LF line ends.
+// CR LF line ends (the lines of a file with others keep theirs).
 //
 //   0,first note
 //   1,a done note                     in CodeModule = Module1, 004 Private Sub Go()
@@ -73,6 +73,7 @@ struct NotesRead {
     NotesContent content;
     QString unreadable;
     QStringList lines = {}; // the file's lines as read
+    QString text = {};      // the file's text as read, line ends included
 };
 NotesRead readNotesFile(const QString &path);
 
@@ -106,8 +107,10 @@ QString markerClashMessage(const MarkerClash &clash);
 // Writes the file whole (temporary file, then rename). Raises VB error 75
 // with the reason when it cannot be written, and before writing anything when
 // a character has no Windows-1252 byte (it names the character) or a line
-// would read back as a marker (it names the line).
-void writeNotesFile(const QString &path, const NotesContent &content);
+// would read back as a marker (it names the line). The lines that stand in
+// `written` (the file's text as it is) keep their line ends there; every other
+// line ends as its first line does (CR LF for a new file).
+void writeNotesFile(const QString &path, const NotesContent &content, const QString &written = {});
 
 // The procedure template as the declarations dialog reads it: every line after
 // the first line that is the template marker, each followed by CR LF (a later

@@ -30,6 +30,7 @@ namespace workshop {
 class RunPump;
 class WizardLibrary;
 struct LibraryFileText;
+struct ItemCommand;
 class WizardRunner;
 struct TreeFolds;
 struct TitleEntry;
@@ -146,7 +147,7 @@ private:
     bool saveEdits();
     bool saveLibraryItem();
     bool writeEditorFile();
-    bool askFileName();
+    void askFileName();
     void showEditor();
 
     // search, help, splitter
@@ -171,6 +172,7 @@ private:
     void deleteLibraryItem();
     void renameLibraryItem();
     void writeLibrary(const std::optional<QString> &text, const LibraryFileText &asRead);
+    void writeItemCommand(const ItemCommand &command, const LibraryFileText &asRead, const QString &word);
 
     std::unique_ptr<RunPump> m_pump; // first: the engine and the runner use it
     std::unique_ptr<WizardLibrary> m_library;

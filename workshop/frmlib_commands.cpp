@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <runtime/strings.h>
 
+#include <algorithm>
+
 namespace workshop {
 
 namespace {
@@ -76,6 +78,100 @@ QString withoutItem(const QString &caption, const QString &key)
         .arg(caption, key);
 }
 
+// Lines named in a message: at most ten, then how many more.
+QString listedLines(const QString &title, const QStringList &lines)
+{
+    constexpr qsizetype Shown = 10;
+    if (lines.isEmpty())
+        return {};
+    QString text = CrLf + CrLf + title;
+    for (qsizetype i = 0; i < std::min(lines.size(), Shown); ++i)
+        text += CrLf + QStringLiteral("    ") + lines[i];
+    if (lines.size() > Shown)
+        text += CrLf + QStringLiteral("    and %1 more").arg(lines.size() - Shown);
+    return text;
+}
+
+QString changedLines(const QStringList &was, const QStringList &now)
+{
+    const LinesChanged change = linesChanged(was, now);
+    QString text = listedLines(QStringLiteral("Lines it added:"), change.added)
+                   + listedLines(QStringLiteral("Lines it removed or changed:"), change.removed);
+    return text.isEmpty() ? CrLf + CrLf + QStringLiteral("It changed the order of the lines.") : text;
+}
+
+// OK (the command's own caption) or Cancel; Cancel is the default.
+bool okOrCancel(const QString &text, const QString &ok)
+{
+    return vb::MsgBoxWithCaptions(text, vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2,
+                                  {ok, QStringLiteral("Cancel")})
+           == vb::vbOK;
+}
+
+// Asked when another program changed the lines an item command changes
+// (`was`, `now`) after the command read the file: OK applies it to them as
+// they are now.
+bool changedOwnLinesAsked(const ItemCommand &command, const QStringList &was, const QStringList &now)
+{
+    const QString caption = captionOfTitle(command.entry);
+    const QString cancel = QStringLiteral(" Cancel writes nothing.");
+    switch (command.kind) {
+    case ItemCommand::Delete:
+        return okOrCancel(QStringLiteral("Another program changed the item \"%1\" in the wizard library while you "
+                                         "were asked.")
+                                  .arg(caption)
+                              + changedLines(was, now) + CrLf + CrLf
+                              + QStringLiteral("Delete deletes the item as it is now, those lines with it.") + cancel,
+                          QStringLiteral("&Delete"));
+    case ItemCommand::Rename:
+        return okOrCancel(QStringLiteral("Another program changed the entry \"%1\" in the wizard library while you "
+                                         "were typing; it is now:")
+                                  .arg(caption)
+                              + CrLf + CrLf + QStringLiteral("    ") + now.value(0) + CrLf + CrLf
+                              + QStringLiteral("Rename renames it as it is now.") + cancel,
+                          QStringLiteral("&Rename"));
+    case ItemCommand::Add:
+        break;
+    }
+    return okOrCancel(QStringLiteral("Another program changed the entry \"%1\", which the new item goes %2, in the "
+                                     "wizard library while the item options were open; it is now:")
+                              .arg(caption, command.item.over ? QStringLiteral("over") : QStringLiteral("under"))
+                          + CrLf + CrLf + QStringLiteral("    ") + now.value(0) + CrLf + CrLf
+                          + QStringLiteral("Add puts the new item there as it is now.") + cancel,
+                      QStringLiteral("&Add"));
+}
+
+// What the user is told before a delete besides the question: what another
+// program changed in the item since the workshop read the library (`shown`:
+// the item's lines as read), and what of its key stays in the file.
+QString deleteDetails(const QStringList &lines, int entry, const QStringList &shown)
+{
+    const std::optional<QString> key = keyOfIndexLine(lines[entry]);
+    if (!key)
+        return {};
+    QString text;
+    if (const QStringList item = itemLines(lines, *key); item != shown)
+        text += CrLf + CrLf
+                + QStringLiteral("Another program changed the item %1 since the workshop read the library.").arg(*key)
+                + changedLines(shown, item) + CrLf + CrLf
+                + QStringLiteral("Delete deletes the item as it is now, those lines with it.");
+    const LeftByDelete left = leftByDelete(lines, entry);
+    if (left.items > 0)
+        text += CrLf + CrLf
+                + QStringLiteral("The library file holds %1 items of the key %2: the first goes, %3 after it %4 in "
+                                 "the file.")
+                      .arg(left.items + 1)
+                      .arg(*key, left.items == 1 ? QStringLiteral("the one") : QString::number(left.items),
+                           left.items == 1 ? QStringLiteral("stays") : QStringLiteral("stay"));
+    if (!left.entries.isEmpty())
+        text += CrLf + CrLf
+                + QStringLiteral("The index keeps the other entries of the key %1: %2; %3.")
+                      .arg(*key, u'"' + left.entries.join(QStringLiteral("\", \"")) + u'"',
+                           left.items > 0 ? QStringLiteral("they lead to the item after it")
+                                          : QStringLiteral("with the item gone they lead to no text"));
+    return text;
+}
+
 // The library file for a command that may write it; nothing, after telling
 // the user, when the file exists but cannot be read: a command that went on
 // would write an empty library over it.
@@ -126,13 +222,20 @@ void frmLib::editWholeLibrary()
     const QString text = file.size() < 5 ? exampleLibrary() : file;
     frmResult dialog;
     dialog.NewWidth(false);
-    if (dialog.DisplayRes(text, QStringLiteral("Edit Dizud Adadav menu..."),
-                          QStringLiteral("Editing Dizud Adadav menu"), ucTit.ListIndex())) {
+    QString shown = text;
+    const int line = ucTit.ListIndex();
+    // Not written (Cancel to the question about another program's change, a
+    // failed write): the dialog comes back with the text as typed.
+    while (dialog.DisplayRes(shown, QStringLiteral("Edit Dizud Adadav menu..."),
+                             QStringLiteral("Editing Dizud Adadav menu"), line)) {
         // A text with the file's lines is not written again: the file keeps
         // its bytes, line ends included.
         const QString edited = dialog.txtRes.Text();
-        if (sameLines(edited, file) || m_library->SaveLibrary(edited, *read))
+        if (sameLines(edited, file) || m_library->SaveLibrary(edited, *read)) {
             reloadKeepingFolds();
+            break;
+        }
+        shown = edited;
     }
     dialog.Unload();
 }
@@ -249,11 +352,15 @@ void frmLib::addLibraryItem()
     if (!read)
         return;
     const QStringList lines = vb::splitLines(read->text);
-    const int entry = currentIndexLine(lines);
+    const QString adding = QStringLiteral("adding");
+    const int entry = changedIndexLine(lines, adding);
+    if (entry == -2)
+        return;
     if (entry < 0) {
         attention(QStringLiteral("Choose the entry the new item goes over or under."));
         return;
     }
+    const QString title = chosenEntry();
     frmMWOpt &options = mwOpt;
     for (;;) {
         if (options.Display() != 1)
@@ -261,16 +368,22 @@ void frmLib::addLibraryItem()
         NewItem item{options.txtName.Text(), options.txtCap.Text(), options.txtFile.Text(),
                      options.chkExe.Value() == forms::vbChecked, options.optOver.Value()};
         const QString key = keyOfName(item.name);
-        if (keyInIndex(lines, key)) {
+        const auto now = libraryFile(*m_library);
+        if (!now)
+            break;
+        if (keyInIndex(lines, key) || keyInIndex(vb::splitLines(now->text), key)) {
             attention(QStringLiteral("Item with ") + key + QStringLiteral(" name already exists. Use another name."));
             continue;
         }
-        writeLibrary(addItem(read->text, entry, item), *read);
+        writeItemCommand({ItemCommand::Add, title, item, {}}, *read, adding);
         break;
     }
     options.Unload();
 }
 
+// Asked first; then, when there is more to say (another program changed the
+// item since the workshop read the library, or its key has more items or
+// entries than this one), that is said and asked again.
 void frmLib::deleteLibraryItem()
 {
     if (vb::MsgBox(QStringLiteral("Do you realy want to delete the Item?"), vb::vbYesNo) != vb::vbYes)
@@ -283,10 +396,19 @@ void frmLib::deleteLibraryItem()
     const int entry = changedIndexLine(lines, deletion);
     if (entry == -2)
         return;
-    const auto text = deleteItem(read->text, entry);
-    if (!text && lines.size() > indexLineCount(lines) + 1)
-        attention(notFound(deletion));
-    writeLibrary(text, *read);
+    if (!deleteItem(read->text, entry)) {
+        if (lines.size() > indexLineCount(lines) + 1)
+            attention(notFound(deletion));
+        return;
+    }
+    const QString title = chosenEntry();
+    const std::optional<QString> key = keyOfIndexLine(lines[entry]);
+    const QStringList shown = key ? itemLines(vb::splitLines(m_library->codeSource()), *key) : QStringList();
+    if (const QString details = deleteDetails(lines, entry, shown); !details.isEmpty()
+        && !okOrCancel(QStringLiteral("Delete the item \"%1\"?").arg(captionOfTitle(title)) + details,
+                       QStringLiteral("&Delete")))
+        return;
+    writeItemCommand({ItemCommand::Delete, title, {}, {}}, *read, deletion);
 }
 
 // A caption that would hold a character the item options dialog refuses is
@@ -315,7 +437,30 @@ void frmLib::renameLibraryItem()
             break;
         attention(refusedCaptionMessage());
     }
-    writeLibrary(renameItem(read->text, entry, caption), *read);
+    writeItemCommand({ItemCommand::Rename, chosenEntry(), {}, caption}, *read, renaming);
+}
+
+// An item command written into the library file as it is now: what another
+// program changed since the command read the file (`asRead`) stays. Only a
+// change to the command's own lines is said and asked about first (OK applies
+// the command to them as they are now); an entry no longer in the file is
+// said, and nothing is written.
+void frmLib::writeItemCommand(const ItemCommand &command, const LibraryFileText &asRead, const QString &word)
+{
+    const auto now = libraryFile(*m_library);
+    if (!now)
+        return;
+    if (now->text != asRead.text) {
+        const std::optional<QStringList> is = ownLines(now->text, command);
+        if (!is) {
+            attention(notInFile(word, command.entry));
+            return;
+        }
+        if (const std::optional<QStringList> was = ownLines(asRead.text, command);
+            was != is && !changedOwnLinesAsked(command, was.value_or(QStringList()), *is))
+            return;
+    }
+    writeLibrary(applied(now->text, command), *now);
 }
 
 // Writes a rewritten library over the file as it was read and reloads it in

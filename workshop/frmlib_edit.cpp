@@ -185,8 +185,10 @@ void frmLib::cmdCancel_Click()
 // user was told why) or the user cancelled.
 bool frmLib::saveEdits()
 {
-    if (nEditStart < 1)
-        return askFileName() && writeEditorFile();
+    if (nEditStart < 1) {
+        askFileName();
+        return writeEditorFile();
+    }
     const int answer = vb::MsgBox(QStringLiteral("Save changes?"), vb::vbYesNoCancel);
     if (answer == vb::vbCancel)
         return false;
@@ -215,18 +217,17 @@ bool frmLib::saveLibraryItem()
     return true;
 }
 
-// Asks until a name is accepted; false when the user gives up (Cancel or an
-// empty answer): nothing is written and the editor keeps its text. The
-// answer "*.txt" offered saves as temp.txt.
-bool frmLib::askFileName()
+// Asks until a name is accepted. Cancel, an empty answer and the "*.txt"
+// offered save as temp.txt of the WorkShop folder, the former one kept as
+// temp.bak, so a new script is never lost; a name that gives no file is
+// refused and asked again.
+void frmLib::askFileName()
 {
     for (;;) {
         QString answer = vb::InputBox(QStringLiteral("Input FileName without path for Saving\r\n"
                                                      "or Global_common_variable+FileName"),
                                       QStringLiteral("Save result"), QStringLiteral("*.txt"));
-        if (answer.trimmed().isEmpty())
-            return false;
-        if (answer.startsWith(u'*'))
+        if (answer.trimmed().isEmpty() || answer.startsWith(u'*'))
             answer = QStringLiteral("temp.txt");
         const QString path = m_library->ResolvePath(answer);
         if (path.isEmpty()) {
@@ -245,7 +246,7 @@ bool frmLib::askFileName()
             continue;
         }
         sFilePath = path;
-        return true;
+        return;
     }
 }
 

@@ -67,7 +67,7 @@ void appendList(QString &text, const QString &heading, const QStringList &items)
 
 // An index entry is placed when a line of the code part is its key, as
 // findBody finds it; the key lines are gathered in one pass over the code.
-LibraryDamage damageOf(const QString &indexText, const QString &codeText)
+LibraryDamage damageOf(const QString &indexText, const QString &codeText, const QStringList &listedElsewhere)
 {
     LibraryDamage damage;
     QHash<QString, QString> captions; // key -> the caption of its first index entry
@@ -80,12 +80,16 @@ LibraryDamage damageOf(const QString &indexText, const QString &codeText)
         entries.append({key->key, captionOfIndexLine(line)});
     }
     QSet<QString> keyLines;
+    QHash<QString, int> items; // key -> its items
+    QStringList order;         // the keys of items, each once, in file order
     const QStringList lines = codeText.split(crlf());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].startsWith(u'{') && i + 1 < lines.size())
             keyLines.insert(lines[i]);
         if (!isKeyLine(lines[i]))
             continue;
+        if (items[lines[i]]++ == 0)
+            order << lines[i];
         QString body;
         for (qsizetype j = i + 1; j < lines.size() && !lines[j].startsWith(u'{'); ++j)
             body += lines[j] + crlf();
@@ -95,6 +99,13 @@ LibraryDamage damageOf(const QString &indexText, const QString &codeText)
     for (const auto &[key, caption] : entries)
         if (!keyLines.contains(key))
             damage.withoutBody << named(caption, key);
+    const QSet<QString> elsewhere(listedElsewhere.begin(), listedElsewhere.end());
+    for (const QString &key : order) {
+        if (const int n = items.value(key); n > 1)
+            damage.twice << named(captions.value(key), key) + QStringLiteral(" (%1 items)").arg(n);
+        if (!captions.contains(key) && key != QLatin1String("{COMMON}") && !elsewhere.contains(key))
+            damage.withoutEntry << key;
+    }
     return damage;
 }
 
@@ -102,10 +113,17 @@ QString damageMessage(const LibraryDamage &damage, const QString &path)
 {
     if (damage.isEmpty())
         return {};
-    QString text = QStringLiteral("The wizard library \"%1\" holds items that cannot be shown whole:").arg(path)
+    const bool notWhole = !damage.withoutBody.isEmpty() || !damage.cutShort.isEmpty();
+    QString text = (notWhole ? QStringLiteral("The wizard library \"%1\" holds items that cannot be shown whole:")
+                             : QStringLiteral("The wizard library \"%1\" holds items that the index does not reach "
+                                              "one by one:"))
+                       .arg(path)
                    + crlf();
     appendList(text, QStringLiteral("Listed, but no key line of theirs is in the file (no body):"), damage.withoutBody);
     appendList(text, QStringLiteral("Cut short (a block without its closing \"}\"):"), damage.cutShort);
+    appendList(text, QStringLiteral("More than one item of one key (only the first is shown, edited and run):"),
+               damage.twice);
+    appendList(text, QStringLiteral("Items that no index entry lists (not in the tree):"), damage.withoutEntry);
     return text + crlf() + QStringLiteral("The file is left as it is; \"Edit Ruzuzi Didaze menu\" mends it.");
 }
 

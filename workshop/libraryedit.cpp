@@ -4,6 +4,11 @@
 #include <runtime/strings.h>
 #include <runtime/textfile.h>
 
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
 namespace workshop {
 
 namespace {
@@ -102,13 +107,8 @@ std::optional<QString> addItem(const QString &text, int entry, const NewItem &it
     return out + lineEnd + key + lineEnd + body + lineEnd;
 }
 
-std::optional<QString> deleteItem(const QString &text, int entry)
+std::optional<QString> keyOfIndexLine(const QString &line)
 {
-    const QStringList lines = vb::splitLines(text);
-    const int indexLines = indexLineCount(lines);
-    if (entry < 0 || entry >= indexLines || !hasCodeLines(lines))
-        return std::nullopt;
-    const QString line = lines[entry];
     const qsizetype open = keyStart(line);
     if (open < 0)
         return std::nullopt;
@@ -116,16 +116,126 @@ std::optional<QString> deleteItem(const QString &text, int entry)
     const qsizetype close = keyPart.indexOf(u'}');
     if (close < 1)
         return std::nullopt;
-    const QString key = vb::UCase(keyPart.left(close + 1));
-    // The item's lines: its key line up to the next line beginning "{".
-    int first = indexLines;
-    while (first < lines.size() && vb::UCase(lines[first].trimmed()) != key)
+    return vb::UCase(keyPart.left(close + 1));
+}
+
+namespace {
+
+bool isKeyLineOf(const QString &line, const QString &key)
+{
+    return vb::UCase(line.trimmed()) == key;
+}
+
+// The lines [first, end) of the first item of the key from line `from` on;
+// first is the line count when there is none.
+std::pair<int, int> itemRange(const QStringList &lines, int from, const QString &key)
+{
+    int first = from;
+    while (first < lines.size() && !isKeyLineOf(lines[first], key))
         ++first;
     int end = first + 1;
     while (end < lines.size() && !lines[end].trimmed().startsWith(u'{'))
         ++end;
+    return {first, std::min(end, int(lines.size()))};
+}
+
+} // namespace
+
+QStringList itemLines(const QStringList &lines, const QString &key)
+{
+    const auto [first, end] = itemRange(lines, 0, key);
+    return lines.mid(first, end - first);
+}
+
+std::optional<QString> deleteItem(const QString &text, int entry)
+{
+    const QStringList lines = vb::splitLines(text);
+    const int indexLines = indexLineCount(lines);
+    if (entry < 0 || entry >= indexLines || !hasCodeLines(lines))
+        return std::nullopt;
+    const std::optional<QString> key = keyOfIndexLine(lines[entry]);
+    if (!key)
+        return std::nullopt;
+    const auto [first, end] = itemRange(lines, indexLines, *key);
     const QString withoutBody = first < lines.size() ? replacedLines(text, first, end, {}) : text;
     return replacedLines(withoutBody, entry, entry + 1, {});
+}
+
+LeftByDelete leftByDelete(const QStringList &lines, int entry)
+{
+    LeftByDelete left;
+    const int indexLines = indexLineCount(lines);
+    if (entry < 0 || entry >= indexLines)
+        return left;
+    const std::optional<QString> key = keyOfIndexLine(lines[entry]);
+    if (!key)
+        return left;
+    for (int i = 0; i < indexLines; ++i)
+        if (i != entry && keyOfIndexLine(lines[i]) == key)
+            left.entries << captionOfIndexLine(lines[i]);
+    bool first = true;
+    for (int i = indexLines; i < lines.size(); ++i)
+        if (isKeyLineOf(lines[i], *key) && !std::exchange(first, false))
+            ++left.items;
+    return left;
+}
+
+namespace {
+
+// The index line of the command's entry in the lines; -1 when it stands there
+// not once.
+int entryLine(const QStringList &lines, const ItemCommand &command)
+{
+    return std::max(indexLineOfTitle(lines, command.entry), -1);
+}
+
+} // namespace
+
+std::optional<QStringList> ownLines(const QString &text, const ItemCommand &command)
+{
+    const QStringList lines = vb::splitLines(text);
+    const int entry = entryLine(lines, command);
+    if (entry < 0)
+        return std::nullopt;
+    QStringList own{lines[entry]};
+    if (command.kind == ItemCommand::Delete)
+        if (const std::optional<QString> key = keyOfIndexLine(lines[entry])) {
+            const auto [first, end] = itemRange(lines, indexLineCount(lines), *key);
+            own += lines.mid(first, end - first);
+        }
+    return own;
+}
+
+std::optional<QString> applied(const QString &text, const ItemCommand &command)
+{
+    const int entry = entryLine(vb::splitLines(text), command);
+    if (entry < 0)
+        return std::nullopt;
+    switch (command.kind) {
+    case ItemCommand::Add: return addItem(text, entry, command.item);
+    case ItemCommand::Delete: return deleteItem(text, entry);
+    case ItemCommand::Rename: return renameItem(text, entry, command.caption);
+    }
+    return std::nullopt;
+}
+
+LinesChanged linesChanged(const QStringList &was, const QStringList &now)
+{
+    const auto missing = [](const QStringList &of, const QStringList &in) {
+        QHash<QString, int> count;
+        for (const QString &line : in)
+            ++count[line];
+        QStringList out;
+        for (const QString &line : of) {
+            int &left = count[line];
+            if (left > 0)
+                --left;
+            else
+                out << line;
+        }
+        return out;
+    };
+    return {missing(now, was), missing(was, now)};
 }
 
 std::optional<QString> renameItem(const QString &text, int entry, const QString &caption)

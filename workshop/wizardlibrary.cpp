@@ -8,8 +8,10 @@
 #include <runtime/app.h>
 #include <runtime/atomicwrite.h>
 #include <runtime/clipboard.h>
+#include <runtime/ownlineends.h>
 #include <runtime/paths.h>
 #include <runtime/prompts.h>
+#include <runtime/strings.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
@@ -110,21 +112,31 @@ PlacedEdit splicedInto(const QString &index, const QString &source, const Source
     return {index, spliceItem(source, int(span.start) + 1, int(span.length), text), {span.start, text.size()}};
 }
 
+// The edited text of a span with its line ends: the lines that stand in the
+// span as read (`was`) end as they did, typed and changed ones with the usual
+// line end of the text it goes into.
+QString endedLike(const QString &was, const QString &edited, const QString &into)
+{
+    return vb::withOwnLineEnds(was, edited, vb::lineEndOf(into));
+}
+
 // Where an edit goes when the file changed since it was read (`now`): into
 // its item there when that item is as it was; else, after Overwrite, the item
 // as edited in place of the one there, or added again with its index entry
 // when it is gone; the library as read when the file lost its index or was
 // cut short. Nothing after Cancel.
 std::optional<PlacedEdit> placeInChanged(const QString &index, const QString &source, const SourceSpan &span,
-                                         const QString &text, const QString &now, const QString &path)
+                                         const QString &edited, const QString &now, const QString &path)
 {
+    const QString was = source.mid(span.start, span.length);
     const LibraryLoad load = parseLibrary(now);
     const bool indexed = load.titles.size() > 1;
     if (const QString cut = cutShort(index + source, now, indexed); !cut.isEmpty()) {
         if (!overwriteChanged(path, Change::Cut, cut))
             return std::nullopt;
-        return splicedInto(index, source, span, text);
+        return splicedInto(index, source, span, endedLike(was, edited, index + source));
     }
+    const QString text = endedLike(was, edited, now);
     if (const auto moved = spanInChangedSource(source, span, load.codeSource))
         return splicedInto(load.indexText, load.codeSource, *moved, text);
     const std::optional<QString> key = keyOfItemHolding(source, span);
@@ -134,7 +146,7 @@ std::optional<PlacedEdit> placeInChanged(const QString &index, const QString &so
     const QString lineEnd = vb::lineEndOf(now);
     const auto replaced = itemReplacedIn(source, span, text, load.codeSource, lineEnd);
     if (!replaced)
-        return splicedInto(index, source, span, text);
+        return splicedInto(index, source, span, endedLike(was, edited, index + source));
     const QString nowIndex = gone ? indexWithEntry(index, load.indexText, *key, lineEnd) : load.indexText;
     return PlacedEdit{nowIndex, replaced->code, replaced->span};
 }
@@ -212,9 +224,31 @@ bool WizardLibrary::changedOnDisk() const
     return changedSince({m_indexText + m_source, {}, m_stamp, m_byteOrderMark}).changed;
 }
 
+// The keys the favourite and pop-up lists of the add-in's folder start:
+// items reached from there need no index entry.
+QStringList WizardLibrary::keysListedElsewhere() const
+{
+    QStringList keys;
+    QString folder = m_appPath;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    for (const char *name : {"FavrList.txt", "PopUpLst.txt"}) {
+        const vb::FileRead read = vb::readRegularFile(folder + QLatin1String(name));
+        if (read.error != 0)
+            continue;
+        for (const QString &line : vb::splitLines(vb::decode1252(read.bytes))) {
+            const qsizetype open = line.indexOf(u'{');
+            const qsizetype close = open < 0 ? -1 : line.indexOf(u'}', open);
+            if (close > open + 1)
+                keys << u'{' + vb::UCase(trimBlanks(line.mid(open + 1, close - open - 1))) + u'}';
+        }
+    }
+    return keys;
+}
+
 QString WizardLibrary::damageReport() const
 {
-    return damageMessage(damageOf(m_indexText, m_code), vb::resolvePath(libraryPath()));
+    return damageMessage(damageOf(m_indexText, m_code, keysListedElsewhere()), vb::resolvePath(libraryPath()));
 }
 
 QList<TitleEntry> WizardLibrary::LoadLibrary()
@@ -259,11 +293,11 @@ std::optional<ItemBody> WizardLibrary::saveSourceSpan(int start, int length, con
         vb::MsgBox(unreadableLibrary(now.error), vb::vbExclamation);
         return std::nullopt;
     }
-    const QString text = withLineEnds(edited, vb::lineEndOf(now.text));
     const SourceSpan span{start - 1, length};
     const std::optional<PlacedEdit> placed =
-        changed.changed ? placeInChanged(m_indexText, m_source, span, text, now.text, vb::resolvePath(libraryPath()))
-                        : splicedInto(m_indexText, m_source, span, text);
+        changed.changed
+            ? placeInChanged(m_indexText, m_source, span, edited, now.text, vb::resolvePath(libraryPath()))
+            : splicedInto(m_indexText, m_source, span, endedLike(m_source.mid(span.start, span.length), edited, now.text));
     if (!placed)
         return std::nullopt;
     const std::optional<vb::FileStamp> written = writeLibraryFile(placed->index + placed->source, now.byteOrderMark);
@@ -274,7 +308,8 @@ std::optional<ItemBody> WizardLibrary::saveSourceSpan(int start, int length, con
     m_indexText = placed->index;
     m_source = placed->source;
     m_code = normaliseCodePart(m_source);
-    return ItemBody{int(placed->span.start) + 1, int(placed->span.length), text};
+    return ItemBody{int(placed->span.start) + 1, int(placed->span.length),
+                    m_source.mid(placed->span.start, placed->span.length)};
 }
 
 bool WizardLibrary::SaveLibrary(const QString &text)

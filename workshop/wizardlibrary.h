@@ -123,6 +123,7 @@ private:
     };
     Changed changedSince(const FileText &asRead) const;
     bool refusedLink() const;
+    QStringList keysListedElsewhere() const;
     std::optional<vb::FileStamp> writeLibraryFile(const QString &text, bool byteOrderMark);
     QStringList readLibraryLines() const;
     QString runFound(const QString &st0, const ItemLookup &item, ScriptRunner &runner);

@@ -78,8 +78,12 @@ TEST_F(NotesWindow, NeverSavedProjectShowsOnlyTheMessage)
     EXPECT_TRUE(visible);
 }
 
-TEST_F(NotesWindow, AddLoopWithEnterEndsWithEscapeAndOkSaves)
+// Each Enter adds a note and opens the box for the next; one Escape in the
+// empty box then closes the window, asking first.
+TEST_F(NotesWindow, AddLoopWithEnterEndsWithEscapeThatAsksToSave)
 {
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
     open([&] {
         EXPECT_FALSE(f.txtGet.Locked()) << "no notes file: the window begins Add";
         EXPECT_EQ(f.lblHint.Caption(), "Input text and press \"Done\" button or \"Enter\"");
@@ -88,12 +92,11 @@ TEST_F(NotesWindow, AddLoopWithEnterEndsWithEscapeAndOkSaves)
             pressKey(f.txtGet, Qt::Key_Return);
             EXPECT_FALSE(f.txtGet.Locked()) << "the box opens again for the next note";
         }
-        pressKey(f.txtGet, Qt::Key_Escape);
-        EXPECT_TRUE(f.txtGet.Locked());
         EXPECT_EQ(notes(f.lstNotes1), (QStringList{"first", "second", "third"}));
         EXPECT_TRUE(f.isLoaded()) << "Enter does not press OK";
-        click(f.cmdOk);
+        pressKey(f.txtGet, Qt::Key_Escape);
     });
+    EXPECT_EQ(prompts.texts(), QStringList{"Save the changes to the project notes?"});
     EXPECT_EQ(file(), QByteArray("0,first\r\n0,second\r\n0,third\r\n"));
     EXPECT_TRUE(visible);
 }
@@ -143,22 +146,17 @@ TEST_F(NotesWindow, CloseAsksBeforeUnsavedNotesAreLost)
          {vb::vbYes}, "0,a\r\n0,half\r\n"},
         {"No closes without saving", [&](frmNote &w) { addA(w); click(w.cmdClose); }, {vb::vbNo}, ""},
         {"the close box asks too", [&](frmNote &w) { addA(w); w.window()->close(); }, {vb::vbYes}, "0,a\r\n"},
-        {"nothing changed: no question", [&](frmNote &w) { pressKey(w.txtGet, Qt::Key_Escape); click(w.cmdClose); },
-         {}, ""},
+        {"nothing changed: no question", [&](frmNote &w) { click(w.cmdClose); }, {}, ""},
         {"Escape in the list asks as Close does",
          [&](frmNote &w) {
              addA(w);
-             pressKey(w.txtGet, Qt::Key_Escape); // leaves the input box only
+             w.lstNotes1.setListIndex(0); // leaves the input box
              ASSERT_TRUE(w.isLoaded());
              pressKey(w.lstNotes1, Qt::Key_Escape);
          },
          {vb::vbYes}, "0,a\r\n"},
-        {"Escape with nothing changed closes at once",
-         [&](frmNote &w) {
-             pressKey(w.txtGet, Qt::Key_Escape);
-             pressKey(w.lstNotes1, Qt::Key_Escape);
-         },
-         {}, ""},
+        {"Escape with nothing changed closes at once", [&](frmNote &w) { pressKey(w.txtGet, Qt::Key_Escape); }, {},
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +173,100 @@ TEST_F(NotesWindow, CloseAsksBeforeUnsavedNotesAreLost)
     }
 }
 
+// One Escape closes the window wherever the focus is, asking first when
+// changes are pending; only a note being typed is dropped by a first Escape.
+TEST_F(NotesWindow, OneEscapeClosesWhereverTheFocusIs)
+{
+    const QString question = QStringLiteral("Save the changes to the project notes?");
+    struct Case {
+        const char *what;
+        std::function<void(frmNote &)> act; // leaves the focus where Escape is pressed
+        QList<int> answers;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"after Enter added a note",
+         [](frmNote &w) {
+             click(w.cmdAdd);
+             type(w.txtGet, "added");
+             pressKey(w.txtGet, Qt::Key_Return);
+         },
+         {vb::vbYes}, "0,one\r\n0,x\r\n0,added\r\n"},
+        {"in the closed entry box",
+         [](frmNote &w) {
+             w.lstNotes1.setListIndex(1); // "x": too short to start an edit
+             w.txtGet.SetFocus();
+             EXPECT_TRUE(w.txtGet.Locked());
+         },
+         {}, "0,one\r\n0,x\r\n"},
+        {"in the entry box editing the note, nothing typed",
+         [](frmNote &w) {
+             w.lstNotes1.setListIndex(0);
+             w.txtGet.SetFocus();
+             EXPECT_FALSE(w.txtGet.Locked());
+         },
+         {}, "0,one\r\n0,x\r\n"},
+        {"on a button after a check mark",
+         [](frmNote &w) {
+             w.lstNotes1.setSelected(0, true);
+             w.cmdCopy.SetFocus();
+         },
+         {vb::vbNo}, "0,one\r\n0,x\r\n"},
+        {"in the notepad", [](frmNote &w) { w.optNote.setValue(true); }, {}, "0,one\r\n0,x\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("Proj.tvd", "0,one\r\n0,x\r\n");
+        testsupport::ScriptedPrompts prompts;
+        for (int answer : c.answers)
+            prompts.answer(answer);
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
+            c.act(window);
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, Qt::Key_Escape);
+            if (window.isLoaded()) {
+                ADD_FAILURE() << "one Escape left the window open";
+                testsupport::ScriptedPrompts drop;
+                drop.answer(vb::vbNo);
+                window.Unload();
+            }
+        });
+        EXPECT_EQ(prompts.texts(), QStringList(c.answers.size(), question));
+        EXPECT_EQ(file(), c.file);
+    }
+    dir.write("Proj.tvd", "0,one\r\n");
+    open([&] {
+        click(f.cmdAdd);
+        type(f.txtGet, "half typed");
+        pressKey(f.txtGet, Qt::Key_Escape);
+        EXPECT_TRUE(f.isLoaded()) << "the first Escape drops the note being typed";
+        EXPECT_EQ(notes(f.lstNotes1), QStringList{"one"});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(f.isLoaded());
+    });
+}
+
+// A notes file whose lines end in LF, to which another program adds a line
+// while the window is open: OK writes every line that stands with its own LF,
+// and the new note with the file's LF too.
+TEST_F(NotesWindow, AnLfNotesFileKeepsItsLineEnds)
+{
+    const QByteArray read = "0,one\n1,two\n[NotePad Section]\ncall Anna\n\n";
+    const QByteArray theirs = "0,one\nhand line\n1,two\n[NotePad Section]\ncall Anna\n\n";
+    dir.write("Proj.tvd", read);
+    testsupport::ScriptedPrompts prompts;
+    open([&] {
+        dir.write("Proj.tvd", theirs);
+        click(f.cmdAdd);
+        type(f.txtGet, "three");
+        pressKey(f.txtGet, Qt::Key_Return);
+        click(f.cmdOk);
+    });
+    EXPECT_EQ(file(), QByteArray("0,one\nhand line\n1,two\n0,three\n[NotePad Section]\ncall Anna\n\n"));
+}
+
 TEST_F(NotesWindow, GoAsksFirstAndCancelStays)
 {
     vbide::CodeModule *module = p->add(ComponentType::StdModule, "Module1", {"Option Explicit", "Dim a"});
@@ -183,7 +275,6 @@ TEST_F(NotesWindow, GoAsksFirstAndCancelStays)
     testsupport::ScriptedPrompts prompts;
     prompts.answer(vb::vbCancel).answer(vb::vbYes);
     open([&] {
-        pressKey(f.txtGet, Qt::Key_Escape);
         f.lstNotes1.setSelected(0, true); // marked done: a change
         f.lstNotes1.setListIndex(0);
         click(f.cmdDone); // Go
@@ -290,7 +381,6 @@ TEST_F(NotesWindow, ReferencesAreAddedAndFollowed)
             click(window.cmdAddRef);
             type(window.txtGet, "look here");
             click(window.cmdDone);
-            pressKey(window.txtGet, Qt::Key_Escape);
             window.lstNotes1.setListIndex(0);
             const QString note = window.lstNotes1.List(0);
             EXPECT_EQ(note, "look here" + QString(21, u' ') + RefMark + "Module1" + c.suffix);
@@ -349,7 +439,7 @@ TEST_F(NotesWindow, UncheckedViewMirrorsIntoTheFullList)
         click(f.cmdAdd);
         type(f.txtGet, "dd");
         pressKey(f.txtGet, Qt::Key_Return);
-        pressKey(f.txtGet, Qt::Key_Escape);
+        f.lstNotes2.SetFocus(); // a click into the list ends the Add loop
         f.lstNotes2.setListIndex(2);
         f.txtGet.SetFocus();
         f.txtGet.setText("d2");
@@ -389,7 +479,6 @@ TEST_F(NotesWindow, ProcedureViewFillsTheDefaultTemplateAndCloseKeepsTheFile)
 TEST_F(NotesWindow, NotepadAndTemplateAreSavedAndReadBack)
 {
     open([&] {
-        pressKey(f.txtGet, Qt::Key_Escape);
         f.optNote.setValue(true);
         f.txtNote.setText("Call Anna\r\n\r\n");
         f.optProc.setValue(true);
@@ -401,7 +490,6 @@ TEST_F(NotesWindow, NotepadAndTemplateAreSavedAndReadBack)
     toolstest::whileShown(again, [&] { again.Display(&p->vbe, visible); }, [&] {
         EXPECT_EQ(again.txtNote.Text(), "Call Anna\r\n\r\n");
         EXPECT_EQ(again.txtSub.Text(), "Sub X()\r\nEnd Sub\r\n");
-        pressKey(again.txtGet, Qt::Key_Escape);
         click(again.cmdClose);
     });
 }
@@ -413,7 +501,6 @@ TEST_F(NotesWindow, FailedSaveKeepsTheWindowOpenAndSaysWhy)
     open([&] {
         f.txtGet.setText(QStringLiteral("snowman \u2603"));
         pressKey(f.txtGet, Qt::Key_Return);
-        pressKey(f.txtGet, Qt::Key_Escape);
         click(f.cmdOk);
         EXPECT_TRUE(f.isLoaded());
         EXPECT_EQ(notes(f.lstNotes1), QStringList{QStringLiteral("snowman \u2603")});
@@ -468,7 +555,6 @@ TEST_F(NotesWindow, LinesThatAreNoNotesAreKeptAndNamedOnce)
         click(f.cmdAdd);
         type(f.txtGet, "new note");
         pressKey(f.txtGet, Qt::Key_Return);
-        pressKey(f.txtGet, Qt::Key_Escape);
         f.lstNotes1.setListIndex(0);
         click(f.cmdDel); // "first note"
         click(f.cmdOk);
@@ -486,7 +572,6 @@ TEST_F(NotesWindow, BackFromATextViewTheHintFitsTheList)
     testsupport::ScriptedPrompts prompts;
     prompts.answer(vb::vbNo); // the template view filled the default template
     open([&] {
-        pressKey(f.txtGet, Qt::Key_Escape);
         f.optNote.setValue(true);
         EXPECT_EQ(f.lblHint.Caption(), "Type information you need into the NotePad");
         f.optAll.setValue(true);
@@ -495,7 +580,6 @@ TEST_F(NotesWindow, BackFromATextViewTheHintFitsTheList)
         f.optProc.setValue(true);
         f.optAll.setValue(true);
         EXPECT_EQ(f.lblHint.Caption(), "Input text and press \"Done\" button or \"Enter\"") << "the Add begun before";
-        pressKey(f.txtGet, Qt::Key_Escape);
         click(f.cmdClose);
     });
 }
@@ -567,7 +651,6 @@ TEST_F(NotesWindow, NotepadLineThatReadsAsTheMarkerIsRefused)
     testsupport::ScriptedPrompts prompts;
     prompts.answer(vb::vbOK);
     open([&] {
-        pressKey(f.txtGet, Qt::Key_Escape);
         f.optNote.setValue(true);
         f.txtNote.setText(pad);
         f.optAll.setValue(true);
@@ -589,7 +672,6 @@ TEST_F(NotesWindow, NotepadLineThatReadsAsTheMarkerIsRefused)
     toolstest::whileShown(again, [&] { again.Display(&p->vbe, visible); }, [&] {
         EXPECT_EQ(again.txtNote.Text(), QString(pad).replace("[Procedure Template]", "[Procedure Template] of Module1"));
         EXPECT_EQ(again.txtSub.Text(), "");
-        pressKey(again.txtGet, Qt::Key_Escape);
         click(again.cmdClose);
     });
 }

@@ -10,9 +10,12 @@
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -38,6 +41,56 @@ QByteArray replaced(QByteArray bytes, const char *what, const char *with)
 {
     return bytes.replace(what, with);
 }
+
+// The shown modal window's editor and its button of that caption.
+QPlainTextEdit *modalEditor()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return nullptr;
+    for (QPlainTextEdit *edit : modal->findChildren<QPlainTextEdit *>())
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
+}
+
+void clickModalButton(const QString &caption)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    for (QPushButton *button : modal->findChildren<QPushButton *>())
+        if (button->text() == caption && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+// Prompts during which another program writes the library: `meanwhile` runs
+// as the prompt numbered `at` (from 1) is shown, before it is answered.
+class PromptsMeanwhile : public testsupport::ScriptedPrompts {
+public:
+    int at = 1;
+    std::function<void()> meanwhile;
+    int message(const vb::Prompt &prompt) override
+    {
+        shown();
+        return ScriptedPrompts::message(prompt);
+    }
+    QString input(const vb::Prompt &prompt) override
+    {
+        shown();
+        return ScriptedPrompts::input(prompt);
+    }
+
+private:
+    void shown()
+    {
+        if (++m_count == at && meanwhile)
+            meanwhile();
+    }
+    int m_count = 0;
+};
 
 // The add-in folder lies in a folder of the test's own, beside another
 // folder that a link may lead to.
@@ -206,9 +259,8 @@ TEST_F(LibraryConflicts, ItemCommandsKeepEveryOtherByte)
 }
 
 // Edit Script on an index entry whose item the library lacks says so and
-// opens nothing; a script with no file closed with Cancel to the name prompt
-// writes nothing and keeps the editor's text.
-TEST_F(LibraryConflicts, AnEntryWithoutItsItemAndACancelledName)
+// opens nothing.
+TEST_F(LibraryConflicts, AnEntryWithoutItsItemOpensNothing)
 {
     QStringList lines = Library;
     lines.insert(lines.indexOf("+Other{OTHER}"), "+Ghost{GHOST}");
@@ -216,8 +268,6 @@ TEST_F(LibraryConflicts, AnEntryWithoutItsItemAndACancelledName)
     prompts.answer(vb::vbOK); // the damage named when the library opens
     open(crlf(lines));
     ASSERT_EQ(prompts.records().size(), 1);
-    root.write("addin/WorkShop/temp.txt", "older script");
-    root.write("addin/WorkShop/temp.bak", "oldest");
     choose("Ghost");
     prompts.answer(vb::vbOK);
     f->ucTit_QuickReminder(2);
@@ -226,15 +276,240 @@ TEST_F(LibraryConflicts, AnEntryWithoutItsItemAndACancelledName)
         << prompts.records()[1].text.toStdString();
     EXPECT_TRUE(prompts.records()[1].text.contains("{GHOST}"));
     EXPECT_FALSE(f->inEditMode());
-
-    f->ucTit_QuickReminder(1); // Develop New Script: temp.txt
-    f->txtEdit.setText("CODE{\r\nunsaved\r\n}");
-    prompts.answerInput(""); // Cancel
-    close();
-    EXPECT_EQ(prompts.records().size(), 3);
-    EXPECT_EQ(root.read("addin/WorkShop/temp.txt"), "older script");
-    EXPECT_EQ(root.read("addin/WorkShop/temp.bak"), "oldest");
-    EXPECT_TRUE(f->inEditMode());
-    EXPECT_EQ(f->txtEdit.Text(), "CODE{\r\nunsaved\r\n}");
     EXPECT_EQ(crlf(lines), library());
+}
+
+// A new script closed with Cancel or an empty name at the name prompt goes to
+// temp.txt of the WorkShop folder, the former temp.txt to temp.bak; a name
+// that gives no file is refused with a message and asked again.
+TEST_F(LibraryConflicts, ANewScriptClosedWithoutANameGoesToTemp)
+{
+    struct Case {
+        const char *what;
+        QStringList answers; // to the name prompt, in turn
+    };
+    const Case cases[] = {
+        {"Cancel", {""}},
+        {"blanks", {"   "}},
+        {"a name that gives no file, then Cancel", {"$NOWHERE+mine.txt", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(crlf(Library));
+        root.write("addin/WorkShop/temp.txt", "older script");
+        root.write("addin/WorkShop/temp.bak", "oldest");
+        f->ucTit_QuickReminder(1); // Develop New Script: temp.txt
+        f->txtEdit.setText("CODE{\r\nunsaved\r\n}");
+        testsupport::ScriptedPrompts prompts;
+        for (const QString &answer : c.answers) {
+            prompts.answerInput(answer);
+            if (answer.startsWith('$'))
+                prompts.answer(vb::vbOK);
+        }
+        close();
+        EXPECT_EQ(prompts.pending(), 0);
+        if (c.answers.size() > 1) {
+            ASSERT_EQ(prompts.records().size(), 3);
+            EXPECT_TRUE(prompts.records()[1].text.contains("This name does not give a file"))
+                << prompts.records()[1].text.toStdString();
+        }
+        EXPECT_EQ(root.read("addin/WorkShop/temp.txt"), "CODE{\r\nunsaved\r\n}");
+        EXPECT_EQ(root.read("addin/WorkShop/temp.bak"), "older script");
+        EXPECT_FALSE(f->inEditMode());
+        EXPECT_EQ(crlf(Library), library());
+    }
+}
+
+// The whole-library edit: a line typed, another program changes the file, OK,
+// Cancel to the question: the edit window comes back with the typed text, and
+// nothing is written; OK again and Overwrite write it.
+TEST_F(LibraryConflicts, WholeLibraryEditCancelGoesBackToTheTypedText)
+{
+    const QByteArray read = crlf(Library);
+    const QByteArray theirs = replaced(read, "dialog text", "their dialog");
+    open(read);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel).answer(vb::vbOK);
+    QStringList shown;
+    QByteArray afterCancel;
+    std::function<void()> act = [&] {
+        QPlainTextEdit *edit = modalEditor();
+        if (!edit) {
+            ADD_FAILURE() << "the edit window is not shown";
+            return;
+        }
+        shown << edit->toPlainText();
+        if (shown.size() == 1) {
+            edit->moveCursor(QTextCursor::End);
+            QTest::keyClicks(edit, "typed line");
+            shown.last() = edit->toPlainText();
+            root.write("addin/LibCode.txt", theirs);
+            QTimer::singleShot(0, act);
+        } else {
+            afterCancel = library();
+        }
+        clickModalButton("OK");
+    };
+    QTimer::singleShot(0, act);
+    f->ucTit_QuickReminder(0);
+    ASSERT_EQ(shown.size(), 2) << "Cancel goes back to the edit window";
+    EXPECT_EQ(shown[1], shown[0]) << "with the text as typed";
+    EXPECT_TRUE(shown[0].endsWith("other text\ntyped line"));
+    EXPECT_EQ(afterCancel, theirs) << "Cancel writes nothing";
+    ASSERT_EQ(prompts.records().size(), 2);
+    for (const auto &record : prompts.records())
+        EXPECT_TRUE(record.text.contains("changed on disk")) << record.text.toStdString();
+    EXPECT_EQ(library(), read + "typed line");
+    EXPECT_GT(lineOf("Other"), 0);
+}
+
+namespace {
+
+const QStringList WithCommon = Library + QStringList{"{COMMON}", "$COMPANY=Acme", "}"};
+
+// Fills the item options dialog once it shows: name "new", caption "New",
+// over the entry; `meanwhile` runs before OK.
+void addThroughTheDialog(workshop::frmLib &f, const std::function<void()> &meanwhile)
+{
+    QTimer::singleShot(0, [&f, meanwhile] {
+        workshop::frmMWOpt &o = f.mwOpt;
+        QTest::keyClicks(o.txtName.widget(), "new");
+        o.txtCap.setText("New");
+        o.optOver.setValue(true);
+        if (meanwhile)
+            meanwhile();
+        QTest::mouseClick(o.cmdOk.widget(), Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+// Add and Rename write into the library as another program left it while
+// their dialog was open: a change outside their own lines stays, with no
+// question. A change to their own line (the entry moved a level down) is
+// shown and asked about; OK applies the command to the line as it is now.
+TEST_F(LibraryConflicts, AddAndRenameApplyToTheFileAsItIsNow)
+{
+    const QByteArray read = crlf(WithCommon);
+    const QByteArray company = replaced(read, "$COMPANY=Acme", "$COMPANY=Their firm");
+    const QByteArray moved = replaced(read, "+Other{OTHER}", "++Other{OTHER}");
+    const QByteArray added = "\r\n{NEW}\r\nEXEC{\r\nFile:new.txt\r\n}\r\n";
+    struct Case {
+        const char *what;
+        int code;
+        QByteArray theirs; // written while the dialog is open
+        QList<int> answers; // to questions after the dialog
+        QByteArray want;
+    };
+    const Case cases[] = {
+        {"add, another item changed", 3, company, {},
+         replaced(company, "+Other{OTHER}", "+New{NEW}!\r\n+Other{OTHER}") + added},
+        {"rename, another item changed", 6, company, {}, replaced(company, "+Other{", "+Renamed{")},
+        {"add, its entry moved, OK", 3, moved, {vb::vbOK},
+         replaced(moved, "++Other{OTHER}", "++New{NEW}!\r\n++Other{OTHER}") + added},
+        {"rename, its entry moved, OK", 6, moved, {vb::vbOK}, replaced(moved, "++Other{", "++Renamed{")},
+        {"rename, its entry moved, Cancel", 6, moved, {vb::vbCancel}, moved},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(read);
+        choose("Other");
+        PromptsMeanwhile prompts;
+        const auto write = [&] { root.write("addin/LibCode.txt", c.theirs); };
+        if (c.code == 3) {
+            addThroughTheDialog(*f, write);
+        } else {
+            prompts.meanwhile = write;
+            prompts.answerInput("Renamed");
+        }
+        for (int answer : c.answers)
+            prompts.answer(answer);
+        f->ucTit_QuickReminder(c.code);
+        EXPECT_EQ(prompts.pending(), 0);
+        if (!c.answers.isEmpty()) {
+            const auto &asked = prompts.records().last();
+            EXPECT_TRUE(asked.text.contains("Another program changed the entry \"Other\"")) << asked.text.toStdString();
+            EXPECT_TRUE(asked.text.contains("++Other{OTHER}")) << asked.text.toStdString();
+            EXPECT_EQ(asked.captions.value(1), "Cancel");
+        }
+        EXPECT_EQ(library(), c.want);
+    }
+}
+
+// Delete of an item that another program added a line to after the workshop
+// read the library: the line is named and the user chooses. While that is
+// asked, the other program changes another item; that change stays.
+TEST_F(LibraryConflicts, DeleteNamesWhatAnotherProgramAddedToTheItem)
+{
+    const QByteArray read = crlf(WithCommon);
+    const QByteArray fresh = replaced(read, "other text\r\n", "other text\r\nfresh line\r\n");
+    const QByteArray theirs = replaced(fresh, "$COMPANY=Acme", "$COMPANY=Their firm");
+    const QByteArray deleted = replaced(replaced(theirs, "+Other{OTHER}\r\n", ""),
+                                        "{OTHER}\r\nother text\r\nfresh line\r\n", "");
+    for (const int answer : {vb::vbCancel, vb::vbOK}) {
+        SCOPED_TRACE(answer == vb::vbOK ? "Delete" : "Cancel");
+        open(read);
+        root.write("addin/LibCode.txt", fresh);
+        choose("Other");
+        PromptsMeanwhile prompts;
+        prompts.at = 2;
+        prompts.meanwhile = [&] { root.write("addin/LibCode.txt", theirs); };
+        prompts.answer(vb::vbYes).answer(answer);
+        f->ucTit_QuickReminder(4);
+        ASSERT_EQ(prompts.records().size(), 2);
+        const QString asked = prompts.records()[1].text;
+        EXPECT_TRUE(asked.contains("Another program changed the item {OTHER}")) << asked.toStdString();
+        EXPECT_TRUE(asked.contains("Lines it added:\r\n    fresh line")) << asked.toStdString();
+        EXPECT_EQ(prompts.records()[1].captions, QStringList({"&Delete", "Cancel"}));
+        EXPECT_EQ(library(), answer == vb::vbOK ? deleted : theirs);
+    }
+}
+
+// Add on an entry that another program's cut took out of the file says that
+// the entry is no longer there, and opens no dialog.
+TEST_F(LibraryConflicts, AddOnAnEntryTheFileNoLongerHolds)
+{
+    const QByteArray read = crlf(Library);
+    const QByteArray cut = read.left(read.indexOf("+Other"));
+    open(read);
+    root.write("addin/LibCode.txt", cut);
+    choose("Other");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    f->ucTit_QuickReminder(3);
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].contains("\"Other\" is not in the library file as it is now"))
+        << prompts.texts()[0].toStdString();
+    EXPECT_EQ(library(), cut);
+}
+
+// Two items of one key and an item no entry lists are named once at open with
+// the other damage; Delete of the entry says that the second item stays.
+TEST_F(LibraryConflicts, TwoItemsOfOneKeyAreNamedAndDeleteSaysWhatStays)
+{
+    QStringList lines = Library;
+    lines.insert(lines.indexOf("+Other{OTHER}"), "+Dup one{DUP}");
+    lines << "{DUP}" << "first dup" << "{LOOSE}" << "loose text" << "{DUP}" << "second dup";
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    open(crlf(lines));
+    ASSERT_EQ(prompts.records().size(), 1);
+    const QString damage = prompts.texts()[0];
+    EXPECT_TRUE(damage.contains("only the first is shown, edited and run):\r\n    Dup one {DUP} (2 items)"))
+        << damage.toStdString();
+    EXPECT_TRUE(damage.contains("Items that no index entry lists (not in the tree):\r\n    {LOOSE}"))
+        << damage.toStdString();
+    choose("Dup one");
+    prompts.answer(vb::vbYes).answer(vb::vbOK);
+    f->ucTit_QuickReminder(4);
+    ASSERT_EQ(prompts.records().size(), 3);
+    const QString asked = prompts.texts()[2];
+    EXPECT_TRUE(asked.contains("The library file holds 2 items of the key {DUP}: the first goes, the one after it "
+                               "stays in the file."))
+        << asked.toStdString();
+    EXPECT_EQ(prompts.records()[2].captions, QStringList({"&Delete", "Cancel"}));
+    QStringList left = lines;
+    left.removeOne("+Dup one{DUP}");
+    left.remove(left.indexOf("first dup") - 1, 2);
+    EXPECT_EQ(library(), crlf(left));
 }

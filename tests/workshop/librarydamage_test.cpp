@@ -66,3 +66,20 @@ TEST(LibraryDamage, MessageNamesTheItemsAndCountsTheRest)
     EXPECT_FALSE(text.contains("Item 13"));
     EXPECT_TRUE(text.contains("Cut short (a block without its closing \"}\"):\r\n    Props {PROPS}\r\n"));
 }
+
+// A key with two items, and items no index entry lists; the common block and
+// an item the favourite or pop-up list starts need no entry.
+TEST(LibraryDamage, NamesKeysTwiceAndItemsNoEntryLists)
+{
+    const QStringList lines = Whole + QStringList{"{PROPS}", "second props", "{LOOSE}", "x", "{FAVOURITE}", "y"};
+    const workshop::LibraryLoad load = workshop::parseLibrary(lines);
+    const LibraryDamage damage = workshop::damageOf(load.indexText, load.codeText, {"{FAVOURITE}"});
+    EXPECT_EQ(damage.twice, QStringList{"Props {PROPS} (2 items)"});
+    EXPECT_EQ(damage.withoutEntry, QStringList{"{LOOSE}"});
+    EXPECT_TRUE(damage.withoutBody.isEmpty());
+    const QString text = workshop::damageMessage(damage, "/a/LibCode.txt");
+    EXPECT_TRUE(text.startsWith("The wizard library \"/a/LibCode.txt\" holds items that the index does not reach "
+                                "one by one:"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Items that no index entry lists (not in the tree):\r\n    {LOOSE}\r\n"));
+}

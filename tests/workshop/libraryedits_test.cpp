@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <variant>
+
 using workshop::TitleEntry;
 
 namespace {
@@ -362,28 +364,22 @@ public:
 
 } // namespace
 
-// Rename rewrites the whole file: a file changed since the command read it is
-// written over only after Overwrite.
-TEST_F(LibraryEdits, RenameAsksBeforeWritingOverAChangedFile)
+// Rename applies to the file as it is when the caption is given: an item
+// another program added while the user typed stays, and nothing is asked.
+TEST_F(LibraryEdits, RenameKeepsAnItemAddedMeanwhile)
 {
     QStringList outside = Library;
     outside << "{LATE}" << "added meanwhile";
-    QStringList renamed = Library;
+    QStringList renamed = outside;
     renamed.replace(renamed.indexOf("++Notes{NOTES}"), "++Renamed{NOTES}");
-    for (const int answer : {vb::vbCancel, vb::vbOK}) {
-        SCOPED_TRACE(answer == vb::vbOK ? "Overwrite" : "Cancel");
-        dir.write("LibCode.txt", crlf(Library).toLatin1());
-        PromptsWhileWritten prompts;
-        prompts.meanwhile = [&] { dir.write("LibCode.txt", crlf(outside).toLatin1()); };
-        prompts.answerInput("Renamed").answer(answer);
-        if (!shown("Notes"))
-            openNode("Tools");
-        choose("Notes");
-        f->ucTit_QuickReminder(6);
-        ASSERT_EQ(prompts.records().size(), 2);
-        EXPECT_EQ(prompts.records()[1].captions, QStringList({"&Overwrite", "Cancel"}));
-        EXPECT_EQ(library(), crlf(answer == vb::vbOK ? renamed : outside));
-    }
+    PromptsWhileWritten prompts;
+    prompts.meanwhile = [&] { dir.write("LibCode.txt", crlf(outside).toLatin1()); };
+    prompts.answerInput("Renamed");
+    openNode("Tools");
+    choose("Notes");
+    f->ucTit_QuickReminder(6);
+    EXPECT_EQ(prompts.records().size(), 1);
+    EXPECT_EQ(library(), crlf(renamed));
 }
 
 // Rename refuses a caption that Add would not take (a "{" makes the rest of
@@ -557,4 +553,69 @@ TEST_F(LibraryEdits, EditScriptShowsTheItemAsTheFileHoldsItNow)
     EXPECT_EQ(prompts.texts(), QStringList{"Save changes?"}) << "no question about a change on disk";
     outside.insert(outside.indexOf("their text") + 1, "and mine");
     EXPECT_EQ(library(), crlf(outside));
+}
+
+// An item whose lines end in a lone CR and a lone LF, as other editors leave
+// them: in the script editor a line changed or typed takes the file's usual
+// line end and every other line keeps its own, so Z typed and erased writes
+// the file back byte for byte.
+TEST_F(LibraryEdits, UntouchedLinesOfAnItemKeepTheirLineEnds)
+{
+    const QByteArray mixed = crlf(Library).toLatin1().replace("other text\r\n", "first\rsecond\nthird\r\n");
+    struct Case {
+        const char *what;
+        QList<std::variant<QString, Qt::Key>> keys; // typed after "second"
+        QByteArray want;
+    };
+    const Case cases[] = {
+        {"Z typed and erased", {QString("Z"), Qt::Key_Backspace}, mixed},
+        {"the line changed", {QString("X")}, QByteArray(mixed).replace("second\n", "secondX\r\n")},
+        {"a line typed after it", {Qt::Key_Return, QString("new")},
+         QByteArray(mixed).replace("second\n", "second\nnew\r\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("LibCode.txt", mixed);
+        f->Unload();
+        f->Display(nullptr);
+        choose("Other");
+        f->ucTit_QuickReminder(2);
+        ASSERT_EQ(f->txtEdit.Text(), "first\rsecond\nthird\r\n");
+        f->txtEdit.SetFocus();
+        f->txtEdit.setSelStart(int(f->txtEdit.Text().indexOf("second")) + 6);
+        for (const auto &key : c.keys) {
+            if (const QString *text = std::get_if<QString>(&key))
+                QTest::keyClicks(f->txtEdit.widget(), *text);
+            else
+                QTest::keyClick(f->txtEdit.widget(), std::get<Qt::Key>(key));
+        }
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbYes);
+        click(f->cmdCancel);
+        EXPECT_EQ(prompts.texts(), QStringList{"Save changes?"});
+        EXPECT_EQ(dir.read("LibCode.txt"), c.want);
+    }
+}
+
+// An LF library that another program empties while an item is edited: after
+// Overwrite the edited item goes back in with LF, as every other line.
+TEST_F(LibraryEdits, AnEmptiedLfLibraryComesBackLf)
+{
+    const QByteArray lf = crlf(Library).toLatin1().replace("\r\n", "\n");
+    dir.write("LibCode.txt", lf);
+    f->Unload();
+    f->Display(nullptr);
+    choose("Other");
+    f->ucTit_QuickReminder(2);
+    ASSERT_EQ(f->txtEdit.Text(), "other text\n");
+    f->txtEdit.SetFocus();
+    f->txtEdit.setSelStart(int(QString("other text").size()));
+    QTest::keyClicks(f->txtEdit.widget(), " and more");
+    dir.write("LibCode.txt", "");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes).answer(vb::vbOK); // Save changes? Overwrite
+    click(f->cmdCancel);
+    ASSERT_EQ(prompts.texts().size(), 2);
+    EXPECT_TRUE(prompts.texts()[1].contains("empty on disk")) << prompts.texts()[1].toStdString();
+    EXPECT_EQ(dir.read("LibCode.txt"), QByteArray(lf).replace("other text\n", "other text and more\n"));
 }
