@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <numeric>
 
 namespace navigator {
@@ -23,17 +22,33 @@ int counterDigits(quint32 counter, char *out, size_t size)
     return std::snprintf(out, size, "%03u", counter);
 }
 
+// The digits "%03u" gives the counter.
+int counterWidth(quint32 counter)
+{
+    int width = 3;
+    for (quint64 limit = 1000; counter >= limit; limit *= 10)
+        ++width;
+    return width;
+}
+
 // The order of two counters' texts in entries of one title: digit by digit,
-// and a shorter number first where it begins the longer one (a blank follows it).
+// and a shorter number first where it begins the longer one (a blank follows
+// it). The shorter is scaled to the longer's width and the numbers compared,
+// which gives that order without making the texts.
 int compareCounters(quint32 a, quint32 b)
 {
     if (a < 1000 && b < 1000)
         return a < b ? -1 : a > b ? 1 : 0;
-    char x[16], y[16];
-    counterDigits(a, x, sizeof x);
-    counterDigits(b, y, sizeof y);
-    const int order = std::strcmp(x, y);
-    return order < 0 ? -1 : order > 0 ? 1 : 0;
+    const int widthA = counterWidth(a);
+    const int widthB = counterWidth(b);
+    quint64 x = a, y = b;
+    for (int w = widthA; w < widthB; ++w)
+        x *= 10;
+    for (int w = widthB; w < widthA; ++w)
+        y *= 10;
+    if (x != y)
+        return x < y ? -1 : 1;
+    return widthA < widthB ? -1 : widthA > widthB ? 1 : 0;
 }
 
 } // namespace
@@ -53,7 +68,7 @@ public:
             addLatin(m_counter, counterDigits(hit.counter, m_counter, sizeof m_counter));
             addLatin("   ", 3);
         }
-        const char *text = hits.m_texts.data() + hit.textAt;
+        const char *text = hits.textOf(hit);
         const qsizetype size = hit.textSize & ~WideText;
         if (hit.textSize & WideText)
             addWide(reinterpret_cast<const char16_t *>(text), size);
@@ -153,7 +168,7 @@ bool SearchHits::add(const QString &title, long counter, int line, QStringView c
 }
 
 // The line without its leading blanks, one byte a character unless a character
-// needs two; false when the texts would outgrow their 32-bit offsets.
+// needs two; false when the texts would outgrow their 32-bit places.
 bool SearchHits::storeText(QStringView code, Hit &hit)
 {
     qsizetype start = 0;
@@ -161,27 +176,42 @@ bool SearchHits::storeText(QStringView code, Hit &hit)
         ++start;
     const QStringView text = code.mid(start);
     const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
-    const size_t at = m_texts.size() + (wide ? m_texts.size() % 2 : 0);
     const size_t bytes = size_t(text.size()) * (wide ? 2 : 1);
-    if (at + bytes > std::numeric_limits<quint32>::max() || text.size() >= qsizetype(WideText))
+    if (text.size() >= qsizetype(WideText))
         return false;
-    m_texts.resize(at + bytes);
-    char *out = m_texts.data() + at;
+    size_t at = m_texts.empty() ? 0 : m_texts.back().size();
+    at += wide ? at % 2 : 0;
+    if (m_texts.empty() || at + bytes >= BlockSize) {
+        // A text longer than a block has one of its own.
+        if (m_texts.size() == MaxBlocks)
+            return false;
+        m_texts.emplace_back().reserve(std::max(bytes, BlockSize));
+        at = 0;
+    }
+    std::vector<char> &block = m_texts.back();
+    block.resize(at + bytes);
+    char *out = block.data() + at;
     if (wide) {
         std::memcpy(out, text.utf16(), bytes);
     } else {
         for (QChar c : text)
             *out++ = char(c.unicode());
     }
-    hit.textAt = quint32(at);
+    hit.textAt = quint32(((m_texts.size() - 1) << BlockBits) | at);
     hit.textSize = quint32(text.size()) | (wide ? WideText : 0);
     return true;
+}
+
+const char *SearchHits::textOf(const Hit &hit) const
+{
+    return m_texts[hit.textAt >> BlockBits].data() + (hit.textAt & (BlockSize - 1));
 }
 
 void SearchHits::finish()
 {
     m_hits.shrink_to_fit();
-    m_texts.shrink_to_fit();
+    if (!m_texts.empty())
+        m_texts.back().shrink_to_fit();
 }
 
 QString SearchHits::text(int row) const

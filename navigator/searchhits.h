@@ -52,20 +52,26 @@ private:
         quint32 module = 0;
         quint32 counter = 0;
         qint32 line = 0;
-        quint32 textAt = 0;   // in m_texts
+        quint32 textAt = 0;   // block of m_texts (upper bits) and offset in it
         quint32 textSize = 0; // in characters; WideText: two bytes a character
     };
     static constexpr quint32 WideText = 1u << 31;
+    // Texts are kept in blocks that never move once filled: growing one array
+    // would copy every text kept so far each time it doubled.
+    static constexpr int BlockBits = 20;
+    static constexpr size_t BlockSize = size_t(1) << BlockBits;
+    static constexpr size_t MaxBlocks = size_t(1) << (32 - BlockBits);
     class Units;
 
     const Module &moduleOf(int row) const { return m_modules[m_hits[size_t(row)].module]; }
     bool storeText(QStringView code, Hit &hit);
+    const char *textOf(const Hit &hit) const;
     int compareTexts(int a, int b) const;
     bool sortedModules(std::vector<int> &order) const;
 
     std::vector<Module> m_modules;
     std::vector<Hit> m_hits;
-    std::vector<char> m_texts;
+    std::vector<std::vector<char>> m_texts;
     long m_position = 0;
     QPointer<vbide::VBProject> m_project;
     bool m_newModule = true;

@@ -2,8 +2,10 @@
 // a word with 1,000 hits in 500 modules of 600 lines, a common word with 316
 // hits in each of 200 or 800 modules (goal: 250,000 hits under 0.3 s, at most
 // 5 times the time for 4 times the hits, at most 100 bytes held a hit in each
-// view with the result stack full), and a designer-property search over 50 or
-// 200 forms of 30 controls (goal: under 150 ms for 200).
+// view with the result stack full), the same word with 3,160 hits in each of
+// 50 or 200 modules (counters past 999; goal: at most 5 times the time for 4
+// times the hits), and a designer-property search over 50 or 200 forms of 30
+// controls (goal: under 150 ms for 200).
 #include <navigator/frmaddin.h>
 
 #include <runtime/prompts.h>
@@ -104,12 +106,12 @@ BENCHMARK(BM_WholeProjectSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 constexpr int CommonLines = 752;
 constexpr int CommonHitsPerModule = 316;
 
-// 752 lines of 12-line procedures: the declaration, five lines of each
-// procedure and the five comment lines at the end name "customer".
-QString commonWordModule(int number)
+// Lines of 12-line procedures (752 by default): the declaration, five lines of
+// each procedure and the five comment lines at the end name "customer".
+QString commonWordModule(int number, int lineCount = CommonLines)
 {
     QStringList lines{QStringLiteral("Option Explicit"), QStringLiteral("Private customer As clsCustomer"), {}};
-    for (int p = 0; lines.size() + 12 <= CommonLines - 5; ++p) {
+    for (int p = 0; lines.size() + 12 <= lineCount - 5; ++p) {
         const QString name = QStringLiteral("Bill%1_%2").arg(number).arg(p);
         lines << QStringLiteral("' Procedure %1").arg(p)
               << QStringLiteral("Public Function %1(ByVal amount As Currency) As Currency").arg(name)
@@ -122,7 +124,7 @@ QString commonWordModule(int number)
               << QStringLiteral("    %1 = total").arg(name) << QStringLiteral("End Function") << QString()
               << QString();
     }
-    while (lines.size() < CommonLines)
+    while (lines.size() < lineCount)
         lines << QStringLiteral("' customer notes");
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -174,6 +176,37 @@ void BM_CommonWordSearch(benchmark::State &state)
         bench::showGoal(state, "under 300 ms, at most 5x the time of 200; bytes_per_hit at most 100");
 }
 BENCHMARK(BM_CommonWordSearch)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+constexpr int LongModuleLines = 7520;
+constexpr int LongModuleHits = 3136;
+
+// As BM_CommonWordSearch, with modules ten times as long: each module's hits
+// number past 999, where an entry's counter grows a fourth digit.
+void BM_CommonWordSearchLongModules(benchmark::State &state)
+{
+    Navigator nav;
+    const int modules = int(state.range(0));
+    for (int m = 1; m <= modules; ++m) {
+        vbide::VBComponent *c = nav.project->VBComponents().Add(vbide::ComponentType::StdModule);
+        c->setName(QStringLiteral("Module%1").arg(m));
+        c->CodeModule()->InsertLines(1, commonWordModule(m, LongModuleLines));
+    }
+    nav.show();
+    nav.f.optFndAll.setValue(true);
+    nav.f.chkWhole.setValue(forms::vbChecked);
+    nav.f.chkComnt.setValue(forms::vbChecked);
+    for (auto _ : state) {
+        nav.f.cmbSearch.setText(QStringLiteral("customer"));
+        nav.f.cbSearch_Click();
+    }
+    const int hits = nav.f.lbxProc->ListCount();
+    if (hits != modules * LongModuleHits)
+        state.SkipWithError("wrong number of hits");
+    state.counters["hits"] = hits;
+    if (modules == 200)
+        bench::showGoal(state, "at most 5x the time of 50");
+}
+BENCHMARK(BM_CommonWordSearchLongModules)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void addForms(Navigator &nav, int forms)
 {

@@ -149,6 +149,33 @@ TEST_F(SearchHitsTest, ComparisonsAgreeWithTheTexts)
     }
 }
 
+// Counters where an entry's number grows a digit sort as their texts do: "1000" before
+// "101", "100" before "1000", "999" after "1000".
+TEST_F(SearchHitsTest, CountersSortAsTheirTextsWhereTheyGrowADigit)
+{
+    const long counters[] = {1,    9,    10,    99,    100,   101,    998,    999,        1000,      1001,
+                             1009, 1010, 9999,  10000, 10001, 99999, 100000, 1000000, 4294967294, 4294967295};
+    auto hits = std::make_shared<navigator::SearchHits>();
+    hits->beginModule(3, nullptr);
+    for (long counter : counters)
+        EXPECT_TRUE(hits->add("modMain", counter, int(counter % 100000), QStringLiteral("customer")));
+    hits->finish();
+    const auto sign = [](int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; };
+    for (int a = 0; a < hits->count(); ++a) {
+        for (int b = 0; b < hits->count(); ++b) {
+            SCOPED_TRACE(hits->text(a).left(30).toStdString() + " | " + hits->text(b).left(30).toStdString());
+            EXPECT_EQ(sign(hits->compare(a, b)), sign(forms::compareListKeys(hits->text(a), hits->text(b))));
+        }
+    }
+    f.lstAtOnce.AddRows(hits);
+    QStringList shown;
+    for (int i = 0; i < f.lstAtOnce.ListCount(); ++i)
+        shown << f.lstAtOnce.List(i).section(u' ', 4, 4);
+    EXPECT_EQ(shown, QStringList({"001", "009", "010", "099", "100", "1000", "10000", "100000", "1000000", "10001",
+                                  "1001", "1009", "101", "1010", "4294967294", "4294967295", "998", "999", "9999",
+                                  "99999"}));
+}
+
 TEST_F(SearchHitsTest, HitsKnowTheirProjectWhileItIsOpen)
 {
     vbide::VBE vbe;
