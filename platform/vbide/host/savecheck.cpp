@@ -31,6 +31,15 @@ QString shownFile(const VBComponent &c)
     return c.fileName.isEmpty() ? c.Name() : QFileInfo(c.fileName).fileName();
 }
 
+// The component's name, after its project's when several projects are open (a group's
+// projects may each have a module of one name).
+QString shownComponent(const VBComponent &c)
+{
+    const VBProject *p = c.project();
+    VBE *vbe = p ? p->VBE() : nullptr;
+    return vbe && vbe->VBProjects().Count() > 1 ? p->Name() + QLatin1String(" - ") + c.Name() : c.Name();
+}
+
 // Which characters a check looks for in the text a save writes.
 using TextTest = bool (*)(QStringView text);
 
@@ -41,7 +50,7 @@ void designerLines(VBComponent &c, TextTest finds, std::vector<UnstorableLine> &
     for (const VBControl *control : designerObjects(c)) {
         for (const DesignerItem &item : control->items) {
             if (item.kind == DesignerItem::Kind::Property && finds(item.value))
-                out.push_back({shownFile(c), control->Name() + u'.' + item.name, item.value.trimmed(), c.Name()});
+                out.push_back({shownFile(c), control->Name() + u'.' + item.name, item.value.trimmed(), shownComponent(c)});
         }
     }
 }
@@ -77,7 +86,7 @@ void codeLines(VBComponent &c, TextTest finds, std::vector<UnstorableLine> &out)
         code->textInto(size_t(i), text);
         if (finds(text))
             out.push_back({shownFile(c), QStringLiteral("line %1 (code line %2)").arg(fileLine).arg(i + 1),
-                           text.trimmed(), c.Name()});
+                           text.trimmed(), shownComponent(c)});
         fileLine += 1 + int(code->hiddenAt(size_t(i)).size());
     }
 }

@@ -20,7 +20,7 @@ struct UnstorableLine {
     // window's; or "cmdGo.Caption" of the designer
     QString where;
     QString text;
-    QString component; // the component's name
+    QString component; // the component's name ("Project1 - modMain" when several projects are open)
     friend bool operator==(const UnstorableLine &, const UnstorableLine &) = default;
 };
 

@@ -10,6 +10,7 @@
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 
+#include <groupprojects.h>
 #include <scriptedprompts.h>
 #include <vberrorof.h>
 
@@ -139,4 +140,17 @@ TEST(SaveCheck, ANulIsRefusedByFileComponentAndLineAndNothingIsSaved)
     for (const LoadMessage &m : reopened.loadMessages)
         EXPECT_FALSE(m.text.contains(QLatin1String("binary"))) << m.toString().toStdString();
     EXPECT_EQ(reopened.ActiveVBProject()->VBComponents().Count(), components.Count());
+}
+
+// In a group, whose projects may each have a module of one name, the component is
+// named with its project.
+TEST(SaveCheck, ANulInAGroupNamesTheProjectToo)
+{
+    testsupport::TempDir dir;
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, testsupport::writeRemovalGroup(dir)));
+    CodeModule *code = vbe.VBProjects().Item(QStringLiteral("ProjB"))->VBComponents().Item(QStringLiteral("Mod1"))->CodeModule();
+    code->InsertLines(1, QString(QStringLiteral("' a") + QChar(0)));
+    EXPECT_EQ(unreadableList(unreadableLines(vbe)),
+              QStringLiteral("Mod1.bas, component ProjB - Mod1, line 2 (code line 1): ' a<NUL>"));
 }
