@@ -10,6 +10,7 @@
 #include <runtime/format.h>
 #include <runtime/strings.h>
 #include <runtime/textcodec.h>
+#include <runtime/vberror.h>
 
 #include <algorithm>
 #include <vector>
@@ -43,31 +44,46 @@ Result listForm(const QStringList &args, F f)
     }
 }
 
-Result leftRight(const QStringList &a, bool left)
+// A count, start or length the run-time refuses (below its range, or no
+// number at all) is a script error naming the function, as VB raises its
+// error 5 or 13 there; the value is empty.
+template <class F>
+Result raising(Engine &e, const char *name, F f)
+{
+    try {
+        return f();
+    } catch (const vb::VbError &error) {
+        e.ShowScriptError(QLatin1String(name) + QStringLiteral(": ") + error.description());
+        return QString();
+    }
+}
+
+Result leftRight(Engine &e, const QStringList &a, bool left)
 {
     if (a.size() != 2)
         return std::nullopt;
-    return listForm(a, [&] { return left ? vb::Left(a[0], whole(a[1])) : vb::Right(a[0], whole(a[1])); });
+    return raising(e, left ? "LEFT" : "RIGHT",
+                   [&] { return left ? vb::Left(a[0], whole(a[1])) : vb::Right(a[0], whole(a[1])); });
 }
 
-Result mid(const QStringList &a)
+Result mid(Engine &e, const QStringList &a)
 {
-    return listForm(a, [&] {
+    return raising(e, "MID", [&] {
         return a.size() == 2 ? vb::Mid(a[0], whole(a[1])) : vb::Mid(a[0], whole(a[1]), whole(a[2]));
     });
 }
 
-Result inStr(const QStringList &a)
+Result inStr(Engine &e, const QStringList &a)
 {
-    return listForm(a, [&] {
+    return raising(e, "INSTR", [&] {
         const int at = a.size() == 2 ? vb::InStr(1, a[0], a[1]) : vb::InStr(whole(a[0]), a[1], a[2]);
         return QString::number(at);
     });
 }
 
-Result inStrRev(const QStringList &a)
+Result inStrRev(Engine &e, const QStringList &a)
 {
-    return listForm(a, [&] {
+    return raising(e, "INSTRREV", [&] {
         const int start = a.size() == 3 ? whole(a[2]) : -1;
         return QString::number(vb::InStrRev(a[0], a[1], start));
     });
@@ -90,7 +106,6 @@ Result replace(const QStringList &a)
 
 QString chr(const QString &code) { return vb::Chr(whole(code)); }
 QString asc(const QString &text) { return QString::number(vb::Asc(text)); }
-QString space(const QString &count) { return vb::Space(whole(count)); }
 QString len(const QString &text) { return QString::number(text.size()); }
 QString oemToChar(const QString &text) { return vb::OemToChar(text); }
 QString vbStr(const QString &text) { return BuildVbString(text, false); }
@@ -154,7 +169,6 @@ void registerTextBuiltins(Engine &e)
     registerOneText(e, "UCASE(", vb::UCase);
     registerOneText(e, "ASC(", asc);
     registerOneText(e, "CHR(", chr);
-    registerOneText(e, "SPACE(", space);
     registerOneText(e, "OEMTOCHAR(", oemToChar);
     registerOneText(e, "CLST(", ConvertLinesToList);
     registerOneText(e, "SORT(", SortLines);
@@ -165,11 +179,17 @@ void registerTextBuiltins(Engine &e)
     const auto list = [&e](const char *name, Result (*f)(const QStringList &)) {
         e.registerBuiltin(QLatin1String(name), ArgForm::List, [f](Engine &, const QStringList &a) { return f(a); });
     };
-    list("LEFT(", [](const QStringList &a) { return leftRight(a, true); });
-    list("RIGHT(", [](const QStringList &a) { return leftRight(a, false); });
-    list("MID(", mid);
-    list("INSTR(", inStr);
-    list("INSTRREV(", inStrRev);
+    e.registerBuiltin(QStringLiteral("SPACE("), ArgForm::One, [](Engine &engine, const QStringList &a) {
+        return raising(engine, "SPACE", [&] { return vb::Space(whole(a.value(0))); });
+    });
+    const auto counted = [&e](const char *name, Result (*f)(Engine &, const QStringList &)) {
+        e.registerBuiltin(QLatin1String(name), ArgForm::List, f);
+    };
+    counted("LEFT(", [](Engine &engine, const QStringList &a) { return leftRight(engine, a, true); });
+    counted("RIGHT(", [](Engine &engine, const QStringList &a) { return leftRight(engine, a, false); });
+    counted("MID(", mid);
+    counted("INSTR(", inStr);
+    counted("INSTRREV(", inStrRev);
     list("STRCOMP(", strComp);
     list("REPLACE(", replace);
 }

@@ -94,12 +94,30 @@ bool Engine::runPieces(const QStringList &pieces)
         }
         ++i;
     }
+    reportUnfinishedBlocks();
+    return true;
+}
+
+void Engine::reportUnfinishedBlocks()
+{
+    const QList<TranslatorState::OpenBlock> &open = m_st.translator.openBlocks;
     if (m_st.iJumpState > 0) {
         QString label = m_st.sJumpLabel;
         label.remove(kLabelMark);
-        ShowScriptError(QStringLiteral("Label ") + label + QStringLiteral(" not found"));
+        // "_I" & d: the End If (or loop end) of the block at depth d.
+        QString digits = label.startsWith(QLatin1String("_I")) ? label.mid(2) : QString();
+        if (digits.endsWith(u':'))
+            digits.chop(1);
+        bool isDepth = false;
+        const int depth = digits.toInt(&isDepth);
+        if (isDepth && depth >= 1 && depth <= open.size())
+            ShowScriptError(openBlockMessage(open[depth - 1]));
+        else
+            ShowScriptError(QStringLiteral("Label ") + label + QStringLiteral(" not found"));
+        return;
     }
-    return true;
+    if (!open.isEmpty() && m_st.iDepth == 0)
+        ShowScriptError(openBlockMessage(open.last()));
 }
 
 void Engine::ShowScriptError(const QString &message)

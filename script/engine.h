@@ -178,6 +178,11 @@ public:
     // StopMe: the run ends before its next record.
     void StopMe() { m_st.bStop = true; }
 
+    // At the end of a script: reports a jump whose label was never found
+    // (naming the If or loop left open when the label is the translator's
+    // own), else a block the script left open. For the runners.
+    void reportUnfinishedBlocks();
+
     // --- Services for statements and built-ins ------------------------------
     bool EvaluateExpression(const QString &text);
     QString EvaluateOperand(QString &text);

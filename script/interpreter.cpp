@@ -298,8 +298,13 @@ void Engine::storeDefinition(Run &run, const Record &r)
     if (upper != QLatin1String("END SUB:"))
         return;
     run.defining = false;
-    if (m_st.translator.ifDepth != 0)
-        ShowScriptError(QStringLiteral("End If operator is not found."));
+    if (m_st.translator.ifDepth != 0) {
+        // Named once here, not again at the end of the script.
+        QList<TranslatorState::OpenBlock> &open = m_st.translator.openBlocks;
+        ShowScriptError(open.isEmpty() ? QStringLiteral("End If operator is not found.")
+                                       : QStringLiteral("End If operator is not found. ") + openBlockMessage(open.last()));
+        open.clear();
+    }
     if (m_st.translator.loopDepth != 0)
         ShowScriptError(QStringLiteral("Next or Wend operators are not found."));
     run.restartMark = run.code.mark(); // the text is built at the first jump back

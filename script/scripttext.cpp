@@ -77,6 +77,44 @@ bool dropsBlank(QStringView done, QChar next)
     return dropAfterOp || (isOperatorChar(next) && !(next == u'(' && keepsBlankBeforeBracket(done)));
 }
 
+// A hexadecimal or octal literal with the Long suffix ("&HFFFF&") standing
+// at `at`: its length, and its value as a 32-bit integer in `value`; 0 when
+// there is none. Without the suffix "&HFFFF" is an Integer (-1), which the
+// operand reading does; the suffix makes it 65535.
+qsizetype longRadixLiteral(QStringView in, qsizetype at, qint32 &value)
+{
+    // It stands where an operand begins ("x=&HFF&", "(&HFF&"), not after a
+    // name or a literal ("a&HFF&b" joins three operands).
+    const auto opensOperand = [](QChar c) { return c == u'\t' || c == u',' || (isOperatorChar(c) && c != u'&' && c != u')'); };
+    const auto endsOperand = [](QChar c) { return c == u'\t' || c == u',' || (isOperatorChar(c) && c != u'&' && c != u'('); };
+    if (at + 3 >= in.size() || in[at] != u'&' || (at > 0 && !opensOperand(in[at - 1])))
+        return 0;
+    const QChar marker = in[at + 1].toUpper();
+    const int radix = marker == u'H' ? 16 : marker == u'O' ? 8 : 0;
+    if (radix == 0)
+        return 0;
+    quint64 n = 0;
+    qsizetype i = at + 2;
+    for (; i < in.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        const int d = (c >= u'0' && c <= u'9') ? c - u'0'
+            : (c >= u'a' && c <= u'f')         ? c - u'a' + 10
+            : (c >= u'A' && c <= u'F')         ? c - u'A' + 10
+                                               : radix;
+        if (d >= radix)
+            break;
+        n = n * quint64(radix) + quint64(d);
+        if (n > 0xFFFFFFFFull)
+            return 0;
+    }
+    if (i == at + 2 || i >= in.size() || in[i] != u'&')
+        return 0;
+    if (i + 1 < in.size() && !endsOperand(in[i + 1]))
+        return 0; // "&H1F&x": the "&" joins an operand
+    value = qint32(quint32(n));
+    return i + 1 - at;
+}
+
 } // namespace
 
 // One pass into a new text. The first and the last character are
@@ -105,6 +143,12 @@ NormalizeResult normalizeScriptText(QString &code)
             if (c == u'\'') {
                 const qsizetype tab = in.indexOf(u'\t', i);
                 i = tab < 0 ? in.size() : tab;
+                continue;
+            }
+            qint32 value = 0;
+            if (const qsizetype length = longRadixLiteral(in, i, value); length > 0) {
+                t += QString::number(value);
+                i += length;
                 continue;
             }
             if (c == u'=' && in.mid(i + 1, 2) == u"[[") {

@@ -4,6 +4,7 @@
 #include "scripttext.h"
 
 #include <algorithm>
+#include <utility>
 #include <runtime/strings.h>
 
 namespace script {
@@ -329,6 +330,8 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
         return true;
     }
     if (u.startsWith(QLatin1String("END IF"))) {
+        if (!m_state.openBlocks.isEmpty())
+            m_state.openBlocks.removeLast();
         if (--m_state.ifDepth >= 0) {
             call.chunk += kEndIfRecord + marker(QStringLiteral("_I") + d);
         } else {
@@ -438,8 +441,13 @@ bool Translator::classifyIf(Call &call, QString &statement, Scan &scan, const QS
         tail = QStringLiteral(":");
     }
     if (tail.size() < 2) {
-        if (!scan.elseIf)
+        if (!scan.elseIf) {
             ++m_state.ifDepth;
+            TranslatorState::OpenBlock opened = std::exchange(m_state.pendingLoop, {});
+            if (opened.statement.isEmpty())
+                opened = {dropFinalColon(trimBlanks(statement)), QStringLiteral("End If")};
+            m_state.openBlocks.append(opened);
+        }
         call.chunk += makeRecord(0, 0, statement)
             + nested(QStringLiteral("GO _I") + QString::number(m_state.ifDepth) + u':');
         return true;
@@ -478,6 +486,7 @@ bool Translator::classifyLoops(Call &call, QString &statement, const QString &u)
             return true;
         }
         openLoop();
+        m_state.pendingLoop = {dropFinalColon(trimBlanks(statement)), QStringLiteral("Wend")};
         call.pushBack(loopLabel(0) + QStringLiteral(":IF ") + dropFinalColon(cond) + QStringLiteral(" THEN:"));
         return true;
     }
@@ -513,6 +522,7 @@ bool Translator::classifyFor(Call &call, const QString &statement)
     const QString v = start.left(eq);
     const QString op = step.startsWith(u'-') ? QStringLiteral(">=") : QStringLiteral("<=");
     const QString head = loopLabel(0), test = loopLabel(0, true);
+    m_state.pendingLoop = {dropFinalColon(trimBlanks(statement)), QStringLiteral("Next")};
     // FOR(v,b,c) checks once that the loop runs over numbers (see FOR in
     // the statements): a text counter would never reach its end.
     call.pushBack(start + QStringLiteral(":FOR(") + v + u',' + limit + u',' + step + QStringLiteral("):GOTF ") + test
@@ -537,6 +547,14 @@ void Translator::classifyPlain(Call &call, const QString &statement, const Scan 
         return;
     }
     call.chunk += makeRecord(scan.assignPos, scan.bracketPos, statement);
+}
+
+QString openBlockMessage(const TranslatorState::OpenBlock &block)
+{
+    const QString kind = block.closer == QLatin1String("End If") ? QStringLiteral("Block If")
+        : block.closer == QLatin1String("Next")                   ? QStringLiteral("For")
+                                                                   : QStringLiteral("While");
+    return kind + QStringLiteral(" without ") + block.closer + QStringLiteral(": ") + block.statement;
 }
 
 } // namespace script

@@ -18,9 +18,20 @@ struct TranslatorState {
     int loopDepth = 0;   // w
     int loopNumber = 0;  // k of the last loop begun (every loop gets its own)
     QList<int> loopStack; // k of each open loop, innermost last
+    // The statement that opened each block of ifDepth (an If, or the loop
+    // whose test is one), innermost last, and what closes it.
+    struct OpenBlock {
+        QString statement;
+        QString closer; // "End If", "Next", "Wend"
+    };
+    QList<OpenBlock> openBlocks;
+    OpenBlock pendingLoop; // the loop whose test is the next block If
 
     void reset() { *this = TranslatorState{}; }
 };
+
+// The message for a block left open: "Block If without End If: If x>1 Then".
+QString openBlockMessage(const TranslatorState::OpenBlock &block);
 
 inline constexpr int kMaxSelectDepth = 20;
 

@@ -188,8 +188,7 @@ void WizardRunner::restart(Pass &pass)
 
 void WizardRunner::reportMissingLabel()
 {
-    const QString label = m_engine.state().sJumpLabel.mid(1); // without its marker
-    m_engine.ShowScriptError(QStringLiteral("Label ") + label + QStringLiteral(" not found"));
+    m_engine.reportUnfinishedBlocks(); // names an If left without its End If
 }
 
 } // namespace workshop

@@ -47,6 +47,19 @@ TEST(NumberBuiltins, HexAndOctalLiteralsAsArguments)
     });
 }
 
+// A hexadecimal literal is an Integer up to &HFFFF; the "&" suffix makes it a
+// Long, as in VB.
+TEST(NumberBuiltins, LongSuffixOfHexLiterals)
+{
+    EngineFixture f;
+    f.run("Dim a, b, c, d\na=&HFFFF&\nb=&HFFFF\nc=&H8000& + 1\nd=INT(&HFFFF&)");
+    EXPECT_EQ(f.value("A"), "65535");
+    EXPECT_EQ(f.value("B"), "-1");
+    EXPECT_EQ(f.value("C"), "32769");
+    EXPECT_EQ(f.value("D"), "65535");
+    EXPECT_TRUE(f.box.texts.isEmpty()) << f.box.texts.join(u'|').toStdString();
+}
+
 TEST(NumberBuiltins, Dates)
 {
     expectCases({

@@ -41,8 +41,6 @@ TEST(TextBuiltins, OneArgumentFunctions)
         {"CHR(256)", ""},
         {"CHR(-1)", ""},
         {"SPACE(3)", "   "},
-        {"SPACE(-1)", ""},
-        {"SPACE(\"x\")", ""},
         {"CSTR(007)", "007"},
         {"STEP(2)", "2"},
         {"OEMTOCHAR(CHR(130))", "\u00e9"},
@@ -57,18 +55,15 @@ TEST(TextBuiltins, ListFunctions)
         {"MID(S,3,2)", "cd"},
         {"MID(S)", "abcdef"},
         {"MID(S,N)", "bcdef"},   // 2.5 rounds to even: 2
-        {"MID(S,0)", "abcdef" + SEP + "0"},
         {"MID(S,9)", ""},
         {"LEFT(S,2)", "ab"},
         {"LEFT(S,99)", "abcdef"},
-        {"LEFT(S,-1)", "abcdef" + SEP + "-1"},
         {"RIGHT(S,2)", "ef"},
         {"LEFT(S,1,2)", "abcdef" + SEP + "1" + SEP + "2", "Bad parameters"},
         {"INSTR(T,\"c\")", "3"},
         {"INSTR(4,T,\"c\")", "6"},
         {"INSTR(T,\"C\")", "0"},
         {"INSTR(2,T,\"\")", "2"},
-        {"INSTR(0,T,\"c\")", "0" + SEP + "abcabc" + SEP + "c"},
         {"INSTRREV(T,\"b\")", "5"},
         {"INSTRREV(T,\"b\",4)", "2"},
         {"INSTRREV(T,\"b\",9)", "0"},
@@ -80,6 +75,30 @@ TEST(TextBuiltins, ListFunctions)
         {"REPLACE(U,\"\",\"x\")", "a-b-c"},
         {"REPLACE(U,\"-\")", "a-b-c" + SEP + "-", "Bad parameters"},
         {"REPLACE(U,\"B\",\"x\")", "a-b-c"},
+    });
+}
+
+// A count, start or length that VB refuses (error 5), or one that is no
+// number (error 13), is a script error naming the function; the value is
+// empty, not made of the arguments.
+TEST(TextBuiltins, RefusedCountsAndStartsAreErrorsNamingTheFunction)
+{
+    const QString invalid = QStringLiteral(": Invalid procedure call or argument");
+    expectCases({
+        {"LEFT(S,-1)", "", "LEFT" + invalid},
+        {"LEFT(\"abcdef\",-1)", "", "LEFT" + invalid},
+        {"RIGHT(S,-1)", "", "RIGHT" + invalid},
+        {"LEFT(S,\"x\")", "", "LEFT: Type mismatch"},
+        {"MID(S,0)", "", "MID" + invalid},
+        {"MID(S,2,-1)", "", "MID" + invalid},
+        {"INSTR(0,T,\"c\")", "", "INSTR" + invalid},
+        {"INSTRREV(T,\"b\",0)", "", "INSTRREV" + invalid},
+        {"SPACE(-1)", "", "SPACE" + invalid},
+        {"SPACE(\"x\")", "", "SPACE: Type mismatch"},
+        // in range: no error
+        {"LEFT(S,0)", ""},
+        {"MID(S,7)", ""},
+        {"SPACE(0)", ""},
     });
 }
 

@@ -153,6 +153,29 @@ TEST(Interpreter, LabelsAndJumps)
     });
 }
 
+// A block If or loop without its end names the statement that opened it and
+// what is missing, whether its condition held or not; never a label of the
+// translator's own.
+TEST(Interpreter, BlocksLeftOpenAreNamed)
+{
+    runCases({
+        {"If false without End If", "Dim x\nx=1\nIf x = 2 Then\n=\"in\"\n=\"after\"", "",
+         {"Block If without End If: If x=2 Then"}},
+        {"If true without End If", "Dim x\nx=1\nIf x=1 Then\n=\"in\"", "in", {"Block If without End If: If x=1 Then"}},
+        {"Else without End If", "Dim x\nx=1\nIf x=2 Then\n=\"a\"\nElse\n=\"b\"", "b",
+         {"Block If without End If: If x=2 Then"}},
+        {"the outer If of two", "Dim x\nx=1\nIf x=2 Then\nIf x=1 Then\n=\"a\"\nEnd If\n=\"b\"", "",
+         {"Block If without End If: If x=2 Then"}},
+        {"the End If closes the inner If", "Dim x\nx=1\nIf x=1 Then\nIf x=3 Then\n=\"a\"\nEnd If\n=\"b\"", "b",
+         {"Block If without End If: If x=1 Then"}},
+        {"While without Wend", "Dim i\ni=5\nWhile i<3\ni=i+1", "", {"While without Wend: While i<3"}},
+        {"For without Next", "Dim i\nFor i=1 To 3\n=i", "1", {"For without Next: For i=1 To 3"}},
+        {"closed blocks", "Dim x\nx=1\nIf x=2 Then\n=\"a\"\nEnd If\nWhile x<3\nx=x+1\nWend\n=x", "3"},
+        {"inside a Sub, named once", "Sub S()\nIf 1=1 Then\n=\"a\"\nEnd Sub\n=\"b\"", "b",
+         {"End If operator is not found. Block If without End If: If 1=1 Then"}},
+    });
+}
+
 // Jumps back find their labels in the code as it stands: after a Sub
 // definition has changed the code and in a later run with other code.
 TEST(Interpreter, JumpsBackFollowChangedCode)

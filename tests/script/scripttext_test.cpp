@@ -82,6 +82,16 @@ TEST(NormalizeScriptText, Cases)
         {"quote and comment inside a text block", "t =[[ a " + Q + " b" + TAB + "' c ]] & x",
          "t=[[ a " + Q + " b" + TAB + "' c ]]&x:"},
         {"a text block first is not seen", "=[[a = b]]", "=[[a=b]]:"},
+        // "&" after a hexadecimal or octal literal makes it a Long
+        {"a Long hex literal", "x = &HFFFF&", "x=65535:"},
+        {"an Integer hex literal stays", "x=&HFFFF", "x=&HFFFF:"},
+        {"a Long octal literal in brackets", "x=(&o17& + 1)", "x=(15+1):"},
+        {"all 32 bits as a Long", "x=&HFFFFFFFF&", "x=-1:"},
+        {"too many digits stay", "x=&H1FFFFFFFF&", "x=&H1FFFFFFFF&:"},
+        {"an argument", "x=MID(s,&H2&,1)", "x=MID(s,2,1):"},
+        {"operands joined by &", "x=a&HFF&b", "x=a&HFF&b:"},
+        {"joined to a literal", "x=" + Q + "a" + Q + "&HFF&" + Q + "b" + Q, "x=" + Q + "a" + Q + "&HFF&" + Q + "b" + Q + ":"},
+        {"in a string", "s=" + Q + "&HFF&" + Q, "s=" + Q + "&HFF&" + Q + ":"},
     };
     for (const NormCase &c : cases) {
         SCOPED_TRACE(c.what);

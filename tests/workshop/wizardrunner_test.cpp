@@ -220,6 +220,8 @@ TEST(WizardRunner, JumpsAcrossFragments)
          {"CODE{", "<% Dim n", "again: %>", "<%", "n = n + 1", "If n < 3 Then GoTo again", "%>", "<%=n%>", "}"},
          "3\r\n", {}},
         {"GOTO to nowhere", {"CODE{", "<% GoTo nowhere %>", "x", "}"}, "", {"Label NOWHERE: not found"}},
+        {"an If without its End If is named", {"CODE{", "<% Dim x", "If x = 1 Then", "x = 2 %>", "x", "}"}, "",
+         {"Block If without End If: If x=1 Then"}},
         {"after a Sub the re-scan starts below its End Sub",
          {"CODE{", "<% Dim n", "Sub S()", "n = n + 1", "End Sub %>", "<% again: %>", "t", "<% Call S()",
           "If n < 3 Then GoTo again", "%><%=n%>", "}"},
