@@ -9,6 +9,7 @@
 
 #include "../loadproblems.h"
 #include "../projectfiles.h"
+#include "../projectnames.h"
 
 #include <runtime/paths.h>
 #include <runtime/prompts.h>
@@ -228,9 +229,8 @@ bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects)
         status(QStringLiteral("Not saved."));
         return false;
     }
-    QStringList written;
-    for (const QString &file : saved.written)
-        written << QFileInfo(file).fileName();
+    // A file name that two projects hold names its project too.
+    const QStringList written = distinctFileNames(vbe.VBProjects(), saved.written);
     markEditorsSaved();
     status(written.isEmpty() ? QStringLiteral("Nothing to save: no file has changed since it was saved.")
                              : QStringLiteral("Saved %1.").arg(written.join(QLatin1String(", "))));
