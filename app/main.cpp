@@ -47,8 +47,9 @@ void clickStandardButton(vbide::VBE &vbe, const QString &caption)
 }
 
 // As a user would in the navigator: list the whole project, choose the
-// component in the combo, then the procedure whose entry names it.
-void chooseInNavigator(const QString &component, const QString &procedure)
+// component in the combo, then the procedure whose entry names it. Why that
+// could not be done; "" when it was.
+QString chooseInNavigator(const QString &component, const QString &procedure)
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         auto *scope = top->findChild<QAbstractButton *>(QStringLiteral("optProj"));
@@ -59,7 +60,7 @@ void chooseInNavigator(const QString &component, const QString &procedure)
         scope->click();
         const int item = combo->findText(component);
         if (item < 0)
-            return;
+            return QStringLiteral("--show: the navigator lists no component %1").arg(component);
         combo->setCurrentIndex(item);
         Q_EMIT combo->activated(item); // what a choice in the drop-down list reports
         QAbstractItemModel *entries = list->model();
@@ -67,11 +68,12 @@ void chooseInNavigator(const QString &component, const QString &procedure)
             const QModelIndex entry = entries->index(row, 0);
             if (entry.data().toString().contains(QStringLiteral(" ") + procedure + QStringLiteral("("))) {
                 list->setCurrentIndex(entry);
-                return;
+                return {};
             }
         }
-        return;
+        return QStringLiteral("--show: the navigator lists no procedure %1 in %2").arg(procedure, component);
     }
+    return QStringLiteral("--show: the navigator is not open");
 }
 
 // The main window with the other visible top-level windows drawn over it where they are.
@@ -161,6 +163,27 @@ void reportUnreadableSettings(bool showMessage)
         QTimer::singleShot(0, [text] { vb::MsgBox(text, vb::vbExclamation); });
 }
 
+const char *const Usage =
+    "usage: tolvan [PROJECT] [--addin DIR] [--screenshot FILE [--show COMPONENT.PROCEDURE]] [--external]\n";
+
+// Why the arguments cannot be run ("" when they can), as the other tools say it.
+QString badArguments(CommandLine &line, const QStringList &args)
+{
+    QCommandLineParser &parser = line.parser;
+    if (!parser.parse(args))
+        return parser.errorText();
+    if (parser.positionalArguments().size() > 1)
+        return QStringLiteral("one project only, not also %1").arg(parser.positionalArguments().at(1));
+    if (!parser.isSet(line.show))
+        return {};
+    if (!parser.isSet(line.shot))
+        return QStringLiteral("--show chooses a procedure for the screenshot: it needs --screenshot FILE");
+    const QString target = parser.value(line.show);
+    if (target.section(u'.', 0, 0).isEmpty() || target.section(u'.', 1).isEmpty())
+        return QStringLiteral("--show takes COMPONENT.PROCEDURE, not \"%1\"").arg(target);
+    return {};
+}
+
 bool asksForHelp(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -189,7 +212,10 @@ int main(int argc, char **argv)
     const QCommandLineOption &shot = line.shot;
     const QCommandLineOption &show = line.show;
     const QCommandLineOption &external = line.external;
-    parser.process(app);
+    if (const QString bad = badArguments(line, QApplication::arguments()); !bad.isEmpty()) {
+        std::fprintf(stderr, "tolvan: %s\n%s", qPrintable(bad), Usage);
+        return 2;
+    }
     const vb::App::PathChoice folder = vb::App::choosePath(parser.value(line.addin),
                                                            qEnvironmentVariable("TOLVAN_ADDIN"));
     if (!folder.message.isEmpty())
@@ -232,8 +258,14 @@ int main(int argc, char **argv)
         const QString target = parser.value(show);
         QTimer::singleShot(300, &window, [&window, &vbe, file, target] {
             clickStandardButton(vbe, QStringLiteral("Tolvan"));
-            if (target.contains(u'.'))
-                chooseInNavigator(target.section(u'.', 0, 0), target.section(u'.', 1));
+            if (!target.isEmpty()) {
+                if (const QString why = chooseInNavigator(target.section(u'.', 0, 0), target.section(u'.', 1));
+                    !why.isEmpty()) {
+                    tellOnStderr(why + QStringLiteral("; no screenshot was written"));
+                    QCoreApplication::exit(2);
+                    return;
+                }
+            }
             QTimer::singleShot(300, &window, [&window, file] {
                 saveScreenshot(window, file);
                 std::printf("Screenshot: %s\n", qPrintable(file));

@@ -484,6 +484,40 @@ QString distinctComponentName(vbide::VBE &vbe, const vbide::VBComponent &c)
     return shown + QChar(shown == project.Name() ? u'.' : u':') + c.Name();
 }
 
+// The names that choose each component named COMPONENT in any open project.
+QStringList namesThatWork(vbide::VBE &vbe, const QString &component)
+{
+    QStringList named;
+    for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
+        if (const vbide::VBComponent *c = vbe.VBProjects().Item(i)->VBComponents().find(component))
+            named << distinctComponentName(vbe, *c);
+    return named;
+}
+
+// Why nothing of that name was found, with the names that would choose one.
+QString noComponentMessage(vbide::VBE &vbe, const QString &name)
+{
+    const qsizetype end = projectEnd(name);
+    const QString component = name.mid(end + 1);
+    const QStringList named = namesThatWork(vbe, component);
+    const QString where = vbe.VBProjects().Count() > 1 ? QStringLiteral("any project of the group")
+                                                        : QStringLiteral("the project");
+    if (end >= 0 && vbide::projectsNamed(vbe.VBProjects(), name.left(end)).empty()) {
+        QStringList projects;
+        for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
+            projects << vbide::distinctProjectName(vbe.VBProjects(), *vbe.VBProjects().Item(i));
+        const QString found = named.isEmpty() ? QStringLiteral("no project has a component %1; the projects are %2")
+                                                    .arg(component, projects.join(QLatin1String(", ")))
+                                              : QStringLiteral("name one of %1").arg(named.join(QLatin1String(", ")));
+        return QStringLiteral("no open project is named %1: %2\n").arg(name.left(end), found);
+    }
+    if (named.isEmpty())
+        return QStringLiteral("no component %1 in %2\n").arg(name, where);
+    return QStringLiteral("no component %1 in %2: name one of %3\n")
+        .arg(name, end >= 0 ? QStringLiteral("the project %1").arg(name.left(end)) : where,
+             named.join(QLatin1String(", ")));
+}
+
 // Selects a component of any project of the group, as a click in the project
 // explorer does: its project becomes the active one. A name that two projects
 // hold is refused, with the names that tell them apart.
@@ -491,9 +525,7 @@ bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
 {
     const std::vector<vbide::VBComponent *> found = componentsNamed(vbe, name);
     if (found.empty()) {
-        const QString where = vbe.VBProjects().Count() > 1 ? QStringLiteral("any project of the group")
-                                                            : QStringLiteral("the project");
-        write(err, QStringLiteral("no component %1 in %2\n").arg(name, where));
+        write(err, noComponentMessage(vbe, name));
         return false;
     }
     if (found.size() > 1) {
@@ -770,9 +802,10 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
         return ScriptCliBadArguments;
     // A project the wizard removes goes with its unsaved changes; a save would miss them.
     QStringList dropped;
-    vbe.VBProjects().removalCheck = [&dropped](vbide::VBProject &project) {
+    vbe.VBProjects().removalCheck = [&dropped, &vbe](vbide::VBProject &project) {
         if (const QStringList files = vbide::unsavedFiles(project); !files.isEmpty())
-            dropped << QStringLiteral("%1 (%2)").arg(project.Name(), files.join(QLatin1String(", ")));
+            dropped << QStringLiteral("%1 (%2)").arg(vbide::distinctProjectName(vbe.VBProjects(), project),
+                                                     files.join(QLatin1String(", ")));
         return true;
     };
     QIODevice &log = options.log.isEmpty() ? err : streamed ? static_cast<QIODevice &>(logStream) : logFile;

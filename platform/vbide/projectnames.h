@@ -3,6 +3,7 @@
 // may bear one name (two project files that say the same Name=); their files
 // tell them apart then.
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -27,7 +28,15 @@ QString distinctProjectName(const VBProjects &projects, const VBProject &project
 bool projectNameClashes(const VBProjects &projects, const VBProject &project);
 
 // The open projects a text names: by name or project file name (any case), or
-// by the project file's path (as given, or relative to the working folder).
+// by the project file's path, either separator: full, relative to the working
+// folder, or relative to the group file's folder as the group file names it.
 std::vector<VBProject *> projectsNamed(const VBProjects &projects, const QString &text);
+
+// The names files of open projects are shown by: each its file name; where
+// another file of the open projects bears that name too (a project file, a
+// component's file or binary companion; a file two projects share is one),
+// followed by its project as distinctProjectName shows it:
+// "mMain.bas (pPinTestTabs6.vbp)".
+QStringList distinctFileNames(const VBProjects &projects, const QStringList &paths);
 
 } // namespace vbide

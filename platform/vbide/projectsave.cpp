@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 namespace vbide {
 namespace {
@@ -224,16 +225,22 @@ void leaveOutUnchangedNames(std::vector<ProjectSave> &plans)
     }
 }
 
-// Adds the path (with "(deleted)" when it is gone, or where it leads when it became a
-// link) when the file is no longer as this session last read or wrote it.
+const QLatin1String NowAFolder(" (now a folder)");
+
+// Adds the path (with "(deleted)" when it is gone, "(now a folder)" when a folder took
+// its name, or where it leads when it became a link) when the file is no longer as this
+// session last read or wrote it.
 void noteChanged(const QString &path, const std::optional<vb::FileStamp> &had, QStringList &changed,
                  const QString &ledWhenRead = {})
 {
     if (!had || !vb::changedSince(path, *had))
         return;
     QString shown = path;
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         shown += QStringLiteral(" (deleted)");
+    else if (info.isDir() && !info.isSymLink())
+        shown += NowAFolder;
     else if (const QString to = newLink(path, ledWhenRead); !to.isEmpty())
         shown += QStringLiteral(" (now a link to \"%1\")").arg(to);
     if (!changed.contains(shown))
@@ -264,6 +271,13 @@ bool overwritesChanged(const std::vector<ProjectSave> &plans, const SaveOptions 
     const QStringList changed = changedElsewhere(plans);
     if (changed.isEmpty())
         return true;
+    // No answer could write over a folder: the save is refused, not asked about.
+    QStringList folders;
+    std::copy_if(changed.cbegin(), changed.cend(), std::back_inserter(folders),
+                 [](const QString &file) { return file.endsWith(NowAFolder); });
+    if (!folders.isEmpty())
+        vb::raiseError(75, QStringLiteral("a folder now has the name of a file to save: %1")
+                               .arg(folders.join(QLatin1String(", "))));
     if (!options.overwriteChanged)
         vb::raiseError(75, QStringLiteral("changed on disk since they were read or saved: %1")
                                .arg(changed.join(QLatin1String(", "))));

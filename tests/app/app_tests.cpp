@@ -140,3 +140,44 @@ TEST(App, FindsItsAddInFolderFromAnyWorkingFolder)
                 && out.contains(QStringLiteral("share/tolvan/addin")))
         << out.toStdString();
 }
+
+// Arguments that cannot be run are said with the usage, exit 2, as tolvan-script and
+// tolvan-inspect do; a --show that chooses nothing is said too and writes no screenshot.
+TEST(App, BadArgumentsAreSaidWithTheUsage)
+{
+    testsupport::TempDir config;
+    const QString sample = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
+    const QString shot = config.file(QStringLiteral("shot.png"));
+    struct Case {
+        const char *what;
+        QStringList args;
+        QString said;
+        bool usage;
+    };
+    const Case cases[] = {
+        {"an unknown option", {"--frob"}, "tolvan: Unknown option 'frob'.", true},
+        {"--show without --screenshot", {sample, "--show", "modMain.Main"}, "tolvan: --show chooses a procedure", true},
+        {"--show without a procedure", {sample, "--screenshot", shot, "--show", "modMain"},
+         "tolvan: --show takes COMPONENT.PROCEDURE, not \"modMain\"", true},
+        {"two projects", {sample, sample}, "tolvan: one project only", true},
+        {"a component the navigator does not list", {sample, "--screenshot", shot, "--show", "nosuch.proc"},
+         "tolvan: --show: the navigator lists no component nosuch; no screenshot was written", false},
+        {"a procedure the component lacks", {sample, "--screenshot", shot, "--show", "modMain.nosuch"},
+         "tolvan: --show: the navigator lists no procedure nosuch in modMain; no screenshot was written", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TOLVAN_APP), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(c.said)) << err.toStdString();
+        EXPECT_EQ(err.contains(QStringLiteral("usage: tolvan [PROJECT]")), c.usage) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(shot));
+    }
+}

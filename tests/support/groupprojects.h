@@ -70,4 +70,38 @@ inline QString writeRemovalGroup(const TempDir &dir)
                      "VBGROUP 5.0\r\nProject=ProjA\\ProjA.vbp\r\nStartupProject=ProjB\\ProjB.vbp\r\n");
 }
 
+// Two project files that both say Name="CodeViewer" (an older copy of a project kept
+// beside the newer one), each with a module mMain.bas and a class CodeInfoCV.cls of its
+// own, in one group as VB6 writes it: v6\codeviewer.vbp (the startup project) and
+// v5\vb5codeviewer.vbp. Returns G.vbg's path.
+inline QString writeSameNameGroup(const TempDir &dir)
+{
+    const QByteArray vbp = "Type=Exe\r\n"
+                           "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\WINDOWS\\system32\\"
+                           "stdole2.tlb#OLE Automation\r\n"
+                           "Module=mMain; mMain.bas\r\n"
+                           "Class=CodeInfoCV; CodeInfoCV.cls\r\n"
+                           "Startup=\"Sub Main\"\r\n"
+                           "Title=\"CodeViewer\"\r\n"
+                           "Name=\"CodeViewer\"\r\n"
+                           "MajorVer=1\r\nMinorVer=0\r\nRevisionVer=0\r\n";
+    for (const char *folder : {"v6", "v5"}) {
+        const QByteArray which(folder);
+        dir.write(QLatin1String(folder) + QStringLiteral("/mMain.bas"),
+                  "Attribute VB_Name = \"mMain\"\r\nOption Explicit\r\n' " + kStrasse + " " + which + "\r\n"
+                  "Sub Main()\r\n    Debug.Print \"" + which + "\"\r\nEnd Sub\r\n");
+        dir.write(QLatin1String(folder) + QStringLiteral("/CodeInfoCV.cls"),
+                  "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\n  Persistable = 0  'NotPersistable\r\n"
+                  "  DataBindingBehavior = 0  'vbNone\r\n  DataSourceBehavior  = 0  'vbNone\r\n"
+                  "  MTSTransactionMode  = 0  'NotAnMTSObject\r\nEND\r\n"
+                  "Attribute VB_Name = \"CodeInfoCV\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+                  "Attribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\n"
+                  "Attribute VB_Exposed = False\r\nOption Explicit\r\n' " + which + "\r\n");
+    }
+    dir.write(QStringLiteral("v6/codeviewer.vbp"), vbp);
+    dir.write(QStringLiteral("v5/vb5codeviewer.vbp"), vbp);
+    return dir.write(QStringLiteral("G.vbg"),
+                     "VBGROUP 5.0\r\nStartupProject=v6\\codeviewer.vbp\r\nProject=v5\\vb5codeviewer.vbp\r\n");
+}
+
 } // namespace testsupport

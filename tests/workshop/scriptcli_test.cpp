@@ -650,7 +650,9 @@ TEST_F(ScriptCli, SelectTakesAComponentOfAnyProjectOfTheGroup)
          "the component mMain is in more than one project: name one of pTabs.mMain, pPin.mMain\n"},
         {"a name no project holds", {"--select", "cNope"}, 2, "", "no component cNope in any project of the group\n"},
         {"a project that is not open", {"--select", "pNone.mMain"}, 2, "",
-         "no component pNone.mMain in any project of the group\n"},
+         "no open project is named pNone: name one of pTabs.mMain, pPin.mMain\n"},
+        {"a component the named project lacks", {"--select", "pPin.cTab"}, 2, "",
+         "no component pPin.cTab in the project pPin: name one of pTabs.cTab\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -706,7 +708,13 @@ TEST_F(ScriptCli, SelectTellsTwoProjectsOfOneNameApartByTheirFiles)
         {"codeviewer.vbp:frmAbout", 0, dir.file("v6/") + "\r\n", ""},
         {"VB5CODEVIEWER.VBP.cTab", 0, dir.file("v5/") + "\r\n", ""},
         {"v6/codeviewer.vbp:mMain", 0, dir.file("v6/") + "\r\n", ""},
-        {"nothere.vbp:frmAbout", 2, "", "no component nothere.vbp:frmAbout in any project of the group\n"},
+        {"nothere.vbp:frmAbout", 2, "",
+         "no open project is named nothere.vbp: name one of codeviewer.vbp:frmAbout, vb5codeviewer.vbp:frmAbout\n"},
+        {"vb5codeviewer:frmAbout", 2, "",
+         "no open project is named vb5codeviewer: name one of codeviewer.vbp:frmAbout, vb5codeviewer.vbp:frmAbout\n"},
+        {"nothere.vbp:frmNone", 2, "",
+         "no open project is named nothere.vbp: no project has a component frmNone; the projects are "
+         "codeviewer.vbp, vb5codeviewer.vbp\n"},
     };
     const QString wasCurrent = QDir::currentPath();
     QDir::setCurrent(dir.path()); // for the relative path
@@ -716,6 +724,15 @@ TEST_F(ScriptCli, SelectTellsTwoProjectsOfOneNameApartByTheirFiles)
         EXPECT_EQ(r.exit, c.exit);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
+    }
+    // A path as the group file names it, either slash, from a folder that is not the group's.
+    QDir::setCurrent(dir.file("v6"));
+    for (const char *select : {"v5/vb5codeviewer.vbp:frmAbout", "v5\\vb5codeviewer.vbp:frmAbout",
+                               "V5\\VB5CODEVIEWER.VBP.cTab"}) {
+        SCOPED_TRACE(select);
+        const CliRun r = run(group, QString::fromLatin1(select));
+        EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, dir.file("v5/") + "\r\n");
     }
     QDir::setCurrent(wasCurrent);
     // Every name offered is taken, and each reaches another project.
@@ -1209,6 +1226,19 @@ TEST_F(ScriptCli, WithoutHomeTheAddInFolderIsFoundAsTheApplicationFindsIt)
     EXPECT_TRUE(help.out.contains("  " + buildData + "/\n")) << help.out.toStdString();
     EXPECT_TRUE(runExe({}).err.contains("  add-in folder: --home DIR, else the one TOLVAN_ADDIN names, else the first "
                                         "that exists of\n"));
+}
+
+// Where two projects of the group bear one name, the change a removal dropped names its
+// project by the project's file.
+TEST_F(ScriptCli, ARemovedProjectOfANameTwoProjectsBearIsNamedByItsFile)
+{
+    const QString group = testsupport::writeSameNameGroup(dir);
+    const CliRun run = runCli({"--project", group, "--save", "--home", AddIn,
+                               script("CODE{\r\n<% INSERTCODE(\"CodeInfoCV\", \"' inserted\", 2)\r\n"
+                                      "REMOVE(\"ACTIVEVBPROJECT\") %>removed\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err, "nothing was saved: the wizard removed projects with changes that were not saved, and a save "
+                       "would leave them out:\n  codeviewer.vbp (CodeInfoCV.cls)\n");
 }
 
 // A wizard that changes a module and then removes that module's project: --save cannot

@@ -1,6 +1,8 @@
 // The host's code window over a module with one very long line: opening the project with
 // that module's window shown and painted, and typing on another line of it (goal: a 4 MB
-// line opens in under a second; a typed character takes a few milliseconds at most).
+// line opens in under a second; a typed character takes a few milliseconds at most); and
+// over a module of 50,000 or 200,000 short lines (goal: at most 5 times the time for 4
+// times the lines).
 #include <vbide/addin.h>
 #include <vbide/codemodule.h>
 #include <vbide/codepane.h>
@@ -120,5 +122,62 @@ void BM_TypeBesideLongLine(benchmark::State &state)
     bench::showGoal(state, "a few ms a character at 4 MB");
 }
 BENCHMARK(BM_TypeBesideLongLine)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
+
+// A project whose one module holds `lines` lines of 12-line procedures, CR LF.
+QString writeManyLinesProject(const QString &folder, int lines)
+{
+    QFile module(folder + QStringLiteral("/modMany.bas"));
+    if (!module.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray text = "Attribute VB_Name = \"modMany\"\r\nOption Explicit\r\n";
+    for (int p = 0, written = 1; written < lines; ++p) {
+        const QByteArray name = "Work" + QByteArray::number(p);
+        const QByteArray body[] = {"' Procedure " + QByteArray::number(p),
+                                   "Public Function " + name + "(ByVal a As Long) As Long",
+                                   "    Dim i As Long, total As Long",
+                                   "    For i = 1 To a",
+                                   "        total = total + i * 2 ' stra\xDF" "e",
+                                   "    Next i",
+                                   "    If total > 100 Then Exit Function",
+                                   "    Debug.Print \"total: \"; total",
+                                   "    " + name + " = total",
+                                   "End Function",
+                                   "",
+                                   ""};
+        for (const QByteArray &line : body) {
+            if (written++ >= lines)
+                break;
+            text += line + "\r\n";
+        }
+    }
+    module.write(text);
+    module.close();
+    const QString vbp = folder + QStringLiteral("/Many.vbp");
+    QFile project(vbp);
+    if (!project.open(QIODevice::WriteOnly))
+        return {};
+    project.write("Type=Exe\r\nModule=modMany; modMany.bas\r\nName=\"Many\"\r\n");
+    return vbp;
+}
+
+void BM_OpenManyLinesModule(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const int lines = int(state.range(0));
+    const QString vbp = writeManyLinesProject(dir.path(), lines);
+    for (auto _ : state) {
+        vbide::VBE vbe;
+        vbide::AddInHost addIns(vbe);
+        vbide::IdeWindow window(vbe, addIns);
+        vbide::CodeEditor *editor = openAndShow(state, window, vbp);
+        if (!editor)
+            break;
+        if (editor->document()->blockCount() != lines)
+            state.SkipWithError("the window does not hold every line");
+    }
+    if (lines == 200000)
+        bench::showGoal(state, "at most 5x the time of 50,000 lines");
+}
+BENCHMARK(BM_OpenManyLinesModule)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

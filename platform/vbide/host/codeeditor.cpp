@@ -58,7 +58,7 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
     m_shown = moduleLines();
-    setPlainText(m_shown.lines.join(u'\n'));
+    fill(m_shown.lines.join(u'\n'));
     m_saved = m_shown;
     m_savedKnown = !pane->CodeModule()->isDirty();
     m_modified = !m_savedKnown;
@@ -94,6 +94,17 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
 }
 
 CodeEditor::~CodeEditor() = default;
+
+// The whole text in one insertion, with no undo step: setPlainText would then give every
+// line the widget's character format, one change a line (seconds for a module of 200,000
+// lines).
+void CodeEditor::fill(const QString &text)
+{
+    document()->setUndoRedoEnabled(false);
+    QTextCursor(document()).insertText(text);
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
+}
 
 void CodeEditor::markSaved()
 {

@@ -64,6 +64,7 @@ private:
         friend bool operator==(const Shown &, const Shown &) = default;
     };
     Shown moduleLines() const;
+    void fill(const QString &text);
     void replaceChangedLines(const QStringList &lines);
     void openOutsideStep(QTextCursor &edit);
     int longLineTouched(int first, int count) const;

@@ -7,6 +7,8 @@
 #include "shownname.h"
 #include "windowfit.h"
 
+#include "../projectnames.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,6 +80,7 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
         });
         d->explorer->appendProject(p);
         d->updateTitle();
+        d->showWindowTitles();
     });
     connect(&vbe.VBProjects(), &VBProjects::startProjectChanged, this, [this] {
         d->explorer->markStartProject();
@@ -85,7 +88,10 @@ IdeWindow::IdeWindow(VBE &vbe, AddInHost &addIns, QWidget *parent)
     });
     connect(&vbe.VBProjects(), &VBProjects::itemRemoved, this, [this] {
         d->explorer->scheduleRebuild();
-        QTimer::singleShot(0, this, [this] { d->updateTitle(); });
+        QTimer::singleShot(0, this, [this] {
+            d->updateTitle();
+            d->showWindowTitles();
+        });
     });
     connect(d->mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (d->syncing || !sub)
@@ -340,12 +346,8 @@ void IdeWindow::Impl::openWindow(Window *window)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->resize(620, 420);
         subWindows[window] = sub;
-        // A code window's title is marked while its text differs from the saved one.
         auto *editor = qobject_cast<CodeEditor *>(content);
-        auto showTitle = [window, sub, editor] {
-            sub->setWindowTitle(shownName(window->Caption())
-                                + (editor && editor->isModified() ? QStringLiteral(" *") : QString()));
-        };
+        auto showTitle = [this, window, sub] { showWindowTitle(window, sub); };
         showTitle();
         if (editor) {
             QObject::connect(editor, &CodeEditor::modifiedChanged, sub, showTitle);
@@ -367,6 +369,27 @@ void IdeWindow::Impl::openWindow(Window *window)
     if (opening)
         fitIntoWorkspace(sub);
     mdi->setActiveSubWindow(sub);
+}
+
+// The window's caption, its project named by its file where another project bears its
+// name; a code window's title is marked while its text differs from the saved one.
+void IdeWindow::Impl::showWindowTitle(Window *window, QMdiSubWindow *sub)
+{
+    QString title = window->Caption();
+    const VBComponent *c = componentOf(window);
+    const VBProject *p = c ? c->project() : nullptr;
+    const QString prefix = p ? p->Name() + QLatin1String(" - ") : QString();
+    if (p && title.startsWith(prefix) && projectNameClashes(vbe.VBProjects(), *p))
+        title.replace(0, prefix.size(), distinctProjectName(vbe.VBProjects(), *p) + QLatin1String(" - "));
+    auto *editor = qobject_cast<CodeEditor *>(sub->widget());
+    sub->setWindowTitle(shownName(title) + (editor && editor->isModified() ? QStringLiteral(" *") : QString()));
+}
+
+// A project added or removed may make two names one or part them.
+void IdeWindow::Impl::showWindowTitles()
+{
+    for (const auto &[window, sub] : subWindows)
+        showWindowTitle(window, sub);
 }
 
 // A window opening partly outside the workspace moves (and shrinks if need be) into it.

@@ -9,6 +9,7 @@
 
 #include "../loadproblems.h"
 #include "../projectfiles.h"
+#include "../projectnames.h"
 
 #include <runtime/paths.h>
 #include <runtime/prompts.h>
@@ -246,9 +247,8 @@ bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects, bool w
         status(QStringLiteral("Not saved."));
         return false;
     }
-    QStringList written;
-    for (const QString &file : saved.written)
-        written << QFileInfo(file).fileName();
+    // A file name that two projects hold names its project too.
+    const QStringList written = distinctFileNames(vbe.VBProjects(), saved.written);
     markEditorsSaved();
     if (group && !saveGroupAsked(written))
         return false;

@@ -54,6 +54,8 @@ struct IdeWindow::Impl {
     // Fits the explorer once the events waiting now are handled (many changes, one fit).
     void queueExplorerFit();
     void openWindow(Window *window);
+    void showWindowTitle(Window *window, QMdiSubWindow *sub);
+    void showWindowTitles();
     void fitIntoWorkspace(QMdiSubWindow *sub);
     QWidget *windowContent(Window *window);
     QWidget *designerContent(VBComponent *component);

@@ -188,6 +188,30 @@ TEST(ProjectSave, AFileChangedElsewhereSinceItWasReadIsNotOverwrittenUnasked)
     }
 }
 
+// A folder that took a module file's name is named so, and no Overwrite is offered that
+// could not write over it: the save is refused whole.
+TEST(ProjectSave, AFileThatBecameAFolderIsNamedSoAndNotOfferedForOverwrite)
+{
+    testsupport::TempDir dir;
+    Opened a(hosttest::copySample(dir));
+    a.change("modMain", QStringLiteral("' this instance's line"));
+    a.change("modFiles", QStringLiteral("' this instance's line"));
+    ASSERT_TRUE(QFile::remove(dir.file("Sample/modMain.bas")));
+    ASSERT_TRUE(QDir().mkdir(dir.file("Sample/modMain.bas")));
+    const QMap<QString, QByteArray> there = folderContents(dir.file("Sample"));
+
+    bool asked = false;
+    SaveOptions overwrite;
+    overwrite.overwriteChanged = [&](const QStringList &) { return asked = true; };
+    const vb::VbError e = testsupport::raisedError([&] { saveProjects({&a.project()}, overwrite); });
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
+    EXPECT_TRUE(e.description().contains(dir.file("Sample/modMain.bas (now a folder)"))) << e.what();
+    EXPECT_FALSE(e.description().contains("modFiles")) << e.what();
+    EXPECT_EQ(folderContents(dir.file("Sample")), there);
+}
+
 // Only the files a save writes are compared: another program's change to a file the
 // save leaves alone is no reason to ask.
 TEST(ProjectSave, ChangesElsewhereToFilesTheSaveDoesNotWriteAreNoConcern)

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QClipboard>
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <groupprojects.h>
 #include <vberrorof.h>
 
 using testsupport::errorOf;
@@ -314,4 +316,39 @@ TEST(ProjectNames, ProjectsOfOneNameAreToldApartByTheirFiles)
     }
     all.Remove(v5);
     EXPECT_EQ(distinctProjectName(all, *v6), "CodeViewer") << "no clash left";
+}
+
+// A project path as the group file names it (relative to the group's folder, either
+// slash, any case) finds its project from any working folder; and files of one name in
+// two projects are shown with their projects, a file both share without.
+TEST(ProjectNames, APathIsFoundAsTheGroupFileNamesIt)
+{
+    testsupport::TempDir dir;
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, testsupport::writeSameNameGroup(dir)));
+    VBProjects &all = vbe.VBProjects();
+    ASSERT_EQ(all.Count(), 2);
+    VBProject *v6 = all.Item(1);
+    VBProject *v5 = all.Item(2);
+    const QString wasCurrent = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath()); // not the group's folder
+    struct Case { const char *text; std::vector<VBProject *> want; };
+    const Case named[] = {
+        {"v5/vb5codeviewer.vbp", {v5}}, {"v5\\vb5codeviewer.vbp", {v5}}, {"V5\\VB5CodeViewer.VBP", {v5}},
+        {"v6/../v6/codeviewer.vbp", {v6}}, {"v7\\codeviewer.vbp", {}},
+    };
+    for (const Case &c : named) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(projectsNamed(all, QString::fromLatin1(c.text)), c.want);
+    }
+    EXPECT_EQ(projectsNamed(all, dir.file("v5/vb5codeviewer.vbp")), std::vector<VBProject *>{v5});
+    QDir::setCurrent(wasCurrent);
+
+    const QStringList files{dir.file("v5/mMain.bas"), dir.file("v6/CodeInfoCV.cls"), dir.file("v5/vb5codeviewer.vbp"),
+                            dir.file("elsewhere/notes.txt")};
+    EXPECT_EQ(distinctFileNames(all, files),
+              QStringList({"mMain.bas (vb5codeviewer.vbp)", "CodeInfoCV.cls (codeviewer.vbp)", "vb5codeviewer.vbp",
+                           "notes.txt"}));
+    all.closeProject(v5);
+    EXPECT_EQ(distinctFileNames(all, {dir.file("v6/mMain.bas")}), QStringList{"mMain.bas"}) << "no clash left";
 }
