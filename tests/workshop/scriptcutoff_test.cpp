@@ -9,6 +9,8 @@
 #include <qtprinters.h>
 #include <tempdir.h>
 
+#include <runtime/saverecord.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -281,6 +283,28 @@ TEST(ScriptCutOff, TheNextRunSettlesASaveAKillCutOffAndSaysSoOnce)
         const ScriptRun again = runScript({"--project", sample.vbp, "--home", AddIn, sample.wizard}, {}, {});
         EXPECT_EQ(again.err, QString()) << "said once";
     }
+}
+
+// A record cut short to its commit line, no anchor named, in the user's state folder:
+// tolvan-script starts, names it once, sets it aside and runs the wizard.
+TEST(ScriptCutOff, ARecordWithNoAnchorIsNamedOnceAndTheRunGoesOn)
+{
+    SampleCopy sample;
+    ASSERT_TRUE(vb::stateFolderProblem(true).isEmpty());
+    const QString place = vb::recordPlace(sample.dir.file("Tolvan.ini"));
+    QFile file(place);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("tolvan save record 2\npid 1\ncommit\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const ScriptRun run = runScript({"--project", sample.vbp, "--home", AddIn, sample.wizard}, {}, {});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count("it names no file its save was anchored at"), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("lines ")) << run.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(place + ".left"));
+    const ScriptRun again = runScript({"--project", sample.vbp, "--home", AddIn, sample.wizard}, {}, {});
+    EXPECT_EQ(again.err, QString()) << "said once";
+    QFile::remove(place + ".left");
 }
 
 // A private file's new text is never in a file more open than it, not even for a moment:

@@ -19,6 +19,7 @@
 #include <vberrorof.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -103,6 +104,63 @@ TEST(ProjectCutOff, AKillAtAnyStepOfASaveIsSettledBeforeTheProjectLoads)
         VBE vbe;
         ASSERT_TRUE(loadProjectOrGroup(vbe, sample.vbp));
         EXPECT_TRUE(vbe.loadMessages.isEmpty()) << vbe.loadMessages.value(0).toString().toStdString();
+    }
+    EXPECT_GT(steps, 20);
+}
+
+// The sample with second names for modMain.bas and modFiles.bas: the save writes those two
+// in place, their old texts copied aside first.
+struct LinkedSample : CutOffSample {
+    LinkedSample()
+    {
+        for (const char *name : {"modMain", "modFiles"}) {
+            const QByteArray file = QFile::encodeName(dir.file(QStringLiteral("Sample/%1.bas").arg(name)));
+            EXPECT_EQ(::link(file.constData(), QByteArray(file).replace(".bas", "2.bas").constData()), 0);
+        }
+        before = now();
+    }
+};
+
+QStringList stateFolderFiles()
+{
+    QStringList files;
+    QDirIterator it(vb::stateFolder(false), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+TEST(ProjectCutOff, ASaveWritingInPlaceKilledAfterAnyWriteIsSettledAndToldTruly)
+{
+    LinkedSample whole;
+    ASSERT_FALSE(whole.cutOffAt(0));
+    const QMap<QString, QByteArray> saved = whole.now();
+    ASSERT_NE(saved, whole.before);
+    ASSERT_EQ(saved.value("modMain2.bas"), saved.value("modMain.bas")) << "written in place";
+    const QStringList otherRecords = stateFolderFiles();
+    int steps = 0;
+    for (int n = 1; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        LinkedSample sample;
+        if (!sample.cutOffAt(n)) {
+            steps = n - 1;
+            break;
+        }
+        const QList<LoadMessage> described = cutOffSaves(sample.vbp);
+        const QList<LoadMessage> said = finishCutOffSaves(sample.vbp);
+        const QMap<QString, QByteArray> after = sample.now();
+        ASSERT_LE(said.size(), 1);
+        const QString text = said.isEmpty() ? QString() : said[0].text;
+        EXPECT_TRUE(after == sample.before || after == saved) << "one whole set: " << text.toStdString();
+        EXPECT_EQ(stateFolderFiles(), otherRecords) << "nothing of the save left in the state folder";
+        EXPECT_FALSE(text.contains("another program")) << text.toStdString();
+        for (const LoadMessage &m : described)
+            EXPECT_FALSE(m.text.contains("another program")) << m.text.toStdString();
+        if (!text.isEmpty()) {
+            const bool fresh = after == saved;
+            EXPECT_TRUE(text.contains(fresh ? "every file holds its new text" : "every file holds its old text"))
+                << text.toStdString();
+        }
     }
     EXPECT_GT(steps, 20);
 }
@@ -264,6 +322,47 @@ TEST(ProjectCutOff, InspectNamesARecordItCannotTakeOnce)
     EXPECT_EQ(err.count("it is not a regular file"), 1) << err.toStdString();
     EXPECT_EQ(sample.now(), left);
     QFile::remove(place);
+}
+
+// A record cut short to its commit line, no anchor named: tolvan-inspect names it once and
+// ends well; the look a start makes (the IDE's and tolvan-script's) names it once and sets
+// it aside; the IDE's open of a project whose record it is does the same.
+TEST(ProjectCutOff, ARecordWithNoAnchorIsNamedOnceByEveryProgram)
+{
+    CutOffSample sample;
+    for (const QString &place : vb::recordsInStateFolder())
+        QFile::remove(place);
+    ASSERT_TRUE(vb::stateFolderProblem(true).isEmpty());
+    const QByteArray cutShort = "tolvan save record 2\npid 1\ncommit\n";
+    auto lay = [&](const QString &place) {
+        QFile file(place);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(cutShort) == cutShort.size());
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(place).constData(), 0600), 0);
+    };
+    const QString lone = vb::recordPlace(sample.dir.file("Tolvan.ini"));
+    lay(lone);
+    const QString err = inspectErrors(sample.vbp);
+    EXPECT_EQ(err.count("it names no file its save was anchored at"), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(lone)) << err.toStdString();
+
+    const QStringList atStart = finishEveryCutOffWrite();
+    ASSERT_EQ(atStart.size(), 1) << atStart.join('\n').toStdString();
+    EXPECT_TRUE(atStart[0].contains("it names no file its save was anchored at")) << atStart[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(lone + ".left"));
+    EXPECT_TRUE(finishEveryCutOffWrite().isEmpty()) << "said once";
+
+    lay(vb::recordPlace(sample.vbp));
+    hosttest::Host h(QString{});
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    ASSERT_TRUE(h.window.openProject(sample.vbp));
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.records()[0].text.contains("it names no file its save was anchored at"))
+        << prompts.records()[0].text.toStdString();
+    EXPECT_EQ(sample.now(), sample.before);
+    QFile::remove(lone + ".left");
+    QFile::remove(vb::recordPlace(sample.vbp) + ".left");
 }
 
 // Every truncation of modMain.bas itself fails: its new text goes in whole but the file
