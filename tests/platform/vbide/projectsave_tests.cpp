@@ -18,7 +18,10 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -435,4 +438,78 @@ TEST(ProjectSave, AStopAskedForBeforeTheFirstFileIsReplacedSavesNothing)
     EXPECT_TRUE(anyDirtyComponent(a.project()));
     saveProject(a.project());
     EXPECT_TRUE(dir.read("Sample/modMain.bas").contains("' changed by a wizard\r\n"));
+}
+
+namespace {
+
+bool isFileOfTheSample(int fd)
+{
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    struct stat info {};
+    return n > 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && QByteArray(path, n).contains("/Sample/");
+}
+
+// The second flush of a file written beside the project's fails, as on a disk that lost
+// the bytes.
+std::atomic<int> g_sampleFlushes;
+int failingSecondFlush(int fd)
+{
+    if (isFileOfTheSample(fd) && ++g_sampleFlushes == 2) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+// How many files beside the project's were flushed, by any thread.
+std::atomic<int> g_flushed;
+int countedFlush(int fd)
+{
+    if (isFileOfTheSample(fd))
+        ++g_flushed;
+    return ::fsync(fd);
+}
+
+} // namespace
+
+// Every file is on the disk before the last look for a stop; a flush that fails saves
+// nothing, says which file and why, and keeps the session's changes to save again.
+TEST(ProjectSave, TheFilesAreFlushedBeforeTheLastLookForAStopAndAFailedFlushSavesNothing)
+{
+    testsupport::TempDir dir;
+    Opened a(hosttest::copySample(dir));
+    for (const QString &name : kChanged)
+        a.change(name, QStringLiteral("' changed by a wizard"));
+    const QMap<QString, QByteArray> before = folderContents(dir.file("Sample"));
+    {
+        SaveOptions options;
+        options.writeCalls.fsync = countedFlush;
+        int flushedWhenAsked = -1;
+        g_flushed = 0;
+        options.stopRequested = [&] {
+            flushedWhenAsked = g_flushed;
+            return true;
+        };
+        EXPECT_TRUE(saveProjects({&a.project()}, options).stopped);
+        EXPECT_GE(flushedWhenAsked, 3);
+        EXPECT_EQ(folderContents(dir.file("Sample")), before);
+    }
+    SaveOptions options;
+    options.writeCalls.fsync = failingSecondFlush;
+    g_sampleFlushes = 0;
+    bool asked = false;
+    options.stopRequested = [&] { return asked = true, false; };
+    const vb::VbError e = testsupport::raisedError([&] { saveProjects({&a.project()}, options); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().startsWith("Nothing was saved")) << e.what();
+    EXPECT_TRUE(std::any_of(kChanged.cbegin(), kChanged.cend(), [&](const QString &name) {
+        return e.description().contains(dir.file("Sample/" + name + "."));
+    })) << e.what();
+    EXPECT_TRUE(e.description().contains("(Input/output error)")) << e.what();
+    EXPECT_FALSE(asked) << "the save ended before its last look";
+    EXPECT_EQ(folderContents(dir.file("Sample")), before) << "nothing replaced, nothing left beside the files";
+    EXPECT_TRUE(anyDirtyComponent(a.project()));
+    saveProject(a.project());
+    EXPECT_TRUE(dir.read("Sample/clsCustomer.cls").contains("' changed by a wizard\r\n"));
 }
