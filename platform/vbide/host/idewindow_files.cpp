@@ -248,7 +248,7 @@ bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects, bool w
         return false;
     }
     // A file name that two projects hold names its project too.
-    const QStringList written = distinctFileNames(vbe.VBProjects(), saved.written);
+    QStringList written = distinctFileNames(vbe.VBProjects(), saved.written);
     markEditorsSaved();
     if (group && !saveGroupAsked(written))
         return false;
