@@ -209,7 +209,7 @@ const char *SearchHits::textOf(const Hit &hit) const
 
 void SearchHits::finish()
 {
-    m_hits.shrink_to_fit();
+    m_hits.shrinkLast();
     if (!m_texts.empty())
         m_texts.back().shrink_to_fit();
 }

@@ -55,6 +55,30 @@ private:
         quint32 textAt = 0;   // block of m_texts (upper bits) and offset in it
         quint32 textSize = 0; // in characters; WideText: two bytes a character
     };
+    // Hits in blocks that never move once filled, as the texts below.
+    class HitBlocks {
+    public:
+        size_t size() const { return m_size; }
+        const Hit &operator[](size_t i) const { return m_blocks[i >> Bits][i & (PerBlock - 1)]; }
+        void push_back(const Hit &hit)
+        {
+            if (m_size % PerBlock == 0)
+                m_blocks.emplace_back().reserve(PerBlock);
+            m_blocks.back().push_back(hit);
+            ++m_size;
+        }
+        void shrinkLast()
+        {
+            if (!m_blocks.empty())
+                m_blocks.back().shrink_to_fit();
+        }
+
+    private:
+        static constexpr int Bits = 16;
+        static constexpr size_t PerBlock = size_t(1) << Bits;
+        std::vector<std::vector<Hit>> m_blocks;
+        size_t m_size = 0;
+    };
     static constexpr quint32 WideText = 1u << 31;
     // Texts are kept in blocks that never move once filled: growing one array
     // would copy every text kept so far each time it doubled.
@@ -70,7 +94,7 @@ private:
     bool sortedModules(std::vector<int> &order) const;
 
     std::vector<Module> m_modules;
-    std::vector<Hit> m_hits;
+    HitBlocks m_hits;
     std::vector<std::vector<char>> m_texts;
     long m_position = 0;
     QPointer<vbide::VBProject> m_project;
