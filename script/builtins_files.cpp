@@ -75,7 +75,8 @@ QString ReadTextFile(Engine &e, const QString &args)
 }
 
 // WRITEFILE(file, text): the file replaced whole (a temporary file renamed
-// over it); 1 when written, 0 with the old file kept.
+// over it; a link at the name is replaced, never written through); 1 when
+// written, 0 with the old file kept.
 int WriteTextFile(Engine &e, const QString &args)
 {
     const qsizetype sep = args.indexOf(kValueSep);
@@ -84,7 +85,7 @@ int WriteTextFile(Engine &e, const QString &args)
         return 0;
     }
     try {
-        vb::writeFileAtomic(scriptFilePath(e, args.left(sep)), vb::encode1252(args.mid(sep + 1)));
+        vb::writeNameAtomic(scriptFilePath(e, args.left(sep)), vb::encode1252(args.mid(sep + 1)));
         return 1;
     } catch (const std::exception &) {
         return 0;

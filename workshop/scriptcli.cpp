@@ -99,7 +99,9 @@ QString help()
                "       the reason goes to stderr and --save writes nothing\n"
                "  2    bad arguments, or a --key that names no item of the library\n"
                "  130  Ctrl+C (or Escape on a page on the screen) stopped the run, or stopped the save\n"
-               "       before it replaced any file: nothing is saved\n")
+               "       before it replaced any file: nothing is saved\n"
+               "  143, 129  SIGTERM or SIGHUP: handled as Ctrl+C is (nothing saved before the first file\n"
+               "       is replaced, every file saved after), said on stderr, then the program ends by it\n")
         .arg(candidateFolders(QStringLiteral("                    ")));
 }
 
@@ -544,8 +546,12 @@ bool selectComponent(vbide::VBE &vbe, const QString &name, QIODevice &err)
 // Saves every project; the exit code. A Ctrl+C that comes before the first file is
 // replaced saves nothing; one that comes while they are replaced waits until every file
 // holds its new text, and is said.
-int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, QIODevice &err)
+int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, const InterruptName &interruptName, QIODevice &err)
 {
+    const auto stop = [&interruptName] {
+        const QString name = interruptName ? interruptName() : QString();
+        return name.isEmpty() ? QStringLiteral("Ctrl+C") : name;
+    };
     vbide::SaveOptions options;
     options.stopRequested = interrupted;
     if (const QString changed = vbide::groupChangedOnDisk(vbe.VBProjects()); !changed.isEmpty()) {
@@ -558,7 +564,7 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, QIODevice &
         for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
             projects.push_back(vbe.VBProjects().Item(i));
         if (vbide::saveProjects(projects, options).stopped) {
-            write(err, QStringLiteral("the save was stopped by Ctrl+C before it replaced any file; nothing was saved\n"));
+            write(err, QStringLiteral("the save was stopped by %1 before it replaced any file; nothing was saved\n").arg(stop()));
             return ScriptCliStopped;
         }
     } catch (const std::exception &error) {
@@ -574,8 +580,9 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, QIODevice &
         return ScriptCliFailed;
     }
     if (interrupted && interrupted())
-        write(err, QStringLiteral("saved; Ctrl+C came while the files were replaced and waited until every file "
-                                  "held its new text\n"));
+        write(err, QStringLiteral("saved; %1 came while the files were replaced and waited until every file "
+                                  "held its new text\n")
+                       .arg(stop()));
     return ScriptCliRan;
 }
 
@@ -748,7 +755,7 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
 }
 
 int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err,
-                 const InterruptCheck &interrupted)
+                 const InterruptCheck &interrupted, const InterruptName &interruptName)
 {
     QString error;
     std::optional<QStringList> answers = QStringList{};
@@ -843,11 +850,12 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
         return ScriptCliFailed;
     }
     if (options.save)
-        return saving ? saveProjects(vbe, interrupted, err) : ScriptCliFailed;
+        return saving ? saveProjects(vbe, interrupted, interruptName, err) : ScriptCliFailed;
     return interrupted && interrupted() ? ScriptCliStopped : ScriptCliRan;
 }
 
-int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err, const InterruptCheck &interrupted)
+int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err, const InterruptCheck &interrupted,
+                  const InterruptName &interruptName)
 {
     QString error;
     const std::optional<ScriptCliOptions> options = parseScriptCli(args, error);
@@ -861,7 +869,7 @@ int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err, const
     }
     ScriptCliOptions run = *options;
     run.homeVariable = qEnvironmentVariable("TOLVAN_ADDIN");
-    return runScriptCli(run, out, err, interrupted);
+    return runScriptCli(run, out, err, interrupted, interruptName);
 }
 
 } // namespace workshop

@@ -44,6 +44,9 @@ enum ScriptCliExit {
 
 // Tells whether Ctrl+C came (the program's signal handler sets what it reads).
 using InterruptCheck = std::function<bool()>;
+// What the stop from outside that came is called in messages ("SIGTERM"); without one,
+// or when it gives "", Ctrl+C.
+using InterruptName = std::function<QString()>;
 
 struct ScriptCliOptions {
     QString project;
@@ -66,12 +69,12 @@ std::optional<ScriptCliOptions> parseScriptCli(const QStringList &args, QString 
 // Runs with the options; `out` takes the clipboard text or menu, `err`
 // messages and (without --log) the prompt log. Returns the exit code.
 int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err,
-                 const InterruptCheck &interrupted = {});
+                 const InterruptCheck &interrupted = {}, const InterruptName &interruptName = {});
 
 // Parses and runs (TOLVAN_ADDIN read from the environment); the usage goes to
 // `err` for bad arguments.
 int scriptCliMain(const QStringList &args, QIODevice &out, QIODevice &err,
-                  const InterruptCheck &interrupted = {});
+                  const InterruptCheck &interrupted = {}, const InterruptName &interruptName = {});
 
 // A text as one log field: line breaks as \n, tabs as \t.
 QString logField(const QString &text);

@@ -11,20 +11,54 @@
 
 namespace {
 
-// Set by the first Ctrl+C; the run stops at its next statement, or the save before
-// it replaces any file, and saves nothing. A second Ctrl+C ends the program at once
-// (the handler resets).
+// Set to the first of Ctrl+C, SIGTERM and SIGHUP that comes; the run stops at its next
+// statement, or the save before it replaces any file, and saves nothing. Any one after
+// it ends the program at once.
 volatile std::sig_atomic_t interrupted = 0;
 
-void onInterrupt(int) { interrupted = 1; }
+constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP};
+
+void onInterrupt(int signal)
+{
+    if (interrupted == 0) {
+        interrupted = signal;
+        return;
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 void catchInterrupt()
 {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : kStops)
+        sigaction(signal, &action, nullptr);
+}
+
+QString interruptName()
+{
+    switch (interrupted) {
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    default:
+        return {};
+    }
+}
+
+// SIGTERM and SIGHUP end the program by themselves once it has said what it did.
+int endedBy(int code)
+{
+    const int signal = interrupted;
+    if (signal == SIGTERM || signal == SIGHUP) {
+        std::fflush(nullptr); // what stdout and stderr hold goes before the program ends
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return code;
 }
 
 } // namespace
@@ -47,6 +81,6 @@ int main(int argc, char **argv)
     // What a write of this user's that a kill cut off left is put right first, and said.
     for (const QString &text : vbide::finishEveryCutOffWrite())
         err.write((text + u'\n').toLocal8Bit());
-    return workshop::scriptCliMain(QApplication::arguments().mid(1), out, err,
-                                   [] { return interrupted != 0; });
+    return endedBy(workshop::scriptCliMain(QApplication::arguments().mid(1), out, err,
+                                           [] { return interrupted != 0; }, interruptName));
 }

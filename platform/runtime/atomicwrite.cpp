@@ -3,6 +3,7 @@
 #include "batchentry.h"
 #include "fileattributes.h"
 #include "fileflush.h"
+#include "filelocks.h"
 #include "paths.h"
 #include "sandbox.h"
 #include "saverecord.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +57,19 @@ QString writtenPath(const QString &target)
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
 }
 
+bool isSymbolicLink(const QString &path, struct stat &info)
+{
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Why a save keeps no record, and what the user can do about it.
+QString noRecord(const QString &problem)
+{
+    return QStringLiteral("no record of the save can be kept in the state folder \"%1\": %2; set XDG_STATE_HOME to a "
+                          "folder of this user's where it can be made")
+        .arg(stateFolder(false), problem);
+}
+
 // Why a write of the bytes to the side file failed; 0 when it did not. The attributes
 // are given after the bytes: a write clears a set-user bit. The flush comes later, with
 // the batch's other files (flushTogether).
@@ -85,7 +100,13 @@ int exchangeNames(const char *first, const char *second)
     return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
 }
 
-int linkNames(const char *from, const char *to) { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW); }
+// A file open without a name (/proc/self/fd/N) is reached through its link; any other name
+// is linked as it is, a symbolic link included.
+int linkNames(const char *from, const char *to)
+{
+    const bool openFile = std::strncmp(from, "/proc/self/fd/", 14) == 0;
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, openFile ? AT_SYMLINK_FOLLOW : 0);
+}
 
 struct FileBatch::Impl {
     // A file written beside its target, with the copy of the original's text where the
@@ -105,7 +126,9 @@ struct FileBatch::Impl {
 
     FileWriteCalls calls;
     SaveRecord record;
+    FileLocks locks;
     bool recordPlaced = false; // a caller named where the record lies
+    QString unrecorded;        // why a lone write keeps no record
     std::vector<BatchEntry> entries;
     std::vector<FileStamp> stamps; // of the new bytes as written
     std::vector<std::optional<FileStamp>> written;
@@ -126,9 +149,11 @@ struct FileBatch::Impl {
                     const QByteArray &bytes)
     {
         BatchEntry &e = u.entry;
-        u.fresh = std::make_unique<SideFile>(sideFolder, e.target, "tmp", e.kind == EntryKind::Create ? 0666 : 0600);
+        // A file new to its name (or taking a link's place) gets the mode new files get.
+        u.fresh = std::make_unique<SideFile>(sideFolder, e.target, "tmp",
+                                             e.kind == EntryKind::Create || !attributes ? 0666 : 0600);
         auto give = [&] {
-            if (e.kind == EntryKind::Replace && !giveAttributes(u.fresh->fd(), *attributes))
+            if (e.kind == EntryKind::Replace && attributes && !giveAttributes(u.fresh->fd(), *attributes))
                 e.kind = EntryKind::InPlace;
         };
         if (const int error = writeUnflushed(*u.fresh, bytes, calls, give); error != 0)
@@ -282,6 +307,7 @@ struct FileBatch::Impl {
             clearAway(entries[i], calls, keep[i]);
         entries.clear();
         record.remove();
+        locks.release();
     }
 
     [[noreturn]] void fail(const QString &target, const QString &reason)
@@ -312,40 +338,63 @@ bool FileBatch::untouched() const { return d->untouched; }
 void FileBatch::recordBeside(const QString &file, const NamedFiles &named)
 {
     d->recordPlaced = true;
+    if (const QString problem = stateFolderProblem(true); !problem.isEmpty())
+        raiseWriteError(75, file, noRecord(problem));
     const QString found = d->record.keepFor(file, [&](RecordFile &r) { return settleCutOffSave(r, named, d->calls); });
     if (!found.isEmpty())
         raiseError(75, QStringLiteral("%1: %2 Look at the files again before saving over them.").arg(file, found));
 }
 
-void FileBatch::stage(const QString &path, const QByteArray &bytes)
+void FileBatch::lockFiles(const QStringList &files) { d->locks.take(files); }
+
+void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName link)
 {
-    const QString target = writtenPath(path);
-    checkPathAllowed(target);
     struct stat old {};
-    bool exists = statusOf(target, old);
-    checkWritable(target, exists, old);
+    const bool replacesLink = link == LinkAtName::Replaced && isSymbolicLink(path, old);
+    const QString target = replacesLink ? path : writtenPath(path);
+    checkPathAllowed(target);
+    bool exists = replacesLink || statusOf(target, old);
+    if (!replacesLink)
+        checkWritable(target, exists, old);
+    else if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        raiseWriteError(76, target, QStringLiteral("the folder does not exist"));
+    if (!d->unrecorded.isEmpty())
+        raiseWriteError(75, target, noRecord(d->unrecorded));
     // A lone write settles quietly what a cut-off write of the same file left, which may
-    // have put the file back.
-    if (!d->record.isOpen()
+    // have put the file back. Where no record can be kept it goes ahead all the same: a
+    // rename replaces the file whole.
+    const QString noState = d->record.isOpen() ? QString() : stateFolderProblem(true);
+    if (!noState.isEmpty())
+        d->unrecorded = noState;
+    else if (!d->record.isOpen()
         && !d->record.keepFor(target, [this](RecordFile &r) { return settleCutOffSave(r, {}, d->calls); }).isEmpty())
-        exists = statusOf(target, old);
+        exists = replacesLink ? isSymbolicLink(target, old) : statusOf(target, old);
     // A batch no project is named for may write only the files it names itself.
     else if (!d->recordPlaced)
         d->append(anchorLine(target), target);
+    d->locks.take({target});
     const QString folder = QFileInfo(target).absolutePath();
     const bool folderWritable = writeRefusal(folder, true) == 0;
-    const std::optional<FileAttributes> attributes = exists ? attributesOf(target) : std::nullopt;
+    if (replacesLink && !folderWritable)
+        raiseWriteError(75, target, QStringLiteral("it is a link, and its folder may not be written"));
+    const std::optional<FileAttributes> attributes = exists && !replacesLink ? attributesOf(target) : std::nullopt;
     BatchEntry e;
     e.target = target;
     e.old = exists ? old.st_ino : 0;
-    // An undo puts back only the bytes the record knows the sum of.
-    if (const std::optional<QByteArray> original = exists ? bytesOf(target, e.old) : std::nullopt; original)
+    // An undo puts back only the bytes the record knows the sum of; a link taken away has
+    // none, and is not put back by a recovery.
+    if (const std::optional<QByteArray> original = exists && !replacesLink ? bytesOf(target, e.old) : std::nullopt;
+        original)
         e.oldSum = contentSum(*original);
-    else if (exists)
+    else if (exists && !replacesLink)
         raiseWriteError(75, target, QStringLiteral("it cannot be read"));
     e.kind = !exists                                                     ? EntryKind::Create
+             : replacesLink                                              ? EntryKind::Replace
              : old.st_nlink > 1 || !folderWritable || !attributes ? EntryKind::InPlace
                                                                   : EntryKind::Replace;
+    // Written in place, a file is not whole at every moment: only a record makes that safe.
+    if (!d->unrecorded.isEmpty() && e.kind == EntryKind::InPlace)
+        raiseWriteError(75, target, noRecord(d->unrecorded) + QStringLiteral(" (its text goes into the file itself)"));
     const QString sideFolder = folderWritable || !exists ? folder : stateFolder(true);
     Impl::Unflushed u;
     u.entry = e;
@@ -415,6 +464,13 @@ void writeFileAtomic(const QString &path, const QByteArray &bytes)
 void writeResolvedFileAtomic(const QString &path, const QByteArray &bytes)
 {
     writeTarget(path, bytes, systemWriteCalls());
+}
+
+void writeNameAtomic(const QString &path, const QByteArray &bytes)
+{
+    FileBatch batch;
+    batch.stage(resolvePath(path), bytes, LinkAtName::Replaced);
+    batch.commit();
 }
 
 } // namespace vb

@@ -15,6 +15,9 @@
 // While files are replaced a record in the user's state folder (saverecord.h) names each one and where
 // its other text lies, so that a kill or a power loss at any step leaves what the next
 // open settles (saverecovery.h); SIGTERM, SIGHUP and SIGINT wait until the replacing ends.
+// Each file written is locked (filelocks.h) while the batch lasts, so that another
+// program's save of it, through whatever name, never overlaps. A write of one file needs
+// no record when none can be kept: a rename replaces it whole.
 #include "filestamp.h"
 
 #include <QByteArray>
@@ -58,6 +61,12 @@ using NamedFiles = std::function<QStringList(const QString &anchor, const QStrin
 
 void writeFileAtomic(const QString &path, const QByteArray &bytes, const FileWriteCalls &calls);
 
+// What a write does with a symbolic link at the name it is given.
+enum class LinkAtName {
+    WrittenThrough, // the file it leads to is written, as an editor does
+    Replaced,       // the name becomes a regular file holding the bytes; what the link led to is left as it is
+};
+
 // writeFileAtomic for a native path the caller has resolved already (resolvePath, or its
 // own listing of the folder), written as it stands: a caller that writes many files into
 // one folder lists it once instead of once per file.
@@ -80,9 +89,14 @@ public:
     // project file names), and then this raises 75 saying what was done, so that the
     // caller looks again at the files before it writes.
     void recordBeside(const QString &file, const NamedFiles &named = {});
-    // path is written as it stands (resolved by the caller); a link is written through.
-    // The bytes reach the disk later, with other staged files' (flush).
-    void stage(const QString &path, const QByteArray &bytes);
+    // Locks the files (filelocks.h) until the batch ends: a save of any of them by another
+    // program, through any name, ends first or this raises 75. stage() locks its file too.
+    void lockFiles(const QStringList &files);
+    // path is written as it stands (resolved by the caller). A batch that no project is
+    // named for and that cannot keep a record (no state folder) writes one file that a
+    // rename replaces whole, and refuses any other. The bytes reach the disk later, with
+    // other staged files' (flush).
+    void stage(const QString &path, const QByteArray &bytes, LinkAtName link = LinkAtName::WrittenThrough);
     // Every staged file's bytes on the disk, flushed together and checked; commit does it
     // for a caller that has not. A caller that may still stop before the commit flushes
     // first, so that a stop during the flush saves nothing.

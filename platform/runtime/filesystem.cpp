@@ -153,7 +153,7 @@ void FileCopy(const QString &from, const QString &to)
     checkFileName(from);
     checkFileName(to);
     const QByteArray bytes = readFileBytes(from);
-    writeFileAtomic(to, bytes);
+    writeNameAtomic(to, bytes);
 }
 
 void MkDir(const QString &path)

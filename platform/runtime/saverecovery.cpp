@@ -320,14 +320,16 @@ QString settleCutOffSave(RecordFile &record, const NamedFiles &named, const File
 
 namespace {
 
-// What `take` says of the record at the place, opened for a change or to be read.
-QString eachRecord(const QString &place, bool change, const std::function<QString(RecordFile &)> &take)
+// What `take` says of the record at the place, opened for a change or to be read; of one
+// a running save holds, only `sayRunning` says that it runs.
+QString eachRecord(const QString &place, bool change, const std::function<QString(RecordFile &)> &take,
+                   bool sayRunning)
 {
     std::unique_ptr<RecordFile> file;
     QString why;
     switch (RecordFile::openExisting(place, change, file, &why)) {
     case RecordFile::Opened::Busy:
-        return running(place);
+        return sayRunning ? running(place) : QString();
     case RecordFile::Opened::NotOurs:
         return leftAsItIs(place, why, change ? setRecordAside(place) : QString());
     case RecordFile::Opened::Done:
@@ -362,11 +364,12 @@ QStringList besideTheAnchor(const QString &anchor)
                 .arg(quoted(beside), quoted(stateFolder(false)))};
 }
 
-QStringList each(const QStringList &places, bool change, const std::function<QString(RecordFile &)> &take)
+QStringList each(const QStringList &places, bool change, const std::function<QString(RecordFile &)> &take,
+                 bool sayRunning = true)
 {
     QStringList said;
     for (const QString &place : places) {
-        if (const QString text = eachRecord(place, change, take); !text.isEmpty())
+        if (const QString text = eachRecord(place, change, take, sayRunning); !text.isEmpty())
             said << text;
     }
     return said;
@@ -390,7 +393,8 @@ QStringList finishCutOffSaves(const QString &anchor, const NamedFiles &named, co
 namespace {
 
 // What `take` says of each record in the state folder whose anchors are all `taken`,
-// headed by its first anchor; records that cannot be taken are said of each time.
+// headed by its first anchor; records that cannot be taken are said of each time. A
+// record a running save holds is its program's and its files' business: nothing is said.
 QStringList everyRecord(const NamedFiles &named, const AnchorFilter &taken, bool change,
                         const std::function<QString(RecordFile &)> &take)
 {
@@ -401,7 +405,7 @@ QStringList everyRecord(const NamedFiles &named, const AnchorFilter &taken, bool
             return QString();
         const QString said = take(file);
         return r && !said.isEmpty() && !r->anchors.isEmpty() ? r->anchors.first() + QStringLiteral(": ") + said : said;
-    });
+    }, false);
 }
 
 } // namespace

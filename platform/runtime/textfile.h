@@ -56,6 +56,9 @@ QString lineEndOf(const QString &text);
 // path and the reason in the description; the old file stays untouched
 // (atomicwrite.h).
 void writeFileAtomic(const QString &path, const QByteArray &bytes);
+// The same for a file a script or a program's user names: a symbolic link at the name is
+// replaced by the file, and what it led to is never written.
+void writeNameAtomic(const QString &path, const QByteArray &bytes);
 void writeTextFile(const QString &path, const QString &text);
 
 } // namespace vb

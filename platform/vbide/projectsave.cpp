@@ -225,6 +225,22 @@ void leaveOutUnchangedNames(std::vector<ProjectSave> &plans)
     }
 }
 
+// Every file the save writes, by the names it has in the projects.
+QStringList targetsOf(const std::vector<ProjectSave> &plans)
+{
+    QStringList targets;
+    for (const ProjectSave &plan : plans) {
+        for (const ComponentSave &s : plan.components) {
+            targets << s.file;
+            if (s.companion)
+                targets << s.companion->target;
+        }
+        if (plan.projectFile)
+            targets << plan.project->FileName();
+    }
+    return targets;
+}
+
 const QLatin1String NowAFolder(" (now a folder)");
 
 // Adds the path (with "(deleted)" when it is gone, "(now a folder)" when a folder took
@@ -624,6 +640,9 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
         // wrote is found below.
         for (const ProjectSave &plan : plans)
             staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
+        // So is each file it writes, whatever name another program's save reaches it by (a
+        // link, a second hard link, another project naming the same module).
+        staging->batch.lockFiles(targetsOf(plans));
         if (!overwritesChanged(plans, options)) {
             result.cancelled = true;
             return result;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using scripttest::EngineFixture;
 using testsupport::TempDir;
 
@@ -104,6 +106,50 @@ TEST(FileBuiltins, WriteFileReplacesWholeOrKeepsTheOld)
     EXPECT_EQ(f.eval("WRITEFILE(" + q(longest) + ",\"first\")"), "1");
     EXPECT_EQ(f.eval("WRITEFILE(" + q(longest) + ",\"second\")"), "1");
     EXPECT_EQ(f.dir.read(QString(251, u'w') + ".txt"), "second");
+}
+
+// A symbolic link at the name WRITEFILE is given is replaced by a regular file holding
+// the text: what it leads to (a file outside, a file beside it, nothing) is never written.
+TEST(FileBuiltins, WriteFileReplacesALinkAndNeverWritesWhereItLeads)
+{
+    FileFixture f;
+    f.engine.hooks().appPath = [&f] { return f.dir.path(); };
+    const QString decoy = f.dir.write("outside/decoy.txt", "the decoy's own bytes");
+    f.dir.write("WorkShop/data/beside.txt", "the file beside");
+    struct Case {
+        const char *what;
+        QString name;      // in WorkShop/data
+        QString leadsTo;   // what the link holds
+        QString untouched; // in the temporary folder, with its bytes
+        QByteArray bytes;
+    };
+    ASSERT_TRUE(QFile::link(decoy, f.dir.file("WorkShop/data/hop.txt")));
+    const Case cases[] = {
+        {"a link to a file outside", "link.txt", decoy, "outside/decoy.txt", "the decoy's own bytes"},
+        {"a relative link to a file beside it", "near.txt", "beside.txt", "WorkShop/data/beside.txt", "the file beside"},
+        {"a link to a link to the file outside", "chain.txt", "hop.txt", "outside/decoy.txt", "the decoy's own bytes"},
+        {"a link that leads nowhere", "dangling.txt", f.dir.file("outside/missing.txt"), {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = f.dir.file("WorkShop/data/" + c.name);
+        ASSERT_EQ(::symlink(QFile::encodeName(c.leadsTo).constData(), QFile::encodeName(name).constData()), 0);
+        EXPECT_EQ(f.eval("WRITEFILE(" + q("data/" + c.name) + ", \"via link\")"), "1");
+        const QFileInfo written(name);
+        EXPECT_FALSE(written.isSymLink());
+        EXPECT_TRUE(written.isFile());
+        EXPECT_EQ(f.dir.read("WorkShop/data/" + c.name), "via link");
+        if (!c.untouched.isEmpty())
+            EXPECT_EQ(f.dir.read(c.untouched), c.bytes);
+    }
+    EXPECT_TRUE(QFileInfo(f.dir.file("WorkShop/data/hop.txt")).isSymLink());
+    EXPECT_FALSE(f.dir.exists("outside/missing.txt"));
+    EXPECT_EQ(QDir(f.dir.file("outside")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"decoy.txt"});
+    EXPECT_EQ(QDir(f.dir.file("WorkShop/data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList({"beside.txt", "chain.txt", "dangling.txt", "hop.txt", "link.txt", "near.txt"}))
+        << "nothing left beside them";
+    EXPECT_TRUE(f.box.texts.isEmpty());
 }
 
 // Relative names lie in the WorkShop folder of the add-in's folder.

@@ -19,9 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <runtime/saverecord.h>
+
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +70,11 @@ ScriptRun runScript(const QStringList &args, const QString &fault, const QString
     }
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError());
+    // What the shell says of a program a signal ended is not the program's.
+    for (const char *said : {"Terminated\n", "Hangup\n"}) {
+        if (run.err.endsWith(QLatin1String(said)))
+            run.err.chop(qsizetype(qstrlen(said)));
+    }
     const qsizetype at = run.out.lastIndexOf(QLatin1String("exit "));
     if (at >= 0) {
         run.exit = run.out.mid(at + 5).trimmed().toInt();
@@ -162,48 +172,58 @@ TEST(ScriptCutOff, ASignalWhileFilesAreReplacedEndsTheRunOnceEveryFileIsNew)
     }
 }
 
-// Ctrl+C at each step of a save: before the first file is replaced it stops the save
-// (nothing saved, nothing left beside the files, 130); from then on it waits until every
-// file holds its new text, and the run says that it saved (0).
+// Ctrl+C, SIGTERM or SIGHUP at each step of a save: before the first file is replaced it
+// stops the save (nothing saved, nothing left beside the files, 128 + the signal); from
+// then on it waits until every file holds its new text, and the run says that it saved
+// (0 for Ctrl+C; SIGTERM and SIGHUP then end the program, 143 and 129).
 TEST(ScriptCutOff, CtrlCStopsASaveOnlyBeforeItsFirstFileIsReplaced)
 {
     SampleCopy whole;
     const ScriptRun ran = whole.save({});
     ASSERT_EQ(ran.exit, 0) << ran.err.toStdString();
     const QMap<QString, QByteArray> saved = whole.files();
+    struct Signal {
+        int number;
+        const char *name;
+        int exitWhenSaved;
+    };
+    const Signal stops[] = {{SIGINT, "Ctrl+C", 0}, {SIGTERM, "SIGTERM", 128 + SIGTERM}, {SIGHUP, "SIGHUP", 128 + SIGHUP}};
     struct Case {
         const char *what;
-        QString fault;
+        const char *fault; // CALL:N, the signal added
         const char *faultPath; // in the temporary folder; "" the project's folder
         bool saves;
     };
     const Case cases[] = {
-        {"after the run, as its log is written, before the save began", "renameat2:1:2", "run.log", false},
-        {"while the files are written beside their targets", "linkat:2:2", "", false},
-        {"as the last file written beside its target is flushed", "fsync:3:2", "", false},
-        {"while the files are replaced", "renameat2:2:2", "", true},
-        {"as the old texts are removed, every file replaced", "unlink:2:2", "", true},
+        {"after the run, as its log is written, before the save began", "renameat2:1", "run.log", false},
+        {"while the files are written beside their targets", "linkat:2", "", false},
+        {"as the last file written beside its target is flushed", "fsync:3", "", false},
+        {"while the files are replaced", "renameat2:2", "", true},
+        {"as the old texts are removed, every file replaced", "unlink:2", "", true},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        SampleCopy sample;
-        const QMap<QString, QByteArray> before = sample.files();
-        const QString log = sample.dir.file("run.log");
-        const QString faultPath = *c.faultPath ? sample.dir.file(c.faultPath) : sample.dir.file("Sample/");
-        const ScriptRun run = runScript({"--project", sample.vbp, "--save", "--log", log, "--home", AddIn, sample.wizard},
-                                        c.fault, faultPath);
-        EXPECT_EQ(run.out, ran.out) << "the wizard ran to its end";
-        if (c.saves) {
-            EXPECT_EQ(run.exit, 0) << run.err.toStdString();
-            EXPECT_TRUE(run.err.startsWith(QLatin1String("saved; Ctrl+C came while the files were replaced")))
-                << run.err.toStdString();
-            EXPECT_EQ(sample.files(), saved);
-        } else {
-            EXPECT_EQ(run.exit, 130) << run.err.toStdString();
-            EXPECT_TRUE(run.err.contains(QLatin1String("nothing was saved"))) << run.err.toStdString();
-            EXPECT_EQ(sample.files(), before);
+    for (const Signal &stop : stops) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(stop.name) + " " + c.what);
+            SampleCopy sample;
+            const QMap<QString, QByteArray> before = sample.files();
+            const QString log = sample.dir.file("run.log");
+            const QString faultPath = *c.faultPath ? sample.dir.file(c.faultPath) : sample.dir.file("Sample/");
+            const ScriptRun run = runScript({"--project", sample.vbp, "--save", "--log", log, "--home", AddIn, sample.wizard},
+                                            QStringLiteral("%1:%2").arg(QLatin1String(c.fault)).arg(stop.number), faultPath);
+            EXPECT_EQ(run.out, ran.out) << "the wizard ran to its end";
+            if (c.saves) {
+                EXPECT_EQ(run.exit, stop.exitWhenSaved) << run.err.toStdString();
+                EXPECT_TRUE(run.err.startsWith(QStringLiteral("saved; %1 came while the files were replaced").arg(QLatin1String(stop.name))))
+                    << run.err.toStdString();
+                EXPECT_EQ(sample.files(), saved);
+            } else {
+                EXPECT_EQ(run.exit, 128 + stop.number) << run.err.toStdString();
+                EXPECT_EQ(run.err, QStringLiteral("the save was stopped by %1 before it replaced any file; nothing was saved\n")
+                                       .arg(QLatin1String(stop.name)));
+                EXPECT_EQ(sample.files(), before);
+            }
+            EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
         }
-        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
     }
 }
 
@@ -248,6 +268,137 @@ TEST(ScriptCutOff, ASaveThatWaitedForAnotherOfTheSameProjectDoesNotWriteOverWhat
         << nextErr.toStdString();
     EXPECT_EQ(QString::fromUtf8(next->readAllStandardOutput()), QStringLiteral("done\r\n"));
     EXPECT_EQ(sample.files(), saved) << "the first save's files, each byte, and nothing beside them";
+}
+
+// The project file through which a second save reaches modMain.bas, made in the copy.
+struct SecondName {
+    const char *what;
+    std::function<QString(const SampleCopy &)> make;
+};
+
+const SecondName kSecondNames[] = {
+    {"the same path", [](const SampleCopy &s) { return s.vbp; }},
+    {"a symbolic link Link.vbp -> Sample.vbp",
+     [](const SampleCopy &s) {
+         const QString link = s.dir.file("Sample/Link.vbp");
+         EXPECT_EQ(::symlink("Sample.vbp", QFile::encodeName(link).constData()), 0);
+         return link;
+     }},
+    {"a second hard link Hard.vbp",
+     [](const SampleCopy &s) {
+         const QString hard = s.dir.file("Sample/Hard.vbp");
+         EXPECT_EQ(::link(QFile::encodeName(s.vbp).constData(), QFile::encodeName(hard).constData()), 0);
+         return hard;
+     }},
+    {"a second project Two.vbp naming the same modMain.bas",
+     [](const SampleCopy &s) {
+         return s.dir.write("Sample/Two.vbp", "Type=Exe\r\nModule=modMain; modMain.bas\r\nStartup=\"Sub Main\"\r\n"
+                                              "Name=\"Two\"\r\n");
+     }},
+};
+
+// Two saves that write one file, the second reaching it by another name: the first is
+// held once its files are written beside their targets. The second, which read the files
+// before, waits for it: while the first is held it gives up after a few seconds; when
+// the first ends meanwhile it finds modMain changed. Either way it saves nothing and says
+// why, and the first save's text stays, with nothing beside the files and no lock left.
+TEST(ScriptCutOff, TwoSavesOfOneFileUnderTwoNamesNeverOverlap)
+{
+    SampleCopy whole;
+    ASSERT_EQ(whole.save({}).exit, 0);
+    const QMap<QString, QByteArray> saved = whole.files();
+    for (const SecondName &name : kSecondNames) {
+        for (const bool firstEndsMeanwhile : {false, true}) {
+            SCOPED_TRACE(std::string(name.what) + (firstEndsMeanwhile ? ", the first save ending meanwhile" : ", the first save held"));
+            SampleCopy sample;
+            const QString vbp = name.make(sample);
+            QMap<QString, QByteArray> expected = saved;
+            for (const auto &[file, bytes] : sample.files().asKeyValueRange()) {
+                if (!expected.contains(file))
+                    expected.insert(file, file == "Two.vbp" ? bytes : saved.value("Sample.vbp"));
+            }
+            const QString second = sample.dir.write(
+                "second.txt", "CODE{\r\n<% INSERTCODE(\"modMain\", \"' the second save\", 2) %>done\r\n}\r\n");
+            const QString state = sample.dir.file("state");
+            const QString made = sample.dir.file("made.txt");
+            std::unique_ptr<QProcess> first = startScript({"--project", sample.vbp, "--save", "--home", AddIn, sample.wizard},
+                                                          "renameat2:1:19", sample.dir.file("Sample/"), {}, state);
+            ASSERT_TRUE(waitFor([&] { return isStopped(first->processId()); })) << "held at its first swap";
+            std::unique_ptr<QProcess> next =
+                startScript({"--project", vbp, "--save", "--home", AddIn, second}, {}, sample.dir.path(), made, state);
+            if (firstEndsMeanwhile) {
+                // Once the second one makes its first file (its record, which it then locks).
+                ASSERT_TRUE(waitFor([&] { return QFileInfo(made).size() > 0 || next->state() == QProcess::NotRunning; }));
+                QThread::msleep(300);
+            } else {
+                ASSERT_TRUE(next->waitForFinished(60000));
+            }
+            ::kill(pid_t(first->processId()), SIGCONT);
+            ASSERT_TRUE(first->waitForFinished(60000));
+            if (firstEndsMeanwhile)
+                ASSERT_TRUE(next->waitForFinished(60000));
+
+            const QString firstErr = QString::fromUtf8(first->readAllStandardError());
+            const QString nextErr = QString::fromUtf8(next->readAllStandardError());
+            EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(first->exitCode(), 0) << firstErr.toStdString();
+            EXPECT_EQ(next->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(next->exitCode(), 1) << nextErr.toStdString();
+            const QString why = firstEndsMeanwhile
+                                    ? QStringLiteral("changed on disk since they were read or saved: ") + sample.dir.file("Sample/modMain.bas")
+                                    : QStringLiteral("another program is saving \"");
+            // Opened by the path the first save's record is kept for, the project says once
+            // that a save of it runs.
+            const QStringList lines = nextErr.split(u'\n', Qt::SkipEmptyParts);
+            const bool samePath = vbp == sample.vbp;
+            ASSERT_EQ(lines.size(), samePath ? 2 : 1) << nextErr.toStdString();
+            if (samePath)
+                EXPECT_TRUE(lines.first().contains(QLatin1String("A save of these files is running in another program")))
+                    << nextErr.toStdString();
+            EXPECT_TRUE(lines.last().startsWith(QLatin1String("cannot save the project: Nothing was saved: ")))
+                << nextErr.toStdString();
+            EXPECT_TRUE(lines.last().contains(why)) << nextErr.toStdString();
+            EXPECT_EQ(QString::fromUtf8(next->readAllStandardOutput()), QStringLiteral("done\r\n"));
+            EXPECT_EQ(sample.files(), expected) << "the first save's files, each byte, and nothing beside them";
+            EXPECT_EQ(QFileInfo(vbp).isSymLink(), vbp.endsWith("Link.vbp"));
+            EXPECT_EQ(QDir(state + "/Tolvan/saves").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList())
+                << "no record and no lock left";
+        }
+    }
+}
+
+// A save that runs in another program (its record locked) is said only by a run whose
+// project it writes, and once: not by a run without a project or with another project.
+TEST(ScriptCutOff, ASaveRunningElsewhereIsSaidOnlyByARunOfItsProjectAndOnce)
+{
+    SampleCopy sample;
+    SampleCopy other;
+    ASSERT_EQ(vb::stateFolderProblem(true), QString());
+    const QString place = vb::recordPlace(sample.vbp);
+    const int held = ::open(QFile::encodeName(place).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const QString running = QStringLiteral("A save of these files is running in another program");
+    struct Case {
+        const char *what;
+        QStringList project;
+        int said;
+    };
+    const Case cases[] = {
+        {"a run without a project", {}, 0},
+        {"a run of another project", {"--project", other.vbp}, 0},
+        {"a run of the project", {"--project", sample.vbp}, 1},
+    };
+    const QString wizard = sample.dir.write("hello.txt", "CODE{\r\nhello\r\n}\r\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScriptRun run = runScript(c.project + QStringList{"--home", AddIn, wizard}, {}, {});
+        EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(running), c.said) << run.err.toStdString();
+    }
+    ::unlink(QFile::encodeName(place).constData());
+    ::close(held);
 }
 
 TEST(ScriptCutOff, TheNextRunSettlesASaveAKillCutOffAndSaysSoOnce)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <qtmessages.h>
@@ -105,6 +106,19 @@ TEST_F(FileSystem, FoldersAndCopies)
     EXPECT_TRUE(matchesWildcard("a.b.c", "*.c"));
     EXPECT_TRUE(matchesWildcard("README", "*.*"));
     EXPECT_TRUE(matchesWildcard("a[1].txt", "a[1].*"));
+}
+
+// A copy onto a symbolic link replaces the link with the copied file; the file it led to
+// keeps its bytes.
+TEST_F(FileSystem, FileCopyOntoALinkReplacesTheLink)
+{
+    const QString decoy = dir.write("outside/decoy.txt", "the decoy's own bytes");
+    const QString link = dir.path() + "Forms/link.frm";
+    ASSERT_TRUE(QFile::link(decoy, link));
+    FileCopy(dir.path() + "forms/frmmain.frm", link);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(dir.read("Forms/link.frm"), "12345");
+    EXPECT_EQ(dir.read("outside/decoy.txt"), "the decoy's own bytes");
 }
 
 // As VB's own file statements: a name holding Chr(0), or a wildcard where one

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,80 @@ TEST(SaveRights, ASaveCutOffInAFolderTheUserMayNotWriteIsSettledFromTheStateFold
         }
     }
     EXPECT_GT(steps, 5) << "the save's steps were counted";
+}
+
+// A user whose home may not be written, with XDG_STATE_HOME unset, can keep no record: a
+// write of one file goes ahead all the same (a temporary file, flushed, renamed over it:
+// whole or not at all), while a save of several files, or one whose text would go into
+// the file itself, refuses, naming the state folder and what to set.
+TEST(SaveRights, WithoutAStateFolderOnlyAWriteOfOneFileGoesAhead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set up a home another user may not write";
+    struct Case {
+        const char *what;
+        std::function<void(const QString &work)> body;
+        const char *written; // the file that holds the new text; nullptr: refused
+    };
+    const Case cases[] = {
+        {"one file replaced", [](const QString &work) { writeFileAtomic(work + "/one.txt", "new"); }, "one.txt"},
+        {"one file made", [](const QString &work) { writeFileAtomic(work + "/made.txt", "new"); }, "made.txt"},
+        {"a name that was a link", [](const QString &work) { writeNameAtomic(work + "/link.txt", "new"); }, "link.txt"},
+        {"two files",
+         [](const QString &work) {
+             FileBatch batch;
+             batch.stage(work + "/one.txt", "new");
+             batch.stage(work + "/two.txt", "new");
+             batch.commit();
+         },
+         nullptr},
+        {"a project's files",
+         [](const QString &work) {
+             FileBatch batch;
+             batch.recordBeside(work + "/Project.vbp");
+             batch.stage(work + "/one.txt", "new");
+             batch.commit();
+         },
+         nullptr},
+        {"one file with a second hard link, written in place",
+         [](const QString &work) { writeFileAtomic(work + "/linked.txt", "new"); }, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        ::chmod(native(dir.path()).constData(), 0755);
+        QDir().mkpath(dir.file("home"));
+        ::chmod(native(dir.file("home")).constData(), 0555);
+        const QString work = dir.file("work");
+        for (const char *name : {"one.txt", "two.txt", "linked.txt", "outside.txt"}) {
+            const QString file = dir.write(QStringLiteral("work/") + name, "old");
+            ::chown(native(file).constData(), kNobody, kNogroup);
+        }
+        ::link(native(work + "/linked.txt").constData(), native(work + "/linked2.txt").constData());
+        ::symlink("outside.txt", native(work + "/link.txt").constData());
+        ::chown(native(work).constData(), kNobody, kNogroup);
+        const QMap<QString, QByteArray> before = folderContents(work);
+
+        const AsUser as = runAs(kNobody, kNogroup, dir.path(), [&] {
+            qunsetenv("XDG_STATE_HOME");
+            qputenv("HOME", native(dir.file("home")));
+            c.body(work);
+        });
+        ASSERT_TRUE(as.end.exited) << as.end.signal;
+        EXPECT_EQ(as.end.code, c.written ? 0 : 3) << as.error.toStdString();
+        QMap<QString, QByteArray> expected = before;
+        if (c.written)
+            expected.insert(c.written, "new");
+        EXPECT_EQ(folderContents(work), expected) << "the one file written, nothing left beside it";
+        EXPECT_EQ(QFileInfo(work + "/link.txt").isSymLink(), QString(c.what) != "a name that was a link");
+        if (!c.written) {
+            const QString folder = dir.file("home/.local/state/Tolvan/saves");
+            EXPECT_TRUE(as.error.contains("no record of the save can be kept in the state folder \"" + folder + "\""))
+                << as.error.toStdString();
+            EXPECT_TRUE(as.error.contains("set XDG_STATE_HOME")) << as.error.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(dir.file("home/.local"))) << "nothing made in the home";
+    }
 }
 
 // A name the system allows, up to 255 bytes, can be written anew and replaced, also with

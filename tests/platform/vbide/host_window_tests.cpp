@@ -306,6 +306,67 @@ TEST(HostWindow, ASaveThatWaitedForAnotherProgramsSaveAsksBeforeWritingOverWhatI
     EXPECT_FALSE(modMain.contains("' this instance's line"));
 }
 
+// The same with the IDE's project opened by another name of the other save's files: a
+// link to its project file, a second hard link, a second project naming its modMain.bas.
+TEST(HostWindow, ASaveWaitsForAnotherProgramsSaveOfTheSameFileUnderAnotherName)
+{
+    struct Case {
+        const char *what;
+        std::function<QString(const testsupport::TempDir &, const QString &)> name;
+    };
+    const Case cases[] = {
+        {"a symbolic link",
+         [](const testsupport::TempDir &dir, const QString &) {
+             const QString link = dir.file(QStringLiteral("Sample/Link.vbp"));
+             EXPECT_EQ(::symlink("Sample.vbp", QFile::encodeName(link).constData()), 0);
+             return link;
+         }},
+        {"a second hard link",
+         [](const testsupport::TempDir &dir, const QString &vbp) {
+             const QString hard = dir.file(QStringLiteral("Sample/Hard.vbp"));
+             EXPECT_EQ(::link(QFile::encodeName(vbp).constData(), QFile::encodeName(hard).constData()), 0);
+             return hard;
+         }},
+        {"a second project",
+         [](const testsupport::TempDir &dir, const QString &) {
+             return dir.write(QStringLiteral("Sample/Two.vbp"),
+                              "Type=Exe\r\nModule=modMain; modMain.bas\r\nStartup=\"Sub Main\"\r\nName=\"Two\"\r\n");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const QString vbp = copySample(dir);
+        Host h(c.name(dir, vbp));
+        h.component("modMain")->CodeModule()->InsertLines(1, QStringLiteral("' this instance's line"));
+        const pid_t other = stoppedSave(vbp);
+        ASSERT_NE(other, 0);
+        std::thread resume([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ::kill(other, SIGCONT);
+        });
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbCancel);
+        EXPECT_FALSE(h.window.saveAll());
+        resume.join();
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.texts().constFirst().contains(dir.file(QStringLiteral("Sample/modMain.bas"))))
+            << prompts.texts().constFirst().toStdString();
+        EXPECT_EQ(prompts.records().constFirst().captions, QStringList({"&Overwrite", "Cancel"}));
+        EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Not saved."));
+        const QByteArray modMain = dir.read(QStringLiteral("Sample/modMain.bas"));
+        EXPECT_TRUE(modMain.contains("' the other program's line\r\n"));
+        EXPECT_FALSE(modMain.contains("' this instance's line"));
+        const QStringList beside = QDir(dir.file(QStringLiteral("Sample")))
+                                       .entryList({QStringLiteral("*tmp*"), QStringLiteral("*old*")},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_EQ(beside, QStringList()) << "nothing left beside the files";
+    }
+}
+
 // A file the project names that is there but cannot be read is named in a box when the
 // project opens, not left to fail a later command with no word of why.
 TEST(HostWindow, OpeningAProjectNamesAFileOfItThatCannotBeRead)
