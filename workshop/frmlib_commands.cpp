@@ -229,9 +229,10 @@ void frmLib::editWholeLibrary()
     while (dialog.DisplayRes(shown, QStringLiteral("Edit Dizud Adadav menu..."),
                              QStringLiteral("Editing Dizud Adadav menu"), line)) {
         // A text with the file's lines is not written again: the file keeps
-        // its bytes, line ends included.
+        // its bytes, line ends included. Written, the lines that stand keep
+        // their own line ends.
         const QString edited = dialog.txtRes.Text();
-        if (sameLines(edited, file) || m_library->SaveLibrary(edited, *read)) {
+        if (sameLines(edited, file) || m_library->SaveLibrary(edited, *read, WizardLibrary::LineEnds::Own)) {
             reloadKeepingFolds();
             break;
         }

@@ -3,6 +3,7 @@
 
 #include "libraryfile.h"
 #include "wizardchooser.h"
+#include "wizardlibrary.h"
 
 #include <runtime/app.h>
 #include <runtime/filesystem.h>
@@ -95,11 +96,9 @@ void frmResult::fillChooser()
     lstRun.Clear();
     const QString all = QStringLiteral("   < All Items >");
     lstRun.AddItem(allPicture > 0 ? QChar(4) + QString::number(allPicture) + QChar(4) + all : all);
-    // A missing library is an empty index: the wizard files are still listed.
-    QStringList library;
-    vb::ignoringErrors([&] {
-        library = vb::splitLines(libraryText(vb::readFileBytes(appPath + QStringLiteral("LibCode.txt"))));
-    });
+    // A missing or unreadable library (a link out of the add-in's folder
+    // included) is an empty index: the wizard files are still listed.
+    const QStringList library = WizardLibrary(appPath).readLibraryLines();
     const ChooserLists lists = buildChooserLists(library, wizardFiles(appPath + QStringLiteral("WorkShop/Wizards")),
                                                  icons, addTo(lstRun), addTo(lstTempl));
     for (const QString &c : lists.categories)

@@ -404,6 +404,11 @@ std::optional<QString> runSource(const ScriptCliOptions &options, const WizardLi
     code = ScriptCliFailed;
     if (!options.script.isEmpty())
         return QChar(1) + QFileInfo(options.script).absoluteFilePath();
+    if (const QString target = library.linkLeadingOut(); !target.isEmpty()) {
+        write(err, QStringLiteral("cannot read the library %1 (it is a link to %2, outside the add-in's folder)\n")
+                       .arg(library.libraryPath(), target));
+        return std::nullopt;
+    }
     QString error;
     const std::optional<QByteArray> bytes = readWhole(QStringLiteral("library"), library.libraryPath(), error);
     if (!bytes) {

@@ -191,18 +191,26 @@ QString WizardLibrary::projectFileName() const
     }
 }
 
+// A library file that is a link out of the add-in's folder is not read
+// through: it reads as unreadable, saying where it leads.
+vb::FileRead WizardLibrary::readLibraryBytes() const
+{
+    if (const QString target = linkLeadingOut(); !target.isEmpty())
+        return {{}, 75, QStringLiteral("it is a link to \"%1\", outside the add-in's folder").arg(target), {}};
+    return vb::readRegularFile(libraryPath());
+}
+
 QStringList WizardLibrary::readLibraryLines() const
 {
-    try {
-        return vb::splitLines(libraryText(vb::readFileBytes(libraryPath())));
-    } catch (const std::exception &) {
+    const vb::FileRead read = readLibraryBytes();
+    if (read.error != 0)
         return {}; // a missing or unreadable library is an empty one
-    }
+    return vb::splitLines(libraryText(read.bytes));
 }
 
 WizardLibrary::FileText WizardLibrary::readFile() const
 {
-    const vb::FileRead read = vb::readRegularFile(libraryPath());
+    const vb::FileRead read = readLibraryBytes();
     if (read.error == 53)
         return {};
     if (read.error != 0)
@@ -332,7 +340,10 @@ bool WizardLibrary::SaveLibrary(const QString &text, const FileText &asRead, Lin
     }
     if (changed.changed && !overwriteChanged(vb::resolvePath(libraryPath()), Change::Other))
         return false;
-    const QString written = lineEnds == LineEnds::Kept ? text : withLineEnds(text, vb::lineEndOf(now.text));
+    const QString usual = vb::lineEndOf(now.text);
+    const QString written = lineEnds == LineEnds::Kept ? text
+                            : lineEnds == LineEnds::Own ? vb::withOwnLineEnds(asRead.text, text, usual)
+                                                        : withLineEnds(text, usual);
     return writeLibraryFile(written, now.byteOrderMark).has_value();
 }
 
@@ -382,7 +393,7 @@ QList<CommonConstant> WizardLibrary::commonConstants() const
 
 QList<CommonConstant> WizardLibrary::commonConstantsForRun() const
 {
-    const vb::FileRead read = vb::readRegularFile(libraryPath());
+    const vb::FileRead read = readLibraryBytes();
     if (read.error == 53)
         vb::raiseError(53, vb::errorText(53) + QStringLiteral(": ") + libraryPath());
     if (read.error != 0)

@@ -8,6 +8,7 @@
 #include <workshop/scriptrunner.h>
 
 #include <runtime/filestamp.h>
+#include <runtime/textfile.h>
 
 #include <QString>
 #include <functional>
@@ -66,13 +67,18 @@ public:
     // has changed it since, the user chooses Overwrite or Cancel first; a
     // file that cannot be read now is not written (the user is told why).
     // With LineEnds::Kept the text is written as it stands (a text made from
-    // the file's own, whose line ends are the file's).
-    enum class LineEnds { Converted, Kept };
+    // the file's own, whose line ends are the file's); with LineEnds::Own the
+    // lines that stand in `asRead` too keep the line ends they had there and
+    // the others take the file's usual one (a text the user edited).
+    enum class LineEnds { Converted, Kept, Own };
     bool SaveLibrary(const QString &text, const FileText &asRead, LineEnds lineEnds = LineEnds::Converted);
     // Where the library file leads when it is a link out of the add-in's
-    // folder; "" when it is none. Such a file is never written: every save
-    // says where it leads and writes nothing.
+    // folder; "" when it is none. Such a file is neither read (it reads as
+    // unreadable, naming where it leads) nor written: every save says where
+    // it leads and writes nothing.
     QString linkLeadingOut() const;
+    // The library file's lines; none when it is missing or cannot be read.
+    QStringList readLibraryLines() const;
     // Another program has written the file since the last full load or save.
     bool changedOnDisk() const;
     // What the last full load could not place, as the user is told of it; "".
@@ -123,9 +129,9 @@ private:
     };
     Changed changedSince(const FileText &asRead) const;
     bool refusedLink() const;
+    vb::FileRead readLibraryBytes() const;
     QStringList keysListedElsewhere() const;
     std::optional<vb::FileStamp> writeLibraryFile(const QString &text, bool byteOrderMark);
-    QStringList readLibraryLines() const;
     QString runFound(const QString &st0, const ItemLookup &item, ScriptRunner &runner);
 
     QString m_appPath;

@@ -3,6 +3,7 @@
 // was told, and nothing outside what they change.
 #include <workshop/frmlib.h>
 #include <workshop/frmmwopt.h>
+#include <workshop/wizardlibrary.h>
 
 #include <controls/tvbutton.h>
 #include <runtime/app.h>
@@ -17,11 +18,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -512,4 +515,123 @@ TEST_F(LibraryConflicts, TwoItemsOfOneKeyAreNamedAndDeleteSaysWhatStays)
     left.removeOne("+Dup one{DUP}");
     left.remove(left.indexOf("first dup") - 1, 2);
     EXPECT_EQ(library(), crlf(left));
+}
+
+// The whole-library edit with a real change: the lines that still stand keep
+// their own line ends (lone CR and LF in an item nobody touched included), a
+// typed or changed line takes the file's usual one.
+TEST_F(LibraryConflicts, WholeLibraryEditKeepsTheLineEndsOfUntouchedLines)
+{
+    const QByteArray crlfFile = replaced(crlf(Library), "dialog text\r\n", "dialog text\rsecond\nthird\r\n");
+    const QByteArray lfFile =
+        replaced(replaced(crlf(Library), "\r\n", "\n"), "dialog text\n", "dialog text\rsecond\r\nthird\n");
+    struct Case {
+        const char *what;
+        QByteArray file;
+        QString after; // the cursor goes after this text
+        QList<std::variant<QString, Qt::Key>> keys;
+        QByteArray want;
+    };
+    const Case cases[] = {
+        {"a line typed at the end", crlfFile, "other text\n", {QString("typed line")}, crlfFile + "typed line"},
+        {"a line of another item changed", crlfFile, "made", {QString("X")}, replaced(crlfFile, "made\r\n", "madeX\r\n")},
+        {"a line typed in an LF library", lfFile, "other text", {Qt::Key_Return, QString("new")},
+         replaced(lfFile, "other text\n", "other text\nnew\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScriptedPrompts prompts;
+        open(c.file);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QPlainTextEdit *edit = modalEditor();
+            if (!edit) {
+                ADD_FAILURE() << "the edit window is not shown";
+                return;
+            }
+            shown = true;
+            const qsizetype at = edit->toPlainText().indexOf(c.after);
+            ASSERT_GE(at, 0) << edit->toPlainText().toStdString();
+            QTextCursor cursor = edit->textCursor();
+            cursor.setPosition(int(at + c.after.size()));
+            edit->setTextCursor(cursor);
+            for (const auto &key : c.keys) {
+                if (const QString *text = std::get_if<QString>(&key))
+                    QTest::keyClicks(edit, *text);
+                else
+                    QTest::keyClick(edit, std::get<Qt::Key>(key));
+            }
+            clickModalButton("OK");
+        });
+        f->ucTit_QuickReminder(0);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(library(), c.want);
+    }
+}
+
+// A library that is a link out of the add-in's folder is named and not read:
+// the tree holds the fixed entry alone, the whole-library edit does not open,
+// and nothing is written through it. A link within the folder is read.
+TEST_F(LibraryConflicts, ALibraryLinkedFromOutsideTheFolderIsNotRead)
+{
+    const QByteArray text = crlf(Library);
+    struct Case {
+        const char *what;
+        QString target; // under the test's folder
+        bool read;
+    };
+    const Case cases[] = {
+        {"a link out of the add-in folder", "elsewhere/LibCode.txt", false},
+        {"a link to a folder beside it whose name begins alike", "addin-copy/LibCode.txt", false},
+        {"a link within the add-in folder", "addin/WorkShop/library.txt", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (f && f->isLoaded())
+            f->Unload();
+        QDir().mkpath(QFileInfo(root.file(c.target)).path());
+        root.write(c.target, text);
+        QFile::remove(libraryPath());
+        ASSERT_TRUE(QFile::link(root.file(c.target), libraryPath()));
+        const QString target = QFileInfo(root.file(c.target)).canonicalFilePath();
+        testsupport::ScriptedPrompts prompts;
+        if (!c.read)
+            prompts.answer(vb::vbOK).answer(vb::vbOK);
+        f = std::make_unique<workshop::frmLib>();
+        f->Display(nullptr);
+        workshop::WizardLibrary library(root.file("addin/"));
+        if (c.read) {
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+            EXPECT_GT(lineOf("Other"), 0);
+            EXPECT_EQ(library.readLibraryLines().size(), Library.size());
+            continue;
+        }
+        ASSERT_EQ(prompts.texts().size(), 1);
+        const QString said = prompts.texts()[0];
+        EXPECT_TRUE(said.startsWith("The wizard library cannot be read; it is left as it is.")) << said.toStdString();
+        EXPECT_TRUE(said.contains("\"" + QFileInfo(libraryPath()).absoluteFilePath() + "\" (it is a link to \"" + target
+                                  + "\", outside the add-in's folder)"))
+            << said.toStdString();
+        EXPECT_EQ(f->ucTit.ListCount(), 1) << "the fixed entry alone";
+        EXPECT_TRUE(library.readLibraryLines().isEmpty()) << "nor read for a run or the chooser";
+        EXPECT_FALSE(library.readFile().error.isEmpty());
+
+        bool editShown = false;
+        QTimer watch; // goes with this case when no edit window showed
+        watch.setSingleShot(true);
+        watch.callOnTimeout([&] {
+            if (modalEditor()) {
+                editShown = true;
+                clickModalButton("Cancel");
+            }
+        });
+        watch.start(0);
+        f->ucTit_QuickReminder(0);
+        EXPECT_FALSE(editShown) << "the whole-library edit does not open";
+        ASSERT_EQ(prompts.texts().size(), 2);
+        EXPECT_TRUE(prompts.texts()[1].contains("it is a link to")) << prompts.texts()[1].toStdString();
+        EXPECT_TRUE(QFileInfo(libraryPath()).isSymLink());
+        EXPECT_EQ(root.read(c.target), text);
+    }
 }

@@ -238,8 +238,14 @@ TEST_F(ScriptCli, AnUnreadableAnswersFileOrLibrarySaysWhy)
     QDir().mkpath(dir.file("homes/folder/LibCode.txt"));
     QDir().mkpath(dir.file("homes/fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("homes/fifo/LibCode.txt")).constData(), 0600), 0);
-    QDir().mkpath(dir.file("homes/big"));
-    ASSERT_TRUE(QFile::link(dir.file("big.txt"), dir.file("homes/big/LibCode.txt")));
+    QDir().mkpath(dir.file("homes/big/WorkShop"));
+    {
+        QFile big(dir.file("homes/big/WorkShop/big.txt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(80) << 20));
+    }
+    ASSERT_TRUE(QFile::link(dir.file("homes/big/WorkShop/big.txt"), dir.file("homes/big/LibCode.txt")));
+    QDir().mkpath(dir.file("homes/out"));
+    ASSERT_TRUE(QFile::link(dir.file("big.txt"), dir.file("homes/out/LibCode.txt")));
     QDir().mkpath(dir.file("homes/none"));
     struct Case {
         QStringList args;
@@ -259,6 +265,9 @@ TEST_F(ScriptCli, AnUnreadableAnswersFileOrLibrarySaysWhy)
          "cannot read the library " + dir.file("homes/fifo") + "/LibCode.txt (it is not a regular file)\n"},
         {{"--home", dir.file("homes/big"), "--key", "{PROPGEN}"},
          "cannot read the library " + dir.file("homes/big") + "/LibCode.txt (it is larger than 64 MB)\n"},
+        {{"--home", dir.file("homes/out"), "--key", "{PROPGEN}"},
+         "cannot read the library " + dir.file("homes/out") + "/LibCode.txt (it is a link to "
+             + QFileInfo(dir.file("big.txt")).canonicalFilePath() + ", outside the add-in's folder)\n"},
         {{"--home", dir.file("homes/none"), "--key", "{PROPGEN}"},
          "cannot read the library " + dir.file("homes/none") + "/LibCode.txt (no such file)\n"},
     };
