@@ -1,5 +1,7 @@
 #include <tools/notesfile.h>
 
+#include <addin/listedlines.h>
+
 #include <runtime/ownlineends.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
@@ -229,21 +231,10 @@ NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now)
 
 QString notesChangeQuestion(const QString &path, const NotesChange &change)
 {
-    const auto listed = [](const QString &title, const QStringList &lines) {
-        constexpr qsizetype Shown = 10;
-        if (lines.isEmpty())
-            return QString();
-        QString text = CrLf + CrLf + title;
-        for (qsizetype i = 0; i < std::min(lines.size(), Shown); ++i)
-            text += CrLf + QStringLiteral("    ") + lines[i];
-        if (lines.size() > Shown)
-            text += CrLf + QStringLiteral("    and %1 more").arg(lines.size() - Shown);
-        return text;
-    };
     QString text = QStringLiteral("The notes file \"%1\" was changed by another program since this window read it.")
                        .arg(path);
-    text += listed(QStringLiteral("Lines it added:"), change.added);
-    text += listed(QStringLiteral("Lines it removed or changed:"), change.removed);
+    text += addin::listedLines(QStringLiteral("Lines it added:"), change.added);
+    text += addin::listedLines(QStringLiteral("Lines it removed or changed:"), change.removed);
     if (change.added.isEmpty() && change.removed.isEmpty())
         text += CrLf + CrLf + QStringLiteral("It changed the order of the lines.");
     return text + CrLf + CrLf

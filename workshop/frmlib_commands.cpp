@@ -2,6 +2,8 @@
 // script, edit an item's script, add, delete, rename items).
 #include <workshop/frmlib.h>
 
+#include <addin/listedlines.h>
+
 #include <workshop/frmmwopt.h>
 #include <workshop/frmresult.h>
 #include <workshop/libraryedit.h>
@@ -78,25 +80,11 @@ QString withoutItem(const QString &caption, const QString &key)
         .arg(caption, key);
 }
 
-// Lines named in a message: at most ten, then how many more.
-QString listedLines(const QString &title, const QStringList &lines)
-{
-    constexpr qsizetype Shown = 10;
-    if (lines.isEmpty())
-        return {};
-    QString text = CrLf + CrLf + title;
-    for (qsizetype i = 0; i < std::min(lines.size(), Shown); ++i)
-        text += CrLf + QStringLiteral("    ") + lines[i];
-    if (lines.size() > Shown)
-        text += CrLf + QStringLiteral("    and %1 more").arg(lines.size() - Shown);
-    return text;
-}
-
 QString changedLines(const QStringList &was, const QStringList &now)
 {
     const LinesChanged change = linesChanged(was, now);
-    QString text = listedLines(QStringLiteral("Lines it added:"), change.added)
-                   + listedLines(QStringLiteral("Lines it removed or changed:"), change.removed);
+    QString text = addin::listedLines(QStringLiteral("Lines it added:"), change.added)
+                   + addin::listedLines(QStringLiteral("Lines it removed or changed:"), change.removed);
     return text.isEmpty() ? CrLf + CrLf + QStringLiteral("It changed the order of the lines.") : text;
 }
 
