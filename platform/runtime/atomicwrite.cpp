@@ -275,11 +275,11 @@ struct FileBatch::Impl {
         return problems;
     }
 
-    // What the batch made beside its targets goes, then the record.
+    // What the batch made beside its targets goes, then the record. The files of different
+    // entries go together: each entry's own files go in their order.
     void end(const std::vector<Keep> &keep)
     {
-        for (size_t i = 0; i < entries.size(); ++i)
-            clearAway(entries[i], calls, keep[i]);
+        eachTogether(entries.size(), [&](size_t i) { clearAway(entries[i], calls, keep[i]); });
         entries.clear();
         record.remove();
     }
