@@ -64,6 +64,9 @@ int writeUnflushed(SideFile &file, const QByteArray &bytes, const FileWriteCalls
     const int error = writeAll(calls, file.fd(), bytes);
     if (error == 0 && afterBytes)
         afterBytes();
+    // The disk may start on the bytes while the next files are written; the flush waits.
+    if (error == 0)
+        ::sync_file_range(file.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     return error;
 }
 
