@@ -79,6 +79,9 @@ int writeUnflushed(SideFile &file, const QByteArray &bytes, const FileWriteCalls
     const int error = writeAll(calls, file.fd(), bytes);
     if (error == 0 && afterBytes)
         afterBytes();
+    // The disk may start on the bytes while the next files are written; the flush waits.
+    if (error == 0)
+        ::sync_file_range(file.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     return error;
 }
 
@@ -300,11 +303,11 @@ struct FileBatch::Impl {
         return problems;
     }
 
-    // What the batch made beside its targets goes, then the record.
+    // What the batch made beside its targets goes, then the record. The files of different
+    // entries go together: each entry's own files go in their order.
     void end(const std::vector<Keep> &keep)
     {
-        for (size_t i = 0; i < entries.size(); ++i)
-            clearAway(entries[i], calls, keep[i]);
+        eachTogether(entries.size(), [&](size_t i) { clearAway(entries[i], calls, keep[i]); });
         entries.clear();
         record.remove();
         locks.release();

@@ -11,31 +11,37 @@ namespace vb {
 namespace {
 
 // More flushes at once gain little: the file system joins them into one commit anyway.
-constexpr size_t kFlushThreads = 8;
+constexpr size_t kThreads = 8;
 
 } // namespace
 
-void flushTogether(const FileWriteCalls &calls, std::vector<FlushedFile> &files)
+void eachTogether(size_t count, const std::function<void(size_t)> &work)
 {
     std::atomic<size_t> next{0};
-    auto flushRest = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-            FlushedFile &f = files[i];
-            f.error = flushAndCheck(calls, f.fd, f.size, f.written);
-        }
+    auto doRest = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;)
+            work(i);
     };
     std::vector<std::thread> helpers;
-    const size_t wanted = std::min(kFlushThreads, files.size()) - std::min<size_t>(1, files.size());
+    const size_t wanted = std::min(kThreads, count) - std::min<size_t>(1, count);
     for (size_t i = 0; i < wanted; ++i) {
         try {
-            helpers.emplace_back(flushRest);
+            helpers.emplace_back(doRest);
         } catch (const std::system_error &) {
             break; // no more threads: the ones there (and this one) do the rest
         }
     }
-    flushRest();
+    doRest();
     for (std::thread &helper : helpers)
         helper.join();
+}
+
+void flushTogether(const FileWriteCalls &calls, std::vector<FlushedFile> &files)
+{
+    eachTogether(files.size(), [&](size_t i) {
+        FlushedFile &f = files[i];
+        f.error = flushAndCheck(calls, f.fd, f.size, f.written);
+    });
 }
 
 } // namespace vb

@@ -99,6 +99,12 @@ void CodeModule::textInto(size_t index, QString &out) const
         vb::decode1252(QByteArrayView(m_bytes).sliced(line.start, line.length), out);
 }
 
+bool CodeModule::fits1252At(size_t index) const
+{
+    const StoredLine &line = m_lines[index];
+    return !line.edited || vb::fits1252(m_edited[line.start]);
+}
+
 std::span<const RawLine> CodeModule::hiddenAt(size_t index) const
 {
     const quint32 group = m_lines[index].hidden;

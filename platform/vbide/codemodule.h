@@ -116,6 +116,9 @@ public:
     QString stringAt(size_t index) const;
     // The text of line index into out, reusing out's storage (for walks over many lines).
     void textInto(size_t index, QString &out) const;
+    // Whether Windows-1252 has a byte for each character of line index: a line as loaded
+    // always has.
+    bool fits1252At(size_t index) const;
     LineEnd eolAt(size_t index) const { return m_lines[index].eol; }
     std::span<const RawLine> hiddenAt(size_t index) const;
 

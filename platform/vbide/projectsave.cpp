@@ -605,9 +605,10 @@ void takeWrittenText(VBComponent &c)
     if (CodeModule *code = c.CodeModule()) {
         QString line;
         for (int i = 0; i < code->CountOfLines(); ++i) {
+            if (code->fits1252At(size_t(i)))
+                continue;
             code->textInto(size_t(i), line);
-            if (!vb::fits1252(line))
-                code->ReplaceLine(i + 1, written(line));
+            code->ReplaceLine(i + 1, written(line));
         }
     }
     for (VBControl *control : designerObjects(c)) {
