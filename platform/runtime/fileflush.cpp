@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -18,9 +20,18 @@ constexpr size_t kThreads = 8;
 void eachTogether(size_t count, const std::function<void(size_t)> &work)
 {
     std::atomic<size_t> next{0};
+    std::mutex failedLock;
+    std::exception_ptr failed; // the first call that threw; the rest are not started
     auto doRest = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < count;)
-            work(i);
+        try {
+            for (size_t i; (i = next.fetch_add(1)) < count;)
+                work(i);
+        } catch (...) {
+            next = count;
+            const std::lock_guard lock(failedLock);
+            if (!failed)
+                failed = std::current_exception();
+        }
     };
     std::vector<std::thread> helpers;
     const size_t wanted = std::min(kThreads, count) - std::min<size_t>(1, count);
@@ -34,6 +45,8 @@ void eachTogether(size_t count, const std::function<void(size_t)> &work)
     doRest();
     for (std::thread &helper : helpers)
         helper.join();
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 void flushTogether(const FileWriteCalls &calls, std::vector<FlushedFile> &files)

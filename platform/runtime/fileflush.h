@@ -27,7 +27,8 @@ struct FlushedFile {
 void flushTogether(const FileWriteCalls &calls, std::vector<FlushedFile> &files);
 
 // work(0) ... work(count - 1), a few at once, each from one thread; returns when all
-// have. The calls must not depend on each other's order.
+// have. The calls must not depend on each other's order. A call that throws stops
+// those not yet started, and the first exception is thrown again here.
 void eachTogether(size_t count, const std::function<void(size_t)> &work);
 
 } // namespace vb
