@@ -279,18 +279,21 @@ pid_t stoppedSave(const QString &vbp)
 
 // Two saves of one project at once: the IDE's save waits for the other program's to end,
 // then names the file that one wrote and asks before it writes over it.
-TEST(HostWindow, ASaveThatWaitedForAnotherProgramsSaveAsksBeforeWritingOverWhatItWrote)
+namespace {
+
+// The IDE's save of modMain while another program's save of vbp, held at its first swap,
+// is let go half a second later: the IDE's waits, then asks (answered Cancel) and writes
+// nothing over the other program's text.
+void saveWhileAnotherProgramSaves(Host &h, const testsupport::TempDir &dir, const QString &vbp,
+                                  testsupport::ScriptedPrompts &prompts)
 {
-    testsupport::TempDir dir;
-    Host h(copySample(dir));
     h.component("modMain")->CodeModule()->InsertLines(1, QStringLiteral("' this instance's line"));
-    const pid_t other = stoppedSave(dir.file(QStringLiteral("Sample/Sample.vbp")));
+    const pid_t other = stoppedSave(vbp);
     ASSERT_NE(other, 0);
     std::thread resume([other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ::kill(other, SIGCONT);
     });
-    testsupport::ScriptedPrompts prompts;
     prompts.answer(vb::vbCancel);
     EXPECT_FALSE(h.window.saveAll());
     resume.join();
@@ -304,6 +307,16 @@ TEST(HostWindow, ASaveThatWaitedForAnotherProgramsSaveAsksBeforeWritingOverWhatI
     const QByteArray modMain = dir.read(QStringLiteral("Sample/modMain.bas"));
     EXPECT_TRUE(modMain.contains("' the other program's line\r\n"));
     EXPECT_FALSE(modMain.contains("' this instance's line"));
+}
+
+} // namespace
+
+TEST(HostWindow, ASaveThatWaitedForAnotherProgramsSaveAsksBeforeWritingOverWhatItWrote)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    testsupport::ScriptedPrompts prompts;
+    saveWhileAnotherProgramSaves(h, dir, dir.file(QStringLiteral("Sample/Sample.vbp")), prompts);
 }
 
 // The same with the IDE's project opened by another name of the other save's files: a
@@ -338,28 +351,11 @@ TEST(HostWindow, ASaveWaitsForAnotherProgramsSaveOfTheSameFileUnderAnotherName)
         testsupport::TempDir dir;
         const QString vbp = copySample(dir);
         Host h(c.name(dir, vbp));
-        h.component("modMain")->CodeModule()->InsertLines(1, QStringLiteral("' this instance's line"));
-        const pid_t other = stoppedSave(vbp);
-        ASSERT_NE(other, 0);
-        std::thread resume([other] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            ::kill(other, SIGCONT);
-        });
         testsupport::ScriptedPrompts prompts;
-        prompts.answer(vb::vbCancel);
-        EXPECT_FALSE(h.window.saveAll());
-        resume.join();
-        int status = 0;
-        ASSERT_EQ(::waitpid(other, &status, 0), other);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        ASSERT_EQ(prompts.texts().size(), 1);
-        EXPECT_TRUE(prompts.texts().constFirst().contains(dir.file(QStringLiteral("Sample/modMain.bas"))))
-            << prompts.texts().constFirst().toStdString();
+        saveWhileAnotherProgramSaves(h, dir, vbp, prompts);
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(prompts.records().constFirst().captions, QStringList({"&Overwrite", "Cancel"}));
-        EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Not saved."));
-        const QByteArray modMain = dir.read(QStringLiteral("Sample/modMain.bas"));
-        EXPECT_TRUE(modMain.contains("' the other program's line\r\n"));
-        EXPECT_FALSE(modMain.contains("' this instance's line"));
         const QStringList beside = QDir(dir.file(QStringLiteral("Sample")))
                                        .entryList({QStringLiteral("*tmp*"), QStringLiteral("*old*")},
                                                   QDir::Files | QDir::Hidden | QDir::System);
