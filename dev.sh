@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgtest-dev libgmock-dev
-          googletest libbenchmark-dev fonts-liberation2 poppler-utils time)
+          googletest libbenchmark-dev libssl-dev fonts-liberation2 poppler-utils time)
 
 install_missing() {
     local missing=()

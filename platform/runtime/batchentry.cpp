@@ -1,10 +1,10 @@
 #include "batchentry.h"
 
 #include "atomicwrite.h"
+#include "sha256.h"
 #include "sidefile.h"
 #include "textfile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <array>
@@ -257,7 +257,7 @@ int rewriteInPlace(BatchEntry &e, const FileWriteCalls &calls, Holding done)
 QByteArray contentSum(const QByteArray &bytes)
 {
     return QByteArray::number(bytes.size()) + '-'
-           + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+           + sha256(bytes).toHex();
 }
 
 std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
