@@ -59,10 +59,11 @@ void decode1252(QByteArrayView bytes, QString &text)
         out[i] = kDecode[in[i]];
 }
 
-QByteArray encode1252(QStringView text)
+void encode1252(QStringView text, QByteArray &bytes)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char *out = bytes.data() + at;
     const char16_t *in = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -74,6 +75,12 @@ QByteArray encode1252(QStringView text)
         const int b = byteFor(c);
         out[i] = b < 0 ? '?' : char(b);
     }
+}
+
+QByteArray encode1252(QStringView text)
+{
+    QByteArray bytes;
+    encode1252(text, bytes);
     return bytes;
 }
 

@@ -14,6 +14,8 @@ QString decode1252(QByteArrayView bytes);
 // The same into out, whose storage is reused when it has room.
 void decode1252(QByteArrayView bytes, QString &out);
 QByteArray encode1252(QStringView text);
+// The same appended to out.
+void encode1252(QStringView text, QByteArray &out);
 // True when every character of the text has a 1252 byte.
 bool fits1252(QStringView text);
 

@@ -105,6 +105,14 @@ bool CodeModule::fits1252At(size_t index) const
     return !line.edited || vb::fits1252(m_edited[line.start]);
 }
 
+std::optional<QByteArrayView> CodeModule::loadedBytesAt(size_t index) const
+{
+    const StoredLine &line = m_lines[index];
+    if (line.edited)
+        return std::nullopt;
+    return QByteArrayView(m_bytes).sliced(line.start, line.length);
+}
+
 std::span<const RawLine> CodeModule::hiddenAt(size_t index) const
 {
     const quint32 group = m_lines[index].hidden;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -119,6 +120,8 @@ public:
     // Whether Windows-1252 has a byte for each character of line index: a line as loaded
     // always has.
     bool fits1252At(size_t index) const;
+    // The Windows-1252 bytes of line index as loaded; nothing once it was edited.
+    std::optional<QByteArrayView> loadedBytesAt(size_t index) const;
     LineEnd eolAt(size_t index) const { return m_lines[index].eol; }
     std::span<const RawLine> hiddenAt(size_t index) const;
 

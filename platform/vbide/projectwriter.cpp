@@ -13,24 +13,42 @@
 namespace vbide {
 namespace {
 
-// Collects lines; a line read without an end gets one when more lines follow it.
+// Collects lines as the file's Windows-1252 bytes; a line read without an end gets one
+// when more lines follow it.
 class LineWriter {
 public:
     explicit LineWriter(LineEnd eol) : m_eol(eol) {}
     void add(QStringView text, LineEnd eol)
     {
-        if (m_pendingEol)
-            m_text += lineEndText(m_eol);
-        m_text += text;
-        m_text += lineEndText(eol);
-        m_pendingEol = eol == LineEnd::None;
+        startLine();
+        vb::encode1252(text, m_bytes);
+        endLine(eol);
+    }
+    // A line whose bytes are as loaded.
+    void addLoaded(QByteArrayView bytes, LineEnd eol)
+    {
+        startLine();
+        m_bytes += bytes;
+        endLine(eol);
     }
     void add(const RawLine &line) { add(line.text, line.eol); }
-    const QString &text() const { return m_text; }
+    QByteArray bytes() const { return m_bytes; }
 
 private:
+    void append(QLatin1StringView text) { m_bytes.append(text.data(), text.size()); }
+    void startLine()
+    {
+        if (m_pendingEol)
+            append(lineEndText(m_eol));
+    }
+    void endLine(LineEnd eol)
+    {
+        append(lineEndText(eol));
+        m_pendingEol = eol == LineEnd::None;
+    }
+
     LineEnd m_eol;
-    QString m_text;
+    QByteArray m_bytes;
     bool m_pendingEol = false;
 };
 
@@ -110,12 +128,16 @@ QByteArray componentFileBytes(const VBComponent &component)
     const vbide::CodeModule &code = *self.CodeModule();
     QString text;
     for (size_t i = 0; i < size_t(code.CountOfLines()); ++i) {
-        code.textInto(i, text);
-        out.add(text, code.eolAt(i));
+        if (const std::optional<QByteArrayView> loaded = code.loadedBytesAt(i)) {
+            out.addLoaded(*loaded, code.eolAt(i));
+        } else {
+            code.textInto(i, text);
+            out.add(text, code.eolAt(i));
+        }
         for (const RawLine &hidden : code.hiddenAt(i))
             out.add(hidden);
     }
-    return vb::encode1252(out.text());
+    return out.bytes();
 }
 
 QByteArray projectFileBytes(const VBProject &project, const ProjectLineEdit &edit)
@@ -129,7 +151,7 @@ QByteArray projectFileBytes(const VBProject &project, const ProjectLineEdit &edi
             text = QLatin1String("Name=\"") + project.Name() + u'"';
         out.add(edit ? edit(line, text) : text, line.raw.eol);
     }
-    return vb::encode1252(out.text());
+    return out.bytes();
 }
 
 bool savesComponentFile(const VBComponent &component, bool rewriteAll)

@@ -40,16 +40,23 @@ QString shownComponent(const VBComponent &c)
     return vbe && vbe->VBProjects().Count() > 1 ? p->Name() + QLatin1String(" - ") + c.Name() : c.Name();
 }
 
-// Which characters a check looks for in the text a save writes.
-using TextTest = bool (*)(QStringView text);
+// Which characters a check looks for in the text a save writes: in any text, and in a code
+// line still as loaded (its Windows-1252 bytes), which need not be decoded for it.
+struct TextTest {
+    bool (*finds)(QStringView text);
+    bool (*findsInLoaded)(QByteArrayView bytes);
+};
 
-bool losesCharacters(QStringView text) { return !vb::fits1252(text); }
+// Windows-1252 has a byte for every character of a line as loaded.
+const TextTest losesCharacters{[](QStringView text) { return !vb::fits1252(text); },
+                               [](QByteArrayView) { return false; }};
+const TextTest holdsNul{holdsBinaryMark, [](QByteArrayView bytes) { return bytes.contains(char(kBinaryMark)); }};
 
-void designerLines(VBComponent &c, TextTest finds, std::vector<UnstorableLine> &out)
+void designerLines(VBComponent &c, const TextTest &test, std::vector<UnstorableLine> &out)
 {
     for (const VBControl *control : designerObjects(c)) {
         for (const DesignerItem &item : control->items) {
-            if (item.kind == DesignerItem::Kind::Property && finds(item.value))
+            if (item.kind == DesignerItem::Kind::Property && test.finds(item.value))
                 out.push_back({shownFile(c), control->Name() + u'.' + item.name, item.value.trimmed(), shownComponent(c)});
         }
     }
@@ -75,7 +82,7 @@ int headerLineCount(VBComponent &c)
 }
 
 // Named by the file's line, which an editor shows, and the code window's.
-void codeLines(VBComponent &c, TextTest finds, std::vector<UnstorableLine> &out)
+void codeLines(VBComponent &c, const TextTest &test, std::vector<UnstorableLine> &out)
 {
     const CodeModule *code = c.CodeModule();
     if (!code)
@@ -83,8 +90,13 @@ void codeLines(VBComponent &c, TextTest finds, std::vector<UnstorableLine> &out)
     QString text;
     int fileLine = headerLineCount(c) + 1;
     for (int i = 0; i < code->CountOfLines(); ++i) {
+        const std::optional<QByteArrayView> loaded = code->loadedBytesAt(size_t(i));
+        if (loaded && !test.findsInLoaded(*loaded)) {
+            fileLine += 1 + int(code->hiddenAt(size_t(i)).size());
+            continue;
+        }
         code->textInto(size_t(i), text);
-        if (finds(text))
+        if (test.finds(text))
             out.push_back({shownFile(c), QStringLiteral("line %1 (code line %2)").arg(fileLine).arg(i + 1),
                            text.trimmed(), shownComponent(c)});
         fileLine += 1 + int(code->hiddenAt(size_t(i)).size());
@@ -99,13 +111,13 @@ std::vector<VBProject *> openProjects(VBE &vbe)
     return projects;
 }
 
-std::vector<UnstorableLine> linesFound(const std::vector<VBProject *> &projects, TextTest finds)
+std::vector<UnstorableLine> linesFound(const std::vector<VBProject *> &projects, const TextTest &test)
 {
     std::vector<UnstorableLine> out;
     for (VBProject *project : projects) {
         for (VBComponent *c : componentsToWrite(*project)) {
-            designerLines(*c, finds, out);
-            codeLines(*c, finds, out);
+            designerLines(*c, test, out);
+            codeLines(*c, test, out);
         }
     }
     return out;
@@ -135,7 +147,7 @@ std::vector<UnstorableLine> unreadableLines(VBE &vbe) { return unreadableLines(o
 
 std::vector<UnstorableLine> unreadableLines(const std::vector<VBProject *> &projects)
 {
-    return linesFound(projects, holdsBinaryMark);
+    return linesFound(projects, holdsNul);
 }
 
 QStringList unsavedFiles(VBProject &project)
