@@ -19,7 +19,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
+#include <optional>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +88,15 @@ int writeUnflushed(SideFile &file, const QByteArray &bytes, const FileWriteCalls
     return error;
 }
 
+// Why the original of an entry could not be read for its sum.
+QString unreadReason(const BatchEntry &e)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(e.target).constData(), &info) != 0 || info.st_ino != e.old)
+        return QStringLiteral("another program replaced or removed it while it was saved");
+    return QStringLiteral("it cannot be read");
+}
+
 // The file's stamp as it is at the target when the target holds what the batch wrote.
 FileStamp stampAtTarget(const BatchEntry &e, const FileStamp &written)
 {
@@ -118,14 +130,37 @@ struct FileBatch::Impl {
     struct Unflushed {
         BatchEntry entry;
         std::unique_ptr<SideFile> fresh;
+        QByteArray bytes; // the new bytes, until their sums are made
         qsizetype freshSize = 0;
         size_t freshHash = 0;
+        bool readsOriginal = false; // an original whose sum the record keeps
+        std::optional<QByteArray> original;
+        QString sideFolder;
+        std::optional<FileAttributes> attributes;
         std::unique_ptr<SideFile> oldCopy;
         qsizetype oldSize = 0;
     };
     // So many files are written before they are flushed together; each holds a
     // descriptor until then.
     static constexpr size_t kFlushGroup = 64;
+
+    // A group of files on its way to the disk: their sums are made and they are flushed on
+    // a thread of their own while the next files are written.
+    struct OnItsWay {
+        std::vector<Unflushed> group;
+        std::vector<FlushedFile> files;
+        std::exception_ptr failed;
+        std::thread worker;
+        OnItsWay() = default;
+        OnItsWay(const OnItsWay &) = delete;
+        OnItsWay &operator=(const OnItsWay &) = delete;
+        ~OnItsWay() { arrive(); }
+        void arrive()
+        {
+            if (worker.joinable())
+                worker.join();
+        }
+    };
 
     FileWriteCalls calls;
     SaveRecord record;
@@ -137,6 +172,7 @@ struct FileBatch::Impl {
     std::vector<std::optional<FileStamp>> written;
     bool untouched = true;
     std::vector<Unflushed> unflushed;
+    std::unique_ptr<OnItsWay> onItsWay; // last: it is gone before the files it flushes
 
     explicit Impl(const FileWriteCalls &c) : calls(c), record(c) {}
 
@@ -161,47 +197,96 @@ struct FileBatch::Impl {
         };
         if (const int error = writeUnflushed(*u.fresh, bytes, calls, give); error != 0)
             raiseWriteError(75, e.target, systemReason(error));
-        e.freshSum = contentSum(bytes);
+        u.bytes = bytes;
         u.freshSize = bytes.size();
-        u.freshHash = contentHash(bytes);
     }
 
-    // A copy of the original's bytes, for a file whose text goes in place.
-    void writeOldCopy(Unflushed &u, const QString &sideFolder, const std::optional<FileAttributes> &attributes)
+    // A copy of the original's bytes (read with its sum), for a file whose text goes in place.
+    void writeOldCopy(Unflushed &u)
     {
         BatchEntry &e = u.entry;
-        const std::optional<QByteArray> old = bytesOf(e.target, e.old);
-        if (!old)
-            raiseWriteError(75, e.target, QStringLiteral("it cannot be read"));
-        u.oldCopy = std::make_unique<SideFile>(sideFolder, e.target, "old", 0600);
+        u.oldCopy = std::make_unique<SideFile>(u.sideFolder, e.target, "old", 0600);
         // Never more open than the original: a copy that cannot have its owner stays private.
         auto give = [&] {
-            if (attributes)
-                giveAttributes(u.oldCopy->fd(), *attributes);
+            if (u.attributes)
+                giveAttributes(u.oldCopy->fd(), *u.attributes);
         };
-        if (const int error = writeUnflushed(*u.oldCopy, *old, calls, give); error != 0)
+        if (const int error = writeUnflushed(*u.oldCopy, *u.original, calls, give); error != 0)
             raiseWriteError(75, e.target, systemReason(error));
-        e.asideSum = contentSum(*old);
-        u.oldSize = old->size();
+        e.asideSum = e.oldSum;
+        u.oldSize = u.original->size();
     }
 
-    // Every file written and not yet flushed goes on the disk, all at once; then, in the
-    // order staged, each becomes an entry of the batch, the record learning of it and of
-    // its side files' names before they are given. A flush that fails raises, naming the
-    // file: nothing of the group is named, and it goes.
-    void flushUnflushed()
+    // The sums the record keeps of a file: its original read, and both texts hashed.
+    static void makeSums(Unflushed &u)
     {
-        const std::vector<Unflushed> group = std::move(unflushed);
-        unflushed.clear();
-        std::vector<FlushedFile> files;
-        for (const Unflushed &u : group) {
-            files.push_back({u.fresh->fd(), u.freshSize});
-            if (u.oldCopy)
-                files.push_back({u.oldCopy->fd(), u.oldSize});
+        if (u.readsOriginal && !u.original) {
+            u.original = bytesOf(u.entry.target, u.entry.old);
+            if (u.original)
+                u.entry.oldSum = contentSum(*u.original);
         }
-        flushTogether(calls, files);
+        u.entry.freshSum = contentSum(u.bytes);
+        u.freshHash = contentHash(u.bytes);
+        u.bytes.clear();
+    }
+
+    // Every file written and not yet flushed sets off for the disk, once the group before
+    // it has arrived. A file whose text goes in place has its sums made here, and the copy
+    // of its original written, to be flushed with the group.
+    void sendUnflushed()
+    {
+        arrive();
+        if (unflushed.empty())
+            return;
+        auto way = std::make_unique<OnItsWay>();
+        way->group = std::move(unflushed);
+        unflushed.clear();
+        for (Unflushed &u : way->group) {
+            if (u.entry.kind != EntryKind::InPlace)
+                continue;
+            makeSums(u);
+            if (!u.original)
+                raiseWriteError(75, u.entry.target, QStringLiteral("it cannot be read"));
+            writeOldCopy(u);
+        }
+        for (const Unflushed &u : way->group) {
+            way->files.push_back({u.fresh->fd(), u.freshSize});
+            if (u.oldCopy)
+                way->files.push_back({u.oldCopy->fd(), u.oldSize});
+        }
+        OnItsWay &w = *way;
+        w.worker = std::thread([&w, this] {
+            try {
+                for (Unflushed &u : w.group) {
+                    if (u.entry.kind != EntryKind::InPlace)
+                        makeSums(u);
+                }
+                flushTogether(calls, w.files);
+            } catch (...) {
+                w.failed = std::current_exception();
+            }
+        });
+        onItsWay = std::move(way);
+    }
+
+    // The group on its way, once on the disk: in the order staged, each file becomes an
+    // entry of the batch, the record learning of it and of its side files' names before
+    // they are given. A file that could not be read or flushed raises, naming the file:
+    // nothing of the group is named, and it goes.
+    void arrive()
+    {
+        if (!onItsWay)
+            return;
+        const std::unique_ptr<OnItsWay> way = std::move(onItsWay);
+        way->arrive();
+        if (way->failed)
+            std::rethrow_exception(way->failed);
+        const std::vector<FlushedFile> &files = way->files;
         size_t at = 0;
-        for (const Unflushed &u : group) {
+        for (Unflushed &u : way->group) {
+            if (u.readsOriginal && !u.original)
+                raiseWriteError(75, u.entry.target, unreadReason(u.entry));
+            u.original.reset();
             for (size_t i = at; i < at + (u.oldCopy ? 2 : 1); ++i) {
                 if (files[i].error != 0)
                     raiseWriteError(75, u.entry.target, systemReason(files[i].error));
@@ -209,7 +294,7 @@ struct FileBatch::Impl {
             at += u.oldCopy ? 2 : 1;
         }
         at = 0;
-        for (const Unflushed &u : group) {
+        for (const Unflushed &u : way->group) {
             FileStamp stamp = fileStampOf(files[at].written);
             stamp.content = u.freshHash;
             at += u.oldCopy ? 2 : 1;
@@ -220,6 +305,13 @@ struct FileBatch::Impl {
             if (u.oldCopy)
                 name(*u.oldCopy, &BatchEntry::aside, &BatchEntry::asideId, asideLine);
         }
+    }
+
+    // Every file written is on the disk and an entry of the batch.
+    void flushUnflushed()
+    {
+        sendUnflushed();
+        arrive();
     }
 
     // Names the side file of the last entry, the record learning the name first.
@@ -307,6 +399,7 @@ struct FileBatch::Impl {
     // entries go together: each entry's own files go in their order.
     void end(const std::vector<Keep> &keep)
     {
+        onItsWay.reset();
         eachTogether(entries.size(), [&](size_t i) { clearAway(entries[i], calls, keep[i]); });
         entries.clear();
         record.remove();
@@ -315,6 +408,7 @@ struct FileBatch::Impl {
 
     [[noreturn]] void fail(const QString &target, const QString &reason)
     {
+        onItsWay.reset();
         std::vector<Keep> keep(entries.size(), Keep::Nothing);
         const QString problems = rollBack(keep);
         syncFolders();
@@ -328,11 +422,12 @@ FileBatch::FileBatch(const FileWriteCalls &calls) : d(std::make_unique<Impl>(cal
 
 FileBatch::~FileBatch()
 {
+    d->onItsWay.reset();
     if (!d->entries.empty())
         d->end(std::vector<Keep>(d->entries.size(), Keep::Nothing));
 }
 
-bool FileBatch::empty() const { return d->entries.empty() && d->unflushed.empty(); }
+bool FileBatch::empty() const { return d->entries.empty() && d->unflushed.empty() && !d->onItsWay; }
 
 std::vector<std::optional<FileStamp>> FileBatch::written() const { return d->written; }
 
@@ -384,29 +479,29 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
     BatchEntry e;
     e.target = target;
     e.old = exists ? old.st_ino : 0;
-    // An undo puts back only the bytes the record knows the sum of; a link taken away has
-    // none, and is not put back by a recovery.
-    if (const std::optional<QByteArray> original = exists && !replacesLink ? bytesOf(target, e.old) : std::nullopt;
-        original)
-        e.oldSum = contentSum(*original);
-    else if (exists && !replacesLink)
-        raiseWriteError(75, target, QStringLiteral("it cannot be read"));
     e.kind = !exists                                                     ? EntryKind::Create
              : replacesLink                                              ? EntryKind::Replace
              : old.st_nlink > 1 || !folderWritable || !attributes ? EntryKind::InPlace
                                                                   : EntryKind::Replace;
     // Written in place, a file is not whole at every moment: only a record makes that safe.
-    if (!d->unrecorded.isEmpty() && e.kind == EntryKind::InPlace)
-        raiseWriteError(75, target, noRecord(d->unrecorded) + QStringLiteral(" (its text goes into the file itself)"));
-    const QString sideFolder = folderWritable || !exists ? folder : stateFolder(true);
+    const auto refuseInPlaceUnrecorded = [&](EntryKind kind) {
+        if (!d->unrecorded.isEmpty() && kind == EntryKind::InPlace)
+            raiseWriteError(75, target, noRecord(d->unrecorded) + QStringLiteral(" (its text goes into the file itself)"));
+    };
+    refuseInPlaceUnrecorded(e.kind);
     Impl::Unflushed u;
     u.entry = e;
-    d->writeFresh(u, sideFolder, attributes, bytes);
-    if (u.entry.kind == EntryKind::InPlace)
-        d->writeOldCopy(u, sideFolder, attributes);
+    // An undo puts back only the bytes the record knows the sum of; a link taken away has
+    // none, and is not put back by a recovery.
+    u.readsOriginal = exists && !replacesLink;
+    u.sideFolder = folderWritable || !exists ? folder : stateFolder(true);
+    u.attributes = attributes;
+    d->writeFresh(u, u.sideFolder, attributes, bytes);
+    // A new file that could not have the original's attributes puts the text in place.
+    refuseInPlaceUnrecorded(u.entry.kind);
     d->unflushed.push_back(std::move(u));
     if (d->unflushed.size() >= Impl::kFlushGroup)
-        d->flushUnflushed();
+        d->sendUnflushed();
 }
 
 void FileBatch::flush() { d->flushUnflushed(); }
@@ -429,7 +524,8 @@ std::vector<FileStamp> FileBatch::commit()
         for (BatchEntry &e : d->entries) {
             if ((e.kind == EntryKind::InPlace) != inPlace)
                 continue;
-            if (const int failed = forward(e, d->calls, [this](const BatchEntry &a) { return d->asideNamed(a); }); failed != 0)
+            const auto asideNamed = [this](const BatchEntry &a) { return d->asideNamed(a); };
+            if (const int failed = forward(e, d->calls, asideNamed, NewTextKnown::AsMade); failed != 0)
                 d->fail(QString(e.target), systemReason(failed));
         }
     }

@@ -61,12 +61,17 @@ bool halfWritten(const QByteArray &text, const QByteArray &from, const QByteArra
 // The bytes of a file the batch made (or the original it set aside): a regular file of
 // this user's with no other name, the inode given. A second name would make a step copy or
 // move another file into the target's place.
-std::optional<QByteArray> madeBytesOf(const QString &path, ino_t inode)
+bool isMadeFile(const QString &path, ino_t inode)
 {
     struct stat info {};
     // The superuser's saves give a new file the original's owner.
-    if (path.isEmpty() || ::lstat(native(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)
-        || info.st_nlink != 1 || (info.st_uid != ::geteuid() && ::geteuid() != 0))
+    return !path.isEmpty() && ::lstat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
+           && info.st_nlink == 1 && (info.st_uid == ::geteuid() || ::geteuid() == 0) && info.st_ino == inode;
+}
+
+std::optional<QByteArray> madeBytesOf(const QString &path, ino_t inode)
+{
+    if (!isMadeFile(path, inode))
         return std::nullopt;
     return bytesOf(path, inode);
 }
@@ -144,13 +149,13 @@ int setAside(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &aside
     return EEXIST;
 }
 
-int forwardReplace(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed)
+int forwardReplace(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed, NewTextKnown known)
 {
     for (int step = 0; step < 4; ++step) {
         const ino_t target = inodeAt(e.target);
         if (target == e.freshId)
             return 0;
-        if (inodeAt(e.fresh) != e.freshId || !newTextFits(e))
+        if (known == NewTextKnown::AsMade ? !isMadeFile(e.fresh, e.freshId) : !newTextFits(e))
             return ESTALE;
         const bool keptAside = inodeAt(e.aside) == e.old;
         if ((target == e.old || target == 0) && keptAside) {
@@ -319,11 +324,11 @@ Holding holding(const BatchEntry &e)
     return target == 0 && !oldTextKeptAt(e).isEmpty() ? Holding::Between : Holding::Changed;
 }
 
-int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed)
+int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed, NewTextKnown known)
 {
     switch (e.kind) {
     case EntryKind::Replace:
-        return forwardReplace(e, calls, asideNamed);
+        return forwardReplace(e, calls, asideNamed, known);
     case EntryKind::Create:
         return forwardCreate(e, calls);
     case EntryKind::InPlace:

@@ -55,9 +55,15 @@ Holding holding(const BatchEntry &e);
 // the OS's error number, 0 when the record knows it.
 using AsideNamed = std::function<int(const BatchEntry &)>;
 
+// How a step knows the new text beside the target for the batch's own: by its bytes (a
+// record read back), or, in the save that has just written and flushed it, as the file it
+// made (newTextFits less the bytes).
+enum class NewTextKnown { ByBytes, AsMade };
+
 // Takes the target to its new text / back to its old one; the OS's error number, 0 once
 // it holds it (ESTALE when it holds what this batch did not write).
-int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed);
+int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed,
+            NewTextKnown known = NewTextKnown::ByBytes);
 int backward(BatchEntry &e, const FileWriteCalls &calls);
 
 // Where the target's old text lies beside it; "" when nowhere (or only at the target).

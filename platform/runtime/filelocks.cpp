@@ -1,5 +1,6 @@
 #include "filelocks.h"
 
+#include "fileflush.h"
 #include "vberror.h"
 
 #include <QFile>
@@ -79,9 +80,13 @@ void FileLocks::take(const QStringList &files)
 
 void FileLocks::release()
 {
+    std::vector<int> fds;
     for (const auto &[id, fd] : m_held)
-        ::close(fd);
+        fds.push_back(fd);
     m_held.clear();
+    // The last descriptor of an original a save replaced frees its blocks; where the disk
+    // is told of each freed block at once, a close waits for it, and they wait together.
+    eachTogether(fds.size(), [&](size_t i) { ::close(fds[i]); });
 }
 
 } // namespace vb

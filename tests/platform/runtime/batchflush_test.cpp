@@ -213,4 +213,32 @@ TEST(BatchFlush, AFlushThatFailsOnAnyFileReplacesNothingAndSaysWhichAndWhy)
     }
 }
 
+// An original another program replaces after it was staged, before its sum is made
+// (the group it is in sets off for the disk at the commit), is named, and nothing is
+// replaced.
+TEST(BatchFlush, AnOriginalReplacedBeforeItsSumIsMadeIsNamedAndNothingReplaced)
+{
+    const ManyModules project(70);
+    const QString replaced = project.dir.file(project.names[65]);
+    const QMap<QString, QByteArray> before = folderContents(project.dir.path());
+    const VbError error = testsupport::raisedError([&] {
+        FileBatch batch;
+        batch.recordBeside(project.anchor, testsupport::namedLines);
+        for (int n = 1; n <= project.names.size(); ++n)
+            batch.stage(project.dir.file(project.names[n - 1]), moduleText(n, "new"));
+        testsupport::TempDir other;
+        ASSERT_EQ(::rename(QFile::encodeName(other.write("theirs.bas", "theirs")).constData(),
+                           QFile::encodeName(replaced).constData()),
+                  0);
+        batch.commit();
+    });
+    EXPECT_EQ(error.number(), 75);
+    EXPECT_TRUE(error.description().contains(replaced)) << error.what();
+    EXPECT_TRUE(error.description().contains("another program replaced or removed it")) << error.what();
+    QMap<QString, QByteArray> expected = before;
+    expected.insert(project.names[65], "theirs");
+    EXPECT_EQ(folderContents(project.dir.path()), expected) << "nothing replaced, nothing left beside the files";
+    EXPECT_FALSE(QFile::exists(recordPlace(project.anchor)));
+}
+
 } // namespace

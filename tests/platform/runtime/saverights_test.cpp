@@ -306,6 +306,9 @@ TEST(SaveRights, WithoutAStateFolderOnlyAWriteOfOneFileGoesAhead)
          nullptr},
         {"one file with a second hard link, written in place",
          [](const QString &work) { writeFileAtomic(work + "/linked.txt", "new"); }, nullptr},
+        // Known to go in place only once the new file could not be given its owner.
+        {"one file of another owner's, written in place",
+         [](const QString &work) { writeFileAtomic(work + "/others.txt", "new"); }, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,6 +323,7 @@ TEST(SaveRights, WithoutAStateFolderOnlyAWriteOfOneFileGoesAhead)
         }
         ::link(native(work + "/linked.txt").constData(), native(work + "/linked2.txt").constData());
         ::symlink("outside.txt", native(work + "/link.txt").constData());
+        ::chmod(native(dir.write("work/others.txt", "old")).constData(), 0666);
         ::chown(native(work).constData(), kNobody, kNogroup);
         const QMap<QString, QByteArray> before = folderContents(work);
 
