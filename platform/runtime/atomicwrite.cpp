@@ -124,13 +124,13 @@ int linkNames(const char *from, const char *to)
 }
 
 struct FileBatch::Impl {
-    // A file written beside its target, with the copy of the original's text where the
-    // new text goes in place, that is not yet on the disk: the record learns of it, and it
-    // gets its name, only once it is.
+    // A file staged: written beside its target (with the copy of the original's text where
+    // the new text goes in place) and flushed in its group; the record learns of it, and
+    // it gets its name, only once it is on the disk.
     struct Unflushed {
         BatchEntry entry;
         std::unique_ptr<SideFile> fresh;
-        QByteArray bytes; // the new bytes, until their sums are made
+        QByteArray bytes; // the new bytes, until they are written and their sums made
         qsizetype freshSize = 0;
         size_t freshHash = 0;
         bool readsOriginal = false; // an original whose sum the record keeps
@@ -144,10 +144,11 @@ struct FileBatch::Impl {
     // descriptor until then.
     static constexpr size_t kFlushGroup = 64;
 
-    // A group of files on its way to the disk: their sums are made and they are flushed on
-    // a thread of their own while the next files are written.
+    // A group of files on its way to the disk: written, summed and flushed on a thread of
+    // their own while the next files are staged.
     struct OnItsWay {
         std::vector<Unflushed> group;
+        QString inPlaceRefused; // why a file found to go in place may not (no record kept)
         std::vector<FlushedFile> files;
         std::exception_ptr failed;
         std::thread worker;
@@ -184,25 +185,24 @@ struct FileBatch::Impl {
 
     // The new bytes in a file beside the target; the entry's kind becomes InPlace when that
     // file could not have the original's attributes.
-    void writeFresh(Unflushed &u, const QString &sideFolder, const std::optional<FileAttributes> &attributes,
-                    const QByteArray &bytes)
+    void writeFresh(Unflushed &u) const
     {
         BatchEntry &e = u.entry;
+        const std::optional<FileAttributes> &attributes = u.attributes;
         // A file new to its name (or taking a link's place) gets the mode new files get.
-        u.fresh = std::make_unique<SideFile>(sideFolder, e.target, "tmp",
+        u.fresh = std::make_unique<SideFile>(u.sideFolder, e.target, "tmp",
                                              e.kind == EntryKind::Create || !attributes ? 0666 : 0600);
         auto give = [&] {
             if (e.kind == EntryKind::Replace && attributes && !giveAttributes(u.fresh->fd(), *attributes))
                 e.kind = EntryKind::InPlace;
         };
-        if (const int error = writeUnflushed(*u.fresh, bytes, calls, give); error != 0)
+        if (const int error = writeUnflushed(*u.fresh, u.bytes, calls, give); error != 0)
             raiseWriteError(75, e.target, systemReason(error));
-        u.bytes = bytes;
-        u.freshSize = bytes.size();
+        u.freshSize = u.bytes.size();
     }
 
     // A copy of the original's bytes (read with its sum), for a file whose text goes in place.
-    void writeOldCopy(Unflushed &u)
+    void writeOldCopy(Unflushed &u) const
     {
         BatchEntry &e = u.entry;
         u.oldCopy = std::make_unique<SideFile>(u.sideFolder, e.target, "old", 0600);
@@ -217,22 +217,30 @@ struct FileBatch::Impl {
         u.oldSize = u.original->size();
     }
 
-    // The sums the record keeps of a file: its original read, and both texts hashed.
-    static void makeSums(Unflushed &u)
+    // The file's new bytes beside it, the sums the record keeps (its original read, both
+    // texts hashed) and, for a file whose text goes in place, the copy of its original.
+    void writeFile(Unflushed &u, const QString &inPlaceRefused) const
     {
-        if (u.readsOriginal && !u.original) {
+        writeFresh(u);
+        if (!inPlaceRefused.isEmpty() && u.entry.kind == EntryKind::InPlace)
+            raiseWriteError(75, u.entry.target, inPlaceRefused);
+        if (u.readsOriginal) {
             u.original = bytesOf(u.entry.target, u.entry.old);
-            if (u.original)
-                u.entry.oldSum = contentSum(*u.original);
+            if (!u.original)
+                raiseWriteError(75, u.entry.target, unreadReason(u.entry));
+            u.entry.oldSum = contentSum(*u.original);
         }
         u.entry.freshSum = contentSum(u.bytes);
         u.freshHash = contentHash(u.bytes);
         u.bytes.clear();
+        if (u.entry.kind == EntryKind::InPlace)
+            writeOldCopy(u);
+        u.original.reset();
     }
 
-    // Every file written and not yet flushed sets off for the disk, once the group before
-    // it has arrived. A file whose text goes in place has its sums made here, and the copy
-    // of its original written, to be flushed with the group.
+    // Every file staged and not yet written sets off for the disk, once the group before it
+    // has arrived: on a thread of their own, the files are written in order (the first
+    // that cannot be stops the rest) and then flushed together.
     void sendUnflushed()
     {
         arrive();
@@ -241,25 +249,16 @@ struct FileBatch::Impl {
         auto way = std::make_unique<OnItsWay>();
         way->group = std::move(unflushed);
         unflushed.clear();
-        for (Unflushed &u : way->group) {
-            if (u.entry.kind != EntryKind::InPlace)
-                continue;
-            makeSums(u);
-            if (!u.original)
-                raiseWriteError(75, u.entry.target, QStringLiteral("it cannot be read"));
-            writeOldCopy(u);
-        }
-        for (const Unflushed &u : way->group) {
-            way->files.push_back({u.fresh->fd(), u.freshSize});
-            if (u.oldCopy)
-                way->files.push_back({u.oldCopy->fd(), u.oldSize});
-        }
+        if (!unrecorded.isEmpty())
+            way->inPlaceRefused = noRecord(unrecorded) + QStringLiteral(" (its text goes into the file itself)");
         OnItsWay &w = *way;
         w.worker = std::thread([&w, this] {
             try {
                 for (Unflushed &u : w.group) {
-                    if (u.entry.kind != EntryKind::InPlace)
-                        makeSums(u);
+                    writeFile(u, w.inPlaceRefused);
+                    w.files.push_back({u.fresh->fd(), u.freshSize});
+                    if (u.oldCopy)
+                        w.files.push_back({u.oldCopy->fd(), u.oldSize});
                 }
                 flushTogether(calls, w.files);
             } catch (...) {
@@ -271,8 +270,8 @@ struct FileBatch::Impl {
 
     // The group on its way, once on the disk: in the order staged, each file becomes an
     // entry of the batch, the record learning of it and of its side files' names before
-    // they are given. A file that could not be read or flushed raises, naming the file:
-    // nothing of the group is named, and it goes.
+    // they are given. A file that could not be written, read or flushed raises, naming the
+    // file: nothing of the group is named, and it goes.
     void arrive()
     {
         if (!onItsWay)
@@ -283,10 +282,7 @@ struct FileBatch::Impl {
             std::rethrow_exception(way->failed);
         const std::vector<FlushedFile> &files = way->files;
         size_t at = 0;
-        for (Unflushed &u : way->group) {
-            if (u.readsOriginal && !u.original)
-                raiseWriteError(75, u.entry.target, unreadReason(u.entry));
-            u.original.reset();
+        for (const Unflushed &u : way->group) {
             for (size_t i = at; i < at + (u.oldCopy ? 2 : 1); ++i) {
                 if (files[i].error != 0)
                     raiseWriteError(75, u.entry.target, systemReason(files[i].error));
@@ -484,21 +480,18 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
              : old.st_nlink > 1 || !folderWritable || !attributes ? EntryKind::InPlace
                                                                   : EntryKind::Replace;
     // Written in place, a file is not whole at every moment: only a record makes that safe.
-    const auto refuseInPlaceUnrecorded = [&](EntryKind kind) {
-        if (!d->unrecorded.isEmpty() && kind == EntryKind::InPlace)
-            raiseWriteError(75, target, noRecord(d->unrecorded) + QStringLiteral(" (its text goes into the file itself)"));
-    };
-    refuseInPlaceUnrecorded(e.kind);
+    // (So is one found to go in place only when its new file could not have the original's
+    // attributes, as it is written.)
+    if (!d->unrecorded.isEmpty() && e.kind == EntryKind::InPlace)
+        raiseWriteError(75, target, noRecord(d->unrecorded) + QStringLiteral(" (its text goes into the file itself)"));
     Impl::Unflushed u;
     u.entry = e;
+    u.bytes = bytes;
     // An undo puts back only the bytes the record knows the sum of; a link taken away has
     // none, and is not put back by a recovery.
     u.readsOriginal = exists && !replacesLink;
     u.sideFolder = folderWritable || !exists ? folder : stateFolder(true);
     u.attributes = attributes;
-    d->writeFresh(u, u.sideFolder, attributes, bytes);
-    // A new file that could not have the original's attributes puts the text in place.
-    refuseInPlaceUnrecorded(u.entry.kind);
     d->unflushed.push_back(std::move(u));
     if (d->unflushed.size() >= Impl::kFlushGroup)
         d->sendUnflushed();

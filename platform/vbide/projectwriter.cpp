@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 
 namespace vbide {
 namespace {
@@ -32,6 +34,7 @@ public:
         endLine(eol);
     }
     void add(const RawLine &line) { add(line.text, line.eol); }
+    void reserve(qint64 size) { m_bytes.reserve(qsizetype(std::min<qint64>(size, 1 << 30))); }
     QByteArray bytes() const { return m_bytes; }
 
 private:
@@ -118,6 +121,9 @@ QByteArray componentFileBytes(const VBComponent &component)
     if (!hasSource(component))
         return component.rawBytes;
     LineWriter out(component.eol);
+    // About the size of the file as read: its text grows once, not line by line.
+    if (component.fileStamp)
+        out.reserve(component.fileStamp->size + component.fileStamp->size / 16 + 256);
     for (const RawLine &line : component.prefix)
         out.add(line);
     auto &self = const_cast<VBComponent &>(component);

@@ -92,8 +92,11 @@ TEST(AtomicWrite, ABatchReplacesNoFileUntilEveryOneIsWritten)
     const QString second = dir.write("Form1.frm", formBytes('a'));
     {
         FileBatch batch({oneBlockLeft, ::fsync});
-        batch.stage(first, formBytes('b', 2000));
-        const VbError e = writeError([&] { batch.stage(second, formBytes('b', 9000)); });
+        const VbError e = writeError([&] {
+            batch.stage(first, formBytes('b', 2000));
+            batch.stage(second, formBytes('b', 9000));
+            batch.commit();
+        });
         EXPECT_EQ(e.number(), 75);
         EXPECT_TRUE(e.description().contains(second)) << e.what();
     }
