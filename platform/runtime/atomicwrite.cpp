@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <fcntl.h>
 #include <optional>
@@ -145,7 +146,8 @@ struct FileBatch::Impl {
     static constexpr size_t kFlushGroup = 64;
 
     // A group of files on its way to the disk: written, summed and flushed on a thread of
-    // their own while the next files are staged.
+    // their own while the next files are staged. So many groups are on their way at once.
+    static constexpr size_t kGroupsOnTheirWay = 3;
     struct OnItsWay {
         std::vector<Unflushed> group;
         QString inPlaceRefused; // why a file found to go in place may not (no record kept)
@@ -155,8 +157,8 @@ struct FileBatch::Impl {
         OnItsWay() = default;
         OnItsWay(const OnItsWay &) = delete;
         OnItsWay &operator=(const OnItsWay &) = delete;
-        ~OnItsWay() { arrive(); }
-        void arrive()
+        ~OnItsWay() { join(); }
+        void join()
         {
             if (worker.joinable())
                 worker.join();
@@ -173,7 +175,7 @@ struct FileBatch::Impl {
     std::vector<std::optional<FileStamp>> written;
     bool untouched = true;
     std::vector<Unflushed> unflushed;
-    std::unique_ptr<OnItsWay> onItsWay; // last: it is gone before the files it flushes
+    std::deque<std::unique_ptr<OnItsWay>> onTheirWay; // last: gone before the files they flush
 
     explicit Impl(const FileWriteCalls &c) : calls(c), record(c) {}
 
@@ -238,14 +240,15 @@ struct FileBatch::Impl {
         u.original.reset();
     }
 
-    // Every file staged and not yet written sets off for the disk, once the group before it
-    // has arrived: on a thread of their own, the files are written in order (the first
-    // that cannot be stops the rest) and then flushed together.
+    // Every file staged and not yet written sets off for the disk, once there is room on
+    // the way: on a thread of their own, the files are written in order (the first that
+    // cannot be stops the rest) and then flushed together.
     void sendUnflushed()
     {
-        arrive();
         if (unflushed.empty())
             return;
+        while (onTheirWay.size() >= kGroupsOnTheirWay)
+            arriveFirst();
         auto way = std::make_unique<OnItsWay>();
         way->group = std::move(unflushed);
         unflushed.clear();
@@ -265,19 +268,18 @@ struct FileBatch::Impl {
                 w.failed = std::current_exception();
             }
         });
-        onItsWay = std::move(way);
+        onTheirWay.push_back(std::move(way));
     }
 
-    // The group on its way, once on the disk: in the order staged, each file becomes an
+    // The first group on its way, once on the disk: in the order staged, each file becomes an
     // entry of the batch, the record learning of it and of its side files' names before
     // they are given. A file that could not be written, read or flushed raises, naming the
     // file: nothing of the group is named, and it goes.
-    void arrive()
+    void arriveFirst()
     {
-        if (!onItsWay)
-            return;
-        const std::unique_ptr<OnItsWay> way = std::move(onItsWay);
-        way->arrive();
+        const std::unique_ptr<OnItsWay> way = std::move(onTheirWay.front());
+        onTheirWay.pop_front();
+        way->join();
         if (way->failed)
             std::rethrow_exception(way->failed);
         const std::vector<FlushedFile> &files = way->files;
@@ -307,7 +309,8 @@ struct FileBatch::Impl {
     void flushUnflushed()
     {
         sendUnflushed();
-        arrive();
+        while (!onTheirWay.empty())
+            arriveFirst();
     }
 
     // Names the side file of the last entry, the record learning the name first.
@@ -395,7 +398,7 @@ struct FileBatch::Impl {
     // entries go together: each entry's own files go in their order.
     void end(const std::vector<Keep> &keep)
     {
-        onItsWay.reset();
+        onTheirWay.clear();
         eachTogether(entries.size(), [&](size_t i) { clearAway(entries[i], calls, keep[i]); });
         entries.clear();
         record.remove();
@@ -404,7 +407,7 @@ struct FileBatch::Impl {
 
     [[noreturn]] void fail(const QString &target, const QString &reason)
     {
-        onItsWay.reset();
+        onTheirWay.clear();
         std::vector<Keep> keep(entries.size(), Keep::Nothing);
         const QString problems = rollBack(keep);
         syncFolders();
@@ -418,12 +421,12 @@ FileBatch::FileBatch(const FileWriteCalls &calls) : d(std::make_unique<Impl>(cal
 
 FileBatch::~FileBatch()
 {
-    d->onItsWay.reset();
+    d->onTheirWay.clear();
     if (!d->entries.empty())
         d->end(std::vector<Keep>(d->entries.size(), Keep::Nothing));
 }
 
-bool FileBatch::empty() const { return d->entries.empty() && d->unflushed.empty() && !d->onItsWay; }
+bool FileBatch::empty() const { return d->entries.empty() && d->unflushed.empty() && d->onTheirWay.empty(); }
 
 std::vector<std::optional<FileStamp>> FileBatch::written() const { return d->written; }
 

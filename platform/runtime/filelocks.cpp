@@ -6,9 +6,11 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +19,10 @@ namespace vb {
 namespace {
 
 using FileId = std::pair<dev_t, ino_t>;
+
+// Open files a save needs beside its locks: those of the groups on their way to the disk
+// (two for each file written in place), the records, and the program's own.
+constexpr size_t kFilesBesideTheLocks = 1024;
 
 // The regular file at the path, links followed, opened to be locked; -1 when there is
 // none or it cannot be read. Nothing else is opened (a device, a pipe).
@@ -51,16 +57,37 @@ bool lockWaiting(int fd)
     return true;
 }
 
+// Room for `wanted` open files: a process often starts with room for 1,024, and a save
+// holds one for each file's lock besides the files it writes. The limit is raised as far
+// as the system allows.
+void allowOpenFiles(size_t wanted)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted
+        || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 } // namespace
 
 FileLocks::~FileLocks() { release(); }
 
 void FileLocks::take(const QStringList &files)
 {
+    allowOpenFiles(m_held.size() + size_t(files.size()) + kFilesBesideTheLocks);
     std::map<FileId, std::pair<int, QString>> wanted; // in the order every program takes them
     for (const QString &file : files) {
         FileId id;
         const int fd = openToLock(file, id);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+            const int error = errno;
+            for (const auto &[id, open] : wanted)
+                ::close(open.first);
+            raiseError(75, errorText(75) + QStringLiteral(": cannot lock \"%1\" (%2); nothing was written")
+                               .arg(file, QString::fromLocal8Bit(std::strerror(error))));
+        }
         if (fd < 0)
             continue;
         if (m_held.count(id) || !wanted.emplace(id, std::pair(fd, file)).second)

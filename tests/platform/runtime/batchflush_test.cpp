@@ -20,8 +20,11 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vb;
@@ -239,6 +242,35 @@ TEST(BatchFlush, AnOriginalReplacedBeforeItsSumIsMadeIsNamedAndNothingReplaced)
     expected.insert(project.names[65], "theirs");
     EXPECT_EQ(folderContents(project.dir.path()), expected) << "nothing replaced, nothing left beside the files";
     EXPECT_FALSE(QFile::exists(recordPlace(project.anchor)));
+}
+
+// A save holds a lock for each file besides the files it writes: more than a process may
+// have open when it starts (often 1,024) is no reason to fail.
+TEST(BatchFlush, ASaveOfMoreFilesThanAProcessStartsWithRoomForGoesThrough)
+{
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 4096)
+        GTEST_SKIP() << "the system allows this process too few open files";
+    const ManyModules project(400);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        limit.rlim_cur = 256;
+        int code = ::setrlimit(RLIMIT_NOFILE, &limit) == 0 ? 0 : 2;
+        try {
+            project.save(systemWriteCalls(), false);
+        } catch (const VbError &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            code = 1;
+        }
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(folderContents(project.dir.path()), project.whole(true));
 }
 
 } // namespace
