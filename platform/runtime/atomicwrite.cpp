@@ -23,6 +23,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -255,7 +256,7 @@ struct FileBatch::Impl {
         if (!unrecorded.isEmpty())
             way->inPlaceRefused = noRecord(unrecorded) + QStringLiteral(" (its text goes into the file itself)");
         OnItsWay &w = *way;
-        w.worker = std::thread([&w, this] {
+        auto work = [&w, this] {
             try {
                 for (Unflushed &u : w.group) {
                     writeFile(u, w.inPlaceRefused);
@@ -267,12 +268,17 @@ struct FileBatch::Impl {
             } catch (...) {
                 w.failed = std::current_exception();
             }
-        });
+        };
+        try {
+            w.worker = std::thread(work);
+        } catch (const std::system_error &) {
+            work(); // no thread to be had: this one does it
+        }
         onTheirWay.push_back(std::move(way));
     }
 
-    // The first group on its way, once on the disk: in the order staged, each file becomes an
-    // entry of the batch, the record learning of it and of its side files' names before
+    // The first group on its way, once on the disk: in the order staged, each file becomes
+    // an entry of the batch, the record learning of it and of its side files' names before
     // they are given. A file that could not be written, read or flushed raises, naming the
     // file: nothing of the group is named, and it goes.
     void arriveFirst()
