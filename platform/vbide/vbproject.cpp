@@ -353,6 +353,9 @@ VBProject *VBProjects::AddFromFile(const QString &fileName, bool exclusive)
     VBProject *p = loadProject(*m_vbe, fileName);
     if (!p)
         vb::raiseError(75, m_vbe->loadMessages.isEmpty() ? QString() : m_vbe->loadMessages.last().toString());
+    // Opened into an open group, the project joins it.
+    if (!groupFileName.isEmpty())
+        group.projectAdded(*p, groupFileName);
     return p;
 }
 

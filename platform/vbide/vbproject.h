@@ -104,7 +104,8 @@ public:
     VBProject *Item(int position) const;        // 1-based; raises 9
     VBProject *Item(const QString &name) const; // any case; raises 9
     // Loads a project file (.vbp); problems go to the VBE's load messages. Raises 53 when
-    // the file is missing and 75 when it is not a project file.
+    // the file is missing and 75 when it is not a project file. A project opened while a
+    // group is open changes the group: its line is written at the next save.
     VBProject *AddFromFile(const QString &fileName, bool exclusive = false);
     // Removes the project from the IDE once removalCheck lets it go; raises 5 for a
     // project that is not open, and 5 naming the project when the check keeps it. A
@@ -122,7 +123,7 @@ public:
     void setStartProject(VBProject *project);
     // The group file (.vbg) when a group was opened, "" otherwise.
     QString groupFileName;
-    // Its lines as read, and the projects removed since (written by saveGroupFile).
+    // Its lines as read, and the projects removed and added since (written by saveGroupFile).
     GroupFile group;
     // Asked by Remove before a project goes (the host asks about its unsaved changes);
     // false keeps it. Without one a project goes as it is.

@@ -70,6 +70,15 @@ inline QString writeRemovalGroup(const TempDir &dir)
                      "VBGROUP 5.0\r\nProject=ProjA\\ProjA.vbp\r\nStartupProject=ProjB\\ProjB.vbp\r\n");
 }
 
+// A further project beside the group's, as VB6 writes it: folder/name.vbp with a Mod1 of
+// its own and ..\common\Shared.bas (folder is one level below dir); returns its path.
+inline QString writeGroupProject(const TempDir &dir, const QString &folder, const QByteArray &name)
+{
+    dir.write(QStringLiteral("common/Shared.bas"), kGroupShared);
+    dir.write(folder + QStringLiteral("/Mod1.bas"), groupModule(name.right(1)));
+    return dir.write(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".vbp"), groupProjectFile(name));
+}
+
 // Two project files that both say Name="CodeViewer" (an older copy of a project kept
 // beside the newer one), each with a module mMain.bas and a class CodeInfoCV.cls of its
 // own, in one group as VB6 writes it: v6\codeviewer.vbp (the startup project) and

@@ -1285,6 +1285,46 @@ TEST_F(ScriptCli, RemovingAProjectWithUnsavedChangesIsNotASavedRun)
     }
 }
 
+// A wizard that opens a project into the group (CREATE of a .vbp path): --save writes the
+// group with the project's line once, however often and under whatever name it was
+// opened, every other line as it was; a project the group lists already changes nothing.
+TEST_F(ScriptCli, AProjectAWizardOpensIsSavedIntoTheGroup)
+{
+    const QByteArray read = "VBGROUP 5.0\r\nProject=ProjA\\ProjA.vbp\r\nStartupProject=ProjB\\ProjB.vbp\r\n";
+    struct Case {
+        const char *what;
+        QStringList opened; // files below dir
+        const char *named;  // the name CREATE gives the project
+        QByteArray groupFile;
+        int projects; // when the group opens again
+    };
+    const Case cases[] = {
+        {"a third project", {"ProjC/ProjC.vbp"}, "ProjC", read + "Project=ProjC\\ProjC.vbp\r\n", 3},
+        {"the third project twice, once through a link", {"ProjC/ProjC.vbp", "LinkC.vbp"}, "ProjC",
+         read + "Project=ProjC\\ProjC.vbp\r\n", 3},
+        {"a project the group lists", {"ProjA/ProjA.vbp"}, "ProjA", read, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString group = testsupport::writeRemovalGroup(dir);
+        const QString third = testsupport::writeGroupProject(dir, QStringLiteral("ProjC"), "ProjC");
+        QFile::remove(dir.file("LinkC.vbp"));
+        ASSERT_TRUE(QFile::link(third, dir.file("LinkC.vbp")));
+        QString code;
+        for (const QString &name : c.opened)
+            code += QStringLiteral("CREATE(\"%1\", \"%2\")\r\n").arg(dir.file(name), QLatin1String(c.named));
+        const CliRun run = runCli({"--project", group, "--save", "--home", AddIn,
+                                   script("CODE{\r\n<% " + code + "%>opened\r\n}\r\n")});
+        EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, "opened\r\n");
+        EXPECT_EQ(dir.read("G.vbg"), c.groupFile);
+        vbide::VBE again;
+        ASSERT_TRUE(vbide::loadProjectOrGroup(again, group));
+        EXPECT_TRUE(again.loadMessages.isEmpty()) << again.loadMessages.value(0).toString().toStdString();
+        EXPECT_EQ(again.VBProjects().Count(), c.projects);
+    }
+}
+
 // What --save writes, the next open reads: a NUL a wizard put into a line would make the
 // module load as binary data and drop out of the project. It is refused by file,
 // component and line; nothing is saved, exit 1, and the project opens as it was.

@@ -187,10 +187,16 @@ QString saveChangesQuestion(VBE &vbe)
         projects << QStringLiteral("%1%2: %3").arg(project.Name(), file, files.join(QLatin1String(", ")));
     }
     const VBProjects &all = vbe.VBProjects();
-    if (all.group.changed())
-        projects << QStringLiteral("The group %1 (%2): %3 removed")
+    if (all.group.changed()) {
+        QStringList changes;
+        if (const QStringList added = all.group.addedNames(); !added.isEmpty())
+            changes << added.join(QLatin1String(", ")) + QLatin1String(" added");
+        if (!all.group.removed.isEmpty())
+            changes << all.group.removed.join(QLatin1String(", ")) + QLatin1String(" removed");
+        projects << QStringLiteral("The group %1 (%2): %3")
                         .arg(QFileInfo(all.groupFileName).fileName(), QDir::toNativeSeparators(all.groupFileName),
-                             all.group.removed.join(QLatin1String(", ")));
+                             changes.join(QLatin1String("; ")));
+    }
     return QStringLiteral("Save changes to the project?\n\n") + shortList(projects);
 }
 

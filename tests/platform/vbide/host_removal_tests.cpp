@@ -213,3 +213,54 @@ TEST(HostRemoval, TheGroupFileIsSavedWithoutTheRemovedProject)
         EXPECT_NE(reopened.VBProjects().Item(1)->Name(), QLatin1String(c.removed));
     }
 }
+
+// A project an add-in opens into the group changes the group: the exit question names the
+// group file and the project, and Save writes the group with the project's line added,
+// every other line as it was; the group opens again with three projects.
+TEST(HostGroupAddition, TheGroupFileIsSavedWithTheAddedProject)
+{
+    GroupHost g;
+    const QString group = g.h.vbe.VBProjects().groupFileName;
+    const QByteArray before = g.dir.read(QStringLiteral("G.vbg"));
+    {
+        testsupport::ScriptedPrompts none;
+        g.h.vbe.VBProjects().AddFromFile(testsupport::writeGroupProject(g.dir, QStringLiteral("ProjC"), "ProjC"));
+        settle();
+    }
+    EXPECT_EQ(g.dir.read(QStringLiteral("G.vbg")), before) << "opening the project writes nothing";
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbCancel);
+        EXPECT_FALSE(g.h.window.close());
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save changes to the project?\n\n"
+                                                              "The group G.vbg (%1): ProjC added")
+                                                   .arg(QDir::toNativeSeparators(group))});
+    }
+    testsupport::ScriptedPrompts none;
+    EXPECT_TRUE(g.h.window.saveAll());
+    EXPECT_EQ(g.h.window.statusBar()->currentMessage(), QStringLiteral("Saved G.vbg."));
+    EXPECT_EQ(g.dir.read(QStringLiteral("G.vbg")), before + "Project=ProjC\\ProjC.vbp\r\n");
+    EXPECT_TRUE(g.h.window.close()) << "nothing is left to ask about";
+    VBE reopened;
+    ASSERT_TRUE(loadProjectOrGroup(reopened, group));
+    ASSERT_EQ(reopened.VBProjects().Count(), 3);
+    EXPECT_EQ(reopened.VBProjects().Item(3)->Name(), QLatin1String("ProjC"));
+}
+
+// Both at once: the question names what was added and what was removed.
+TEST(HostGroupAddition, TheExitQuestionNamesAdditionsAndRemovals)
+{
+    GroupHost g;
+    {
+        testsupport::ScriptedPrompts none;
+        g.h.vbe.VBProjects().AddFromFile(testsupport::writeGroupProject(g.dir, QStringLiteral("ProjC"), "ProjC"));
+        g.h.vbe.VBProjects().Remove(g.project("ProjA"));
+        settle();
+    }
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbCancel);
+    EXPECT_FALSE(g.h.window.close());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save changes to the project?\n\n"
+                                                          "The group G.vbg (%1): ProjC added; ProjA removed")
+                                               .arg(QDir::toNativeSeparators(g.h.vbe.VBProjects().groupFileName))});
+}
