@@ -529,12 +529,16 @@ private:
     void connectCodePoints();
     QString pointProjectTail(const QString &point, const QString &entry) const;
     void refreshHistoryMenu();
+    // The name that tells the project a key names apart where another open
+    // project bears its name; "" where none does or it is not open.
+    QString clashingProjectName(const QString &key) const;
     bool jumpTarget(int k, int &d, vbide::CodeModule *&module, long &entryLine);
     bool globalsJumpTarget(int k, int &d, vbide::CodeModule *&module);
     void collectComment(vbide::CodeModule &module, long line);
     void replaceComment(vbide::CodeModule &module, long line);
     void moveCodePane(vbide::CodeModule &module, long line);
     void listBookmarks();
+    QString shownBookmark(const QString &entry) const;
     void showDesignerOf(const QString &name);
     // The selected entry's component position (the combo's for an entry
     // without a tail); 0 when there is none.

@@ -249,18 +249,21 @@ void frmAddIn::refreshHistoryMenu()
         forms::ButtonMenusCollection &menu = tlbr.Buttons()(HistoryButton).ButtonMenus();
         menu.Clear();
         // Where two open projects bear one name, a caption says which.
-        const auto shownProject = [this](const QString &key) {
-            if (!VBInstance)
-                return QString();
-            vbide::VBProjects &projects = VBInstance->VBProjects();
-            const vbide::VBProject *p = vbide::projectOfKey(projects, key);
-            return p && vbide::projectNameClashes(projects, *p) ? vbide::distinctProjectName(projects, *p) : QString();
-        };
+        const auto shownProject = [this](const QString &key) { return clashingProjectName(key); };
         for (const QString &caption : history.dropDownCaptions(shownProject))
             menu.Add(-1, {}, caption);
         for (int button : {PreviousButton, FirstButton, HistoryButton})
             tlbr.Buttons()(button).setEnabled(true);
     });
+}
+
+QString frmAddIn::clashingProjectName(const QString &key) const
+{
+    if (!VBInstance || key.isEmpty())
+        return {};
+    vbide::VBProjects &projects = VBInstance->VBProjects();
+    const vbide::VBProject *p = vbide::projectOfKey(projects, key);
+    return p && vbide::projectNameClashes(projects, *p) ? vbide::distinctProjectName(projects, *p) : QString();
 }
 
 // Selects the entry of the point at iHistIndex; lbxProc_Click goes on to show it.
@@ -375,13 +378,23 @@ void frmAddIn::ShowBookmarks()
     }
 }
 
+// An entry as listed: where another open project bears the name of the
+// entry's project, that project's distinct name and " - " open it.
+QString frmAddIn::shownBookmark(const QString &entry) const
+{
+    const QString text = vb::LTrim(entry);
+    const std::optional<BookmarkTarget> target = bookmarkTarget(text);
+    const QString project = target ? clashingProjectName(target->project) : QString();
+    return project.isEmpty() ? text : project + QStringLiteral(" - ") + text;
+}
+
 // The previous point first ("00  "), then the bookmarks newest first.
 void frmAddIn::listBookmarks()
 {
     if (history.sPrevPoint.size() > 1)
-        lbxProc->AddItem(QStringLiteral("00  ") + history.sPrevPoint);
+        lbxProc->AddItem(QStringLiteral("00  ") + shownBookmark(history.sPrevPoint));
     for (int i = history.iBookmarkCount - 1, n = 1; i >= 0; --i, ++n) {
-        lbxProc->AddItem(vb::Format(n, QStringLiteral("0#  ")) + vb::LTrim(history.sBookmark[i]));
+        lbxProc->AddItem(vb::Format(n, QStringLiteral("0#  ")) + shownBookmark(history.sBookmark[i]));
         lbxProc->setItemData(lbxProc->NewIndex(), 0);
     }
 }

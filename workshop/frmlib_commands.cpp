@@ -80,6 +80,16 @@ QString withoutItem(const QString &caption, const QString &key)
         .arg(caption, key);
 }
 
+// An entry whose key more than one item of the library bears: the first opens.
+QString firstOfKey(const QString &caption, const QString &key, int items)
+{
+    return QStringLiteral("The library file holds %1 items of the key %2; \"%3\" opens the first of them. %4 after "
+                          "it %5 reached only with \"Edit Ruzuzi Didaze menu\".")
+        .arg(items)
+        .arg(key, caption, items == 2 ? QStringLiteral("The one") : QStringLiteral("The %1").arg(items - 1),
+             items == 2 ? QStringLiteral("is") : QStringLiteral("are"));
+}
+
 QString changedLines(const QStringList &was, const QStringList &now)
 {
     const LinesChanged change = linesChanged(was, now);
@@ -268,6 +278,8 @@ void frmLib::editItemText(bool raw)
         attention(withoutItem(captionOfTitle(title), key));
         return;
     }
+    if (const int items = itemsOfKey(m_library->txtCode(), key); items > 1)
+        attention(firstOfKey(captionOfTitle(title), key, items));
     nEditStart = source->start;
     nEditLen = source->length;
     const auto file = raw ? std::nullopt : fileOfBody(body->text.mid(skip));

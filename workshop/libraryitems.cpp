@@ -48,6 +48,15 @@ std::optional<ItemBody> findBody(const QString &codePart, const QString &key)
     return body;
 }
 
+int itemsOfKey(const QString &codePart, const QString &key)
+{
+    int items = 0;
+    for (const QStringView line : QStringView(codePart).split(CrLf))
+        if (line == key)
+            ++items;
+    return items;
+}
+
 int findLineLength(const QString &body)
 {
     if (!body.startsWith(QLatin1String("FIND:"), Qt::CaseInsensitive))

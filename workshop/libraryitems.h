@@ -27,6 +27,9 @@ struct ItemBody {
     QString text;
 };
 std::optional<ItemBody> findBody(const QString &codePart, const QString &key);
+// How many items of the code part bear the key: its whole key lines, of which
+// findBody finds the first.
+int itemsOfKey(const QString &codePart, const QString &key);
 
 // The body without a leading "FIND:" line (any case).
 QString withoutFindLine(const QString &body);

@@ -15,6 +15,9 @@
 #include <vbide/window.h>
 
 #include "scriptedprompts.h"
+#include <groupprojects.h>
+#include <tempdir.h>
+#include <vbide/projectfiles.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -825,12 +828,13 @@ TEST_F(TwinCodePoints, BookmarksGoToTheModuleOfTheirOwnProject)
     bookmarkLine(tabsMain, 5);
     bookmarkLine(pinMain, 8);
     f.ShowBookmarks();
-    ASSERT_EQ(entries(), QStringList({"01  Public Sub UnloadApp()", "02  Dim f As New frmTestTabs"}));
+    ASSERT_EQ(entries(), QStringList({"01  vb5codeviewer.vbp - Public Sub UnloadApp()",
+                                      "02  codeviewer.vbp - Dim f As New frmTestTabs"}));
     for (int round = 1; round <= 2; ++round) { // converted on the first showing
         SCOPED_TRACE(round);
-        chooseEntry("02  Dim f");
+        chooseEntry("02  codeviewer.vbp - Dim f");
         EXPECT_EQ(shownLine(), "Dim f As New frmTestTabs");
-        chooseEntry("01  Public Sub UnloadApp()");
+        chooseEntry("01  vb5codeviewer.vbp - Public Sub UnloadApp()");
         EXPECT_EQ(shownLine(), "Public Sub UnloadApp()");
     }
 }
@@ -903,6 +907,67 @@ TEST_F(TwinCodePoints, SearchesTellTheProjectsApart)
         walkTo(point);
         EXPECT_EQ(shownLine(), line);
     }
+}
+
+// A group as VB6 writes it whose two project files both say Name="CodeViewer":
+// each bookmark and the previous point name their project by its file, as the
+// History captions do, until the names no longer clash.
+class SameNameGroupBookmarks : public navigatortest::NavigatorFixture {
+protected:
+    testsupport::TempDir dir;
+    vbide::VBProject *v6 = nullptr;
+    vbide::VBProject *v5 = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(vbide::loadProjectOrGroup(vbe, testsupport::writeSameNameGroup(dir)));
+        ASSERT_EQ(vbe.VBProjects().Count(), 2);
+        v6 = vbe.VBProjects().Item(1);
+        v5 = vbe.VBProjects().Item(2);
+        f.VBInstance = &vbe;
+    }
+    void bookmarkLine(vbide::VBProject *project, int line)
+    {
+        vbide::CodeModule *module = project->VBComponents().Item(QStringLiteral("mMain"))->CodeModule();
+        module->CodePane()->Show();
+        module->CodePane()->SetSelection(line, 1, line, 1);
+        f.ReadCurrentPosition();
+        f.AddBookmark();
+    }
+    QString shownLine() { return f.txtCode.List(f.txtCode.ListIndex()).trimmed(); }
+};
+
+TEST_F(SameNameGroupBookmarks, EntriesNameTheirProjectWhileNamesClash)
+{
+    showAndActivate();
+    bookmarkLine(v6, 2);
+    bookmarkLine(v5, 2);
+    f.ShowBookmarks();
+    ASSERT_EQ(entries(), QStringList({"01  vb5codeviewer.vbp - ' Stra\u00DFe v5", "02  codeviewer.vbp - ' Stra\u00DFe v6"}));
+    for (int round = 1; round <= 2; ++round) { // converted on the first showing
+        SCOPED_TRACE(round);
+        chooseEntry("02  codeviewer.vbp - ");
+        EXPECT_EQ(shownLine(), "' Stra\u00DFe v6");
+        chooseEntry("01  vb5codeviewer.vbp - ");
+        EXPECT_EQ(shownLine(), "' Stra\u00DFe v5");
+    }
+
+    // The jump to v6 leaves v5's line as the previous point.
+    chooseEntry("02  codeviewer.vbp - ");
+    f.bJumpFromList = true;
+    f.GoToSelectedLine();
+    f.bJumpFromList = false;
+    f.ShowBookmarks();
+    EXPECT_EQ(entries().first(), "00  vb5codeviewer.vbp - <Previous point>");
+
+    // With one of the two closed, no entry is named.
+    vbe.VBProjects().closeProject(v5);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK); // the previous point's project is no longer open
+    f.ShowBookmarks();
+    EXPECT_EQ(entries(), QStringList({"00  <Previous point>", "01  ' Stra\u00DFe v5", "02  ' Stra\u00DFe v6"}));
+    chooseEntry("02  ");
+    EXPECT_EQ(shownLine(), "' Stra\u00DFe v6");
 }
 
 } // namespace

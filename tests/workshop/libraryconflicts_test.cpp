@@ -517,6 +517,39 @@ TEST_F(LibraryConflicts, TwoItemsOfOneKeyAreNamedAndDeleteSaysWhatStays)
     EXPECT_EQ(library(), crlf(left));
 }
 
+// Edit Script (and the raw edit) on a key that two items bear opens the first,
+// as a run does, and says so and that the other stays out of reach; a key of
+// one item opens without a word.
+TEST_F(LibraryConflicts, EditOfAKeyOfTwoItemsSaysWhichOpens)
+{
+    QStringList lines = Library;
+    lines.insert(lines.indexOf("+Other{OTHER}"), "+Dup one{DUP}");
+    lines << "{DUP}" << "first dup" << "{DUP}" << "second dup";
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    open(crlf(lines));
+    ASSERT_EQ(prompts.records().size(), 1) << "the damage at open";
+    for (const int command : {2, 5}) {
+        SCOPED_TRACE(command);
+        choose("Dup one");
+        prompts.answer(vb::vbOK);
+        f->ucTit_QuickReminder(command);
+        ASSERT_EQ(prompts.records().size(), command == 2 ? 2 : 3);
+        EXPECT_EQ(prompts.texts().last(),
+                  "The library file holds 2 items of the key {DUP}; \"Dup one\" opens the first of them. The one "
+                  "after it is reached only with \"Edit Ruzuzi Didaze menu\".");
+        ASSERT_TRUE(f->inEditMode());
+        EXPECT_TRUE(f->txtEdit.Text().startsWith("first dup")) << f->txtEdit.Text().toStdString();
+        close();
+        ASSERT_FALSE(f->inEditMode());
+    }
+    choose("Other");
+    f->ucTit_QuickReminder(2);
+    EXPECT_EQ(prompts.records().size(), 3);
+    EXPECT_TRUE(f->inEditMode());
+    EXPECT_EQ(library(), crlf(lines));
+}
+
 // The whole-library edit with a real change: the lines that still stand keep
 // their own line ends (lone CR and LF in an item nobody touched included), a
 // typed or changed line takes the file's usual one.
