@@ -3,6 +3,7 @@
 // is looked at project by project. A record may name no file but its project file, the
 // files that names and their companions.
 #include "filelines.h"
+#include "folderindex.h"
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
@@ -70,6 +71,7 @@ QStringList filesNamedBy(const QString &anchor, const QString &text)
         return {};
     const FileLines lines(vb::decode1252(read.bytes));
     const QString folder = vb::folderPart(anchor);
+    FolderIndex folders; // each folder listed once, however many forms it holds
     QStringList named;
     for (size_t i = 0; i < lines.size(); ++i) {
         const QString line = lines.text(i);
@@ -81,7 +83,7 @@ QStringList filesNamedBy(const QString &anchor, const QString &text)
         const QString file = namedFilePath(folder, path);
         named << file;
         if (const QString companion = companionNameOf(file); !companion.isEmpty())
-            named << companion << companionFileOf(file);
+            named << companion << companionFileOf(file, folders);
     }
     named.removeAll(QString());
     return named;

@@ -1,5 +1,6 @@
 // Copies of open projects in another folder: planned whole, then written.
 #include "companion.h"
+#include "folderindex.h"
 #include "projectfiles.h"
 #include "projectfolders.h"
 
@@ -239,6 +240,7 @@ void planComponents(CopyPlan &plan, VBProject &project, bool rewriteAll)
 void planLeftOut(CopyPlan &plan, const VBProject &project)
 {
     ProjectFolders folders(&project);
+    FolderIndex listed; // each folder listed once
     for (const ProjectLine &line : project.lines) {
         const QString written = componentLinePath(line.key, line.raw.text);
         if (line.component || written.isEmpty())
@@ -251,7 +253,7 @@ void planLeftOut(CopyPlan &plan, const VBProject &project)
         }
         plan.add(path, [bytes = read.bytes] { return bytes; });
         plan.notes << QStringLiteral("Copied as it is (not loaded): %1").arg(path);
-        const QString companion = companionFileOf(path);
+        const QString companion = companionFileOf(path, listed);
         if (companion.isEmpty())
             continue;
         if (const QString out = folders.linkLeadingOut(companion); !out.isEmpty())

@@ -3,6 +3,7 @@
 // steps). On a disk the flushes decide the time and vary with the machine's load; with
 // TMPDIR on a tmpfs the figure is the save's own work. A project of 800 files saved
 // whole, with its files flushed and without (goal: at most 2 times the unflushed save).
+// The files a record may name, read from a project of many forms.
 #include "realproject.h"
 
 #include <vbide/projectfiles.h>
@@ -81,5 +82,21 @@ void BM_SaveManyFilesFlushed(benchmark::State &state)
     bench::showGoal(state, "at most 2 times the save without flushes");
 }
 BENCHMARK(BM_SaveManyFilesFlushed)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The files a save's record may name, as each program's start reads them from the project
+// file for every record it finds: a form's companion is looked up in a folder of hundreds
+// of forms (goal: linear in the forms).
+void BM_FilesARecordMayName(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const benchproject::Written project = benchproject::writeManyForms(dir.path(), int(state.range(0)));
+    qsizetype named = 0;
+    for (auto _ : state)
+        named = vbide::filesNamedBy(project.projectFile, project.projectFile).size();
+    state.counters["files"] = double(named);
+    state.SetComplexityN(state.range(0));
+    bench::showGoal(state, "linear in the forms");
+}
+BENCHMARK(BM_FilesARecordMayName)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
