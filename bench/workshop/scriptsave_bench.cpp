@@ -32,10 +32,8 @@ QByteArray wizardChangingEvery(const QStringList &files)
 void BM_ScriptSaveOfEveryComponent(benchmark::State &state)
 {
     QTemporaryDir dir;
-    benchproject::Shape shape;
-    shape.files = int(state.range(0));
-    shape.lines = shape.files * 727000 / 800;
-    const benchproject::Written project = benchproject::writeRealProject(dir.path(), shape);
+    const benchproject::Written project =
+        benchproject::writeRealProject(dir.path(), benchproject::largeProjectShape(int(state.range(0))));
     const QString wizard = dir.filePath(QStringLiteral("every.txt"));
     {
         QFile f(wizard);

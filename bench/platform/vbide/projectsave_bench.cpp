@@ -56,10 +56,8 @@ double secondsToSave(vbide::VBProject &project, const vb::FileWriteCalls &calls)
 void BM_SaveManyFilesFlushed(benchmark::State &state)
 {
     QTemporaryDir dir;
-    benchproject::Shape shape;
-    shape.files = int(state.range(0));
-    shape.lines = shape.files * 727000 / 800;
-    const benchproject::Written project = benchproject::writeRealProject(dir.path(), shape);
+    const benchproject::Written project =
+        benchproject::writeRealProject(dir.path(), benchproject::largeProjectShape(int(state.range(0))));
     vbide::VBE vbe;
     if (!vbide::loadProjectOrGroup(vbe, project.projectFile) || !vbe.loadMessages.isEmpty()) {
         state.SkipWithError("the project did not load cleanly");

@@ -15,6 +15,15 @@ struct Shape {
     double formShare = 0.4;
 };
 
+// files component files as dense as the large project of 800 (727,000 lines).
+inline Shape largeProjectShape(int files)
+{
+    Shape shape;
+    shape.files = files;
+    shape.lines = files * 727000 / 800;
+    return shape;
+}
+
 struct Written {
     QString projectFile;
     QStringList files;    // every file of the project, the .vbp first
