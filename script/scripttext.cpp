@@ -210,8 +210,9 @@ QString splitStatementArgs(QString &rest, bool splitAmpPlus)
             ++depth;
         else if (c == u')')
             --depth;
+        // "&" that begins "&H1F" or "&O17" is part of its operand.
         const bool stop = c == u':' || depth < 0 || (depth == 0 && c == u',')
-            || (depth == 0 && splitAmpPlus && (c == u'&' || c == u'+'));
+            || (depth == 0 && splitAmpPlus && (c == u'+' || (c == u'&' && !startsRadixLiteral(rest, i))));
         if (stop) {
             const QString piece = trimBlanks(QStringView(rest).left(i));
             rest = rest.mid(i + 1);

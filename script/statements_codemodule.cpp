@@ -34,19 +34,27 @@ vbide::CodeModule &requireModule(vbide::VBComponent *component)
     return *module;
 }
 
-// A component that the statement names but the project does not hold.
-[[noreturn]] void missingComponent(const QString &name)
+// What a statement says of a component that the active project does not
+// hold (for Me: of no component selected).
+QString noComponent(const QString &name)
 {
-    vb::raiseError(9, name + kCrLf + QStringLiteral("Component does not exists."));
+    if (isMe(name))
+        return QStringLiteral("No component is selected.");
+    return QStringLiteral("The active project has no component named %1.").arg(name);
 }
 
-// What a query on a component without a code module says: nothing of its
-// own for a name that no component has (the box lists the statement), the
-// reason for one that holds no code.
-QString withoutCode(const vbide::VBComponent *component, const QString &name)
+// DELETECODE on a component the project does not hold deletes nothing.
+[[noreturn]] void missingComponent(const QString &name)
+{
+    vb::raiseError(9, noComponent(name) + QStringLiteral(" Nothing was deleted."));
+}
+
+// What a query on a component without a code module says: which component
+// is missing, or the reason for one that holds no code.
+QString withoutCode(const vbide::VBComponent *component, const QString &name, Query mode)
 {
     if (!component)
-        return {};
+        return noComponent(name) + (mode == Query::ReplaceLine ? QStringLiteral(" No line was replaced.") : QString());
     return name + kCrLf + QStringLiteral("The component has no code (a resource file or a related document).");
 }
 
@@ -123,7 +131,7 @@ void QueryCodeModule(Engine &e, const QString &args, Query mode)
         vbide::CodeModule *module = codeModuleOf(component);
         if (!module) {
             if (mode != Query::CountLines)
-                e.ShowScriptError(withoutCode(component, p.first));
+                e.ShowScriptError(withoutCode(component, p.first, mode));
             return;
         }
         answerQuery(e, *module, mode, line, text);
@@ -150,6 +158,8 @@ QString ReadOrDeleteCode(Engine &e, const QString &args, bool bDelete)
         }
         if (!component)
             component = selectedComponent(e);
+        if (!component && bDelete)
+            missingComponent(QStringLiteral("ME"));
         vbide::CodeModule &module = requireModule(component);
         if (bDelete && p.count == 3 && lastLine < firstLine)
             vb::raiseError(5, QStringLiteral("DeleteCode: the last line (%1) is before the first line (%2).")

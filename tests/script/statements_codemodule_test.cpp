@@ -28,7 +28,8 @@ TEST(CodeModuleBuiltins, Queries)
         {"FINDLINE(Me,1,\"zzz\")", "0"},
         {"FINDLINE(Me,5,\"Sub*\")", "5"},
         {"FINDLINE(Me,1)", "0"},
-        {"FINDLINE(\"Nope\",1,\"x\")", "0", ""},
+        {"FINDLINE(\"Nope\",1,\"x\")", "0", "The active project has no component named Nope."},
+        {"DECLARATION(\"Nope\")", "0", "The active project has no component named Nope."},
         {"DECLARATION(Me)", "1"},
         {"PROCLINES(Me,\"Foo\")", "3|3"},
         {"PROCLINES(Me,\"foo\")", "3|3"},
@@ -68,11 +69,11 @@ TEST(CodeModuleStatements, ChangeTheModule)
         {"DELETECODE(Me,3)", "Option Explicit|"},
         {"DELETECODE(Me,4,0)", kModule, "DeleteCode: the last line (0) is before the first line (4)."},
         {"DELETECODE(Me,4,9)", kModule, "Invalid procedure call or argument"},
-        {"DELETECODE(\"Nope\",1,1)", kModule, "Nope"},
+        {"DELETECODE(\"Nope\",1,1)", kModule, "The active project has no component named Nope. Nothing was deleted."},
         {"REPLACELINE(Me,4)", "Option Explicit||Sub Foo()||End Sub"},
         {"REPLACELINE(Me)", "||Sub Foo()|  x = 1|End Sub"},
         {"REPLACELINE(Me,2,\"' two\")", "Option Explicit|' two|Sub Foo()|  x = 1|End Sub"},
-        {"REPLACELINE(\"Nope\",2,\"' two\")", kModule, ""},
+        {"REPLACELINE(\"Nope\",2,\"' two\")", kModule, "The active project has no component named Nope. No line was replaced."},
         {"INSERTCODE(Me,\"'c\",0)", kModule + "|'c"},
         {"INSERTCODE(\"module1\",\"'a\" & vbCrLf & \"'b\",2)", "Option Explicit|'a|'b||Sub Foo()|  x = 1|End Sub"},
         {"INSERTCODE(Me,\"'c\")", kModule, "Syntax error. Use InsertCode(Me,Str,nLin) syntax"},
@@ -95,6 +96,16 @@ TEST(CodeModuleStatements, ChangeTheModule)
         EXPECT_EQ(f.component("Module1").isDirty(), c.lines != kModule);
         EXPECT_FALSE(f.component("Form1").isDirty());
     }
+}
+
+TEST(CodeModuleStatements, MeWithNothingSelectedSaysSo)
+{
+    ProjectFixture f;
+    f.vbe.setSelectedVBComponent(nullptr);
+    f.run("REPLACELINE(Me,1,\"' x\")\nDELETECODE(Me,1,1)");
+    EXPECT_EQ(f.box.messages(), (QStringList{"No component is selected. No line was replaced.",
+                                             "No component is selected. Nothing was deleted."}));
+    EXPECT_EQ(f.lines("Module1"), kModule);
 }
 
 TEST(CodeModuleStatements, GoCodeLineEndsTheRun)
