@@ -72,8 +72,7 @@ void scriptRun(Engine &e, const QString &value)
     if (sep >= 0)
         shared = QString(value.mid(sep) + QChar(1)).replace(kValueSep, QChar(1));
     if (e.state().nestDepth >= kMaxNesting) {
-        e.ShowScriptError(QStringLiteral("Too many nested calls"));
-        e.state().bStop = true;
+        e.endRunOnError(QStringLiteral("Too many nested calls"));
         return;
     }
     if (e.hooks().runWizardFile) {

@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "blockcheck.h"
 #include "codecursor.h"
 #include "library.h"
 #include "recordcache.h"
@@ -69,16 +70,20 @@ void Engine::addCommonConstant(const QString &name, const QString &value)
     m_st.vars.addConstant(u'$' + vb::UCase(name), value);
 }
 
-bool Engine::runPieces(const QStringList &pieces)
+bool Engine::runPieces(const QStringList &given)
 {
     if (m_st.running)
         return false;
     RunningGuard running(m_st.running);
     resetRun();
+    QStringList pieces = given;
+    for (QString &piece : pieces)
+        piece.replace(QStringLiteral("\r\n"), QStringLiteral("\t")).replace(u'\n', u'\t');
+    if (!checkBlocks(pieces))
+        return true;
     qsizetype restartAt = 0;
     for (qsizetype i = 0; i < pieces.size();) {
-        QString piece = pieces[i];
-        piece.replace(QStringLiteral("\r\n"), QStringLiteral("\t")).replace(u'\n', u'\t');
+        const QString &piece = pieces[i];
         RunCode(piece);
         if (m_st.bStop)
             return true;
@@ -120,6 +125,17 @@ void Engine::reportUnfinishedBlocks()
         ShowScriptError(openBlockMessage(open.last()));
 }
 
+bool Engine::checkBlocks(const QStringList &pieces)
+{
+    const std::optional<BlockProblem> problem = findBlockProblem(pieces);
+    if (!problem)
+        return true;
+    m_st.sWhere = problem->where;
+    endRunOnError(problem->message);
+    m_st.sWhere.clear();
+    return false;
+}
+
 void Engine::ShowScriptError(const QString &message)
 {
     vb::Screen::setMousePointer(vb::vbDefault);
@@ -132,6 +148,19 @@ void Engine::ShowScriptError(const QString &message)
         m_st.bStop = true;
     else if (!m_st.bExit)
         m_st.bStepMode = true;
+}
+
+void Engine::endRunOnError(const QString &message)
+{
+    vb::Screen::setMousePointer(vb::vbDefault);
+    m_st.bStop = true;
+    const QString text = message + QStringLiteral("\r\nThe run ends.\r\n") + formatStatements(m_st.sWhere);
+    if (m_st.sErrorEnd.isEmpty())
+        m_st.sErrorEnd = text;
+    PromptErrorBox promptBox;
+    ErrorBox &box = m_errorBox ? *m_errorBox : promptBox;
+    box.tell(text);
+    m_st.bStop = true; // whatever the box did meanwhile
 }
 
 QString Engine::resultText() const
@@ -153,7 +182,8 @@ QString Engine::TranslateScript(QString &code)
             if (where)
                 m_st.sWhere.clear();
         },
-        [this] { return m_st.bStop; }};
+        [this] { return m_st.bStop; },
+        {}}; // a stray closer goes to the error box as any other error
     Translator translator(m_st.translator, std::move(hooks));
     return translator.translate(code);
 }
@@ -162,8 +192,7 @@ bool Engine::enterNesting()
 {
     if (m_st.nestDepth < kMaxNesting)
         return true;
-    ShowScriptError(QStringLiteral("Too many nested calls"));
-    m_st.bStop = true;
+    endRunOnError(QStringLiteral("Too many nested calls"));
     return false;
 }
 

@@ -182,11 +182,18 @@ public:
     // (naming the If or loop left open when the label is the translator's
     // own), else a block the script left open. For the runners.
     void reportUnfinishedBlocks();
+    // Before a run's code runs: a block left open or a closer without its
+    // block (over all its pieces, in order) ends the run as an error. False
+    // when it did.
+    bool checkBlocks(const QStringList &pieces);
 
     // --- Services for statements and built-ins ------------------------------
     bool EvaluateExpression(const QString &text);
     QString EvaluateOperand(QString &text);
     void ShowScriptError(const QString &message);
+    // An error after which the run cannot go on: the box (OK only) says so,
+    // the run stops and state().sErrorEnd keeps the message.
+    void endRunOnError(const QString &message);
     vb::Variant &result() { return m_st.vResult; }
     QString resultText() const;
     QString TranslateScript(QString &code);

@@ -11,4 +11,11 @@ bool PromptErrorBox::confirm(const QString &text)
     return vb::MsgBox(shown, vb::vbOKCancel, kErrorBoxTitle) == vb::vbOK;
 }
 
+void PromptErrorBox::tell(const QString &text)
+{
+    QString shown = text;
+    shown.remove(QChar(1));
+    vb::MsgBox(shown, vb::vbOKOnly | vb::vbCritical, kErrorBoxTitle);
+}
+
 } // namespace script

@@ -14,6 +14,8 @@ public:
     virtual ~ErrorBox() = default;
     // Shows the text; true for OK (go on in step mode), false for Cancel (stop).
     virtual bool confirm(const QString &text) = 0;
+    // Shows the text of an error that ends the run whatever the answer.
+    virtual void tell(const QString &text) { confirm(text); }
 };
 
 // MsgBox(text, vbOKCancel, "Ruzuzi Didaze"). The label marker Chr(1) of a
@@ -21,6 +23,7 @@ public:
 class PromptErrorBox : public ErrorBox {
 public:
     bool confirm(const QString &text) override;
+    void tell(const QString &text) override; // OK only
 };
 
 } // namespace script

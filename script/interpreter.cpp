@@ -92,7 +92,7 @@ void Engine::endRunOutOfMemory()
     while (m_st.iDepth > 0)
         returnFromSub();
     try {
-        ShowScriptError(QStringLiteral("Out of memory"));
+        endRunOnError(QStringLiteral("Out of memory"));
     } catch (const std::bad_alloc &) {
     }
     m_st.bStop = true;
@@ -200,8 +200,7 @@ inline void Engine::setWhere(const QString &where)
 void Engine::labelMarker(Run &run, const RecordInfo *marker)
 {
     if (!marker) {
-        ShowScriptError(QStringLiteral("Syntax Error"));
-        m_st.bStop = true;
+        endRunOnError(QStringLiteral("Syntax Error"));
         return;
     }
     const QStringView front = run.code.front();
@@ -313,8 +312,7 @@ void Engine::storeDefinition(Run &run, const Record &r)
 void Engine::callSub(Run &run, const QString &statement)
 {
     if (m_st.iDepth >= kMaxNesting) {
-        ShowScriptError(QStringLiteral("Too many nested calls"));
-        m_st.bStop = true;
+        endRunOnError(QStringLiteral("Too many nested calls"));
         return;
     }
     const QString rest = statement.mid(5);

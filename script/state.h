@@ -82,6 +82,10 @@ struct EngineState {
     vb::Variant oMarlet;      // DBTASK('s object: lives as long as the engine
     QString scriptName;       // $SCRIPTNAME
 
+    // The error that ended the run whatever the box's answer (a nesting
+    // bound, a block left open): the run counts as failed.
+    QString sErrorEnd;
+
     int nestDepth = 0;        // native nesting of RunCode / VAR(
     bool running = false;     // a run is on the stack: new runs are refused
 };

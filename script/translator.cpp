@@ -65,6 +65,13 @@ void trimInPlace(QString &code, qsizetype skip)
     code.remove(0, begin);
 }
 
+QStringView trimSeparators(QStringView s)
+{
+    while (!s.isEmpty() && (s.front() == u' ' || s.front() == u':' || s.front() == u'\t'))
+        s = s.sliced(1);
+    return s;
+}
+
 QString dropFinalColon(QString s)
 {
     if (s.endsWith(u':'))
@@ -243,15 +250,36 @@ void Translator::scanError(Call &call, const QString &message, const QString &ow
     scanError(call, message, ownRecord, call.code);
 }
 
+// The record that lists up to 30 characters of the code after an error;
+// nothing when only separators follow.
+static QString followingRecord(const QString &rest)
+{
+    QString next = rest.left(30);
+    if (trimSeparators(next).isEmpty())
+        return {};
+    if (!next.endsWith(u':'))
+        next += u':';
+    return makeRecord(0, 0, next);
+}
+
 void Translator::scanError(Call &call, const QString &message, const QString &ownRecord,
                            const QString &rest)
 {
-    QString next = rest.left(30);
-    if (!next.endsWith(u':'))
-        next += u':';
-    const QString where = ownRecord + makeRecord(0, 0, next);
+    const QString where = ownRecord + followingRecord(rest);
     if (m_hooks.error)
         m_hooks.error(message, where);
+    if (m_hooks.stopped && m_hooks.stopped())
+        call.cancelled = true;
+}
+
+// The stray statement is listed first, then the text after it.
+void Translator::strayCloser(Call &call, const QString &message, const QString &statement)
+{
+    if (!m_hooks.blockError) {
+        scanError(call, message, makeRecord(0, 0, statement));
+        return;
+    }
+    m_hooks.blockError(message, makeRecord(0, 0, statement) + followingRecord(call.code));
     if (m_hooks.stopped && m_hooks.stopped())
         call.cancelled = true;
 }
@@ -299,7 +327,7 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
     separateSignedHead(statement);
     if (upperCased(statement).startsWith(QLatin1String("ELSEIF"))) {
         if (m_state.ifDepth < 1) {
-            scanError(call, QStringLiteral("ElseIf without If"), {});
+            strayCloser(call, QStringLiteral("ElseIf without If"), statement);
             return true;
         }
         call.chunk += nested(QStringLiteral("GOTN _I") + d + u':') + marker(QStringLiteral("_I") + d);
@@ -322,7 +350,7 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
         return true;
     if (u.startsWith(QLatin1String("ELSE:"))) {
         if (m_state.ifDepth < 1) {
-            scanError(call, QStringLiteral("Else without If"), {});
+            strayCloser(call, QStringLiteral("Else without If"), statement);
             return true;
         }
         call.chunk += nested(QStringLiteral("GOTN _I") + d + u':') + kElseRecord
@@ -336,7 +364,7 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
             call.chunk += kEndIfRecord + marker(QStringLiteral("_I") + d);
         } else {
             m_state.ifDepth = 0;
-            scanError(call, QStringLiteral("End If operator error."), {});
+            strayCloser(call, QStringLiteral("End If operator error."), statement);
         }
         return true;
     }
@@ -357,6 +385,7 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
             return true;
         }
         s = qAbs(s) + 1;
+        m_state.openSelects.append(dropFinalColon(trimBlanks(statement)));
         const QString expr = trimBlanks(QStringView(statement).mid(11, statement.size() - 12));
         statement = QStringLiteral("PUSH(") + QString::number(s) + u',' + expr + QStringLiteral("):");
         scan.bracketPos = 5;
@@ -364,9 +393,11 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
     }
     if (u.startsWith(QLatin1String("END SELECT:"))) {
         if (qAbs(s) < 1) {
-            plainError(QStringLiteral("Select Case: error"));
+            strayCloser(call, QStringLiteral("Select Case: error"), statement);
             return true;
         }
+        if (!m_state.openSelects.isEmpty())
+            m_state.openSelects.removeLast();
         call.chunk += kEndIfRecord + marker(QStringLiteral("_S") + sa);
         // The Case of the outer Select that holds this one is still open.
         s = -(qAbs(s) - 1);
@@ -374,7 +405,7 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
     }
     if (u.startsWith(QLatin1String("CASE ELSE:"))) {
         if (qAbs(s) < 1)
-            plainError(QStringLiteral("Select Case: error"));
+            strayCloser(call, QStringLiteral("Select Case: error"), statement);
         else if (s < 0)
             call.chunk += nested(QStringLiteral("GOTN _S") + sa + u':') + marker(QStringLiteral("_S") + sa);
         return true;
@@ -383,7 +414,7 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
     // ("Case-1" and "Case(x)" as the normaliser leaves them).
     if (u.startsWith(QLatin1String("CASE")) && u.size() > 4 && !isIdentChar(u[4]) && u[4] != u':') {
         if (qAbs(s) < 1) {
-            plainError(QStringLiteral("Select Case: error"));
+            strayCloser(call, QStringLiteral("Select Case: error"), statement);
             return true;
         }
         if (s < 0)
@@ -471,7 +502,7 @@ bool Translator::classifyLoops(Call &call, QString &statement, const QString &u)
     if (five == QLatin1String("NEXT ") || five == QLatin1String("NEXT:") || five == QLatin1String("WEND:")
         || five == QLatin1String("LOOP:")) {
         if (m_state.loopDepth < 1) {
-            scanError(call, five + QStringLiteral(" without For or While operators"), {});
+            strayCloser(call, five + QStringLiteral(" without For or While operators"), statement);
             return true;
         }
         call.pushBack(QStringLiteral("GOTB ") + loopLabel(0) + QStringLiteral(":END IF:") + loopLabel(-1) + u':');

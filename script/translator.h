@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,7 @@ struct TranslatorState {
     };
     QList<OpenBlock> openBlocks;
     OpenBlock pendingLoop; // the loop whose test is the next block If
+    QStringList openSelects; // the Select Case statement of each open Select, innermost last
 
     void reset() { *this = TranslatorState{}; }
 };
@@ -40,6 +42,10 @@ struct TranslatorHooks {
     // list (nothing: leave it as it is).
     std::function<void(const QString &message, const std::optional<QString> &where)> error;
     std::function<bool()> stopped;
+    // A block closed that is not open (End If, Next, Wend, Else, Case, End
+    // Select on their own); `where` lists the statement and what follows.
+    // Nothing: it goes to `error`.
+    std::function<void(const QString &message, const QString &where)> blockError;
 };
 
 class Translator {
@@ -68,6 +74,7 @@ private:
     void scanError(Call &call, const QString &message, const QString &ownRecord);
     void scanError(Call &call, const QString &message, const QString &ownRecord, const QString &rest);
     void plainError(const QString &message);
+    void strayCloser(Call &call, const QString &message, const QString &statement);
     int openLoop();
     QString loopLabel(int depthOffset, bool test = false) const;
 

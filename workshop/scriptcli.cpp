@@ -95,7 +95,8 @@ QString help()
                "       the files were replaced waited until every file held its new text: \"saved; Ctrl+C\n"
                "       came while the files were replaced ...\" on stderr)\n"
                "  1    a file could not be read or saved, or a script error ended the run (its error\n"
-               "       box answered Cancel), or the wizard removed a project with unsaved changes:\n"
+               "       box answered Cancel, or an error that ends it whatever the answer: calls nested\n"
+               "       too deep, a block left open), or the wizard removed a project with unsaved changes:\n"
                "       the reason goes to stderr and --save writes nothing\n"
                "  2    bad arguments, or a --key that names no item of the library\n"
                "  130  Ctrl+C (or Escape on a page on the screen) stopped the run, or stopped the save\n"
@@ -667,6 +668,12 @@ QString runWizard(const QString &st0, WizardLibrary &library, vbide::VBE &vbe, R
     vb::Clipboard::Clear();
     const QString result = library.Execute(st0, &vbe, runner);
     end.stopped = pump.stopRequested() || (interrupted && interrupted());
+    // An error that ends the run whatever its box's answer (too deep a
+    // nesting, a block left open) fails it even when answered OK.
+    if (const QString &ended = engine.state().sErrorEnd; !ended.isEmpty() && !end.failure) {
+        end.failure = ended;
+        end.scriptError = true;
+    }
     if (!result.isEmpty() && result != GoodThing)
         return result;
     return vb::Clipboard::GetText();

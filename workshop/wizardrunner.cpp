@@ -98,6 +98,12 @@ void connectEngineToLibrary(script::EngineHooks &hooks, const WizardLibrary &lib
         runnerHooks.pump = pump;
         WizardRunner runner(engine, own, runnerHooks);
         own.Execute(QChar(1) + file, library.VBInst(), runner);
+        // A run that its error ended (its box said so) ends the caller's too.
+        if (const QString &ended = engine.state().sErrorEnd; !ended.isEmpty()) {
+            caller.state().bStop = true;
+            if (caller.state().sErrorEnd.isEmpty())
+                caller.state().sErrorEnd = ended;
+        }
     };
     hooks.wizardParams = &addin::sWizardParams;
     hooks.showResult = ShowRunResult;
@@ -169,7 +175,7 @@ bool WizardRunner::RunScript(const QString &script)
         if (!vb::UCase(text).startsWith(QLatin1String("FILE:")))
             text = QStringLiteral("FILE:") + text + lineEnd();
         if (++runs > MaxChainedRuns) {
-            m_engine.ShowScriptError(chainedRunsMessage(text));
+            m_engine.endRunOnError(chainedRunsMessage(text));
             break;
         }
     }
@@ -291,6 +297,10 @@ void WizardRunner::topLine(Pass &pass, const QString &line)
         pass.inCode = true;
         pass.blockFound = true;
         pass.restartText = pass.rest;
+        // An If or loop left open is refused before any of the block runs,
+        // whichever way its conditions would go.
+        if (!m_engine.checkBlocks(codeBlockFragments(pass.rest)))
+            pass.ended = true;
     } else if (head == QLatin1String("FORM{")) {
         startPage(pass);
     }
@@ -335,7 +345,7 @@ void WizardRunner::include(Pass &pass, const QString &line)
         return;
     }
     if (pass.includes.size() >= MaxIncludesPerRun) {
-        m_engine.ShowScriptError(includeChainMessage(pass.includes, path));
+        m_engine.endRunOnError(includeChainMessage(pass.includes, path));
         pass.ended = true;
         return;
     }

@@ -24,6 +24,7 @@ class QWidget;
 namespace workshop {
 
 class RunPump;
+class RestText;
 class WizardLibrary;
 struct DialogSession;
 class PageBuilder;
@@ -81,6 +82,11 @@ public:
     // Ends the run at its next statement; a page on the screen is cancelled.
     void stop();
 
+    // The code of each fragment of a script's first CODE{ block, in order
+    // (FILE: lines not followed): what is checked for blocks left open
+    // before the block runs.
+    static QStringList codeBlockPieces(const QString &script);
+
 private:
     struct Pass;
     struct Fragment;
@@ -100,6 +106,10 @@ private:
     void codeLine(Pass &pass, QString line);
     bool runOneLineFragment(Pass &pass, QString &line);
     bool readFragment(Pass &pass, const QString &first, Fragment &fragment);
+    enum class FragmentRead { Whole, OutOfLines, BlockEnd };
+    static FragmentRead readFragmentLines(RestText &rest, const QString &first, Fragment &fragment,
+                                          const std::function<void(const QString &)> &codeLine);
+    static QStringList codeBlockFragments(RestText rest);
     bool runFragment(Pass &pass, const Fragment &fragment);
     bool jumpAtEnd(Pass &pass);
     void restart(Pass &pass);

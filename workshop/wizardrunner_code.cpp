@@ -2,6 +2,7 @@
 #include "wizardrunner.h"
 
 #include "blanks.h"
+#include "libraryfile.h"
 #include "wizardrunner_p.h"
 
 #include <script/engine.h>
@@ -123,31 +124,42 @@ bool WizardRunner::runFragment(Pass &pass, const Fragment &fragment)
 bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &fragment)
 {
     const script::EngineState &st = m_engine.state();
+    const FragmentRead read = readFragmentLines(pass.rest, first, fragment, [&](const QString &line) {
+        const QString upper = vb::UCase(trimBlanks(line));
+        if (st.iJumpState == 0 && upper.contains(QLatin1String("END SUB")) && !line.contains(QLatin1Char('"')))
+            pass.restartText = pass.rest;
+    });
+    if (read == FragmentRead::OutOfLines && !jumpAtEnd(pass))
+        pass.ended = true;
+    if (read == FragmentRead::BlockEnd)
+        pass.ended = true; // the unfinished fragment is not run
+    return read == FragmentRead::Whole;
+}
+
+// The lines of a fragment after its first, up to the one holding "%>": REM
+// lines and whole comments dropped, "'" comments cut, "=[[" literals kept as
+// they are. `codeLine` sees each line of code as it is joined.
+WizardRunner::FragmentRead WizardRunner::readFragmentLines(RestText &rest, const QString &first, Fragment &fragment,
+                                                           const std::function<void(const QString &)> &codeLine)
+{
     QString joined = first;
     bool inLiteral = opensLiteral(first);
     bool closed = first.contains(FragmentClose); // only each new line is searched
     QString line;
     while (!closed) {
-        if (!pass.rest.takeLine(line)) {
-            if (!jumpAtEnd(pass))
-                pass.ended = true;
-            return false;
-        }
+        if (!rest.takeLine(line))
+            return FragmentRead::OutOfLines;
         if (inLiteral) {
             inLiteral = !line.contains(QLatin1String("]]"));
         } else {
-            if (line.startsWith(QLatin1Char('}'))) {
-                pass.ended = true; // the unfinished fragment is not run
-                return false;
-            }
+            if (line.startsWith(QLatin1Char('}')))
+                return FragmentRead::BlockEnd;
             if (droppedFromFragment(line))
                 continue;
             line = withoutComment(line);
             inLiteral = opensLiteral(line);
-            const QString upper = vb::UCase(trimBlanks(line));
-            if (st.iJumpState == 0 && upper.contains(QLatin1String("END SUB"))
-                && !line.contains(QLatin1Char('"')))
-                pass.restartText = pass.rest;
+            if (codeLine)
+                codeLine(line);
         }
         joined += QLatin1Char('\t') + line;
         closed = line.contains(FragmentClose);
@@ -156,7 +168,49 @@ bool WizardRunner::readFragment(Pass &pass, const QString &first, Fragment &frag
     fragment.code = joined.left(close) + QLatin1Char(':');
     fragment.after = trimBlanks(joined.mid(close + 2)) + lineEnd();
     fragment.noOutput = fragment.after == lineEnd();
-    return true;
+    return FragmentRead::Whole;
+}
+
+QStringList WizardRunner::codeBlockPieces(const QString &script)
+{
+    RestText rest(withLineEnds(script, lineEnd()) + lineEnd());
+    QString line;
+    while (rest.takeLine(line)) {
+        if (vb::UCase(trimBlanks(line).left(5)) == QLatin1String("CODE{"))
+            return codeBlockFragments(rest);
+    }
+    return {};
+}
+
+// The code of each fragment of the CODE{ block that begins at `rest`, in
+// the order the line loop hands them to RunCode when no jump intervenes.
+QStringList WizardRunner::codeBlockFragments(RestText rest)
+{
+    QStringList pieces;
+    QString line;
+    while (rest.takeLine(line)) {
+        if (line.startsWith(QLatin1Char('}')) && !rest.holdsLiteralEnd())
+            break;
+        if (isRemLine(line))
+            continue;
+        qsizetype open;
+        while ((open = line.indexOf(FragmentOpen)) >= 0) {
+            line = line.mid(open + 2);
+            if (const qsizetype close = line.indexOf(FragmentClose); close >= 0) {
+                pieces << line.left(close) + QLatin1Char(':');
+                line = line.mid(close + 2);
+                continue;
+            }
+            if (line.endsWith(lineEnd()))
+                line.chop(2);
+            Fragment fragment;
+            if (readFragmentLines(rest, line, fragment, {}) != FragmentRead::Whole)
+                return pieces;
+            pieces << fragment.code;
+            line = fragment.after;
+        }
+    }
+    return pieces;
 }
 
 // At the end of the CODE{ block or of the script: a GOTO that found no label

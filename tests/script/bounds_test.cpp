@@ -36,6 +36,35 @@ TEST(Bounds, SubRecursionStopsAtTheCallDepthBound)
     EXPECT_EQ(deep.engine.state().sOutput, "150");
 }
 
+// The nesting bound ends the run whatever its box is answered: the box says
+// so, and the run counts as ended by an error (a runner fails it).
+TEST(Bounds, TheNestingBoundEndsTheRunAsAnError)
+{
+    struct Case {
+        const char *what;
+        QString script;
+    };
+    const Case cases[] = {
+        {"a Sub that calls itself", "Sub S(n)\nCall S(n+1)\nEnd Sub\n=\"R=[\"\nCall S(1)\n=\"AFTER\""},
+        {"a Function that calls itself", "Function DEEP(N)\nDEEP = DEEP(N + 1)\nEnd Function\nDim R\n=\"R=[\"\n"
+                                         "R = DEEP(1)\n=\"AFTER\""},
+        {"VAR( of itself", "Dim x\nx=\"VAR(x)\"\n=\"R=[\"\n=VAR(x)\n=\"AFTER\""},
+    };
+    for (const Case &c : cases) {
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (ok ? ", answered OK" : ", answered Cancel"));
+            EngineFixture f;
+            f.box.answers = {ok};
+            EXPECT_EQ(f.run(c.script), "R=[");
+            ASSERT_EQ(f.box.texts.size(), 1) << f.box.texts.join('|').toStdString();
+            EXPECT_TRUE(f.box.texts[0].startsWith("Too many nested calls\r\nThe run ends.\r\n"))
+                << f.box.texts[0].toStdString();
+            EXPECT_EQ(f.engine.state().sErrorEnd, f.box.texts[0]);
+            EXPECT_FALSE(f.engine.state().bStepMode) << "no step mode after a box that ends the run";
+        }
+    }
+}
+
 TEST(Bounds, BracketDepthIsBounded)
 {
     struct Case {

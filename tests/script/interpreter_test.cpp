@@ -154,25 +154,25 @@ TEST(Interpreter, LabelsAndJumps)
 }
 
 // A block If or loop without its end names the statement that opened it and
-// what is missing, whether its condition held or not; never a label of the
-// translator's own.
+// what is missing, before anything runs, whether its condition would hold or
+// not; never a label of the translator's own.
 TEST(Interpreter, BlocksLeftOpenAreNamed)
 {
     runCases({
         {"If false without End If", "Dim x\nx=1\nIf x = 2 Then\n=\"in\"\n=\"after\"", "",
          {"Block If without End If: If x=2 Then"}},
-        {"If true without End If", "Dim x\nx=1\nIf x=1 Then\n=\"in\"", "in", {"Block If without End If: If x=1 Then"}},
-        {"Else without End If", "Dim x\nx=1\nIf x=2 Then\n=\"a\"\nElse\n=\"b\"", "b",
+        {"If true without End If", "Dim x\nx=1\nIf x=1 Then\n=\"in\"", "", {"Block If without End If: If x=1 Then"}},
+        {"Else without End If", "Dim x\nx=1\nIf x=2 Then\n=\"a\"\nElse\n=\"b\"", "",
          {"Block If without End If: If x=2 Then"}},
         {"the outer If of two", "Dim x\nx=1\nIf x=2 Then\nIf x=1 Then\n=\"a\"\nEnd If\n=\"b\"", "",
          {"Block If without End If: If x=2 Then"}},
-        {"the End If closes the inner If", "Dim x\nx=1\nIf x=1 Then\nIf x=3 Then\n=\"a\"\nEnd If\n=\"b\"", "b",
+        {"the End If closes the inner If", "Dim x\nx=1\nIf x=1 Then\nIf x=3 Then\n=\"a\"\nEnd If\n=\"b\"", "",
          {"Block If without End If: If x=1 Then"}},
         {"While without Wend", "Dim i\ni=5\nWhile i<3\ni=i+1", "", {"While without Wend: While i<3"}},
-        {"For without Next", "Dim i\nFor i=1 To 3\n=i", "1", {"For without Next: For i=1 To 3"}},
+        {"For without Next", "Dim i\nFor i=1 To 3\n=i", "", {"For without Next: For i=1 To 3"}},
         {"closed blocks", "Dim x\nx=1\nIf x=2 Then\n=\"a\"\nEnd If\nWhile x<3\nx=x+1\nWend\n=x", "3"},
-        {"inside a Sub, named once", "Sub S()\nIf 1=1 Then\n=\"a\"\nEnd Sub\n=\"b\"", "b",
-         {"End If operator is not found. Block If without End If: If 1=1 Then"}},
+        {"inside a Sub", "Sub S()\nIf 1=1 Then\n=\"a\"\nEnd Sub\n=\"b\"", "",
+         {"Block If without End If: If 1=1 Then"}},
     });
 }
 
@@ -296,6 +296,8 @@ TEST(Interpreter, AssignmentsAndOutput)
     runCases({
         {"output pieces", "Dim a, b\na=\"x\"\nb=\"y\"\n=a & b", "xy"},
         {"plus in an output record joins", "=1+2", "12"},
+        {"hexadecimal and octal literals in output", "=&H1F\n=\",\"\n=&O17\n=\",\"\n=&HFFFF&\n=\",\" & &H10 & &o7",
+         "31,15,65535,167"},
         {"brackets keep arithmetic", "=(1+2)", "3"},
         {"compound plus", "Dim x\nx=3\nx += 2\n=x", "5"},
         {"compound minus brackets the right side", "Dim x\nx=3\nx -= 2+3\n=x", "-2"},

@@ -24,7 +24,8 @@ struct Fixture {
                                  if (cancelOnError)
                                      stop = true;
                              },
-                             [this] { return stop; }});
+                             [this] { return stop; },
+                             {}});
         return t.translate(prepared);
     }
 };

@@ -437,7 +437,8 @@ TEST_F(ScriptCli, SaveKeepsAnUnchangedProjectAsItWas)
 
 // A script error answered Cancel ends the run: exit 1, the error on stderr,
 // and --save writes nothing, not even what ran before the error. An error
-// answered OK lets the run go on to its end.
+// answered OK lets the run go on to its end, unless it is one that ends the
+// run whatever the answer (too deep a nesting, a block left open).
 TEST_F(ScriptCli, AScriptErrorThatEndsTheRunExitsOneAndSavesNothing)
 {
     struct Case {
@@ -451,6 +452,10 @@ TEST_F(ScriptCli, AScriptErrorThatEndsTheRunExitsOneAndSavesNothing)
         {"an unknown component", "REPLACELINE(NOSUCHTHING, 1, \"x\")", "Cancel", 1, "NOSUCHTHING"},
         {"an unknown Sub", "Call NOSUCH()", "Cancel", 1, "Calling Sub Error."},
         {"an error answered OK", "Call NOSUCH()", "OK", 0, ""},
+        {"too deep a nesting answered OK", "Sub S(n)\r\nCall S(n+1)\r\nEnd Sub\r\nCall S(1)", "OK", 1,
+         "Too many nested calls\n  The run ends."},
+        {"an If left open whose condition holds", "Dim X\r\nX = 1\r\nIf X = 1 Then\r\nX = 2", "OK", 1,
+         "Block If without End If: If X=1 Then\n  The run ends."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -469,6 +474,26 @@ TEST_F(ScriptCli, AScriptErrorThatEndsTheRunExitsOneAndSavesNothing)
         EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
         EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
     }
+}
+
+// The built program on a wizard that inserts a line, then calls a Function
+// that calls itself: the nesting bound's box answered OK ends the run as an
+// error, and --save saves nothing.
+TEST_F(ScriptCli, ANestingBoundAnsweredOkExitsOneAndSavesNothing)
+{
+    const QString project = copySample();
+    const QByteArray before = dir.read("Sample/modFiles.bas");
+    const CliRun run = runExe({"--project", project, "--save", "--home", AddIn, "--log", dir.file("log.txt"),
+                               "--answers", answers("OK\nOK\n"),
+                               script("CODE{\r\nR=[<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\n"
+                                      "Function DEEP(N)\r\nDEEP = DEEP(N + 1)\r\nEnd Function\r\nDim R\r\n"
+                                      "R = DEEP(1) %>]\r\nAFTER\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 1) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains("AFTER")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains("the run ended on a script error; nothing was saved:\n  Too many nested calls\n"
+                                 "  The run ends.")) << run.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
+    EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")).count("Ruzuzi Didaze"), 1) << "one box, then the run ended";
 }
 
 const QString EndlessScript = QStringLiteral("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\n"

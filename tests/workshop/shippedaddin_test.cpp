@@ -12,8 +12,11 @@
 #include <runtime/textfile.h>
 #include <vbide/projectfiles.h>
 #include <vbide/vbe.h>
+#include <script/blockcheck.h>
 #include <workshop/libraryfile.h>
+#include <workshop/wizardrunner.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -66,6 +69,31 @@ TEST(ShippedAddIn, LibraryIsWellFormed)
         const QString key = keyOfEntry(lines[i]);
         EXPECT_EQ(lines.mid(index).count(key), 1) << "one key line per item";
     }
+}
+
+// Every item of the library and every wizard file closes each block it
+// opens: none is refused before it runs.
+TEST(ShippedAddIn, EveryWizardClosesItsBlocks)
+{
+    const QStringList library = vb::readLines(AddIn + "/LibCode.txt");
+    QStringList scripts;
+    for (const QString &line : library) {
+        if (line.startsWith(u'+') && line.contains(u'{'))
+            scripts << workshop::findItem(library, keyOfEntry(line)).scriptText;
+    }
+    const QDir wizards(AddIn + "/WorkShop/Wizards");
+    for (const QString &name : wizards.entryList({"*.txt"}, QDir::Files))
+        scripts << vb::readTextFile(wizards.filePath(name));
+    ASSERT_GE(scripts.size(), 10);
+    int withCode = 0;
+    for (const QString &script : scripts) {
+        SCOPED_TRACE(script.left(200).toStdString());
+        const QStringList pieces = workshop::WizardRunner::codeBlockPieces(script);
+        withCode += pieces.isEmpty() ? 0 : 1;
+        const std::optional<script::BlockProblem> problem = script::findBlockProblem(pieces);
+        EXPECT_FALSE(problem.has_value()) << (problem ? problem->message.toStdString() : std::string());
+    }
+    EXPECT_GE(withCode, 5) << "the check reads the code of the wizards";
 }
 
 using workshoptest::ExampleEngine;
