@@ -177,6 +177,21 @@ TEST(ExecuteEndToEnd, ScriptRunOfItselfStops)
     EXPECT_TRUE(prompts.records()[0].text.startsWith("Too many nested calls"));
 }
 
+// Answered OK, the box of the nesting bound still ends every run of the
+// chain: the wizard that started it stops too, as ended by an error.
+TEST(ExecuteEndToEnd, ScriptRunOfItselfAnsweredOkEndsEveryRun)
+{
+    workshoptest::RunnerFixture f;
+    f.writeFile("WorkShop/self.txt", "CODE{\r\n<% SCRIPTRUN(\"self.txt\") %>\r\n}\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    EXPECT_EQ(f.run({"CODE{", "before<% SCRIPTRUN(\"self.txt\") %>after", "}"}), "before");
+    ASSERT_EQ(prompts.records().size(), 1);
+    EXPECT_TRUE(prompts.records()[0].text.startsWith("Too many nested calls\r\nThe run ends."));
+    EXPECT_EQ(prompts.records()[0].buttons & 7, vb::vbOKOnly) << "no Cancel where OK does not go on";
+    EXPECT_TRUE(f.engine.state().sErrorEnd.startsWith("Too many nested calls"));
+}
+
 TEST(ExecuteEndToEnd, KeyMatchingOnARealRun)
 {
     workshoptest::RunnerFixture f;
