@@ -16,8 +16,8 @@ constexpr std::chrono::milliseconds kBoxAfter(300);
 QString waitText(const QString &file, int room, const QFontMetrics &metrics)
 {
     const QString shown = metrics.elidedText(QDir::toNativeSeparators(file), Qt::ElideMiddle, room);
-    return QStringLiteral("Another program is saving\n%1\nnow. This save waits until that one ends, then goes on.\n"
-                          "Cancel saves nothing.")
+    return QStringLiteral("Another program is saving this file now:\n%1\n"
+                          "This save waits until that one ends, then goes on. Cancel saves nothing.")
         .arg(shown);
 }
 

@@ -127,7 +127,7 @@ TEST(HostSaveWait, TheWindowSaysItWaitsAndGoesOnWhenTheOtherSaveEnds)
     watch.stop();
     EXPECT_EQ(endOf(other), 0);
 
-    EXPECT_TRUE(seen.label.startsWith(QStringLiteral("Another program is saving\n") + QDir::toNativeSeparators(vbp)))
+    EXPECT_TRUE(seen.label.startsWith(QStringLiteral("Another program is saving this file now:\n") + QDir::toNativeSeparators(vbp)))
         << seen.label.toStdString();
     EXPECT_TRUE(seen.label.contains(QStringLiteral("Cancel saves nothing."))) << seen.label.toStdString();
     EXPECT_EQ(seen.status, QStringLiteral("Waiting: another program is saving %1 now.").arg(vbp));
