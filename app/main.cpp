@@ -11,6 +11,7 @@
 #include <runtime/prompts.h>
 #include <runtime/settings.h>
 #include <runtime/textfile.h>
+#include <runtime/unattended.h>
 #include <runtime/vberror.h>
 
 #include <QAbstractButton>
@@ -216,6 +217,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tolvan: %s\n%s", qPrintable(bad), Usage);
         return 2;
     }
+    // A screenshot, or a run with no screen to show a box on, never waits on one: what a
+    // box would say goes to stderr and the run goes on.
+    const bool unattended = parser.isSet(shot) || vb::noScreenForBoxes();
+    vb::setUnattended(unattended);
     const vb::App::PathChoice folder = vb::App::choosePath(parser.value(line.addin),
                                                            qEnvironmentVariable("TOLVAN_ADDIN"));
     if (!folder.message.isEmpty())
@@ -240,12 +245,15 @@ int main(int argc, char **argv)
     window.show();
     // A project that did not open is said as File > Open says it, over the window.
     if (!project.isEmpty() && !opened) {
-        tellOnStderr(QStringLiteral("Cannot open %1").arg(project));
-        if (!parser.isSet(shot))
+        if (unattended) {
+            window.sayNotOpened(project); // on stderr
+        } else {
+            tellOnStderr(QStringLiteral("Cannot open %1").arg(project));
             QTimer::singleShot(0, &window, [&window, project] { window.sayNotOpened(project); });
+        }
     }
     connectAddIns(addIns, window, parser.isSet(external) ? vbide::ConnectExternal : vbide::ConnectStartup);
-    reportUnreadableSettings(!parser.isSet(shot));
+    reportUnreadableSettings(!unattended);
     for (const QString &text : settled) {
         tellOnStderr(text);
         window.printImmediate(text);

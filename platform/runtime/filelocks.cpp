@@ -43,19 +43,13 @@ int openToLock(const QString &path, FileId &id)
     return fd;
 }
 
-// Waits a few seconds for the lock; false when another process kept it.
-bool lockWaiting(int fd)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return true; // a file system without locks: nothing to wait for
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+thread_local LockWaiter *t_waiter = nullptr;
+
+// Without a waiter: a few seconds.
+class FewSeconds : public LockWaiter {
+public:
+    bool waiting(const QString &, std::chrono::milliseconds waited) override { return waited < std::chrono::seconds(5); }
+};
 
 // Room for `wanted` open files: a process often starts with room for 1,024, and a save
 // holds one for each file's lock besides the files it writes. The limit is raised as far
@@ -71,6 +65,36 @@ void allowOpenFiles(size_t wanted)
 }
 
 } // namespace
+
+ScopedLockWaiter::ScopedLockWaiter(LockWaiter &waiter)
+    : m_previous(t_waiter)
+{
+    t_waiter = &waiter;
+}
+
+ScopedLockWaiter::~ScopedLockWaiter() { t_waiter = m_previous; }
+
+int lockWaitingFor(int fd, const QString &file)
+{
+    FewSeconds fewSeconds;
+    LockWaiter &waiter = t_waiter ? *t_waiter : fewSeconds;
+    const auto start = std::chrono::steady_clock::now();
+    bool waited = false;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return errno;
+        const auto now = std::chrono::steady_clock::now();
+        if (!waiter.waiting(file, std::chrono::duration_cast<std::chrono::milliseconds>(now - start)))
+            return EWOULDBLOCK;
+        waited = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (waited)
+        waiter.taken();
+    return 0;
+}
 
 FileLocks::~FileLocks() { release(); }
 
@@ -95,7 +119,8 @@ void FileLocks::take(const QStringList &files)
     }
     for (auto it = wanted.begin(); it != wanted.end(); ++it) {
         const auto &[fd, file] = it->second;
-        if (lockWaiting(fd)) {
+        // A file system without locks has nothing to wait for.
+        if (const int error = lockWaitingFor(fd, file); error != EWOULDBLOCK) {
             m_held.emplace(it->first, fd);
             continue;
         }

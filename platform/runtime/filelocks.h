@@ -9,10 +9,40 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 #include <utility>
 
 namespace vb {
+
+// How a save waits while another program's save holds a file's lock. Without one
+// installed it waits a few seconds.
+class LockWaiter {
+public:
+    virtual ~LockWaiter() = default;
+    // Called every few milliseconds while the lock of `file` is held elsewhere, with how
+    // long this wait has lasted; false gives up (the save writes nothing).
+    virtual bool waiting(const QString &file, std::chrono::milliseconds waited) = 0;
+    // The lock a wait was for is taken.
+    virtual void taken() {}
+};
+
+// Installs a waiter on this thread for its lifetime, restoring the previous one after.
+class ScopedLockWaiter {
+public:
+    explicit ScopedLockWaiter(LockWaiter &waiter);
+    ~ScopedLockWaiter();
+    ScopedLockWaiter(const ScopedLockWaiter &) = delete;
+    ScopedLockWaiter &operator=(const ScopedLockWaiter &) = delete;
+
+private:
+    LockWaiter *m_previous;
+};
+
+// Takes the exclusive lock of the open file `fd` (a save's lock on `file`), waiting as the
+// installed waiter says; 0 when taken, else the OS's reason (EWOULDBLOCK: it was still
+// held when the wait gave up).
+int lockWaitingFor(int fd, const QString &file);
 
 class FileLocks {
 public:
@@ -23,8 +53,8 @@ public:
 
     // Takes the lock of each file not held yet, in one order in every program (by device
     // and inode), so that two saves waiting for each other's files cannot hang. Each waits
-    // a few seconds for another program's save of that file to end, then raises 75 naming
-    // it. A file still to be made, or one this user may not read, has no lock to take.
+    // for another program's save of that file to end as the installed waiter says, then
+    // raises 75 naming it. A file still to be made, or one this user may not read, has no lock to take.
     void take(const QStringList &files);
     void release();
 

@@ -1,4 +1,5 @@
 #include "promptdialogs.h"
+#include "unattended.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -92,6 +93,13 @@ const ButtonSet &buttonSet(int buttons)
 }
 
 } // namespace
+
+bool noScreenForBoxes()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")
+        || !QGuiApplication::primaryScreen();
+}
 
 int showMessageDialog(const Prompt &prompt)
 {

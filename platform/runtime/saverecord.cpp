@@ -1,6 +1,7 @@
 #include "saverecord.h"
 
 #include "fileattributes.h"
+#include "filelocks.h"
 #include "sidefile.h"
 #include "textfile.h"
 #include "vberror.h"
@@ -479,7 +480,7 @@ RecordFile::Opened RecordFile::openExisting(const QString &path, bool change, st
 }
 
 RecordFile::Opened RecordFile::openForSave(const QString &path, std::unique_ptr<RecordFile> &file, int &error,
-                                           QString *why)
+                                           QString *why, const QString &savedFile)
 {
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -498,15 +499,10 @@ RecordFile::Opened RecordFile::openForSave(const QString &path, std::unique_ptr<
             file.reset();
             return Opened::NotOurs;
         }
-        // Another process saving the same files is given a few seconds to end.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) {
-                error = errno;
-                file.reset();
-                return error == EWOULDBLOCK ? Opened::Busy : Opened::Failed;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Another process saving the same files is waited for as the installed waiter says.
+        if ((error = lockWaitingFor(fd, savedFile.isEmpty() ? path : savedFile)) != 0) {
+            file.reset();
+            return error == EWOULDBLOCK ? Opened::Busy : Opened::Failed;
         }
         struct stat named {};
         if (::lstat(name.constData(), &named) == 0 && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
@@ -575,13 +571,13 @@ QString SaveRecord::keepFor(const QString &anchor, const Settle &settle)
     QString why;
     std::unique_ptr<RecordFile> file;
     QString found;
-    RecordFile::Opened opened = RecordFile::openForSave(place, file, error, &why);
+    RecordFile::Opened opened = RecordFile::openForSave(place, file, error, &why, anchor);
     // A record a cut-off save left is settled and removed (or, when it cannot be taken,
     // set aside); this save makes its own.
     if (opened == RecordFile::Opened::Done && !file->empty()) {
         found = settle(*file);
         file.reset();
-        opened = RecordFile::openForSave(place, file, error, &why);
+        opened = RecordFile::openForSave(place, file, error, &why, anchor);
     }
     if (opened == RecordFile::Opened::Busy)
         raiseError(75, errorText(75) + QStringLiteral(": another program is saving \"%1\" now; nothing was written").arg(anchor));

@@ -89,10 +89,11 @@ public:
     // holds it; NotOurs, with why, when it is no regular file of this user's alone.
     static Opened openExisting(const QString &path, bool change, std::unique_ptr<RecordFile> &file,
                                QString *why = nullptr);
-    // A record to write, made when missing; waits a few seconds for a save of the same
-    // files by another process to end. `error` gets the OS's reason for Failed.
+    // A record to write, made when missing; waits for a save of the same files by another
+    // process to end as the installed LockWaiter says (filelocks.h), naming savedFile.
+    // `error` gets the OS's reason for Failed.
     static Opened openForSave(const QString &path, std::unique_ptr<RecordFile> &file, int &error,
-                              QString *why = nullptr);
+                              QString *why = nullptr, const QString &savedFile = {});
     ~RecordFile();
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;

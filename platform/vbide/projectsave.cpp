@@ -280,13 +280,13 @@ QStringList changedElsewhere(const std::vector<ProjectSave> &plans)
     return changed;
 }
 
-// False when files the save would write were changed elsewhere and the caller does not
-// write over them; raises when it was not asked.
-bool overwritesChanged(const std::vector<ProjectSave> &plans, const SaveOptions &options)
+// The files changed elsewhere that the caller is to be asked about; raises when no answer
+// could write over them, or there is nobody to ask.
+QStringList changedToAsk(const std::vector<ProjectSave> &plans, const SaveOptions &options)
 {
     const QStringList changed = changedElsewhere(plans);
     if (changed.isEmpty())
-        return true;
+        return {};
     // No answer could write over a folder: the save is refused, not asked about.
     QStringList folders;
     std::copy_if(changed.cbegin(), changed.cend(), std::back_inserter(folders),
@@ -297,7 +297,23 @@ bool overwritesChanged(const std::vector<ProjectSave> &plans, const SaveOptions 
     if (!options.overwriteChanged)
         vb::raiseError(75, QStringLiteral("changed on disk since they were read or saved: %1")
                                .arg(changed.join(QLatin1String(", "))));
-    return options.overwriteChanged(changed);
+    return changed;
+}
+
+// What the files a save writes are on disk at one moment, and which of them were changed
+// elsewhere: an answer to write over them holds only while neither is otherwise.
+struct AskedAbout {
+    QStringList changed;
+    QHash<QString, vb::FileStamp> stamps;
+    friend bool operator==(const AskedAbout &, const AskedAbout &) = default;
+};
+
+AskedAbout askedAbout(const std::vector<ProjectSave> &plans, const QStringList &changed)
+{
+    AskedAbout now{changed, {}};
+    for (const QString &file : targetsOf(plans))
+        now.stamps.insert(file, vb::fileStampOf(file));
+    return now;
 }
 
 // What a save changes in the session before its files are on disk, put back when it
@@ -635,18 +651,29 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
             plans.push_back(planProject(*project, options.rewriteAll, session));
         leaveOutUnchangedNames(plans);
         checkNamesOutsideTheSave(plans, projects);
-        staging.emplace(sharedIdentities(plans), options.writeCalls);
-        // Each project's record, where the next open of the project looks, is locked until
-        // the save ends: a save of the same files by another program ends first, and what it
-        // wrote is found below.
-        for (const ProjectSave &plan : plans)
-            staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
-        // So is each file it writes, whatever name another program's save reaches it by (a
-        // link, a second hard link, another project naming the same module).
-        staging->batch.lockFiles(targetsOf(plans));
-        if (!overwritesChanged(plans, options)) {
-            result.cancelled = true;
-            return result;
+        // No lock is held while a question waits for the user: after the answer the locks
+        // are taken again and the files looked at again, and what changed meanwhile is asked
+        // about anew.
+        std::optional<AskedAbout> answered;
+        for (;;) {
+            staging.emplace(sharedIdentities(plans), options.writeCalls);
+            // Each project's record, where the next open of the project looks, is locked until
+            // the save ends: a save of the same files by another program ends first, and what
+            // it wrote is found below.
+            for (const ProjectSave &plan : plans)
+                staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
+            // So is each file it writes, whatever name another program's save reaches it by
+            // (a link, a second hard link, another project naming the same module).
+            staging->batch.lockFiles(targetsOf(plans));
+            const QStringList changed = changedToAsk(plans, options);
+            if (changed.isEmpty() || (answered && *answered == askedAbout(plans, changed)))
+                break;
+            answered = askedAbout(plans, changed);
+            staging.reset();
+            if (!options.overwriteChanged(changed)) {
+                result.cancelled = true;
+                return result;
+            }
         }
         for (ProjectSave &plan : plans)
             stageProject(plan, *staging, undo);

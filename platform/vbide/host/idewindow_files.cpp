@@ -6,6 +6,7 @@
 
 #include "codeeditor.h"
 #include "savecheck.h"
+#include "savewait.h"
 
 #include "../loadproblems.h"
 #include "../projectfiles.h"
@@ -236,9 +237,15 @@ bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects, bool w
     SaveOptions options;
     options.overwriteChanged = overwriteAnswered;
     SaveResult saved;
+    // Another program's save of these files is waited for until it ends, or Cancel.
+    SaveWait wait(q, [this](const QString &text) { status(text); });
     try {
         saved = saveProjects(projects, options);
     } catch (const vb::VbError &e) {
+        if (wait.cancelled()) {
+            status(QStringLiteral("Not saved: another program was saving %1.").arg(QDir::toNativeSeparators(wait.file())));
+            return false;
+        }
         status(e.description());
         vb::MsgBox(e.description(), vb::vbCritical);
         return false;
