@@ -2,6 +2,7 @@
 
 #include "formwidget_p.h"
 
+#include <forms/controls.h>
 #include <forms/form.h>
 #include <forms/menu.h>
 
@@ -71,11 +72,20 @@ void squeezeControls(Form &form, double across, double down)
         if (c->widget() && !dynamic_cast<Menu *>(c))
             all.push_back(c);
     for (Control *c : all) {
+        if (auto *line = dynamic_cast<Line *>(c)) {
+            line->setX1(line->X1() * across);
+            line->setX2(line->X2() * across);
+            line->setY1(line->Y1() * down);
+            line->setY2(line->Y2() * down);
+            continue;
+        }
         const double height = c->Height() > TallControl ? c->Height() * down : c->Height();
         c->Move(c->Left() * across, c->Top() * down, c->Width() * across, height);
     }
     // A single line kept its height: one that now passes its container's bottom moves up.
     for (Control *c : all) {
+        if (dynamic_cast<Line *>(c))
+            continue;
         const double bottom = c->Container() ? c->Container()->Height() : form.ScaleHeight();
         if (c->Top() + c->Height() > bottom)
             c->setTop(std::max(0.0, bottom - c->Height()));
