@@ -1,12 +1,15 @@
 // The navigator window's life cycle: Display, Load, first activation, closing.
 #include "fixedtexts.h"
 #include "frmaddin.h"
+#include "navigatorsize.h"
 
 #include <navigator/toolbarbuttons.h>
 
 #include <addin/sharedstate.h>
 #include <workshop/frmlib.h>
 
+#include <forms/screen.h>
+#include <forms/screenfit.h>
 #include <runtime/app.h>
 #include <runtime/flagguard.h>
 #include <runtime/paths.h>
@@ -15,10 +18,27 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace navigator {
 
 using vb::FlagGuard;
 using vb::ignoringErrors;
+
+NavigatorSize navigatorMinimum(const frmAddIn &form)
+{
+    return {std::min(frmAddIn::MinWidth, forms::roomWidth(form)),
+            std::min(frmAddIn::MinHeight, forms::roomHeight(form))};
+}
+
+// Below the IDE's menu bar and toolbars where the screen holds the whole window
+// there, else as low as it holds it; never above the design place (200 twips).
+double navigatorTop(const frmAddIn &form)
+{
+    const double below = forms::Screen::MainWindowWorkTop();
+    const double lowest = forms::Screen::AvailableTop() + forms::Screen::AvailableHeight() - form.Height();
+    return std::max(200.0, std::min(below, lowest));
+}
 
 frmAddIn::frmAddIn() : Form(QStringLiteral("frmAddIn"))
 {
@@ -55,8 +75,8 @@ void frmAddIn::build()
 // first time clears its constraints, hence the check at every Resize.
 void frmAddIn::keepMinimumSize()
 {
-    const QSize minimum(forms::toPixels(MinWidth - forms::FormFrameWidth),
-                        forms::toPixels(MinHeight - forms::FormFrameHeight));
+    const QSize minimum(forms::toPixels(navigatorMinimum(*this).width - forms::FormFrameWidth),
+                        forms::toPixels(navigatorMinimum(*this).height - forms::FormFrameHeight));
     if (QWidget *w = window(); w && w->minimumSize() != minimum)
         w->setMinimumSize(minimum);
 }
@@ -74,7 +94,11 @@ void frmAddIn::Display()
 
 void frmAddIn::Form_Load()
 {
-    Move(200, 200);
+    Move(200, navigatorTop(*this));
+    // A screen narrower than the design squeezes the controls across; the
+    // lists and the code view still follow the window's width.
+    if (const double room = forms::roomWidth(*this); room < MinWidth)
+        forms::squeezeControls(*this, room / MinWidth, 1);
     ResetSearch();
     bLoaded = true;
     iComponentKind = 0;

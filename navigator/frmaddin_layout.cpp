@@ -2,6 +2,7 @@
 // layout and the enlarging of the code view. Geometry is in twips, relative
 // to each control's container.
 #include "frmaddin.h"
+#include "navigatorsize.h"
 
 #include <navigator/icons.h>
 
@@ -168,15 +169,17 @@ void frmAddIn::designImageButtons()
 }
 
 // Form_Resize: the lists and the code view widen up to 12300 twips, the clip
-// box follows the full width and the bottom row follows the height.
+// box follows the full width and the bottom row follows the height. On a
+// screen smaller than the design minimum the code view gives up the height.
 void frmAddIn::Form_Resize()
 {
     if (WindowState() != forms::vbMinimized) {
         keepMinimumSize();
         const double W = Width();
         // The window keeps its own minimum; lay out from what it has.
-        const double Wl = std::clamp(W, MinWidth, MaxLayoutWidth);
-        const double H = std::max(Height(), MinHeight);
+        const NavigatorSize minimum = navigatorMinimum(*this);
+        const double Wl = std::clamp(W, minimum.width, MaxLayoutWidth);
+        const double H = std::max(Height(), minimum.height);
         txtCode.setWidth(Wl - 260);
         lbxProc1.setWidth(Wl - 260);
         lbxProc2.setWidth(Wl - 260);
@@ -185,7 +188,7 @@ void frmAddIn::Form_Resize()
         Frame6.setTop(T);
         txtClip.setTop(T + 90);
         cmdMore.setTop(T + 90);
-        txtClip.setWidth(std::max(0.0, std::max(W, MinWidth) - 180 - txtClip.Left()));
+        txtClip.setWidth(std::max(0.0, std::max(W, minimum.width) - 180 - txtClip.Left()));
         cmdColor.setTop(T + 590);
         txtCode.setHeight(std::max(0.0, Frame4.Top() - txtCode.Top() - 60));
         vb::DoEvents();

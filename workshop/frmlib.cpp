@@ -31,6 +31,10 @@ namespace {
 constexpr double MinimumInner = 2000;
 constexpr double BottomMargin = 90;     // under the code view, as designed
 constexpr double CloseFromRight = 1530; // Close's left edge from the right edge
+// The edit buttons' strip (the picture behind them) as designed, and the gap it keeps.
+constexpr double EditStripLeft = 5535;
+constexpr double EditStripRight = 5535 + 3705;
+constexpr double EditStripGap = 60;
 
 struct PictureButton {
     forms::CommandButton &button;
@@ -38,6 +42,20 @@ struct PictureButton {
     const char *caption;
     const char *tip;
 };
+
+// On a window too narrow for the design the edit buttons move left, as far as the
+// search box, so that Close covers none of them.
+void placeEditStrip(frmLib &lib, double closeLeft)
+{
+    const double room = EditStripLeft - (lib.txtSearch.Left() + lib.txtSearch.Width()) - EditStripGap;
+    const double shift = std::clamp(EditStripRight + EditStripGap - closeLeft, 0.0, std::max(0.0, room));
+    lib.Image1.setLeft(EditStripLeft - shift);
+    double left = 5670 - shift;
+    for (forms::Control *button : std::initializer_list<forms::Control *>{&lib.cmdgRun, &lib.cmdgSave, &lib.cmdHelp, &lib.cmdView, &lib.cmdFont, &lib.cmdFunc}) {
+        button->setLeft(left);
+        left += 600;
+    }
+}
 
 } // namespace
 
@@ -166,6 +184,7 @@ void frmLib::Form_Resize()
     txtEdit.Move(txtEdit.Left(), txtEdit.Top(), ucTit.Width(),
                  coversBoth ? ucTit.Height() + ucCode.Height() : txtEdit.Height());
     cmdCancel.setLeft(width - CloseFromRight);
+    placeEditStrip(*this, width - CloseFromRight);
 }
 
 double frmLib::codeViewHeightBelow(double top)

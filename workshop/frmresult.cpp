@@ -5,6 +5,8 @@
 #include <addin/codetext.h>
 #include <win/shell.h>
 
+#include <algorithm>
+
 namespace workshop {
 
 namespace {
@@ -32,6 +34,7 @@ void frmResult::build()
 {
     m_wide = false;
     m_chooser = false;
+    m_layout = Layout::Plain;
     setCaption(QStringLiteral("Dialog Caption"));
     setFontName(QStringLiteral("Arial"));
     Move(0, 0, 8625 + 120, 4740 + 405); // client 8625 x 4740
@@ -94,6 +97,55 @@ void frmResult::NewWidth(bool bb)
     }
     txtSearch.Move(4000, 5);
     txtSearch.setVisible(true);
+    m_layout = bb ? Layout::WideList : Layout::WideText;
+    placeControls();
+}
+
+void frmResult::Form_Resize()
+{
+    placeControls();
+}
+
+// The text or the lists take the room the window leaves above the buttons, which keep
+// their distance from the bottom edge (and the chooser's row from the right one), so a
+// window made smaller for a small screen still shows every button.
+void frmResult::placeControls()
+{
+    constexpr double MinimumInner = 1500;
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    if (w < MinimumInner || h < MinimumInner)
+        return; // minimised, or too small to lay out
+    switch (m_layout) {
+    case Layout::Plain:
+        lblRes.setWidth(w - 330);
+        txtRes.Move(txtRes.Left(), txtRes.Top(), w - 300, h - 1020);
+        OKButton.setTop(h - 465);
+        CancelButton.setTop(h - 465);
+        cmdEdit.setTop(h - 450);
+        txtSearch.setTop(h - 420);
+        break;
+    case Layout::WideText:
+    case Layout::WideList: {
+        OKButton.setTop(h - 395);
+        CancelButton.setTop(h - 395);
+        forms::Control &box = m_layout == Layout::WideList ? static_cast<forms::Control &>(lstTempl) : txtRes;
+        box.Move(txtRes.Left(), txtRes.Top(), w - 230, h - 875);
+        break;
+    }
+    case Layout::Chooser: {
+        const double shift = std::min(0.0, w - 120 - (8500 + cmdEdit.Width()));
+        OKButton.Move(5500 + shift, h - 415);
+        CancelButton.Move(7000 + shift, h - 415);
+        cmdEdit.Move(8500 + shift, h - 415);
+        const double l = txtRes.Left(), t = txtRes.Top(), bw = w - 300, hh = h - 1020;
+        txtRes.Move(l, t, bw, hh);
+        lstRun.Move(l, t, bw / 2.15, hh + 570);
+        const double x = l + bw / 2.15 + 60;
+        lstTempl.Move(x, t, bw - x + 100, hh);
+        break;
+    }
+    }
 }
 
 void frmResult::answerWith(ResultAnswer answer)

@@ -68,8 +68,12 @@ public:
 protected:
     void build() override;
     void Form_Activate() override;
+    void Form_Resize() override;
 
 private:
+    // What the dialog shows: a text, the wide text or list (NewWidth), the chooser.
+    enum class Layout { Plain, WideText, WideList, Chooser };
+    void placeControls();
     void buildControls();
     void connectEvents();
     void OKButton_Click();
@@ -90,6 +94,7 @@ private:
 
     bool m_wide = false;
     bool m_chooser = false;
+    Layout m_layout = Layout::Plain;
     QStringList m_items;
 };
 

@@ -83,6 +83,8 @@ void frmResult::layOutChooser()
     // picture in front of the line is drawn.
     lstRun.sGrid(QStringLiteral("TEXT"));
     lstTempl.sGrid(QStringLiteral("TEXT"));
+    m_layout = Layout::Chooser;
+    placeControls();
 }
 
 void frmResult::fillChooser()

@@ -5,6 +5,8 @@
 #include "formwidget_p.h"
 #include "keys_p.h"
 
+#include <forms/screenfit.h>
+
 #include <forms/controls.h>
 #include <forms/menu.h>
 #include <forms/usercontrol.h>
@@ -133,6 +135,7 @@ void Form::Show(int modal)
                 r.moveCenter(screen->availableGeometry().center());
                 m_window->move(r.topLeft());
             }
+        fitToScreen(*this);
     }
     if (modal != vbModal)
         m_shownModeless = true;

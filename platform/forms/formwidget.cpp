@@ -84,6 +84,10 @@ void FormWidget::resizeEvent(QResizeEvent *event)
     if (live())
         runGuarded([this] {
             Form::HandlerScope scope(*m_form); m_form->resized(); });
+    // Resize may have sized the window again (a minimum set there), which raises no
+    // further event: the client follows the size the window has now.
+    if (m_client->size() != QSize(width(), std::max(0, height() - menuHeight())))
+        layoutClient();
 }
 
 void FormWidget::changeEvent(QEvent *event)

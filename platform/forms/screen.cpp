@@ -4,6 +4,7 @@
 #include <runtime/app.h>
 
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 
 namespace forms::Screen {
@@ -30,6 +31,19 @@ double AvailableHeight()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
     return s ? toTwips(s->availableGeometry().height()) : 0;
+}
+
+double AvailableTop()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? toTwips(s->availableGeometry().top()) : 0;
+}
+
+double MainWindowWorkTop()
+{
+    const auto *main = qobject_cast<QMainWindow *>(vb::App::mainWindow());
+    const QWidget *work = main && main->isVisible() ? main->centralWidget() : nullptr;
+    return work ? toTwips(work->mapToGlobal(QPoint(0, 0)).y()) : AvailableTop();
 }
 
 int MousePointer()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <QTimer>
@@ -334,4 +335,79 @@ TEST(FormOwner, ModelessFormsBelongToTheMainWindowWithoutBlockingIt)
     EXPECT_EQ(f.window()->parentWidget(), nullptr);
     EXPECT_TRUE(f.window()->isVisible());
     f.Unload();
+}
+
+namespace {
+
+// A dialog as VB forms are laid out: a list above a row of buttons at the bottom right,
+// all placed for a client area of `width` x `height` twips.
+class frmWide : public Form {
+public:
+    frmWide(double width, double height, int borderStyle)
+        : Form(QStringLiteral("frmWide")), m_width(width), m_height(height), m_border(borderStyle) {}
+    ListBox lstItems{this, QStringLiteral("lstItems")};
+    TextBox txtName{this, QStringLiteral("txtName")};
+    CommandButton cmdOK{this, QStringLiteral("cmdOK")};
+    CommandButton cmdCancel{this, QStringLiteral("cmdCancel")};
+    int resizes = 0;
+
+protected:
+    void build() override
+    {
+        setBorderStyle(m_border);
+        Move(0, 0, m_width + FormFrameWidth, m_height + FormFrameHeight);
+        lstItems.Move(120, 120, m_width - 240, m_height - 1200);
+        txtName.Move(120, m_height - 960, 3000, 315);
+        cmdOK.Move(m_width - 2760, m_height - 495, 1215, 375);
+        cmdCancel.Move(m_width - 1335, m_height - 495, 1215, 375);
+    }
+    void Form_Resize() override { ++resizes; }
+
+private:
+    double m_width, m_height;
+    int m_border;
+};
+
+} // namespace
+
+// A window larger than the screen's free area, or placed partly beyond it, opens inside it;
+// a fixed dialog's controls are narrowed and lowered with it, each button whole and apart.
+TEST(FormLife, AWindowLargerThanTheScreenOpensWithinIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const double screenWidth = toTwips(area.width());
+    const double screenHeight = toTwips(area.height());
+    struct Case {
+        const char *what;
+        double width, height;
+        int border;
+        double left;
+    };
+    const Case cases[] = {
+        {"a fixed dialog wider than the screen", screenWidth * 1.2, 4000, 3, 0},
+        {"a fixed dialog taller than the screen", 6000, screenHeight * 1.2, 3, 0},
+        {"a sizable window larger both ways", screenWidth * 1.3, screenHeight * 1.3, 2, 0},
+        {"a small dialog placed partly beyond the right edge", 4000, 3000, 3, screenWidth - 1500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        frmWide f(c.width, c.height, c.border);
+        f.Load();
+        f.Move(c.left, 0);
+        f.Show();
+        QApplication::processEvents();
+        const QRect frame = f.window()->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        if (c.border == 2) {
+            EXPECT_GT(f.resizes, 0) << "a sizable window lays itself out";
+            continue;
+        }
+        const QRect client(QPoint(0, 0), f.clientWidget()->size());
+        for (Control *button : {static_cast<Control *>(&f.cmdOK), static_cast<Control *>(&f.cmdCancel), static_cast<Control *>(&f.txtName)})
+            EXPECT_TRUE(client.contains(button->widget()->geometry())) << button->Name().toStdString();
+        EXPECT_LE(f.cmdOK.Left() + f.cmdOK.Width(), f.cmdCancel.Left()) << "the buttons stay apart";
+        EXPECT_LE(f.lstItems.Top() + f.lstItems.Height(), f.txtName.Top()) << "the list gave up its height";
+        EXPECT_NEAR(f.cmdOK.Height(), 375, 15) << "a button keeps its height";
+        f.Unload();
+    }
 }
