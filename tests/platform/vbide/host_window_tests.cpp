@@ -494,6 +494,8 @@ TEST(HostWindow, TheImmediatePaneStartsEmptyWithEachOpenedProject)
     dir.write(QStringLiteral("B/modB.bas"), "Attribute VB_Name = \"modB\"\r\n");
     const QString second = dir.write(QStringLiteral("B/B.vbp"), "Type=Exe\r\nModule=modB; modB.bas\r\nName=\"B\"\r\n");
     const QString third = dir.write(QStringLiteral("C/C.vbp"), "Type=Exe\r\nModule=modLost; modLost.bas\r\nName=\"C\"\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK).answer(vb::vbOK); // A's and C's missing modules
     Host h(first);
     QPlainTextEdit *immediate = h.window.immediateWindow();
     ASSERT_TRUE(immediate->toPlainText().contains(QStringLiteral("modGone.bas")));
@@ -715,6 +717,8 @@ TEST(HostWindow, NamesFarTooLongToShowAreCutForShowing)
     const QByteArray name(200000, 'N');
     const QByteArray module = "mod" + QByteArray(100000, 'M');
     dir.write(QStringLiteral("L/modA.bas"), "Attribute VB_Name = \"" + module + "\"\r\nOption Explicit\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK); // gone.bas is not there
     Host h(dir.write(QStringLiteral("L/L.vbp"), "Type=Exe\r\nModule=" + module + "; modA.bas\r\nModule=modGone" + name
                                                      + "; gone.bas\r\nName=\"" + name + "\"\r\n"));
     const QString shownName = QString::fromLatin1(name.left(300)) + u'\u2026';
