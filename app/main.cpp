@@ -119,7 +119,9 @@ struct CommandLine {
     {
         parser.setApplicationDescription(description());
         parser.addHelpOption();
-        parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project or group to open."));
+        parser.addPositionalArgument(QStringLiteral("project"),
+                                     QStringLiteral("Project (.vbp) or group (.vbg) to open, if any."),
+                                     QStringLiteral("[PROJECT]"));
         parser.addOption(shot);
         parser.addOption(show);
         parser.addOption(external);
@@ -157,7 +159,7 @@ void reportUnreadableSettings(bool showMessage)
     const QString problem = vb::settingsReadProblem(vb::App::Title());
     if (problem.isEmpty())
         return;
-    const QString text = QStringLiteral("The settings could not be read: ") + problem
+    const QString text = problem.left(1).toUpper() + problem.mid(1)
         + QStringLiteral(".\nTolvan runs on its defaults and leaves the settings file as it is.");
     tellOnStderr(text);
     if (showMessage)
@@ -165,7 +167,7 @@ void reportUnreadableSettings(bool showMessage)
 }
 
 const char *const Usage =
-    "usage: tolvan [PROJECT] [--addin DIR] [--screenshot FILE [--show COMPONENT.PROCEDURE]] [--external]\n";
+    "usage: tolvan [PROJECT] [--addin DIR] [--screenshot FILE [--show COMPONENT.PROCEDURE]] [--external] [--help]\n";
 
 // Why the arguments cannot be run ("" when they can), as the other tools say it.
 QString badArguments(CommandLine &line, const QStringList &args)
@@ -195,15 +197,65 @@ bool asksForHelp(int argc, char **argv)
     return false;
 }
 
+// The help: the usage line the errors show, then the parser's text after its own.
+void printHelp(CommandLine &line, const QStringList &args)
+{
+    if (args.contains(QStringLiteral("--help-all"))) {
+        line.parser.process(args); // the Qt options too; exits
+        return;
+    }
+    const QString text = line.parser.helpText();
+    std::fputs(Usage, stdout);
+    std::fputs(qPrintable(text.mid(text.indexOf(u'\n'))), stdout);
+    std::fflush(stdout);
+}
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+// Options with one dash ("-platform", "-display") may be Qt's own, which the
+// application takes out of the arguments; only it can tell them apart.
+bool mayHoldQtOptions(const QStringList &args)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--"))
+            return false;
+        if (arg.size() > 1 && arg.startsWith(u'-') && !arg.startsWith(QLatin1String("--")))
+            return true;
+    }
+    return false;
+}
+
+// Says why the arguments cannot be run, with the usage; false when they can.
+bool refusedArguments(const QStringList &args)
+{
+    CommandLine line;
+    const QString bad = badArguments(line, args);
+    if (bad.isEmpty())
+        return false;
+    std::fprintf(stderr, "tolvan: %s\n%s", qPrintable(bad), Usage);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // The help answers on any terminal, before the window system is reached.
+    // The help and bad arguments answer on any terminal, before the window system is reached.
     if (asksForHelp(argc, argv)) {
         QCoreApplication reading(argc, argv);
-        CommandLine().parser.process(reading);
+        CommandLine help;
+        printHelp(help, QCoreApplication::arguments());
+        return 0;
     }
+    if (const QStringList args = argumentsOf(argc, argv); !mayHoldQtOptions(args) && refusedArguments(args))
+        return 2;
     vb::GuiStartup startup;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
@@ -213,10 +265,10 @@ int main(int argc, char **argv)
     const QCommandLineOption &shot = line.shot;
     const QCommandLineOption &show = line.show;
     const QCommandLineOption &external = line.external;
-    if (const QString bad = badArguments(line, QApplication::arguments()); !bad.isEmpty()) {
-        std::fprintf(stderr, "tolvan: %s\n%s", qPrintable(bad), Usage);
+    if (refusedArguments(QApplication::arguments()))
         return 2;
-    }
+    // The parser holds what the application kept of the arguments.
+    parser.parse(QApplication::arguments());
     // A screenshot, or a run with no screen to show a box on, never waits on one: what a
     // box would say goes to stderr and the run goes on.
     const bool unattended = parser.isSet(shot) || vb::noScreenForBoxes();

@@ -14,6 +14,9 @@
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <new>
 #include <runtime/strings.h>
 
@@ -22,6 +25,22 @@ namespace script {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The add-in's WorkShop folder, its name as the disk has it (the files' own "WorkShop"
+// when it is not there): one "/" after the add-in's folder, none at the end.
+QString workShopFolderOf(QString appPath)
+{
+    while (appPath.size() > 1 && appPath.endsWith(u'/'))
+        appPath.chop(1);
+    const QString usual = QStringLiteral("WorkShop");
+    if (!appPath.isEmpty() && !QFileInfo(appPath + u'/' + usual).isDir()) {
+        const QStringList folders = QDir(appPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &folder : folders)
+            if (folder.compare(usual, Qt::CaseInsensitive) == 0)
+                return appPath + u'/' + folder;
+    }
+    return (appPath == QLatin1String("/") ? QString() : appPath) + u'/' + usual;
+}
 
 // Special names tested before variables.
 std::optional<QString> specialName(const QString &name, bool &notFlag)
@@ -275,7 +294,7 @@ std::optional<QString> Engine::namedValue(const QString &name, const QString &te
     if (name == QLatin1String("$SCRIPTNAME"))
         return m_st.scriptName;
     if (name == QLatin1String("$PATH"))
-        return appPath + QStringLiteral("/Workshop");
+        return workShopFolderOf(appPath);
     if (!m_st.bQuietLookup)
         ShowScriptError(QStringLiteral("Variable ") + name + QStringLiteral(" is not found"));
     return std::nullopt;

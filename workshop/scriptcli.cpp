@@ -50,12 +50,13 @@ QString usage()
     return QStringLiteral(
                "usage: tolvan-script [--project FILE [--select [PROJECT.]COMPONENT]] [--home DIR] [--answers FILE] "
                "[--log FILE] [--save] [--pages-on-screen] (SCRIPT | --key KEY)\n"
-               "  answers: OK, Cancel, Yes, No, Edit, TEXT:value; for a dialog page SET:NAME=value lines,\n"
-               "  then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n"
+               "  answers: OK, Cancel, Yes, No, Abort, Retry, Ignore, Edit, TEXT:value; for a dialog page\n"
+               "  SET:NAME=value lines, then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n"
                "  add-in folder: --home DIR, else the one TOLVAN_ADDIN names, else the first that exists of\n"
                "%1"
                "  exit: 0 ran, 1 a file could not be read or saved or a script error ended the run,\n"
-               "  2 bad arguments, 130 stopped by Ctrl+C (nothing saved)\n")
+               "  2 bad arguments, 130 stopped by Ctrl+C before a file was replaced (nothing saved;\n"
+               "  a Ctrl+C while the files are replaced waits until each holds its new text: saved, 0)\n")
         .arg(candidateFolders(QStringLiteral("    ")));
 }
 
@@ -581,8 +582,9 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, const Inter
     try {
         vbide::saveGroupFile(vbe.VBProjects());
     } catch (const std::exception &error) {
-        write(err, QStringLiteral("the projects' files were saved; the group file was not: %1\n")
-                       .arg(QString::fromUtf8(error.what())));
+        const QString saved = vbe.VBProjects().Count() > 0 ? QStringLiteral("the projects' files were saved; the group file was not")
+                                                           : QStringLiteral("nothing was saved");
+        write(err, QStringLiteral("%1: %2\n").arg(saved, QString::fromUtf8(error.what())));
         return ScriptCliFailed;
     }
     if (interrupted && interrupted())

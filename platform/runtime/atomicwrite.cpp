@@ -48,9 +48,10 @@ void checkWritable(const QString &target, bool exists, const struct stat &info)
         raiseWriteError(75, target, QStringLiteral("a folder has this name"));
     if (!(info.st_mode & S_IWUSR))
         raiseWriteError(75, target, QStringLiteral("the file is read-only"));
-    if (const int refused = writeRefusal(target); refused != 0)
-        raiseWriteError(75, target, refused == EACCES ? QStringLiteral("the file is read-only: this user may not write it")
-                                                      : systemReason(refused));
+    if (const int refused = writeRefusal(target); refused == EACCES)
+        raiseWriteError(75, target, QStringLiteral("the file is read-only: this user may not write it"));
+    else if (refused != 0)
+        raiseWriteError(75, target, refused);
     if (!S_ISREG(info.st_mode))
         raiseWriteError(75, target, QStringLiteral("it is not a regular file"));
 }
@@ -411,7 +412,7 @@ struct FileBatch::Impl {
         locks.release();
     }
 
-    [[noreturn]] void fail(const QString &target, const QString &reason)
+    [[noreturn]] void fail(const QString &target, const QString &reason, const QString &advice = {})
     {
         onTheirWay.clear();
         std::vector<Keep> keep(entries.size(), Keep::Nothing);
@@ -419,7 +420,7 @@ struct FileBatch::Impl {
         syncFolders();
         end(keep);
         raiseError(75, errorText(75) + QStringLiteral(": cannot write \"") + target + QStringLiteral("\" (")
-                           + reason + u')' + problems);
+                           + reason + u')' + problems + advice);
     }
 };
 
@@ -528,7 +529,7 @@ std::vector<FileStamp> FileBatch::commit()
                 continue;
             const auto asideNamed = [this](const BatchEntry &a) { return d->asideNamed(a); };
             if (const int failed = forward(e, d->calls, asideNamed, NewTextKnown::AsMade); failed != 0)
-                d->fail(QString(e.target), systemReason(failed));
+                d->fail(QString(e.target), systemReason(failed), refusedChangeAdvice(failed));
         }
     }
     d->syncFolders();

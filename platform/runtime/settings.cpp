@@ -43,7 +43,20 @@ QString unreadable(const QString &path, const FileRead &read)
 {
     if (read.error == 0 || read.error == 53)
         return {};
-    return QStringLiteral("cannot read the settings \"") + path + QStringLiteral("\" (") + read.reason + u')';
+    return QStringLiteral("the settings file \"") + path + QStringLiteral("\" cannot be read (") + read.reason + u')';
+}
+
+// Why a settings file the store would not take cannot be used: its first line that is no
+// setting, by number and text.
+QString notSettings(const QString &path, const QByteArray &bytes)
+{
+    const std::optional<std::pair<int, QByteArray>> line = firstLineNotASetting(bytes);
+    if (!line)
+        return QStringLiteral("the settings file \"") + path + QStringLiteral("\" holds lines that are not settings");
+    QString text = QString::fromUtf8(line->second).trimmed();
+    if (text.size() > 80)
+        text = text.left(80) + QStringLiteral("...");
+    return QStringLiteral("line %1 of the settings file \"%2\" is not a setting: \"%3\"").arg(line->first).arg(path, text);
 }
 
 // The folder for a use's private copies: in the user's state folder, named by this process,
@@ -99,8 +112,7 @@ public:
         // file is read at the first access: the status is known after it.
         m_store->allKeys();
         if (m_store->status() == QSettings::FormatError) {
-            m_unreadable = QStringLiteral("cannot read the settings \"") + m_target
-                + QStringLiteral("\" (it holds lines that are not settings)");
+            m_unreadable = notSettings(m_target, read.bytes);
             m_store.reset();
             QFile::remove(copy);
             m_store = std::make_unique<QSettings>(copy, QSettings::IniFormat);

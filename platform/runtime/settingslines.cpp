@@ -143,7 +143,8 @@ bool readLine(IniLine &line, QString &section, const IniLine *previous)
     return true;
 }
 
-std::optional<QList<IniLine>> readLines(const QByteArray &bytes)
+// The file's lines; nothing when one is not understood (its number in `refused`, when given).
+std::optional<QList<IniLine>> readLines(const QByteArray &bytes, int *refused = nullptr)
 {
     QList<IniLine> lines;
     QString section;
@@ -158,8 +159,11 @@ std::optional<QList<IniLine>> readLines(const QByteArray &bytes)
         IniLine line;
         line.text = bytes.mid(start, end - start);
         line.end = bytes.mid(end, next - end);
-        if (!readLine(line, section, lines.isEmpty() ? nullptr : &lines.last()))
+        if (!readLine(line, section, lines.isEmpty() ? nullptr : &lines.last())) {
+            if (refused)
+                *refused = int(lines.size());
             return std::nullopt;
+        }
         lines << line;
         start = next;
     }
@@ -346,6 +350,25 @@ void Merge::appendSections(const QMap<QString, NewSection> &added, const QSet<QS
 }
 
 } // namespace
+
+std::optional<std::pair<int, QByteArray>> firstLineNotASetting(const QByteArray &bytes)
+{
+    int refused = -1;
+    const std::optional<QList<IniLine>> lines = readLines(bytes, &refused);
+    if (lines || refused < 0)
+        return std::nullopt;
+    // The lines as readLines splits them: CR LF, LF and a lone CR each end one.
+    qsizetype start = 0;
+    for (int i = 0; i < refused; ++i) {
+        while (bytes.at(start) != '\n' && bytes.at(start) != '\r')
+            ++start;
+        start += bytes.mid(start, 2) == "\r\n" ? 2 : 1;
+    }
+    qsizetype end = start;
+    while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+        ++end;
+    return std::pair(refused + 1, bytes.mid(start, end - start));
+}
 
 std::optional<QByteArray> keepSettingsLines(const QByteArray &original, const SettingsValues &before,
                                             const QByteArray &rewritten, const SettingsValues &after)

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace vb {
 
@@ -25,6 +26,10 @@ using SettingsValues = QMap<QString, QVariant>;
 // goes at the end. Nothing when the file's lines do not give exactly the
 // settings `before` (a line this reading does not understand): rewriting it
 // could lose what it holds.
+// The first line of a settings file that is no setting, section header, comment or blank
+// line: its number (from 1) and its text; nothing when every line is one of them.
+std::optional<std::pair<int, QByteArray>> firstLineNotASetting(const QByteArray &bytes);
+
 std::optional<QByteArray> keepSettingsLines(const QByteArray &original, const SettingsValues &before,
                                             const QByteArray &rewritten, const SettingsValues &after);
 

@@ -36,6 +36,22 @@ void raiseWriteError(int number, const QString &path, const QString &reason)
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+QString refusedChangeAdvice(int error)
+{
+    if (error != EPERM)
+        return {};
+    return QStringLiteral(". The file or its folder refuses every change, whoever asks: see whether either is marked "
+                          "immutable or append-only (lsattr shows an \"i\" or an \"a\"; the system's administrator "
+                          "can take the mark away with chattr -i or chattr -a), and whether the folder is a shared "
+                          "one with the sticky bit (as /tmp is), where only a file's owner may replace it");
+}
+
+void raiseWriteError(int number, const QString &path, int error)
+{
+    raiseError(number, errorText(number) + QStringLiteral(": cannot write \"") + path + QStringLiteral("\" (")
+                           + systemReason(error) + u')' + refusedChangeAdvice(error));
+}
+
 QByteArray nameWithin(const QByteArray &name, const QByteArray &suffix)
 {
     qsizetype keep = std::min<qsizetype>(name.size(), kNameMax - suffix.size());
@@ -81,7 +97,7 @@ SideFile::SideFile(const QString &folder, const QString &target, const char *tag
     }
     struct stat info {};
     if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
-        raiseWriteError(75, target, systemReason(errno));
+        raiseWriteError(75, target, errno);
     m_inode = info.st_ino;
 }
 

@@ -65,5 +65,10 @@ int writeAll(const FileWriteCalls &calls, int fd, const QByteArray &bytes);
 int flushAndCheck(const FileWriteCalls &calls, int fd, qsizetype size, struct ::stat &written);
 QString systemReason(int error);
 [[noreturn]] void raiseWriteError(int number, const QString &path, const QString &reason);
+// The same for a refusal the system gave as `error`, with what to check when that was a
+// refusal of any change (EPERM: an immutable or append-only file or folder, a sticky folder).
+[[noreturn]] void raiseWriteError(int number, const QString &path, int error);
+// That advice, as sentences to follow a message; "" for any other error.
+QString refusedChangeAdvice(int error);
 
 } // namespace vb

@@ -391,9 +391,17 @@ std::unique_ptr<VBComponent> componentFromText(VBComponents &components, QString
 
 namespace {
 const QLatin1String kCannotRead("Cannot read the file");
+const QLatin1String kNotFound("File not found: '");
 } // namespace
 
 bool namesUnreadableFile(const LoadMessage &message) { return message.text.startsWith(kCannotRead); }
+
+QString missingFileNamed(const LoadMessage &message)
+{
+    if (message.line <= 0 || !message.text.startsWith(kNotFound) || !message.text.endsWith(u'\''))
+        return {};
+    return message.text.mid(kNotFound.size(), message.text.size() - kNotFound.size() - 1);
+}
 
 std::optional<vb::FileRead> readNamedFile(const QString &path, const QString &shown, const QString &file,
                                           int line, QList<LoadMessage> &messages)

@@ -159,6 +159,11 @@ QString saveGroupFile(VBProjects &projects)
     const QString path = projects.groupFileName;
     if (path.isEmpty() || !group.changed())
         return {};
+    // A group of no project would open nothing: the file keeps the projects it names.
+    if (projects.Count() == 0)
+        vb::raiseError(75, QStringLiteral("%1: not written: every project of the group was removed (%2), and a group "
+                                          "file names at least one project; the file is left as it was")
+                               .arg(QDir::toNativeSeparators(path), group.removed.join(QLatin1String(", "))));
     const std::vector<WrittenLine> lines = linesWritten(projects);
     const QString text = textOf(lines);
     // A project path the file's code page cannot hold would name another file.

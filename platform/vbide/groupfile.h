@@ -49,7 +49,8 @@ QByteArray groupFileBytes(const VBProjects &projects);
 QString groupChangedOnDisk(const VBProjects &projects);
 // Writes the group file whole when it has changes (the file alone: its projects' files are
 // saved by saveProjects) and returns its path, else ""; raises 75 with the reason, leaving
-// the file and the session's group as they were.
+// the file and the session's group as they were. A group whose every project was removed
+// is not written (a group file names at least one project): that raises 75 too.
 QString saveGroupFile(VBProjects &projects);
 
 } // namespace vbide

@@ -376,11 +376,9 @@ void VBProjects::Remove(VBProject *project)
     const bool ofGroup = !groupFileName.isEmpty();
     if (ofGroup)
         group.projectRemoved(*project);
+    // The group stays when its last project goes: its file still names the projects, and
+    // a save says why it is not written (a project opened now joins it).
     closeProject(project);
-    if (ofGroup && m_items.empty()) {
-        groupFileName.clear();
-        group = {};
-    }
 }
 
 // The project leaves the list before itemRemoved and its destruction: windows that close

@@ -89,14 +89,14 @@ TEST(App, UnreadableSettingsAreLeftAsTheyAre)
              QFile f(ini);
              ASSERT_TRUE(f.resize(qint64(65) << 20)); // sparse
          },
-         "it is larger than 64 MB"},
+         "tolvan: The settings file \"%1\" cannot be read (it is larger than 64 MB)."},
         {"a line of garbage (a write would drop it)",
          [](const QString &ini) {
              QFile f(ini);
              ASSERT_TRUE(f.open(QIODevice::Append));
              f.write("garbage\n");
          },
-         "it holds lines that are not settings"},
+         "tolvan: Line 5 of the settings file \"%1\" is not a setting: \"garbage\"."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,8 +108,10 @@ TEST(App, UnreadableSettingsAreLeftAsTheyAre)
         const QByteArray bytes = before.size() < 4096 ? config.read(QStringLiteral("Tolvan/Tolvan.ini")) : QByteArray();
         const AppRun run = runApp(config.path(), config.path());
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.err.count(QStringLiteral("The settings could not be read")), 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QLatin1String(c.reason))) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QStringLiteral("Tolvan runs on its defaults")), 1) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QStringLiteral("read")), run.err.contains(QStringLiteral("cannot be read")) ? 1 : 0)
+            << "said once: " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.reason).arg(ini))) << run.err.toStdString();
         const QFileInfo after(ini);
         EXPECT_EQ(after.size(), before.size());
         EXPECT_EQ(after.lastModified(), before.lastModified());
@@ -180,4 +182,65 @@ TEST(App, BadArgumentsAreSaidWithTheUsage)
         EXPECT_EQ(err.contains(QStringLiteral("usage: tolvan [PROJECT]")), c.usage) << err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(shot));
     }
+}
+
+namespace {
+
+// The application run with no display of any kind: what a box-less terminal gives it.
+AppRun runWithoutADisplay(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TOLVAN_APP), args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    AppRun run{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    run.err += QString::fromUtf8(p.readAllStandardOutput());
+    return run;
+}
+
+} // namespace
+
+// Arguments that cannot be run are said before anything needs a screen: the usage and
+// exit 2, not an abort for want of a display.
+TEST(App, BadArgumentsAreSaidWithoutADisplay)
+{
+    testsupport::TempDir dir;
+    const QString sample = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
+    struct Case {
+        const char *what;
+        QStringList args;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"an unknown option", {"--frob"}, "tolvan: Unknown option 'frob'."},
+        {"--show without --screenshot", {sample, "--show", "modMain.Main"}, "tolvan: --show chooses a procedure"},
+        {"--show without a procedure", {sample, "--screenshot", dir.file("shot.png"), "--show", "modMain"},
+         "tolvan: --show takes COMPONENT.PROCEDURE"},
+        {"two projects", {sample, sample}, "tolvan: one project only"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AppRun run = runWithoutADisplay(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QLatin1String(c.said))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("\nusage: tolvan [PROJECT] "))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("display"))) << run.err.toStdString();
+    }
+}
+
+// The help's usage line is the one a bad argument shows, and says the project may be left out.
+TEST(App, TheHelpAndTheErrorsGiveOneUsage)
+{
+    const AppRun help = runWithoutADisplay({QStringLiteral("--help")});
+    ASSERT_EQ(help.exitCode, 0);
+    const QString first = help.err.section(u'\n', 0, 0);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("usage: tolvan [PROJECT] [--addin DIR] [--screenshot FILE"))) << first.toStdString();
+    EXPECT_FALSE(help.err.contains(QStringLiteral("[options] project"))) << help.err.toStdString();
+    EXPECT_TRUE(help.err.contains(QStringLiteral("or group (.vbg) to open, if any."))) << help.err.toStdString();
+    const AppRun bad = runWithoutADisplay({QStringLiteral("--frob")});
+    EXPECT_EQ(bad.err.section(u'\n', 1, 1), first) << bad.err.toStdString();
 }

@@ -2,6 +2,10 @@
 
 #include <script/records.h>
 
+#include <tempdir.h>
+
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace script;
@@ -191,5 +195,34 @@ TEST(ExtractQuotedArgument, Cases)
         QString list = c.list;
         EXPECT_EQ(Engine::ExtractQuotedArgument(list), c.result);
         EXPECT_EQ(list, c.listAfter);
+    }
+}
+
+// $PATH is the add-in's WorkShop folder as it lies on the disk: one slash after the add-in's
+// folder (which App.Path gives with one at its end), the folder's name in its own case.
+TEST(VariableStore, PathIsTheWorkShopFolderAsOnDisk)
+{
+    struct Case {
+        const char *what;
+        const char *onDisk; // the folder made in the add-in's folder; none when empty
+        const char *given;  // what follows the add-in's folder in App.Path
+        const char *named;
+    };
+    const Case cases[] = {
+        {"App.Path with its slash", "WorkShop", "/", "WorkShop"},
+        {"App.Path without one", "WorkShop", "", "WorkShop"},
+        {"the folder in another case", "workshop", "//", "workshop"},
+        {"no folder yet", "", "/", "WorkShop"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        if (*c.onDisk)
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QLatin1String(c.onDisk)));
+        EngineFixture f;
+        const QString folder = QDir::cleanPath(dir.path());
+        const QString appPath = folder + QLatin1String(c.given);
+        f.engine.hooks().appPath = [appPath] { return appPath; };
+        EXPECT_EQ(f.run("=$PATH"), QString(folder + u'/' + QLatin1String(c.named)));
     }
 }

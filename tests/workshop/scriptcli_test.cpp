@@ -313,6 +313,23 @@ TEST_F(ScriptCli, HelpPrintsTheUsageAndRunsNothing)
             << usage.toStdString();
 }
 
+// The usage's short lines agree with the long list: every answer --answers takes, and a
+// Ctrl+C while the files are replaced ends with the project saved and 0, not 130.
+TEST_F(ScriptCli, TheShortUsageAgreesWithTheLongList)
+{
+    const QString help = runCli({"--help"}).out;
+    for (const QString &usage : {help, runCli({}).err}) {
+        const QString answers = usage.section("  answers: ", 1).section("\n  add-in folder", 0, 0);
+        for (const char *answer : {"OK", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore", "Edit", "TEXT:value"})
+            EXPECT_TRUE(answers.contains(QLatin1String(answer))) << answer << ": " << answers.toStdString();
+        const QString exits = usage.section("  exit: ", 1);
+        EXPECT_TRUE(exits.contains("130 stopped by Ctrl+C before a file was replaced (nothing saved;\n"
+                                   "  a Ctrl+C while the files are replaced waits until each holds its new text: saved, 0)"))
+            << exits.toStdString();
+    }
+    EXPECT_TRUE(help.contains("a Ctrl+C that came while\n       the files were replaced waited")) << help.toStdString();
+}
+
 TEST_F(ScriptCli, AnswersDriveALibraryWizardOnTheSampleProject)
 {
     vb::Clipboard::SetText("before");
@@ -1306,6 +1323,36 @@ TEST_F(ScriptCli, RemovingAProjectWithUnsavedChangesIsNotASavedRun)
         for (const char *letter : {"A", "B"})
             EXPECT_EQ(dir.read(QStringLiteral("Proj%1/Mod1.bas").arg(letter)), testsupport::groupModule(letter));
         EXPECT_EQ(dir.read("common/Shared.bas"), testsupport::kGroupShared);
+        EXPECT_EQ(dir.read("G.vbg"), c.groupFile);
+    }
+}
+
+// A wizard that removes every project of the group (also the only one of a one-project
+// group): --save does not say it saved: the group file, which would name no project, is
+// left as it was, stderr says why and the run exits 1.
+TEST_F(ScriptCli, RemovingEveryProjectOfTheGroupIsNotASavedRun)
+{
+    struct Case {
+        const char *what;
+        QByteArray groupFile;
+        QString removes;
+        QString removed; // as the refusal names them
+    };
+    const Case cases[] = {
+        {"two projects", "VBGROUP 5.0\r\nProject=ProjA\\ProjA.vbp\r\nStartupProject=ProjB\\ProjB.vbp\r\n",
+         "REMOVE(\"ACTIVEVBPROJECT\")\r\nREMOVE(\"ACTIVEVBPROJECT\")\r\n", "ProjB, ProjA"},
+        {"one project", "VBGROUP 5.0\r\nStartupProject=ProjA\\ProjA.vbp\r\n", "REMOVE(\"ACTIVEVBPROJECT\")\r\n", "ProjA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeRemovalGroup(dir);
+        const QString group = dir.write("G.vbg", c.groupFile);
+        const CliRun run = runCli({"--project", group, "--save", "--home", AddIn,
+                                   script("CODE{\r\n<% " + c.removes + "%>removed\r\n}\r\n")});
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.out, "removed\r\n");
+        EXPECT_EQ(run.err, "nothing was saved: " + group + ": not written: every project of the group was removed ("
+                               + c.removed + "), and a group file names at least one project; the file is left as it was\n");
         EXPECT_EQ(dir.read("G.vbg"), c.groupFile);
     }
 }

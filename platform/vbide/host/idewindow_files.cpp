@@ -93,8 +93,10 @@ bool IdeWindow::Impl::replaceProjects(const QString &path)
     Q_EMIT vbe.projectsChanged();
     if (!settled.isEmpty())
         tellSettledSaves(settled);
-    if (loaded)
+    if (loaded) {
         tellUnreadableFiles(path);
+        tellMissingFiles(path);
+    }
     return loaded;
 }
 
@@ -112,6 +114,39 @@ void IdeWindow::Impl::tellUnreadableFiles(const QString &path)
     status(QStringLiteral("Opened %1; a file it names cannot be read (see the Immediate window).")
                .arg(QFileInfo(path).fileName()));
     vb::MsgBox(texts.join(u'\n') + QStringLiteral("\n\nThese files were not loaded; they are left as they are."),
+               vb::vbExclamation);
+}
+
+// Files the projects name that are not there are named in a box too, each with the line
+// that names it: that line stays in its project (or group) file, so the file can be put back.
+void IdeWindow::Impl::tellMissingFiles(const QString &path)
+{
+    constexpr qsizetype kShown = 10;
+    QStringList missing;
+    bool inGroup = false;
+    for (const LoadMessage &m : vbe.loadMessages) {
+        if (const QString named = missingFileNamed(m); !named.isEmpty()) {
+            missing << QStringLiteral("%1 (line %2 of %3)").arg(named).arg(m.line).arg(QFileInfo(m.file).fileName());
+            inGroup = inGroup || m.file.endsWith(QLatin1String(".vbg"), Qt::CaseInsensitive);
+        }
+    }
+    if (missing.isEmpty())
+        return;
+    const qsizetype count = missing.size();
+    if (count > kShown) {
+        missing.resize(kShown);
+        missing << QStringLiteral("... and %1 more (see the Immediate window)").arg(count - kShown);
+    }
+    const bool one = count == 1;
+    status(QStringLiteral("Opened %1; %2 it names %3 not there (see the Immediate window).")
+               .arg(QFileInfo(path).fileName(), one ? QStringLiteral("a file") : QStringLiteral("%1 files").arg(count),
+                    one ? QStringLiteral("is") : QStringLiteral("are")));
+    vb::MsgBox(QStringLiteral("%1 named but not there:\n\n%2\n\n%3 not loaded. The line that names %4 is kept in the "
+                              "%5, and a save leaves it there: put the file back and open the project again.")
+                   .arg(one ? QStringLiteral("This file is") : QStringLiteral("These files are"), missing.join(u'\n'),
+                        one ? QStringLiteral("It was") : QStringLiteral("They were"),
+                        one ? QStringLiteral("it") : QStringLiteral("each"),
+                        inGroup ? QStringLiteral("project or group file") : QStringLiteral("project file")),
                vb::vbExclamation);
 }
 

@@ -85,6 +85,7 @@ struct IdeWindow::Impl {
     // Prints a load's messages and keeps them as the reasons of the last open.
     void keepLoadMessages(const QList<LoadMessage> &messages);
     void tellUnreadableFiles(const QString &path);
+    void tellMissingFiles(const QString &path);
     // Says once, in a message, what the open found of saves cut off and what it did.
     void tellSettledSaves(const QList<LoadMessage> &settled);
     // Whether the file opens, tried on its own; its load messages are kept and printed.

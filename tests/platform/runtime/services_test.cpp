@@ -60,6 +60,40 @@ TEST_F(Settings, SaveGetAndDelete)
 
 // A settings file that exists but cannot be read is never written over: its
 // keys would be lost. Reads give the defaults; changes raise 75 with why.
+// A settings file the store would not take is said once, by the first line that is no
+// setting: its number as an editor counts (CR LF, LF and a lone CR each end a line) and its
+// text, whatever follows it.
+TEST_F(Settings, ALineThatIsNoSettingIsNamed)
+{
+    const QString path = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                   QCoreApplication::organizationName(), app).fileName();
+    struct Case {
+        const char *what;
+        QByteArray text;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"CR LF lines", "[Options]\r\nKept=1\r\n\r\ngarbage\r\nAfter=2\r\n", "line 4 of the settings file \"%1\" is not a setting: \"garbage\""},
+        {"LF lines, comments counted", "; note\n[Options]\nKept=1\n  stray text  \n", "line 4 of the settings file \"%1\" is not a setting: \"stray text\""},
+        {"a lone CR", "[Options]\rKept=1\rno equals sign", "line 3 of the settings file \"%1\" is not a setting: \"no equals sign\""},
+        {"a header left open", "[Options\nKept=1\n", "line 1 of the settings file \"%1\" is not a setting: \"[Options\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        const QString problem = settingsReadProblem(app);
+        EXPECT_EQ(problem, QString::fromLatin1(c.said).arg(path));
+        EXPECT_EQ(problem.count(QStringLiteral("read")), 0) << "no \"cannot read\" beside the headline: " << problem.toStdString();
+        const VbError e = testsupport::raisedError([&] { SaveSetting(app, "Options", "Kept", "2"); });
+        EXPECT_EQ(e.description(), errorText(75) + QStringLiteral(": ") + problem);
+    }
+    QFile::remove(path);
+}
+
 TEST_F(Settings, AFileThatCannotBeReadIsNeverWrittenOver)
 {
     SaveSetting(app, "Options", "Kept", "1");
@@ -101,7 +135,7 @@ TEST_F(Settings, AFileThatCannotBeReadIsNeverWrittenOver)
              ASSERT_TRUE(f.open(QIODevice::Append));
              f.write("this line is no setting\n");
          },
-         "it holds lines that are not settings"},
+         "\" is not a setting: \"this line is no setting\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -106,8 +106,8 @@ TEST(GroupFile, AProjectOpenedIntoTheGroupIsWrittenOnce)
 
 // Removals and additions together: a project added and removed again leaves no change; a
 // project removed and opened again moves to the end; removing the startup project names
-// the first project left startup, whichever lines were added; removing the last project
-// closes the group.
+// the first project left startup, whichever lines were added; a project opened after the
+// last one was removed joins the emptied group and starts it.
 TEST(GroupFile, RemovalsAndAdditionsMeetInOneSave)
 {
     struct Case {
@@ -121,8 +121,8 @@ TEST(GroupFile, RemovalsAndAdditionsMeetInOneSave)
          "VBGROUP 5.0\r\nStartupProject=ProjB\\ProjB.vbp\r\nProject=ProjA\\ProjA.vbp\r\n"},
         {"the startup project removed after one was added", {"+ProjC/ProjC.vbp", "-ProjB"},
          "VBGROUP 5.0\r\nStartupProject=ProjA\\ProjA.vbp\r\nProject=ProjC\\ProjC.vbp\r\n"},
-        {"every project removed: the group is closed and one opened then joins none",
-         {"-ProjA", "-ProjB", "+ProjC/ProjC.vbp"}, ""},
+        {"every project removed, then one opened: it is the group's one project",
+         {"-ProjA", "-ProjB", "+ProjC/ProjC.vbp"}, "VBGROUP 5.0\r\nStartupProject=ProjC\\ProjC.vbp\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,4 +167,42 @@ TEST(GroupFile, ProjectsOpenedWithoutAGroupMakeNone)
     EXPECT_EQ(saveGroupFile(vbe.VBProjects()), QString());
     EXPECT_EQ(QDir(dir.path()).entryList({"*.vbg"}, QDir::Files), QStringList{"G.vbg"});
     EXPECT_EQ(dir.read("G.vbg"), kGroup);
+}
+
+// Every project of the group removed (one by one, also the only one of a one-project
+// group): the file is not written, the refusal names it and why, and the session keeps the
+// change; a project opened afterwards joins the group, which is then written naming it.
+TEST(GroupFile, AGroupWhoseEveryProjectWasRemovedIsNotWritten)
+{
+    struct Case {
+        const char *what;
+        QByteArray text;
+        QString removed; // as the refusal names them
+    };
+    const Case cases[] = {
+        {"two projects", kGroup, "ProjB, ProjA"},
+        {"one project", "VBGROUP 5.0\r\nStartupProject=ProjA\\ProjA.vbp\r\n", "ProjA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        testsupport::writeRemovalGroup(dir);
+        const QString third = testsupport::writeGroupProject(dir, QStringLiteral("ProjC"), "ProjC");
+        const QString group = dir.write("One.vbg", c.text);
+        VBE vbe;
+        ASSERT_TRUE(loadProjectOrGroup(vbe, group));
+        while (vbe.VBProjects().Count() > 0)
+            vbe.VBProjects().Remove(vbe.ActiveVBProject());
+        EXPECT_TRUE(vbe.VBProjects().group.changed());
+        const vb::VbError error = testsupport::raisedError([&] { saveGroupFile(vbe.VBProjects()); });
+        EXPECT_EQ(error.number(), 75);
+        EXPECT_EQ(error.description(), group + ": not written: every project of the group was removed (" + c.removed
+                                           + "), and a group file names at least one project; the file is left as it was");
+        EXPECT_EQ(dir.read("One.vbg"), c.text);
+        EXPECT_TRUE(vbe.VBProjects().group.changed()) << "still to be saved or let go";
+
+        vbe.VBProjects().AddFromFile(third);
+        EXPECT_EQ(saveGroupFile(vbe.VBProjects()), group);
+        EXPECT_EQ(dir.read("One.vbg"), "VBGROUP 5.0\r\nStartupProject=ProjC\\ProjC.vbp\r\n");
+    }
 }

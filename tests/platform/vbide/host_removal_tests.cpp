@@ -264,3 +264,38 @@ TEST(HostGroupAddition, TheExitQuestionNamesAdditionsAndRemovals)
                                                           "The group G.vbg (%1): ProjC added; ProjA removed")
                                                .arg(QDir::toNativeSeparators(g.h.vbe.VBProjects().groupFileName))});
 }
+
+// Every project of the group removed: Save says the group file is not written and why
+// (it keeps naming the projects), the file stays as it was, and the exit question still
+// names the group; No lets the IDE close.
+TEST(HostRemoval, SavingAGroupWhoseEveryProjectWasRemovedSaysItIsNotWritten)
+{
+    GroupHost g;
+    const QString group = g.h.vbe.VBProjects().groupFileName;
+    const QByteArray before = g.dir.read(QStringLiteral("G.vbg"));
+    {
+        testsupport::ScriptedPrompts none;
+        g.h.vbe.VBProjects().Remove(g.project("ProjB"));
+        g.h.vbe.VBProjects().Remove(g.project("ProjA"));
+        settle();
+    }
+    const QString said = QStringLiteral("the group file was not saved: %1: not written: every "
+                                        "project of the group was removed (ProjB, ProjA), and a group file names at "
+                                        "least one project; the file is left as it was")
+                             .arg(QDir::toNativeSeparators(group));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        EXPECT_FALSE(g.h.window.saveAll());
+        EXPECT_EQ(prompts.texts(), QStringList{said});
+        EXPECT_EQ(g.h.window.statusBar()->currentMessage(), said);
+    }
+    EXPECT_EQ(g.dir.read(QStringLiteral("G.vbg")), before);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbNo);
+    EXPECT_TRUE(g.h.window.close());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save changes to the project?\n\n"
+                                                          "The group G.vbg (%1): ProjB, ProjA removed")
+                                               .arg(QDir::toNativeSeparators(group))});
+    EXPECT_EQ(g.dir.read(QStringLiteral("G.vbg")), before);
+}

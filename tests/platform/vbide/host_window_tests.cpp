@@ -494,6 +494,8 @@ TEST(HostWindow, TheImmediatePaneStartsEmptyWithEachOpenedProject)
     dir.write(QStringLiteral("B/modB.bas"), "Attribute VB_Name = \"modB\"\r\n");
     const QString second = dir.write(QStringLiteral("B/B.vbp"), "Type=Exe\r\nModule=modB; modB.bas\r\nName=\"B\"\r\n");
     const QString third = dir.write(QStringLiteral("C/C.vbp"), "Type=Exe\r\nModule=modLost; modLost.bas\r\nName=\"C\"\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK).answer(vb::vbOK); // A's and C's missing modules
     Host h(first);
     QPlainTextEdit *immediate = h.window.immediateWindow();
     ASSERT_TRUE(immediate->toPlainText().contains(QStringLiteral("modGone.bas")));
@@ -568,6 +570,8 @@ TEST(HostWindow, FilesThatDidNotLoadShowInTheTree)
     const QString vbp = dir.write(QStringLiteral("P/P.vbp"), "Type=Exe\r\nForm=frmGone.frm\r\nForm=frmBad.frm\r\n"
                                                              "Module=modHere; modHere.bas\r\nModule=modGone; sub\\modGone.bas\r\n"
                                                              "Name=\"P\"\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK); // the files not there
     Host h(vbp);
     QTreeWidget *tree = h.window.projectExplorer();
     EXPECT_EQ(treeTexts(tree), QStringList({"P (P.vbp)", "Forms", "frmGone (frmGone.frm) - missing",
@@ -579,6 +583,59 @@ TEST(HostWindow, FilesThatDidNotLoadShowInTheTree)
     EXPECT_EQ(gone->toolTip(0), why);
     Q_EMIT tree->itemActivated(gone, 0);
     EXPECT_EQ(h.window.statusBar()->currentMessage(), why);
+}
+
+// Files the project (or group) names that are not there are said in a box at the open,
+// each by the line that names it, with word that the line stays; a save keeps the lines.
+TEST(HostWindow, FilesAProjectNamesThatAreNotThereAreSaidAtTheOpen)
+{
+    const QByteArray project = "Type=Exe\r\nForm=frmGone.frm\r\nModule=modHere; modHere.bas\r\n"
+                               "Module=modGone; sub\\modGone.bas\r\nName=\"P\"\r\n";
+    struct Case {
+        const char *what;
+        QByteArray vbp;
+        QByteArray vbg; // the group opened, when there is one
+        QString said;
+        QString status;
+    };
+    const Case cases[] = {
+        {"two modules", project, "",
+         "These files are named but not there:\n\nfrmGone.frm (line 2 of P.vbp)\nsub\\modGone.bas (line 4 of P.vbp)\n\n"
+         "They were not loaded. The line that names each is kept in the project file, and a save leaves it there: "
+         "put the file back and open the project again.",
+         "Opened P.vbp; 2 files it names are not there (see the Immediate window)."},
+        {"one module", "Type=Exe\r\nModule=modHere; modHere.bas\r\nModule=modGone; modGone.bas\r\nName=\"P\"\r\n", "",
+         "This file is named but not there:\n\nmodGone.bas (line 3 of P.vbp)\n\n"
+         "It was not loaded. The line that names it is kept in the project file, and a save leaves it there: "
+         "put the file back and open the project again.",
+         "Opened P.vbp; a file it names is not there (see the Immediate window)."},
+        {"a group", project, "VBGROUP 5.0\r\nProject=Gone.vbp\r\nStartupProject=P.vbp\r\n",
+         "These files are named but not there:\n\nGone.vbp (line 2 of G.vbg)\nfrmGone.frm (line 2 of P.vbp)\n"
+         "sub\\modGone.bas (line 4 of P.vbp)\n\n"
+         "They were not loaded. The line that names each is kept in the project or group file, and a save leaves it "
+         "there: put the file back and open the project again.",
+         "Opened G.vbg; 3 files it names are not there (see the Immediate window)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        dir.write(QStringLiteral("P/modHere.bas"), "Attribute VB_Name = \"modHere\"\r\n");
+        const QString vbp = dir.write(QStringLiteral("P/P.vbp"), c.vbp);
+        const QString opened = c.vbg.isEmpty() ? vbp : dir.write(QStringLiteral("P/G.vbg"), c.vbg);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        Host h(opened);
+        ASSERT_EQ(prompts.texts(), QStringList{c.said});
+        EXPECT_EQ(prompts.records().constFirst().buttons & vb::vbExclamation, vb::vbExclamation);
+        EXPECT_EQ(h.window.statusBar()->currentMessage(), c.status);
+
+        h.vbe.ActiveVBProject()->VBComponents().Add(ComponentType::StdModule);
+        EXPECT_TRUE(h.window.saveAll());
+        const QByteArray saved = dir.read(QStringLiteral("P/P.vbp"));
+        for (const QByteArray &line : c.vbp.split('\n'))
+            EXPECT_TRUE(saved.contains(line)) << line.toStdString() << " in " << saved.toStdString();
+        EXPECT_TRUE(saved.contains("Module=Module1; Module1.bas\r\n")) << saved.toStdString();
+    }
 }
 
 TEST(HostWindow, TreeEntriesAreNotCutShort)
@@ -660,6 +717,8 @@ TEST(HostWindow, NamesFarTooLongToShowAreCutForShowing)
     const QByteArray name(200000, 'N');
     const QByteArray module = "mod" + QByteArray(100000, 'M');
     dir.write(QStringLiteral("L/modA.bas"), "Attribute VB_Name = \"" + module + "\"\r\nOption Explicit\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK); // gone.bas is not there
     Host h(dir.write(QStringLiteral("L/L.vbp"), "Type=Exe\r\nModule=" + module + "; modA.bas\r\nModule=modGone" + name
                                                      + "; gone.bas\r\nName=\"" + name + "\"\r\n"));
     const QString shownName = QString::fromLatin1(name.left(300)) + u'\u2026';

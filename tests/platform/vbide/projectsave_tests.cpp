@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace vbide;
@@ -287,6 +289,76 @@ TEST(ProjectSave, AFileThatRefusesToBeReplacedSavesNothingAndTheNextSaveAsksNoth
     for (const char *file : {"modMain.bas", "frmAbout.frm", "modFiles.bas", "clsCustomer.cls"})
         EXPECT_TRUE(dir.read(QStringLiteral("Sample/") + file).contains("' changed by a wizard\r\n")) << file;
     EXPECT_FALSE(anyDirtyComponent(a.project()));
+}
+
+namespace {
+
+// The replacing step of clsCustomer.cls refused as the system refuses it for a file in a
+// sticky folder that another user owns.
+bool refusedForCustomer(const char *first, const char *second)
+{
+    if (!QByteArray(first).endsWith("clsCustomer.cls") && !QByteArray(second).endsWith("clsCustomer.cls"))
+        return false;
+    errno = EPERM;
+    return true;
+}
+
+int exchangeRefusedForCustomer(const char *first, const char *second)
+{
+    return refusedForCustomer(first, second) ? -1 : vb::exchangeNames(first, second);
+}
+
+int renameRefusedForCustomer(const char *from, const char *to)
+{
+    return refusedForCustomer(from, to) ? -1 : ::rename(from, to);
+}
+
+} // namespace
+
+// A file or folder that refuses every change (immutable, append-only, a sticky folder of
+// another user's) is said in plain words with what to check, not only as the system's
+// "Operation not permitted"; a read-only file keeps its own words.
+TEST(ProjectSave, AChangeTheSystemRefusesIsSaidInPlainWords)
+{
+    const QString advice = QStringLiteral("The file or its folder refuses every change, whoever asks: see whether either "
+                                          "is marked immutable or append-only (lsattr");
+    struct Case {
+        const char *what;
+        bool immutable;
+        bool refusedStep;
+        bool advised;
+    };
+    const Case cases[] = {
+        {"the file immutable before the save", true, false, true},
+        {"its replacing step refused", false, true, true},
+        {"a read-only file", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        Opened a(hosttest::copySample(dir));
+        for (const QString &name : kChanged)
+            a.change(name, QStringLiteral("' changed by a wizard"));
+        const QString customer = dir.file("Sample/clsCustomer.cls");
+        SaveOptions options;
+        if (c.refusedStep) {
+            options.writeCalls.exchange = exchangeRefusedForCustomer;
+            options.writeCalls.rename = renameRefusedForCustomer;
+        }
+        if (!c.immutable && !c.refusedStep)
+            setReadOnly(customer, true);
+        std::optional<testsupport::ImmutableFile> guarded;
+        if (c.immutable && !guarded.emplace(customer).made())
+            continue; // needs root and a file system that keeps the flag
+        const QMap<QString, QByteArray> before = folderContents(dir.file("Sample"));
+        const vb::VbError e = testsupport::raisedError([&] { saveProjects({&a.project()}, options); });
+        if (guarded)
+            guarded->release();
+        EXPECT_TRUE(e.description().startsWith("Nothing was saved: ")) << e.what();
+        EXPECT_EQ(e.description().contains(customer + "\" (Operation not permitted). " + advice), c.advised) << e.what();
+        EXPECT_EQ(e.description().contains("sticky bit"), c.advised) << e.what();
+        EXPECT_EQ(folderContents(dir.file("Sample")), before);
+    }
 }
 
 namespace {
