@@ -97,6 +97,13 @@ protected:
     virtual void UserControl_MouseUp(int Button, int Shift, double X, double Y);
     virtual void UserControl_Click() {}
     virtual void UserControl_DblClick() {}
+    // The surface itself took or lost the keyboard focus.
+    virtual void UserControl_GotFocus() {}
+    virtual void UserControl_LostFocus() {}
+    // A constituent that never takes the focus: clicks and Tab give it to the
+    // surface, whose key events the control handles.
+    void focusOnSurface(Control &constituent);
+    bool surfaceHasFocus() const;
 
     QWidget *createWidget(QWidget *parent) override;
     void widgetCreated() override;
