@@ -174,9 +174,11 @@ void UserControl::focusOnSurface(Control &constituent)
         w->setFocusPolicy(Qt::NoFocus);
 }
 
-bool UserControl::surfaceHasFocus() const
+void UserControl::setSurfaceTakesFocus(bool value)
 {
-    return widget() && widget()->hasFocus();
+    Control::ensureLoaded();
+    if (widget())
+        widget()->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 QWidget *UserControl::createWidget(QWidget *parent)

@@ -103,7 +103,8 @@ protected:
     // A constituent that never takes the focus: clicks and Tab give it to the
     // surface, whose key events the control handles.
     void focusOnSurface(Control &constituent);
-    bool surfaceHasFocus() const;
+    // Whether the surface takes the focus at all (from Tab or a click).
+    void setSurfaceTakesFocus(bool value);
 
     QWidget *createWidget(QWidget *parent) override;
     void widgetCreated() override;
