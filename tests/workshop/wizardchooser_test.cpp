@@ -8,6 +8,7 @@
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +124,42 @@ TEST_F(ChooserWindows, StartTemplateChoosesByCategoryAndDoubleClick)
     EXPECT_FALSE(addin::bEditScript);
     EXPECT_TRUE(chosen.startsWith("Pick")) << chosen.toStdString();
     EXPECT_TRUE(chosen.contains("{PICK}!"));
+    f.Unload();
+}
+
+// From the keyboard alone: the chooser opens with the focus in its wizards, Escape
+// cancels it, Enter runs the wizard the arrows reached, Tab reaches the categories.
+TEST_F(ChooserWindows, TheKeysChooseAndEscapeCancels)
+{
+    dir.write("LibCode.txt", "+Forms\r\n++Dialog{DLG}!\r\n+Tools\r\n++Pick{PICK}!\r\n\r\n{DLG}\r\n");
+    {
+        frmResult f;
+        QWidget *focused = nullptr;
+        whenShown(f, [&] {
+            focused = QApplication::focusWidget();
+            if (focused)
+                QTest::keyClick(focused, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(f.StartTemplate("Choose", "Start Wizard", nullptr));
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(f.lstTempl.widget()->isAncestorOf(focused) || focused == f.lstTempl.widget());
+        f.Unload();
+    }
+    frmResult f;
+    QString chosen;
+    bool tabReachesCategories = false;
+    whenShown(f, [&] {
+        QWidget *items = QApplication::focusWidget();
+        QTest::keyClick(items, Qt::Key_Tab, Qt::ShiftModifier);
+        tabReachesCategories = f.lstRun.widget()->isAncestorOf(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(items, Qt::Key_Down);
+        chosen = f.lstTempl.List(f.lstTempl.ListIndex());
+        QTest::keyClick(items, Qt::Key_Return);
+    });
+    EXPECT_TRUE(f.StartTemplate("Choose", "Start Wizard", nullptr));
+    EXPECT_TRUE(tabReachesCategories);
+    EXPECT_TRUE(chosen.startsWith("Pick")) << chosen.toStdString();
     f.Unload();
 }
 

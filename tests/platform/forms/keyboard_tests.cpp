@@ -195,14 +195,19 @@ TEST(DialogKeys, AModalDialogTakesTheFocusAndEscapeClosesIt)
     frmAsk f;
     QWidget *focused = nullptr;
     QWidget *list = nullptr;
+    bool stillOpen = false;
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowActive(f.window()));
         focused = focus();
         list = f.lstChoice.widget();
         if (focused)
             QTest::keyClick(focused, Qt::Key_Escape);
+        stillOpen = f.isLoaded() && f.Visible();
+        if (stillOpen)
+            f.Hide(); // ends the test's wait
     });
     f.Show(vbModal);
+    EXPECT_FALSE(stillOpen);
     ASSERT_TRUE(focused);
     EXPECT_EQ(focused, list); // the first Tab stop that is shown
     EXPECT_FALSE(f.isLoaded());
