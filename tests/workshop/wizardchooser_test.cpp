@@ -135,12 +135,18 @@ TEST_F(ChooserWindows, TheKeysChooseAndEscapeCancels)
     {
         frmResult f;
         QWidget *focused = nullptr;
+        bool stillOpen = false;
         whenShown(f, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f.window()));
             focused = QApplication::focusWidget();
             if (focused)
                 QTest::keyClick(focused, Qt::Key_Escape);
+            stillOpen = f.Visible();
+            if (stillOpen)
+                QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton); // ends the wait
         });
         EXPECT_FALSE(f.StartTemplate("Choose", "Start Wizard", nullptr));
+        EXPECT_FALSE(stillOpen);
         ASSERT_TRUE(focused);
         EXPECT_TRUE(f.lstTempl.widget()->isAncestorOf(focused) || focused == f.lstTempl.widget());
         f.Unload();
@@ -149,13 +155,20 @@ TEST_F(ChooserWindows, TheKeysChooseAndEscapeCancels)
     QString chosen;
     bool tabReachesCategories = false;
     whenShown(f, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.window()));
         QWidget *items = QApplication::focusWidget();
+        if (!items || !f.lstTempl.widget()->isAncestorOf(items)) {
+            ADD_FAILURE() << "the focus is not in the wizards";
+            return QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton);
+        }
         QTest::keyClick(items, Qt::Key_Tab, Qt::ShiftModifier);
         tabReachesCategories = f.lstRun.widget()->isAncestorOf(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(items, Qt::Key_Down);
         chosen = f.lstTempl.List(f.lstTempl.ListIndex());
         QTest::keyClick(items, Qt::Key_Return);
+        if (f.Visible())
+            QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton);
     });
     EXPECT_TRUE(f.StartTemplate("Choose", "Start Wizard", nullptr));
     EXPECT_TRUE(tabReachesCategories);
