@@ -88,8 +88,9 @@ protected:
                 taken = keyAscii == 0;
             }
         });
-        // An Escape the control left alone goes on to its window (a dialog closes).
-        if (!taken && event->key() == Qt::Key_Escape)
+        // An Escape the focused control left alone goes on to its window (a dialog
+        // closes); one its parts passed up stays here, as their own keys.
+        if (!taken && event->key() == Qt::Key_Escape && hasFocus())
             event->ignore();
     }
     void focusInEvent(QFocusEvent *event) override

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -341,6 +342,28 @@ TEST_F(TvButtonTest, TheKeysReachAndClickItAndItsFocusShows)
     EXPECT_EQ(clicks, 3);
     button.setEnabled(true);
     EXPECT_TRUE(button.widget()->focusPolicy() & Qt::TabFocus);
+}
+
+} // namespace
+
+namespace {
+
+// In a dialog, an Escape on a focused button closes the dialog as on any control.
+TEST(TvButtonDialog, EscapeOnAFocusedButtonClosesTheDialog)
+{
+    Host host;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host.window()));
+        host.button.SetFocus();
+        QTest::keyClick(host.button.widget(), Qt::Key_Escape);
+        stillOpen = host.isLoaded() && host.Visible();
+        if (stillOpen)
+            host.Hide(); // ends the wait
+    });
+    host.Show(forms::vbModal);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_FALSE(host.isLoaded());
 }
 
 } // namespace
