@@ -109,8 +109,6 @@ void Connect::hookEvents()
     connect(mStart, &vbide::VBBuildEvents::EnterRunMode, this, &Connect::mStart_EnterRunMode,
             Qt::UniqueConnection);
     connect(VBInstance, &vbide::VBE::projectsChanged, this, &Connect::projectsReplaced, Qt::UniqueConnection);
-    connect(VBInstance, &vbide::VBE::activeProjectChanged, this, &Connect::activeProjectChanged,
-            Qt::UniqueConnection);
     connect(&VBInstance->VBProjects(), &vbide::VBProjects::itemRemoved, this, &Connect::projectRemoved,
             Qt::UniqueConnection);
 }
@@ -127,13 +125,6 @@ void Connect::projectRemoved(vbide::VBProject *project)
 {
     if (mNavWindow)
         mNavWindow->projectRemoved(project);
-}
-
-// The navigator's title names the project its tools act on.
-void Connect::activeProjectChanged()
-{
-    if (mNavWindow)
-        mNavWindow->activeProjectChanged();
 }
 
 void Connect::AddinInstance_OnDisconnection(int)
@@ -164,7 +155,6 @@ void Connect::deleteControls()
         mStart->disconnect(this);
     if (VBInstance) {
         QObject::disconnect(VBInstance, &vbide::VBE::projectsChanged, this, &Connect::projectsReplaced);
-        QObject::disconnect(VBInstance, &vbide::VBE::activeProjectChanged, this, &Connect::activeProjectChanged);
         QObject::disconnect(&VBInstance->VBProjects(), &vbide::VBProjects::itemRemoved, this,
                             &Connect::projectRemoved);
     }

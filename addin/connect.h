@@ -71,7 +71,6 @@ private:
     void MenuHandler_Click(vbide::CommandBarControl *control, bool &handled, bool &cancelDefault);
     void mStart_EnterRunMode();
     void projectsReplaced();
-    void activeProjectChanged();
     void projectRemoved(vbide::VBProject *project);
     void hookEvents();
     void deleteControls();

@@ -261,11 +261,38 @@ void clearView(QPainter &painter, const RowStyle &style, int pageRows)
     painter.fillRect(QRect(m.gutterWidth, 0, 1, height), Qt::black);
 }
 
+namespace {
+
+void drawLineBody(QPainter &painter, const RowStyle &style, int y, int line, Highlight highlight);
+
+// The focused view's current line wears a dotted frame after the gutter: the
+// light fill alone hardly differs from the unfocused look.
+void drawFocusMark(QPainter &p, const RowStyle &style, int y)
+{
+    const ViewMetrics &m = *style.metrics;
+    p.save();
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(m.gutterWidth + 1, y, m.rowWidth - m.gutterWidth - 2, m.rowHeight - 1));
+    p.restore();
+}
+
+} // namespace
+
 void drawLine(QPainter &painter, const RowStyle &style, int y, int line, Highlight highlight)
 {
-    const LineStore &lines = style.document->lines();
-    if (!lines.contains(line))
+    if (!style.document->lines().contains(line))
         return;
+    drawLineBody(painter, style, y, line, highlight);
+    if (highlight == Highlight::Current && style.focused)
+        drawFocusMark(painter, style, y);
+}
+
+namespace {
+
+void drawLineBody(QPainter &painter, const RowStyle &style, int y, int line, Highlight highlight)
+{
+    const LineStore &lines = style.document->lines();
     drawBackground(painter, style, y, line, highlight);
     const int attribute = lines.attribute(line);
     if (attribute & attr::RunHead)
@@ -302,5 +329,7 @@ void drawLine(QPainter &painter, const RowStyle &style, int y, int line, Highlig
     else
         drawTextRun(pen, runs.rest.mid(runs.restSkip - 1));
 }
+
+} // namespace
 
 } // namespace controls

@@ -72,6 +72,7 @@ TvButton::~TvButton() = default;
 void TvButton::build()
 {
     img.setContainer(pic);
+    focusOnSurface(pic);
     img.setStretch(true);
     pic.setBorderStyle(0);
     pic.setBackColor(ButtonFace);
@@ -134,6 +135,43 @@ void TvButton::Redraw()
     if (m_borderStyle > 0 && Ambient().UserMode)
         first = second = pic.BackColor();
     tryStep([&] { DrawLines(first, second); });
+    if (m_focusMark && m_enabled)
+        tryStep([&] { drawFocusMark(); });
+}
+
+// A dotted frame inside the edges, as a focused push button has.
+void TvButton::drawFocusMark()
+{
+    const double W = pic.ScaleWidth(), H = pic.ScaleHeight();
+    if (W < 90 || H < 90)
+        return;
+    const double x = pic.CurrentX(), y = pic.CurrentY();
+    pic.setDrawStyle(2);
+    pic.Line(30, 30, W - 45, H - 45, Black, forms::LineStyle::Box);
+    pic.setDrawStyle(0);
+    pic.setCurrentX(x);
+    pic.setCurrentY(y);
+}
+
+void TvButton::UserControl_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != ' ' && KeyAscii != '\r')
+        return;
+    KeyAscii = 0;
+    if (m_enabled)
+        raise(onClick);
+}
+
+void TvButton::UserControl_GotFocus()
+{
+    m_focusMark = true;
+    Redraw();
+}
+
+void TvButton::UserControl_LostFocus()
+{
+    m_focusMark = false;
+    Redraw();
 }
 
 // Left edge upwards, top edge, then right and bottom edges from the pen position.
@@ -227,6 +265,7 @@ void TvButton::setBackColor(long color)
 void TvButton::setEnabled(bool enabled)
 {
     m_enabled = enabled;
+    setSurfaceTakesFocus(enabled); // a disabled button takes no focus
     PropertyChanged(QStringLiteral("Enabled"));
     img.setVisible(enabled);
     img.setEnabled(enabled);
@@ -263,6 +302,7 @@ void TvButton::UserControl_ReadProperties(forms::PropertyBag &PropBag)
     m_foreColor = vb::CLng(PropBag.ReadProperty(QStringLiteral("ForeColor"), 0));
     pic.setBackColor(vb::CLng(PropBag.ReadProperty(QStringLiteral("BackColor"), int(ButtonFace))));
     m_enabled = vb::CBool(PropBag.ReadProperty(QStringLiteral("Enabled"), true));
+    setSurfaceTakesFocus(m_enabled);
     pic.setFont(fontFromVariant(PropBag.ReadProperty(QStringLiteral("Font")), Ambient().Font));
     m_borderStyle = vb::CInt(PropBag.ReadProperty(QStringLiteral("BorderStyle"), 0));
     const QString tip = vb::CStr(PropBag.ReadProperty(QStringLiteral("ToolTip"), QString()));

@@ -10,6 +10,9 @@
 // do not repaint at all. The caption is drawn black
 // in every state (ForeColor is stored and reported only), as the drawing
 // always resets the text colour before printing.
+//
+// The button is one Tab stop: while it has the focus a dotted frame lies inside
+// its edge, and Space or Enter click it.
 #include <forms/canvas.h>
 #include <forms/controls.h>
 #include <forms/usercontrol.h>
@@ -62,6 +65,7 @@ public:
     // For tests: what is drawn on the face, the hover timer, the image control.
     QImage faceImage() const { return pic.image(); }
     bool hoverTimerActive() const { return tmr.Enabled(); }
+    bool hasFocusMark() const { return m_focusMark && m_enabled; }
     const forms::Image &image() const { return img; }
     const forms::PictureBox &face() const { return pic; }
 
@@ -71,9 +75,13 @@ protected:
     void UserControl_ReadProperties(forms::PropertyBag &PropBag) override;
     void UserControl_WriteProperties(forms::PropertyBag &PropBag) override;
     void UserControl_Resize() override;
+    void UserControl_KeyPress(int &KeyAscii) override;
+    void UserControl_GotFocus() override;
+    void UserControl_LostFocus() override;
 
 private:
     void Redraw();
+    void drawFocusMark();
     void PropertyChanged(const QString &key);
     void pic_MouseDown();
     void pic_MouseUp();
@@ -89,6 +97,7 @@ private:
     long m_foreColor = 0;
     bool m_enabled = true;
     int m_borderStyle = 0;
+    bool m_focusMark = false;
 };
 
 } // namespace controls

@@ -154,10 +154,10 @@ public:
     // The IDE opened other projects: a loaded navigator lists them, and its title names
     // the new project file.
     void projectsReplaced();
-    // The IDE's active project changed: the title names it, as the tools act on it.
-    void activeProjectChanged();
     // A project leaves the IDE: the lists, the code view and the kept views made of it
-    // empty, so that nothing reads the project afterwards.
+    // empty, so that nothing reads the project afterwards; shown lists are then filled
+    // from the project active after the removal. The title names the shown lists'
+    // project; another project becoming active changes neither.
     void projectRemoved(vbide::VBProject *project);
 
     // The project the shown list pair was filled from, which its entries, the code view
@@ -467,7 +467,9 @@ private:
     void setListProject(vbide::VBProject *project);
     void emptyPair(int pair);
     void resetStack();
-    void showActiveProjectInTitle();
+    void showListedProjectInTitle();
+    void refillAfterRemoval();
+    bool shownPairEmptied() const;
     void keepMinimumSize();
     void connectLists();
     void connectOptions();

@@ -141,16 +141,12 @@ void frmAddIn::projectsReplaced()
     }
 }
 
-void frmAddIn::activeProjectChanged()
+// "Tolvan V 1.0 ( path of the project the shown lists belong to )"; without one
+// the bare title. It changes with the lists, not when another project becomes
+// active: the lists keep their project until they are filled again.
+void frmAddIn::showListedProjectInTitle()
 {
-    if (isLoaded())
-        showActiveProjectInTitle();
-}
-
-// "Tolvan V 1.0 ( path of the active project )"; without a project the bare title.
-void frmAddIn::showActiveProjectInTitle()
-{
-    const vbide::VBProject *project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
+    const vbide::VBProject *project = listProject();
     setCaption(project ? WindowTitle + QStringLiteral(" ( ") + project->FileName() + QStringLiteral(" )")
                        : WindowTitle);
 }

@@ -84,7 +84,6 @@ void frmAddIn::FillComponentList()
     ClearOnExit listingEnds(bListing);
     bListing = true;
     bGotoMode = false;
-    showActiveProjectInTitle();
     stack.iLiveSel = 0;
     stack.bResultView = false;
     QString globals;

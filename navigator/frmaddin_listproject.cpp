@@ -2,7 +2,8 @@
 // from, and so does each view kept on the result stack: their entries name components by
 // position, the code view shows one of their modules, and a jump or a write-back goes
 // there even after another project became the active one. A removed project takes
-// its lists, its code view and its kept views with it.
+// its lists, its code view and its kept views with it; shown lists are filled
+// again from the project then active. The title names the shown lists' project.
 #include "frmaddin.h"
 
 #include <addin/sharedstate.h>
@@ -12,9 +13,13 @@
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 
+#include <QTimer>
+
 namespace navigator {
 
 namespace {
+
+constexpr int RefillRetryMs = 250;
 
 int shownPairOf(const forms::ListBox *shown, const forms::ListBox &second)
 {
@@ -44,6 +49,13 @@ void frmAddIn::setListProject(vbide::VBProject *project)
     PairProject &pair = pairProjects[size_t(shownPairOf(lbxProc, lbxProc2))];
     pair.project = project;
     pair.filled = true;
+    showListedProjectInTitle();
+}
+
+bool frmAddIn::shownPairEmptied() const
+{
+    const PairProject &pair = pairProjects[size_t(shownPairOf(lbxProc, lbxProc2))];
+    return pair.filled && !pair.project;
 }
 
 void frmAddIn::projectRemoved(vbide::VBProject *project)
@@ -69,6 +81,28 @@ void frmAddIn::projectRemoved(vbide::VBProject *project)
     for (int pair = 0; pair < 2; ++pair)
         if (pairProjects[size_t(pair)].filled && pairProjects[size_t(pair)].project == project)
             emptyPair(pair);
+    if (shownPairEmptied()) {
+        showListedProjectInTitle();
+        refillAfterRemoval();
+    }
+}
+
+// The shown lists lost their project: they list the project that is active now,
+// as Refresh does, once the removal is over (a wizard's REMOVE is still running).
+void frmAddIn::refillAfterRemoval()
+{
+    QTimer::singleShot(0, window(), [this] {
+        if (!isLoaded() || !shownPairEmptied())
+            return; // closed, or filled again meanwhile
+        if (bListing) {
+            QTimer::singleShot(RefillRetryMs, window(), [this] { refillAfterRemoval(); });
+            return;
+        }
+        try {
+            listWholeProject();
+        } catch (const std::exception &) {
+        }
+    });
 }
 
 // The pair's lists empty; the code view too when the pair is shown. The pair stays of

@@ -91,6 +91,7 @@ void frmAddIn::showPair(bool second)
         lbxComp->setVisible(true);
         txtCode.Clear();
         lblSub.setCaption({});
+        showListedProjectInTitle();
     });
     ignoringErrors([&] {
         vb::FlagGuard restoring(bRestoringView);

@@ -187,6 +187,13 @@ bool frmResult::DisplayRes(const QString &strText, const QString &strLbl, const 
 
 void frmResult::Form_Activate()
 {
+    if (m_chooser && isFirstActivation()) {
+        // The keys act on the wizards at once: Enter runs the first, Escape cancels.
+        try {
+            (lstTempl.ListCount() > 0 ? lstTempl : lstRun).SetFocus();
+        } catch (const std::exception &) {
+        }
+    }
     if (nSelStart <= 0)
         return;
     // The caret stands after the line's last character, nothing selected:

@@ -79,6 +79,11 @@ void frmResult::layOutChooser()
     const double x = l + w / 2.15 + 60;
     lstTempl.Move(x, t, w - x + 100, hh);
     lstTempl.noColor = true;
+    // Tab goes from the categories to the wizards, then to the buttons.
+    const std::pair<forms::Control *, int> order[] = {{&lstRun, 0}, {&lstTempl, 1}, {&OKButton, 2},
+                                                      {&CancelButton, 3}, {&cmdEdit, 4}};
+    for (const auto &[control, index] : order)
+        control->setTabIndex(index);
     // Plain text: an apostrophe in a title starts no comment, so the
     // picture in front of the line is drawn.
     lstRun.sGrid(QStringLiteral("TEXT"));

@@ -7,6 +7,7 @@
 #include <runtime/conversions.h>
 
 #include <QFontMetricsF>
+#include <iterator>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QWidget>
@@ -28,6 +29,15 @@ void Drawable::resetDrawState()
     m_fillColor = 0;
     m_fillStyle = 1;
     m_drawWidth = 1;
+    m_drawStyle = 0;
+}
+
+QPen Drawable::linePen(const QColor &color) const
+{
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                          Qt::DashDotDotLine, Qt::NoPen, Qt::SolidLine};
+    const bool known = m_drawStyle >= 0 && m_drawStyle < int(std::size(styles));
+    return QPen(color, m_drawWidth, known ? styles[m_drawStyle] : Qt::SolidLine);
 }
 
 void Drawable::Cls()
@@ -82,7 +92,7 @@ void Drawable::Line(double x1, double y1, double x2, double y2, long color, Line
 {
     const QColor c = vb::toQColor(color == -1 ? drawForeColor() : color);
     if (QPainter *p = beginDrawing()) {
-        p->setPen(QPen(c, m_drawWidth));
+        p->setPen(linePen(c));
         const QPointF a(x1 / TwipsPerPixel, y1 / TwipsPerPixel);
         const QPointF b(x2 / TwipsPerPixel, y2 / TwipsPerPixel);
         if (style == LineStyle::Plain) {

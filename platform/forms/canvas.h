@@ -47,6 +47,10 @@ public:
     void setFillStyle(int value) { m_fillStyle = value; }
     int DrawWidth() const { return m_drawWidth; } // pixels
     void setDrawWidth(int value) { m_drawWidth = std::max(1, value); }
+    // Lines and box outlines: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,
+    // 5 transparent, 6 inside solid.
+    int DrawStyle() const { return m_drawStyle; }
+    void setDrawStyle(int value) { m_drawStyle = value; }
 
 protected:
     // The surface's colours and font.
@@ -64,11 +68,13 @@ protected:
 
 private:
     void drawText(QPainter &p, const QString &text);
+    QPen linePen(const QColor &color) const;
     double m_currentX = 0;
     double m_currentY = 0;
     long m_fillColor = 0;
     int m_fillStyle = 1;
     int m_drawWidth = 1;
+    int m_drawStyle = 0;
 };
 
 // A persistent image that a widget paints; grows with the widget.

@@ -100,8 +100,8 @@ public:
     virtual void setToolTipText(const QString &value);
     int TabIndex() const;
     void setTabIndex(int value);
-    bool TabStop() const;
-    void setTabStop(bool value);
+    virtual bool TabStop() const;
+    virtual void setTabStop(bool value);
     bool CausesValidation() const;
     void setCausesValidation(bool value);
     int MousePointer() const;

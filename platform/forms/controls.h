@@ -152,7 +152,9 @@ private:
     bool m_settingValue = false;
 };
 
-// Option buttons form one group per container.
+// Option buttons form one group per container. The group is one Tab stop: Tab
+// enters its selected option (any of them while none is selected), and the
+// arrow keys move to the group's next or previous option and select it.
 class OptionButton : public Control {
 public:
     using Control::Control;
@@ -161,13 +163,17 @@ public:
     void setCaption(const QString &value);
     bool Value() const;
     void setValue(bool value); // raises Click when it becomes selected
+    bool TabStop() const override;
+    void setTabStop(bool value) override;
 
 protected:
     QWidget *createWidget(QWidget *parent) override;
+    void widgetCreated() override;
     const PropertyTable &properties() const override;
 
 private:
     bool m_settingValue = false;
+    bool m_tabStop = true;
 };
 
 class Frame : public Control {

@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -375,11 +377,40 @@ const PropertyTable &CheckBox::properties() const
 
 namespace {
 
+constexpr const char *WantsTabStop = "vbTabStop";
+
+class VbOptionButton;
+
+// The options of one container, from the given one on in the window's tab order.
+QList<QRadioButton *> optionGroupFrom(QRadioButton *start);
+
+// A group is one Tab stop: its selected option, or every option while none is
+// selected. The others still take the focus from a click or an arrow key.
+void updateGroupTabStops(QWidget *container)
+{
+    if (!container)
+        return;
+    QList<QRadioButton *> options;
+    for (QRadioButton *r : container->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+        if (r->property(WantsTabStop).isValid())
+            options.append(r);
+    bool anySelected = false;
+    for (const QRadioButton *r : options)
+        anySelected = anySelected || r->isChecked();
+    for (QRadioButton *r : options) {
+        const bool stop = r->property(WantsTabStop).toBool() && (!anySelected || r->isChecked());
+        r->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
 // An option is turned off only by another option of its container: a click on
 // the selected one leaves it on.
 class VbOptionButton : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
+    VbOptionButton(const QString &text, QWidget *parent) : QRadioButton(text, parent)
+    {
+        setProperty(WantsTabStop, true);
+    }
 
 protected:
     void nextCheckState() override
@@ -387,7 +418,58 @@ protected:
         if (!isChecked())
             setChecked(true);
     }
+
+    // The arrows go round the group, as in VB: the option reached takes the
+    // focus and is selected (its Click runs).
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+        const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+        if ((!forward && !back) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return QRadioButton::keyPressEvent(event);
+        event->accept();
+        QList<QRadioButton *> group;
+        for (QRadioButton *r : optionGroupFrom(this))
+            if (r == this || (r->isEnabled() && r->isVisibleTo(window())))
+                group.append(r);
+        if (group.size() < 2)
+            return;
+        QPointer<QRadioButton> target = forward ? group.at(1) : group.last();
+        target->setFocus(Qt::TabFocusReason);
+        if (target && !target->isChecked())
+            target->setChecked(true);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentAboutToChange)
+            m_oldContainer = parentWidget();
+        const bool done = QRadioButton::event(event);
+        if (event->type() == QEvent::ParentChange) {
+            updateGroupTabStops(m_oldContainer);
+            updateGroupTabStops(parentWidget());
+        }
+        return done;
+    }
+
+private:
+    QPointer<QWidget> m_oldContainer;
 };
+
+QList<QRadioButton *> optionGroupFrom(QRadioButton *start)
+{
+    QList<QRadioButton *> group;
+    QWidget *container = start->parentWidget();
+    QWidget *w = start;
+    do {
+        auto *r = qobject_cast<QRadioButton *>(w);
+        if (r && r->parentWidget() == container && r->property(WantsTabStop).isValid())
+            group.append(r);
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    return group;
+}
 
 // Qt's own exclusivity also looks into nested frames, so the options of one
 // container are switched off here: only direct siblings form a group.
@@ -408,6 +490,7 @@ QWidget *OptionButton::createWidget(QWidget *parent)
     auto *button = new VbOptionButton(Name(), parent);
     button->setAutoExclusive(false);
     QObject::connect(button, &QRadioButton::toggled, button, [this, button](bool on) {
+        updateGroupTabStops(button->parentWidget());
         if (!on)
             return;
         switchOffSiblings(button);
@@ -415,6 +498,27 @@ QWidget *OptionButton::createWidget(QWidget *parent)
             runGuarded([this] { raise(onClick); });
     });
     return button;
+}
+
+void OptionButton::widgetCreated()
+{
+    m_tabStop = true;
+}
+
+bool OptionButton::TabStop() const
+{
+    ensureLoaded();
+    return m_tabStop;
+}
+
+void OptionButton::setTabStop(bool value)
+{
+    ensureLoaded();
+    m_tabStop = value;
+    if (QWidget *w = widget()) {
+        w->setProperty(WantsTabStop, value);
+        updateGroupTabStops(w->parentWidget());
+    }
 }
 
 QString OptionButton::Caption() const

@@ -148,6 +148,9 @@ void Form::Show(int modal)
         HandlerScope scope(*this);
         activated();
     }
+    if (!isLoaded())
+        return;
+    focusFirstControl(); // after Form_Activate, which may give it elsewhere
     if (modal != vbModal || !isLoaded())
         return;
     QEventLoop loop;
@@ -566,19 +569,45 @@ bool Form::defaultOrCancelKey(int keyCode, QWidget *focus)
             return true;
         }
     }
+    // A modal window without a Cancel button closes on Escape as its close box
+    // closes it (Form_QueryUnload may keep it open).
+    if (keyCode == vbKeyEscape && m_modalLoop) {
+        closeRequested();
+        return true;
+    }
     return false;
 }
 
 void Form::applyTabOrder()
 {
+    // Controls that take the focus only from a click (an option group's other
+    // options) keep their place too, for when they become Tab stops.
     std::vector<Control *> order;
     for (Control *c : hostedControls())
-        if (c->widget() && (c->widget()->focusPolicy() & Qt::TabFocus))
+        if (c->widget() && c->widget()->focusPolicy() != Qt::NoFocus)
             order.push_back(c);
     std::stable_sort(order.begin(), order.end(),
                      [](const Control *a, const Control *b) { return a->m_tabIndex < b->m_tabIndex; });
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+}
+
+// A window that opens takes the focus: the control that had it, or else the
+// first Tab stop in tab order, as VB gives it to the lowest TabIndex.
+void Form::focusFirstControl()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    const auto canTake = [this](const QWidget *w) {
+        return w && w != m_window && w != m_client && w->isEnabled() && w->isVisibleTo(m_window);
+    };
+    if (canTake(m_window->focusWidget()))
+        return;
+    for (QWidget *w = m_window->nextInFocusChain(); w && w != m_window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && canTake(w) && m_window->isAncestorOf(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 void Form::attachMenus()

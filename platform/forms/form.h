@@ -220,6 +220,7 @@ private:
     void destroyWindow();
     void attachMenus();
     void applyTabOrder();
+    void focusFirstControl();
     void applyBorderStyle();
     // A form shown modeless belongs to the IDE's main window, except while minimised.
     void applyOwner();

@@ -113,8 +113,20 @@ void FormWidget::keyPressEvent(QKeyEvent *event)
 {
     // Keys reach the form itself only when no control has the focus.
     QWidget *focus = QApplication::focusWidget();
-    if (!live() || (focus && focus != this && focus != m_client))
+    if (!live())
         return QWidget::keyPressEvent(event);
+    if (focus && focus != this && focus != m_client) {
+        // An Escape the focused control left alone closes a dialog.
+        bool closed = false;
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+            runGuarded([&] {
+                Form::HandlerScope scope(*m_form);
+                closed = m_form->defaultOrCancelKey(vbKeyEscape, focus);
+            });
+        if (closed)
+            return event->accept();
+        return QWidget::keyPressEvent(event);
+    }
     runGuarded([&] {
         Form::HandlerScope scope(*m_form);
         int keyCode = vbKeyCode(event->key());

@@ -9,6 +9,8 @@
 #include <runtime/vberror.h>
 
 #include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QStyle>
@@ -17,6 +19,33 @@
 #include <optional>
 
 namespace forms {
+
+namespace {
+
+// While the list has the focus, its current item wears a dotted frame, as VB's
+// list box shows where the keys act (the style draws one only after a Tab).
+class FocusMarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const QPalette::ColorRole role = option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                              : QPalette::Text;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(role), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
+} // namespace
 
 class ListBox::Impl {
 public:
@@ -130,6 +159,7 @@ QWidget *ListBox::createWidget(QWidget *parent)
     d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->view->setTextElideMode(Qt::ElideNone);
     d->view->setSelectionMode(QAbstractItemView::SingleSelection);
+    d->view->setItemDelegate(new FocusMarkDelegate(d->view));
     QObject::connect(d->view->selectionModel(), &QItemSelectionModel::currentChanged, d->view,
                      [this](const QModelIndex &current) {
                          if (!d->settingIndex && current.isValid())

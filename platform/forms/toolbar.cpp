@@ -13,6 +13,10 @@
 #include <QMenu>
 #include <QScreen>
 #include <QToolButton>
+#include <QToolTip>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -156,6 +160,58 @@ int ButtonMenusCollection::indexOf(const ButtonMenu *item) const
 
 // ---- buttons ----
 
+namespace {
+
+// A toolbar button the keys reach while it is the toolbar's Tab stop.
+class KeyToolButton : public QToolButton {
+public:
+    KeyToolButton(QWidget *parent, std::function<void(int)> move)
+        : QToolButton(parent), m_move(std::move(move))
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        const bool alt = event->modifiers() & Qt::AltModifier;
+        if (menu() && (key == Qt::Key_F4 || (key == Qt::Key_Down && (alt || event->modifiers() == Qt::NoModifier)))) {
+            showMenu();
+            return;
+        }
+        if (event->modifiers() == Qt::NoModifier
+            && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End)) {
+            m_move(key);
+            return;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QToolButton::focusInEvent(event);
+        // An image without a caption says nothing to a keyboard user: show what it does.
+        if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason
+            && !toolTip().isEmpty())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QToolButton::focusOutEvent(event);
+        if (event->reason() != Qt::PopupFocusReason)
+            QToolTip::hideText();
+    }
+
+private:
+    std::function<void(int)> m_move;
+};
+
+} // namespace
+
 ToolbarButton::ToolbarButton(Toolbar &toolbar, const QString &key, int style)
     : m_toolbar(toolbar), m_key(key), m_style(style), m_menus(*this)
 {
@@ -185,7 +241,7 @@ void ToolbarButton::createWidget(QWidget *bar)
         m_widget = line;
         return;
     }
-    auto *button = new QToolButton(bar);
+    auto *button = new KeyToolButton(bar, [this](int key) { m_toolbar.moveKeyFocus(*this, key); });
     button->setAutoRaise(true);
     button->setCheckable(m_style == tbrCheck || m_style == tbrButtonGroup);
     m_button = button;
@@ -260,9 +316,11 @@ void ToolbarButton::refresh()
         return;
     m_button->setText(m_caption);
     m_button->setToolTip(m_toolbar.ShowTips() ? m_toolTip : QString());
+    m_button->setAccessibleName(m_caption.isEmpty() ? m_toolTip : m_caption);
     m_button->setEnabled(m_enabled);
     m_button->setChecked(m_value == tbrPressed);
     m_widget->setVisible(m_visible);
+    m_toolbar.updateTabStop();
     QIcon icon;
     if (ImageList *images = m_toolbar.imageList(); images && !m_image.isEmpty()) {
         if (images->ListImages().indexOf(m_image) != 0)
@@ -282,6 +340,7 @@ void ToolbarButton::setVisible(bool value)
     m_visible = value;
     if (m_widget)
         m_widget->setVisible(value);
+    m_toolbar.updateTabStop();
 }
 void ToolbarButton::setValue(int value) { m_value = value; refresh(); }
 
@@ -312,6 +371,7 @@ QWidget *Toolbar::createWidget(QWidget *parent)
 
 void Toolbar::widgetCreated()
 {
+    m_tabButton = nullptr;
     m_buttons.clear();
     m_imageList = nullptr;
     m_showTips = true;
@@ -319,6 +379,7 @@ void Toolbar::widgetCreated()
 
 void Toolbar::widgetDestroying()
 {
+    m_tabButton = nullptr;
     m_buttons.clear();
 }
 
@@ -336,6 +397,42 @@ int Toolbar::indexOf(const ToolbarButton *button) const
         if (m_buttons[i].get() == button)
             return int(i);
     return -1;
+}
+
+std::vector<ToolbarButton *> Toolbar::keyButtons() const
+{
+    std::vector<ToolbarButton *> buttons;
+    for (const auto &b : m_buttons)
+        if (b->m_button && b->m_enabled && b->m_visible)
+            buttons.push_back(b.get());
+    return buttons;
+}
+
+void Toolbar::moveKeyFocus(ToolbarButton &from, int key)
+{
+    const std::vector<ToolbarButton *> buttons = keyButtons();
+    if (buttons.empty())
+        return;
+    const auto at = std::find(buttons.begin(), buttons.end(), &from);
+    const int n = int(buttons.size());
+    const int i = at == buttons.end() ? 0 : int(at - buttons.begin());
+    const int next = key == Qt::Key_Home ? 0
+                   : key == Qt::Key_End  ? n - 1
+                   : key == Qt::Key_Left ? (i + n - 1) % n
+                                         : (i + 1) % n;
+    m_tabButton = buttons[size_t(next)];
+    updateTabStop();
+    m_tabButton->m_button->setFocus(Qt::TabFocusReason);
+}
+
+void Toolbar::updateTabStop()
+{
+    const std::vector<ToolbarButton *> buttons = keyButtons();
+    if (std::find(buttons.begin(), buttons.end(), m_tabButton) == buttons.end())
+        m_tabButton = buttons.empty() ? nullptr : buttons.front();
+    for (const auto &b : m_buttons)
+        if (b->m_button)
+            b->m_button->setFocusPolicy(b.get() == m_tabButton ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void Toolbar::relayout()
@@ -376,11 +473,15 @@ void Toolbar::ButtonsCollection::Remove(const vb::Variant &indexOrKey)
     const int index = findItem(buttons, indexOrKey, [](const auto &b) { return b->Key(); });
     if (index == 0)
         elementNotFound();
+    if (m_toolbar.m_tabButton == buttons[size_t(index - 1)].get())
+        m_toolbar.m_tabButton = nullptr;
     buttons.erase(buttons.begin() + (index - 1));
+    m_toolbar.updateTabStop();
 }
 
 void Toolbar::ButtonsCollection::Clear()
 {
+    m_toolbar.m_tabButton = nullptr;
     m_toolbar.m_buttons.clear();
 }
 

@@ -11,6 +11,10 @@
 //
 // Button indexes count separators and start at 1; button-menu items count from 1.
 // ButtonDropDown runs before the drop-down menu shows, so it may change the ButtonMenus.
+//
+// From the keyboard the toolbar is one Tab stop: Left and Right (Home, End) move
+// among its enabled buttons, Space or Enter clicks one, Down (Alt+Down, F4) opens a
+// drop-down button's menu. A button that takes the focus shows its tooltip.
 
 #include <forms/control.h>
 #include <forms/picture.h>
@@ -207,6 +211,13 @@ private:
     friend class ButtonsCollection;
     void relayout();
     int indexOf(const ToolbarButton *button) const;
+    // The buttons the keys move among, in order.
+    std::vector<ToolbarButton *> keyButtons() const;
+    void moveKeyFocus(ToolbarButton &from, int key);
+    // The Tab stop: the button last reached by the keys while it can take the focus,
+    // else the first button that can.
+    void updateTabStop();
+    ToolbarButton *m_tabButton = nullptr;
     ButtonsCollection m_buttonsApi{*this};
     std::vector<std::unique_ptr<ToolbarButton>> m_buttons;
     ImageList *m_imageList = nullptr;

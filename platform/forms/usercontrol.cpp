@@ -75,16 +75,33 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
+        bool taken = false;
         run([&] {
             int keyCode = vbKeyCode(event->key());
             if (keyCode)
                 m_uc.UserControl_KeyDown(keyCode, vbShift(event->modifiers()));
+            taken = keyCode == 0;
             const QString text = event->text();
-            if (text.size() == 1 && text.at(0) != QLatin1Char('\t')) {
+            if (!taken && text.size() == 1 && text.at(0) != QLatin1Char('\t')) {
                 int keyAscii = text.at(0).unicode();
                 m_uc.UserControl_KeyPress(keyAscii);
+                taken = keyAscii == 0;
             }
         });
+        // An Escape the focused control left alone goes on to its window (a dialog
+        // closes); one its parts passed up stays here, as their own keys.
+        if (!taken && event->key() == Qt::Key_Escape && hasFocus())
+            event->ignore();
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        run([this] { m_uc.UserControl_GotFocus(); });
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        run([this] { m_uc.UserControl_LostFocus(); });
     }
     void keyReleaseEvent(QKeyEvent *event) override
     {
@@ -150,6 +167,19 @@ void UserControl::ensureLoaded()
 Form &UserControl::form()
 {
     return host().form();
+}
+
+void UserControl::focusOnSurface(Control &constituent)
+{
+    if (QWidget *w = constituent.widget())
+        w->setFocusPolicy(Qt::NoFocus);
+}
+
+void UserControl::setSurfaceTakesFocus(bool value)
+{
+    Control::ensureLoaded();
+    if (widget())
+        widget()->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 QWidget *UserControl::createWidget(QWidget *parent)

@@ -97,6 +97,14 @@ protected:
     virtual void UserControl_MouseUp(int Button, int Shift, double X, double Y);
     virtual void UserControl_Click() {}
     virtual void UserControl_DblClick() {}
+    // The surface itself took or lost the keyboard focus.
+    virtual void UserControl_GotFocus() {}
+    virtual void UserControl_LostFocus() {}
+    // A constituent that never takes the focus: clicks and Tab give it to the
+    // surface, whose key events the control handles.
+    void focusOnSurface(Control &constituent);
+    // Whether the surface takes the focus at all (from Tab or a click).
+    void setSurfaceTakesFocus(bool value);
 
     QWidget *createWidget(QWidget *parent) override;
     void widgetCreated() override;

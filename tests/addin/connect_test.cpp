@@ -269,9 +269,9 @@ TEST_F(ConnectTest, ShowHandsTheWindowTheIdeEveryTime)
 
 namespace {
 
-// The navigator's title names the project its tools (notes, declarations, the map)
-// act on: it follows the active project, also while the window is hidden.
-TEST_F(ConnectTest, NavigatorTitleNamesTheActiveProject)
+// The navigator's title names the project its lists were filled from: another
+// project becoming active changes neither, until the lists are filled again.
+TEST_F(ConnectTest, NavigatorTitleNamesTheListedProject)
 {
     for (const char *name : {"pTestTabs6", "pPinTestTabs6"}) {
         auto project = std::make_unique<vbide::VBProject>(&vbe);
@@ -288,10 +288,13 @@ TEST_F(ConnectTest, NavigatorTitleNamesTheActiveProject)
     connect->Show(false);
     EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pPinTestTabs6.vbp )");
     vbe.setSelectedVBComponent(first->VBComponents().Item(1));
+    ASSERT_EQ(vbe.ActiveVBProject(), first);
+    EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pPinTestTabs6.vbp )");
+    navigator()->tlbr_ButtonClick(navigator()->tlbr.Buttons()(8)); // Refresh
     EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pTestTabs6.vbp )");
     connect->Hide();
     vbe.setActiveVBProject(second);
-    EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pPinTestTabs6.vbp )");
+    EXPECT_EQ(navigator()->Caption(), "Tolvan V 1.0 ( /group/pTestTabs6.vbp )");
     disconnect();
     vbe.setActiveVBProject(first); // nothing left to tell
 }

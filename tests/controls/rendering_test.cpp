@@ -192,6 +192,27 @@ TEST(RowPainter, RowBackgrounds)
     }
 }
 
+// The focused view's current row wears a dotted frame after the gutter: the keys'
+// place shows. Other rows and an unfocused view have none.
+TEST(RowPainter, FocusedCurrentRowIsFramedDotted)
+{
+    const auto blackOnEdges = [](const QImage &img, int from) {
+        int n = 0;
+        for (int x = from; x < img.width(); ++x)
+            for (int y : {0, img.height() - 1})
+                n += img.pixelColor(x, y).rgb() == QColor(Qt::black).rgb() ? 1 : 0;
+        return n;
+    };
+    RowFixture f;
+    f.doc.addLine(QStringLiteral("x"));
+    const int from = f.metrics.gutterWidth + 1;
+    const int focused = blackOnEdges(f.draw(1, Highlight::Current, 0, true), from);
+    EXPECT_GT(focused, f.metrics.rowWidth / 3);
+    EXPECT_LT(focused, 2 * (f.metrics.rowWidth - from)) << "dotted, not solid";
+    EXPECT_EQ(blackOnEdges(f.draw(1, Highlight::Current, 0, false), from), 0);
+    EXPECT_EQ(blackOnEdges(f.draw(1, Highlight::None, 0, true), from), 0);
+}
+
 // A comment on a marked row (grey, as comments are) is drawn darker, so that
 // commented lines still read while they are marked.
 TEST(RowPainter, CommentOnAMarkedRowShows)

@@ -3,7 +3,9 @@
 #include <forms/form.h>
 #include <runtime/colors.h>
 
+#include <QApplication>
 #include <QCursor>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -39,6 +41,10 @@ protected:
     {
         host.Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window()));
+        // The window gave the first button the focus; its dotted frame is the
+        // keyboard test's, the drawing tests look at a button without it.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.window()));
+        host.other.SetFocus();
         button.onClick = [this] { ++clicks; };
         QCursor::setPos(QPoint(0, 0));
     }
@@ -194,6 +200,8 @@ TEST_F(TvButtonTest, FaceLooksTheSameAfterAnyNumberOfRedraws)
         button.setEnabled(enabled);
         button.setBorderStyle(1);
         button.setCaption(QStringLiteral("Modules"));
+        if (enabled)
+            button.SetFocus(); // as the first click gives it
         const QImage once = image();
         for (int i = 0; i < 6; ++i) {
             button.setBorderStyle(0); // hovered
@@ -297,6 +305,65 @@ TEST_F(TvButtonTest, NewInstanceTakesItsDefaults)
     EXPECT_TRUE(host.other.Enabled());
     EXPECT_EQ(host.other.ForeColor(), 0);
     EXPECT_EQ(host.other.BackColor(), 0x8000000F);
+}
+
+} // namespace
+
+namespace {
+
+// One Tab stop: the face never takes the focus, Space and Enter click, and a dotted
+// frame inside the edges shows the focus; a disabled button is passed by.
+TEST_F(TvButtonTest, TheKeysReachAndClickItAndItsFocusShows)
+{
+    const QImage unfocused = image();
+    const int plain = captionPixels();
+    button.SetFocus();
+    QWidget *surface = QApplication::focusWidget();
+    ASSERT_EQ(surface, button.widget());
+    EXPECT_TRUE(button.hasFocusMark());
+    EXPECT_GT(captionPixels(), plain);
+    EXPECT_EQ(image().pixel(image().width() / 2, 0), unfocused.pixel(unfocused.width() / 2, 0)) << "edge kept";
+    QTest::keyClick(surface, Qt::Key_Space);
+    QTest::keyClick(surface, Qt::Key_Return);
+    EXPECT_EQ(clicks, 2);
+    QTest::keyClick(surface, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), host.other.widget());
+    EXPECT_FALSE(button.hasFocusMark());
+    EXPECT_EQ(image(), unfocused);
+    // A click gives the focus to the button, not to its face.
+    QTest::mouseClick(face(), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_EQ(QApplication::focusWidget(), button.widget());
+    EXPECT_EQ(clicks, 3);
+
+    button.setEnabled(false);
+    EXPECT_EQ(button.widget()->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(button.hasFocusMark()) << "no mark on a disabled face";
+    QTest::keyClick(button.widget(), Qt::Key_Space);
+    EXPECT_EQ(clicks, 3);
+    button.setEnabled(true);
+    EXPECT_TRUE(button.widget()->focusPolicy() & Qt::TabFocus);
+}
+
+} // namespace
+
+namespace {
+
+// In a dialog, an Escape on a focused button closes the dialog as on any control.
+TEST(TvButtonDialog, EscapeOnAFocusedButtonClosesTheDialog)
+{
+    Host host;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host.window()));
+        host.button.SetFocus();
+        QTest::keyClick(host.button.widget(), Qt::Key_Escape);
+        stillOpen = host.isLoaded() && host.Visible();
+        if (stillOpen)
+            host.Hide(); // ends the wait
+    });
+    host.Show(forms::vbModal);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_FALSE(host.isLoaded());
 }
 
 } // namespace

@@ -148,6 +148,47 @@ TEST_F(ListProject, RemovingTheListedProjectEmptiesTheLists)
     EXPECT_GT(viewLineOf("s = \"B\""), 0);
 }
 
+// As the wizard's REMOVE("ACTIVEVBPROJECT") leaves it: once the removal is over the
+// lists are the project now active's, as Refresh would list them, and so is the title.
+TEST_F(ListProject, RemovingTheShownProjectListsTheActiveOne)
+{
+    projA->setFileName(QStringLiteral("/group/ProjA.vbp"));
+    projB->setFileName(QStringLiteral("/group/ProjB.vbp"));
+    vbe.setActiveVBProject(projA);
+    showAndActivate();
+    choose("Module1");
+    chooseEntry("Public Sub Hello()");
+    ASSERT_EQ(f.Caption(), "Tolvan V 1.0 ( /group/ProjA.vbp )");
+    vbe.VBProjects().Remove(projA);
+    EXPECT_EQ(f.Caption(), "Tolvan V 1.0") << "no lists, no project named";
+    QTRY_COMPARE_WITH_TIMEOUT(f.lbxComp->ListCount(), 2, 2000);
+    EXPECT_EQ(f.lbxComp->List(1), "Module1");
+    EXPECT_EQ(f.Caption(), "Tolvan V 1.0 ( /group/ProjB.vbp )");
+    choose("Module1");
+    chooseEntry("Public Sub Hello()");
+    EXPECT_GT(viewLineOf("s = \"B\""), 0);
+}
+
+// A click into another project's window leaves the lists as they are, and the title
+// with them: it names the project the lists were filled from until Refresh.
+TEST_F(ListProject, TheTitleStaysWithTheListsUntilTheyAreFilledAgain)
+{
+    projA->setFileName(QStringLiteral("/group/ProjA.vbp"));
+    projB->setFileName(QStringLiteral("/group/ProjB.vbp"));
+    showInAThenActivateB(QStringLiteral("Public Sub Hello()"));
+    EXPECT_EQ(f.Caption(), "Tolvan V 1.0 ( /group/ProjA.vbp )");
+    EXPECT_GT(viewLineOf("s = \"A\""), 0);
+    f.tlbr_ButtonClick(f.tlbr.Buttons()(8)); // Refresh
+    EXPECT_EQ(f.Caption(), "Tolvan V 1.0 ( /group/ProjB.vbp )");
+    // Each pair names its own project when it is shown.
+    f.optSecond.setValue(true);
+    vbe.setActiveVBProject(projA);
+    f.FillComponentList();
+    EXPECT_EQ(f.Caption(), "Tolvan V 1.0 ( /group/ProjA.vbp )");
+    f.optFirst.setValue(true);
+    EXPECT_EQ(f.Caption(), "Tolvan V 1.0 ( /group/ProjB.vbp )");
+}
+
 // The second pair lists ProjB; removing ProjA empties only the first pair.
 TEST_F(ListProject, EachPairKeepsItsOwnProject)
 {

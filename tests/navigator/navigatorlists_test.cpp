@@ -460,3 +460,60 @@ TEST(NavigatorSample, ListsTheSampleProjectAndShowsAProcedure)
 }
 
 } // namespace
+
+namespace {
+
+// From the keyboard: each option group is one Tab stop and so is the toolbar, the
+// kind buttons are stops of their own (one each), and Tab reaches the search box.
+TEST_F(NavigatorLists, TabReachesEveryPartOnceAndTheSearchBox)
+{
+    showAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    f.lbxComp1.SetFocus();
+    QList<QWidget *> walk;
+    int toSearch = 0;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (toSearch == 0 && holdsFocus(f.cmbSearch.widget()))
+            toSearch = i + 1;
+        if (walk.contains(now))
+            break;
+        walk << now;
+    }
+    const auto stopsIn = [&walk](const QList<forms::OptionButton *> &group) {
+        int n = 0;
+        for (const forms::OptionButton *o : group)
+            n += int(walk.count(o->widget()));
+        return n;
+    };
+    EXPECT_EQ(stopsIn({&f.optProcAll, &f.optProcSub, &f.optProcFunc, &f.optProcProp, &f.optProcEvent}), 1);
+    EXPECT_EQ(stopsIn({&f.optAllProc, &f.optProcPubl, &f.optProcPriv, &f.optProcStat}), 1);
+    EXPECT_EQ(stopsIn({&f.optProj, &f.optCurMod, &f.optSelMod}), 1);
+    EXPECT_EQ(stopsIn({&f.optFirst, &f.optSecond}), 1);
+    EXPECT_EQ(stopsIn({&f.optFndSel, &f.optFndCur, &f.optFndAll, &f.optGroup}), 1);
+    int toolbarStops = 0;
+    for (QWidget *w : walk)
+        toolbarStops += f.tlbr.widget()->isAncestorOf(w) ? 1 : 0;
+    EXPECT_EQ(toolbarStops, 1);
+    for (controls::TvButton *kind : {&f.axAllComp, &f.axForms, &f.axControls, &f.axClasses, &f.axModules,
+                                     &f.axLastComp, &f.cbSearch})
+        EXPECT_EQ(walk.count(kind->widget()), 1) << kind->Name().toStdString();
+    EXPECT_GT(toSearch, 0);
+    EXPECT_LE(toSearch, 20) << "the lists, filters, groups and the code view's buttons lie before it";
+}
+
+// The kind buttons answer Space as a click does: "Forms" lists the forms only.
+TEST_F(NavigatorLists, AKindButtonWorksFromTheKeyboard)
+{
+    showAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    f.axForms.SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QStringList combo;
+    for (int i = 0; i < f.lbxComp->ListCount(); ++i)
+        combo << f.lbxComp->List(i);
+    EXPECT_EQ(combo, (QStringList{" Project Globals", "frmMain"}));
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <scriptedprompts.h>
 #include <tempdir.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +124,55 @@ TEST_F(ChooserWindows, StartTemplateChoosesByCategoryAndDoubleClick)
     EXPECT_FALSE(addin::bEditScript);
     EXPECT_TRUE(chosen.startsWith("Pick")) << chosen.toStdString();
     EXPECT_TRUE(chosen.contains("{PICK}!"));
+    f.Unload();
+}
+
+// From the keyboard alone: the chooser opens with the focus in its wizards, Escape
+// cancels it, Enter runs the wizard the arrows reached, Tab reaches the categories.
+TEST_F(ChooserWindows, TheKeysChooseAndEscapeCancels)
+{
+    dir.write("LibCode.txt", "+Forms\r\n++Dialog{DLG}!\r\n+Tools\r\n++Pick{PICK}!\r\n\r\n{DLG}\r\n");
+    {
+        frmResult f;
+        QWidget *focused = nullptr;
+        bool stillOpen = false;
+        whenShown(f, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f.window()));
+            focused = QApplication::focusWidget();
+            if (focused)
+                QTest::keyClick(focused, Qt::Key_Escape);
+            stillOpen = f.Visible();
+            if (stillOpen)
+                QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton); // ends the wait
+        });
+        EXPECT_FALSE(f.StartTemplate("Choose", "Start Wizard", nullptr));
+        EXPECT_FALSE(stillOpen);
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(f.lstTempl.widget()->isAncestorOf(focused) || focused == f.lstTempl.widget());
+        f.Unload();
+    }
+    frmResult f;
+    QString chosen;
+    bool tabReachesCategories = false;
+    whenShown(f, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.window()));
+        QWidget *items = QApplication::focusWidget();
+        if (!items || !f.lstTempl.widget()->isAncestorOf(items)) {
+            ADD_FAILURE() << "the focus is not in the wizards";
+            return QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton);
+        }
+        QTest::keyClick(items, Qt::Key_Tab, Qt::ShiftModifier);
+        tabReachesCategories = f.lstRun.widget()->isAncestorOf(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(items, Qt::Key_Down);
+        chosen = f.lstTempl.List(f.lstTempl.ListIndex());
+        QTest::keyClick(items, Qt::Key_Return);
+        if (f.Visible())
+            QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(f.StartTemplate("Choose", "Start Wizard", nullptr));
+    EXPECT_TRUE(tabReachesCategories);
+    EXPECT_TRUE(chosen.startsWith("Pick")) << chosen.toStdString();
     f.Unload();
 }
 
