@@ -54,6 +54,13 @@ QString phase(const RecordText &r, const Census &before)
                           : QStringLiteral("while it put its %1 back after a step failed").arg(files(total));
     if (r.ended)
         return QStringLiteral("as it removed what it had made beside its files, which the system refused");
+    // A run that settled it before may have taken files further: what holds now is told,
+    // not how far the save itself got.
+    if (!r.settlers.isEmpty() && total > 1)
+        return before.fresh == 0 ? QStringLiteral("while it replaced its files; when this run began, none of its %1 held their new text").arg(files(total))
+                                 : QStringLiteral("while it replaced its files; when this run began, %1 of its %2 held their new text")
+                                       .arg(before.fresh)
+                                       .arg(files(total));
     if (before.fresh == 0)
         return total == 1 ? QStringLiteral("while it replaced its file")
                           : QStringLiteral("before any of its %1 held their new text").arg(files(total));

@@ -177,6 +177,10 @@ TEST(RecordMessages, ASettlingThatWasCutOffIsSaidToHaveBeen)
                                        .arg(settling.pid)))
         << said[0].toStdString();
     EXPECT_TRUE(said[0].contains("It was finished: every file holds its new text")) << said[0].toStdString();
+    // How far the files were when this run began, not how far the save itself got.
+    EXPECT_TRUE(said[0].contains("the save was cut off while it replaced its files; when this run began, 1 of its 2 files held "
+                                 "their new text."))
+        << said[0].toStdString();
     EXPECT_EQ(folderContents(dir.file("proj")),
               (QMap<QString, QByteArray>{{"P.vbp", "Type=Exe\nmodMain.bas\nmodFiles.bas\n"},
                                          {"modFiles.bas", "' files, new\r\n"},
