@@ -170,6 +170,7 @@ struct FileBatch::Impl {
     SaveRecord record;
     FileLocks locks;
     bool recordPlaced = false; // a caller named where the record lies
+    QStringList anchors;       // the files a caller named it for, as given and with links resolved
     QString unrecorded;        // why a lone write keeps no record
     std::vector<BatchEntry> entries;
     std::vector<FileStamp> stamps; // of the new bytes as written
@@ -179,6 +180,8 @@ struct FileBatch::Impl {
     std::deque<std::unique_ptr<OnItsWay>> onTheirWay; // last: gone before the files they flush
 
     explicit Impl(const FileWriteCalls &c) : calls(c), record(c) {}
+
+    bool isAnchor(const QString &target) const { return anchors.contains(target); }
 
     void append(const QByteArray &line, const QString &target)
     {
@@ -493,6 +496,9 @@ QStringList FileBatch::afterwards() const { return d->afterwards; }
 void FileBatch::recordBeside(const QString &file, const NamedFiles &named)
 {
     d->recordPlaced = true;
+    d->anchors << file;
+    if (const QString real = QFileInfo(file).canonicalFilePath(); !real.isEmpty())
+        d->anchors << real;
     // The project file is named as the save's, not as a file it cannot write.
     if (const QString problem = stateFolderProblem(true); !problem.isEmpty())
         raiseError(75, errorText(75) + QStringLiteral(": a save of \"%1\" keeps a record of its steps, and %2").arg(file, noRecord(problem)));
@@ -578,14 +584,19 @@ std::vector<FileStamp> FileBatch::commit()
         error = d->makeDurable(failed);
     if (error != 0)
         d->failWith(failed + QStringLiteral(" (") + systemReason(error) + u')');
-    // Renames first: a file changed in place is the slowest to put back.
+    // Renames first: a file changed in place is the slowest to put back. The files the
+    // record is kept for (a project's file, staged first so that the record names it before
+    // the files its new text names) take their new text last: until then they name only
+    // files that are there.
     for (const bool inPlace : {false, true}) {
-        for (BatchEntry &e : d->entries) {
-            if ((e.kind == EntryKind::InPlace) != inPlace)
-                continue;
-            const auto asideNamed = [this](const BatchEntry &a) { return d->asideNamed(a); };
-            if (const int failed = forward(e, d->calls, asideNamed, NewTextKnown::AsMade); failed != 0)
-                d->fail(QString(e.target), stepFailure(e, failed));
+        for (const bool anchor : {false, true}) {
+            for (BatchEntry &e : d->entries) {
+                if ((e.kind == EntryKind::InPlace) != inPlace || d->isAnchor(e.target) != anchor)
+                    continue;
+                const auto asideNamed = [this](const BatchEntry &a) { return d->asideNamed(a); };
+                if (const int failed = forward(e, d->calls, asideNamed, NewTextKnown::AsMade); failed != 0)
+                    d->fail(QString(e.target), stepFailure(e, failed));
+            }
         }
     }
     QString folder;

@@ -146,7 +146,16 @@ struct Settling {
 
     bool finish()
     {
-        for (BatchEntry &e : record.entries) {
+        // The files it was kept for last, as the save does.
+        std::vector<BatchEntry *> order;
+        for (const bool anchor : {false, true}) {
+            for (BatchEntry &e : record.entries) {
+                if (record.anchors.contains(e.target) == anchor)
+                    order.push_back(&e);
+            }
+        }
+        for (BatchEntry *each : order) {
+            BatchEntry &e = *each;
             if (holding(e) == Holding::Changed)
                 continue;
             if (const int error = forward(e, calls, [this](const BatchEntry &a) { return asideNamed(a); }); error != 0) {
