@@ -405,12 +405,15 @@ void requireHeldAsASaveLeavesIt(const QString &name, const Files &before, const 
 // save makes beside those, which may be gone.
 void requireDecoysKept(const Files &before, const Files &after, const QSet<QString> &written)
 {
+    // The file a save wrote whose side name this is; "" for none.
     auto besideWritten = [&](const QString &name) {
         const QByteArray side = QFile::encodeName(name);
-        return std::any_of(written.cbegin(), written.cend(), [&](const QString &target) {
+        for (const QString &target : written) {
             const QByteArray stem = QFile::encodeName(target);
-            return vb::isSideFileName(side, stem, "tmp") || vb::isSideFileName(side, stem, "old");
-        });
+            if (vb::isSideFileName(side, stem, "tmp") || vb::isSideFileName(side, stem, "old"))
+                return target;
+        }
+        return QString();
     };
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         fuzz::require(before.contains(it.key()) || written.contains(it.key()), "no file is made among the decoys");
@@ -418,8 +421,11 @@ void requireDecoysKept(const Files &before, const Files &after, const QSet<QStri
         const auto now = after.constFind(it.key());
         if (written.contains(it.key()))
             requireHeldAsASaveLeavesIt(it.key(), before, after);
-        else if (besideWritten(it.key()))
-            fuzz::require(now == after.cend() || *now == *it, "a decoy holds its bytes, inode and mode");
+        else if (const QString target = besideWritten(it.key()); !target.isEmpty())
+            // Gone, as it was, or the file's old text that a save swapped aside and kept.
+            fuzz::require(now == after.cend() || *now == *it
+                              || (before.contains(target) && now->bytes == before.value(target).bytes),
+                          "a decoy holds its bytes, inode and mode");
         else
             fuzz::require(now != after.cend() && *now == *it, "a decoy holds its bytes, inode and mode");
     }
@@ -488,22 +494,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Files before = filesIn(folder);
     const std::optional<QStringList> targets = records::targetsIfTaken(record, project);
     const bool taken = targets.has_value();
-    // The files among the decoys that a record taken writes: those its project names (as
-    // on disk or in a new text beside it), and those a lone write's record is kept for.
-    QSet<QString> written;
+    // A project may name files outside the sandbox, and a save of it writes them: a record
+    // of such a save is taken, and settling it is not the sandbox's affair.
     const QString decoysAt = decoys + u'/';
     for (const QString &target : targets.value_or(QStringList())) {
         const QString clean = QDir::cleanPath(target);
-        // A project may name files outside the sandbox, and a save of it writes them: a
-        // record of such a save is taken, and settling it is not the sandbox's affair.
         if (!clean.startsWith(folder + u'/') && !clean.startsWith(decoysAt))
             return 0;
-        if (clean.startsWith(decoysAt))
-            written.insert(clean.mid(decoysAt.size()));
     }
+    // The files among the decoys that a save may write, whatever the record says: those
+    // the project names (in its text on the disk, or in a text laid beside it under a name
+    // a save gives what it makes), and those a lone write's record is kept for.
+    QSet<QString> written;
+    QStringList texts{project};
     for (const Laid &laid : in.laid) {
         if (laid.kind == Laid::Kind::Lone && laid.name.startsWith("$D/"))
             written.insert(QFile::decodeName(laid.name.mid(3)));
+        if (laid.kind == Laid::Kind::File
+            && (vb::isSideFileName(laid.name, QFile::encodeName(kProject), "tmp")
+                || vb::isSideFileName(laid.name, QFile::encodeName(kProject), "old")))
+            texts << folder + u'/' + QFile::decodeName(laid.name);
+    }
+    for (const QString &text : texts) {
+        for (const QString &file : vbide::filesNamedBy(project, text)) {
+            if (const QString clean = QDir::cleanPath(file); clean.startsWith(decoysAt))
+                written.insert(clean.mid(decoysAt.size()));
+        }
     }
     records::settleAtStart(guardedCalls());
     records::settle(project, guardedCalls());
