@@ -53,7 +53,7 @@ QString phase(const RecordText &r, const Census &before)
         return total == 1 ? QStringLiteral("while it put its file back after a step failed")
                           : QStringLiteral("while it put its %1 back after a step failed").arg(files(total));
     if (r.ended)
-        return QStringLiteral("as it removed what it had made beside its files, which the system refused");
+        return QStringLiteral("without removing what it had made beside its files, which the system refused");
     // A run that settled it before may have taken files further: what holds now is told,
     // not how far the save itself got.
     if (!r.settlers.isEmpty() && total > 1)
@@ -72,7 +72,8 @@ QString phase(const RecordText &r, const Census &before)
 
 QString opening(const RecordText &r)
 {
-    QString text = QStringLiteral("A save was cut off (process %1) ").arg(r.pid);
+    // A save that ended but could not remove what it made is not said to be cut off.
+    QString text = (r.ended ? QStringLiteral("A save (process %1) ended ") : QStringLiteral("A save was cut off (process %1) ")).arg(r.pid);
     if (!r.settlers.isEmpty()) {
         QStringList pids;
         for (const qint64 pid : r.settlers)

@@ -97,7 +97,7 @@ TEST(SaveSteps, AnOldTextThatCannotBeRemovedIsSaidAndClearedByTheNextOpen)
 
     const QStringList said = finishCutOffSaves(m.anchor, namedLines);
     ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
-    EXPECT_TRUE(said[0].contains("as it removed what it had made beside its files")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("A save (process " + QString::number(::getpid()) + ") ended without removing what it had made beside its files")) << said[0].toStdString();
     EXPECT_TRUE(said[0].contains("every file holds its new text; 2 files it had made beside them were removed"))
         << said[0].toStdString();
     EXPECT_EQ(folderContents(m.dir.path()), m.saved);
