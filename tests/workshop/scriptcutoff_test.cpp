@@ -447,7 +447,7 @@ TEST(ScriptCutOff, AnOldTextTheSaveCouldNotRemoveIsSaidAndClearedByTheNextRun)
     SampleCopy sample;
     const ScriptRun run = sample.save(QStringLiteral("unlink:1:-5"));
     EXPECT_EQ(run.exit, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.startsWith("saved, but a file it made beside the files could not be removed: "" + sample.dir.file("Sample/")))
+    EXPECT_TRUE(run.err.startsWith("saved, but a file it made beside the files could not be removed: \"" + sample.dir.file("Sample/")))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.endsWith("(Input/output error); the next open of the project removes it\n")) << run.err.toStdString();
     const QMap<QString, QByteArray> left = sample.files();
