@@ -20,6 +20,10 @@ void withoutPlatformNotices(QtMsgType type, const QMessageLogContext &context, c
 {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
         return;
+    // Where no folder of the user's could stand in for it, Qt's own (one for the user,
+    // checked as ours is) serves: its notice is no message of the program's.
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
     const QString line = qFormatLogMessage(type, context, message);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);

@@ -4,7 +4,8 @@
 // - Qt warns at start-up when XDG_RUNTIME_DIR is unset (a bare session, a container, CI);
 //   one private folder of the user's beside the state folder ("runtime", mode 0700, checked
 //   as that folder is) stands in for it, the same for every run, so that a killed run
-//   leaves no folder behind. Where it cannot be had, none is set.
+//   leaves no folder behind. Where it cannot be had, none is set, and Qt's own (one for the
+//   user) serves without its notice.
 // - The offscreen platform (tests, screenshots, the headless tools) has no window system
 //   and says so each time a window asks for one ("This plugin does not support
 //   propagateSizeHints()" whenever a window's layout sets its minimum size; raise() and
