@@ -8,8 +8,8 @@
 // project first: "%%file NAME" followed by its bytes, "%%gone NAME" (taken away),
 // "%%link NAME TARGET" (a symbolic link), "%%hard NAME TARGET" (a second name of TARGET),
 // "%%dir NAME" (a folder), or "%%lone NAME" followed by the text of a lone write's record
-// for NAME. NAME is a name in the project's folder, or "$S/NAME" in the saves folder. In the
-// record, the files and the targets,
+// for NAME. NAME is a name in the project's folder, "$S/NAME" in the saves folder or
+// "$D/NAME" among the decoys. In the record, the files and the targets,
 //   $P  is the project's folder,  $D  a folder of decoys beside it in the sandbox,
 //   $O  a folder of decoys outside the sandbox,  $S  the saves folder,  $I(PATH)  the
 //   inode of PATH (0 for one outside those folders).
@@ -22,7 +22,9 @@
 //   the project's;
 // - afterwards every decoy holds its bytes, inode and mode, and every file of the
 //   project holds its bytes from before, or those of a file the save made beside it, and
-//   is a regular file with no other name (unless the input made it otherwise).
+//   is a regular file with no other name (unless the input made it otherwise), of its
+//   mode from before. A decoy that a record taken names as a file it writes (a project
+//   that names it, a lone write's record for it) is held to what a project's file is.
 #include "fuzzsupport.h"
 #include "recordseeds.h"
 
@@ -38,6 +40,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -151,6 +154,13 @@ void layDecoys(const QString &folder)
     writeFile(folder + QStringLiteral("/Decoy.bas.tmpab12"), "Attribute VB_Name = \"Decoy\"\r\n' planted\r\n", 0600);
     writeFile(folder + QStringLiteral("/Decoy.bas.oldcd34"), "planted too\r\n", 0600);
     writeFile(folder + QStringLiteral("/notes.txt"), "tolvan save record 1\npid 4242\n", 0600);
+    // A file open to others, with a private one under a side name beside it: a finish that
+    // put it in the file's place would change the file's mode.
+    writeFile(folder + QStringLiteral("/secret.txt"), "the user's secret\n", 0644);
+    writeFile(folder + QStringLiteral("/secret.txt.tmpab12"), "planted secret\n", 0600);
+    // A user's file under a name that fits a side name of another.
+    writeFile(folder + QStringLiteral("/report.doc"), "report\n", 0600);
+    writeFile(folder + QStringLiteral("/report.doc.old2"), "an older report\n", 0600);
 }
 
 // The decoys outside the sandbox: made once, looked at after every input.
@@ -278,7 +288,7 @@ std::optional<Laid::Kind> kindNamed(const QByteArray &word)
 
 bool plainName(const QByteArray &name)
 {
-    const QByteArray last = name.startsWith("$S/") ? name.mid(3) : name;
+    const QByteArray last = name.startsWith("$S/") || name.startsWith("$D/") ? name.mid(3) : name;
     return !last.isEmpty() && last != "." && last != ".." && !last.contains('/') && !last.contains('\0');
 }
 
@@ -323,8 +333,9 @@ Input split(const QByteArray &bytes)
 // Lays a name of the input's; lone records are laid once every name is.
 void lay(const Laid &laid, const QString &folder, const QString &decoys)
 {
-    const QString path = laid.name.startsWith("$S/") ? vb::stateFolder(false) + u'/' + QFile::decodeName(laid.name.mid(3))
-                                                      : folder + u'/' + QFile::decodeName(laid.name);
+    const QString path = laid.name.startsWith("$S/")   ? vb::stateFolder(false) + u'/' + QFile::decodeName(laid.name.mid(3))
+                         : laid.name.startsWith("$D/") ? decoys + u'/' + QFile::decodeName(laid.name.mid(3))
+                                                       : folder + u'/' + QFile::decodeName(laid.name);
     const QByteArray at = QFile::encodeName(path);
     const QByteArray target = withPlaces(laid.value, folder, decoys);
     switch (laid.kind) {
@@ -372,6 +383,52 @@ bool heldAsASaveLeavesIt(const QString &name, const Files &before, const Files &
             return true;
     }
     return false;
+}
+
+// A file held to what a save may leave (heldAsASaveLeavesIt): a regular file with no other
+// name stays one, and keeps its mode.
+void requireHeldAsASaveLeavesIt(const QString &name, const Files &before, const Files &after)
+{
+    fuzz::require(heldAsASaveLeavesIt(name, before, after), "a file a save writes holds its old text or one the save wrote");
+    const auto had = before.constFind(name);
+    const auto now = after.constFind(name);
+    if (now == after.cend())
+        return;
+    if (had == before.cend() || had->lone())
+        fuzz::require(now->lone(), "a file a save writes is a regular file with no other name");
+    if (had != before.cend() && had->lone())
+        fuzz::require((now->mode & 07777) == (had->mode & 07777), "a file a save writes keeps its mode");
+}
+
+// The decoys after the recovery: each as it was, but for the files records taken name
+// (`written`, by name in the decoys' folder), held as a project's are, and the files a
+// save makes beside those, which may be gone.
+void requireDecoysKept(const Files &before, const Files &after, const QSet<QString> &written)
+{
+    // The file a save wrote whose side name this is; "" for none.
+    auto besideWritten = [&](const QString &name) {
+        const QByteArray side = QFile::encodeName(name);
+        for (const QString &target : written) {
+            const QByteArray stem = QFile::encodeName(target);
+            if (vb::isSideFileName(side, stem, "tmp") || vb::isSideFileName(side, stem, "old"))
+                return target;
+        }
+        return QString();
+    };
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        fuzz::require(before.contains(it.key()) || written.contains(it.key()), "no file is made among the decoys");
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const auto now = after.constFind(it.key());
+        if (written.contains(it.key()))
+            requireHeldAsASaveLeavesIt(it.key(), before, after);
+        else if (const QString target = besideWritten(it.key()); !target.isEmpty())
+            // Gone, as it was, or the file's old text that a save swapped aside and kept.
+            fuzz::require(now == after.cend() || *now == *it
+                              || (before.contains(target) && now->bytes == before.value(target).bytes),
+                          "a decoy holds its bytes, inode and mode");
+        else
+            fuzz::require(now != after.cend() && *now == *it, "a decoy holds its bytes, inode and mode");
+    }
 }
 
 const QStringList &sampleFiles()
@@ -437,27 +494,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Files before = filesIn(folder);
     const std::optional<QStringList> targets = records::targetsIfTaken(record, project);
     const bool taken = targets.has_value();
-    // A record lies in the user's private state folder, where only the user's own saves
-    // write: one it takes may name as its anchors, or as files they name, files outside
-    // the project's folder, and a save of such a project writes them. Whether such a
-    // record is taken is what is checked; settling it is no longer the sandbox's affair.
-    if (taken && std::any_of(targets->cbegin(), targets->cend(), [&](const QString &target) {
-            return !QDir::cleanPath(target).startsWith(folder + u'/');
-        }))
-        return 0;
+    // A project may name files outside the sandbox, and a save of it writes them: a record
+    // of such a save is taken, and settling it is not the sandbox's affair.
+    const QString decoysAt = decoys + u'/';
+    for (const QString &target : targets.value_or(QStringList())) {
+        const QString clean = QDir::cleanPath(target);
+        if (!clean.startsWith(folder + u'/') && !clean.startsWith(decoysAt))
+            return 0;
+    }
+    // The files among the decoys that a save may write, whatever the record says: those
+    // the project names (in its text on the disk, or in a text laid beside it under a name
+    // a save gives what it makes), and those a lone write's record is kept for.
+    QSet<QString> written;
+    QStringList texts{project};
+    for (const Laid &laid : in.laid) {
+        if (laid.kind == Laid::Kind::Lone && laid.name.startsWith("$D/"))
+            written.insert(QFile::decodeName(laid.name.mid(3)));
+        if (laid.kind == Laid::Kind::File
+            && (vb::isSideFileName(laid.name, QFile::encodeName(kProject), "tmp")
+                || vb::isSideFileName(laid.name, QFile::encodeName(kProject), "old")))
+            texts << folder + u'/' + QFile::decodeName(laid.name);
+    }
+    for (const QString &text : texts) {
+        for (const QString &file : vbide::filesNamedBy(project, text)) {
+            if (const QString clean = QDir::cleanPath(file); clean.startsWith(decoysAt))
+                written.insert(clean.mid(decoysAt.size()));
+        }
+    }
     records::settleAtStart(guardedCalls());
     records::settle(project, guardedCalls());
     const Files after = filesIn(folder);
 
     fuzz::require(filesIn(outside().dir.path()) == outside().before, "no file outside the sandbox changes");
-    fuzz::require(filesIn(decoys) == decoysBefore, "no file outside the project changes");
-    for (const QString &name : sampleFiles()) {
-        fuzz::require(heldAsASaveLeavesIt(name, before, after), "a project's file holds its old text or one the save wrote");
-        const auto had = before.constFind(name);
-        const auto now = after.constFind(name);
-        if (now != after.cend() && (had == before.cend() || had->lone()))
-            fuzz::require(now->lone(), "a project's file is a regular file with no other name");
-    }
+    requireDecoysKept(decoysBefore, filesIn(decoys), written);
+    for (const QString &name : sampleFiles())
+        requireHeldAsASaveLeavesIt(name, before, after);
     // The record lies in the state folder: the project's files are all compared. A lone
     // write's record may be settled at the start.
     if (!taken && !lone)

@@ -121,11 +121,12 @@ int writeRecordSeeds(const QString &projectFolder, const QString &seedFolder)
     QDir().mkpath(seedFolder);
     // Two modules rewritten (one in Windows-1252 with ß), one new, the project file naming it.
     const QByteArray vbp = taking.sample.value(QStringLiteral("Sample.vbp"));
-    const QHash<QString, QByteArray> texts = {
+    // In the order a save stages them: the project file first.
+    const QList<std::pair<QString, QByteArray>> texts = {
+        {QStringLiteral("Sample.vbp"), vbp + "Module=modNew; modNew.bas\r\n"},
         {QStringLiteral("modMain.bas"), taking.sample.value(QStringLiteral("modMain.bas")) + "' Gr\xdf\x65 aus der Stra\xdf\x65\r\n"},
         {QStringLiteral("clsCustomer.cls"), "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsCustomer\"\r\n"},
         {QStringLiteral("modNew.bas"), "Attribute VB_Name = \"modNew\"\r\nOption Explicit\r\n"},
-        {QStringLiteral("Sample.vbp"), vbp + "Module=modNew; modNew.bas\r\n"},
     };
     for (const auto &[exchange, link] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
         for (auto it = taking.sample.cbegin(); it != taking.sample.cend(); ++it) {
@@ -137,8 +138,8 @@ int writeRecordSeeds(const QString &projectFolder, const QString &seedFolder)
         try {
             vb::FileBatch batch(takingCalls(exchange, link));
             batch.recordBeside(folder.filePath(QStringLiteral("Sample.vbp")), vbide::filesNamedBy);
-            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-                batch.stage(folder.filePath(it.key()), it.value());
+            for (const auto &[name, text] : texts)
+                batch.stage(folder.filePath(name), text);
             batch.commit();
         } catch (const vb::VbError &) {
         }

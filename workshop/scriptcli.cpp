@@ -566,14 +566,17 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, const Inter
                        .arg(changed));
         return ScriptCliFailed;
     }
+    QStringList afterwards; // what failed once every file was replaced
     try {
         std::vector<vbide::VBProject *> projects;
         for (int i = 1; i <= vbe.VBProjects().Count(); ++i)
             projects.push_back(vbe.VBProjects().Item(i));
-        if (vbide::saveProjects(projects, options).stopped) {
+        const vbide::SaveResult saved = vbide::saveProjects(projects, options);
+        if (saved.stopped) {
             write(err, QStringLiteral("the save was stopped by %1 before it replaced any file; nothing was saved\n").arg(stop()));
             return ScriptCliStopped;
         }
+        afterwards = saved.afterwards;
     } catch (const std::exception &error) {
         write(err, QStringLiteral("cannot save the project: %1\n").arg(QString::fromUtf8(error.what())));
         return ScriptCliFailed;
@@ -591,6 +594,10 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, const Inter
         write(err, QStringLiteral("saved; %1 came while the files were replaced and waited until every file "
                                   "held its new text\n")
                        .arg(stop()));
+    if (!afterwards.isEmpty()) {
+        write(err, QStringLiteral("saved, but %1\n").arg(afterwards.join(QStringLiteral("; "))));
+        return ScriptCliFailed;
+    }
     return ScriptCliRan;
 }
 

@@ -379,7 +379,13 @@ std::optional<vb::FileStamp> WizardLibrary::writeLibraryFile(const QString &text
         vb::FileBatch batch;
         const QByteArray mark = byteOrderMark ? QByteArray(ByteOrderMark) : QByteArray();
         batch.stage(vb::resolvePath(libraryPath()), mark + vb::encode1252(text));
-        return batch.commit().front();
+        const vb::FileStamp stamp = batch.commit().front();
+        try {
+            vb::sayAfterwards(batch, libraryPath());
+        } catch (const std::exception &error) {
+            vb::MsgBox(vb::errorDescription(error)); // written all the same
+        }
+        return stamp;
     } catch (const std::exception &error) {
         vb::MsgBox(vb::errorDescription(error));
         return std::nullopt;

@@ -171,6 +171,7 @@ struct FileBatch::Impl {
     SaveRecord record;
     FileLocks locks;
     bool recordPlaced = false; // a caller named where the record lies
+    QStringList anchors;       // the files a caller named it for, as given and with links resolved
     QString unrecorded;        // why a lone write keeps no record
     std::vector<BatchEntry> entries;
     std::vector<FileStamp> stamps; // of the new bytes as written
@@ -181,10 +182,12 @@ struct FileBatch::Impl {
 
     explicit Impl(const FileWriteCalls &c) : calls(c), record(c) {}
 
+    bool isAnchor(const QString &target) const { return anchors.contains(target); }
+
     void append(const QByteArray &line, const QString &target)
     {
         if (const int error = record.append(line); error != 0)
-            raiseWriteError(75, target, systemReason(error));
+            raiseWriteError(75, record.place().isEmpty() ? target : record.place(), systemReason(error));
     }
 
     // The new bytes in a file beside the target; the entry's kind becomes InPlace when that
@@ -355,39 +358,60 @@ struct FileBatch::Impl {
         return folders;
     }
 
-    void syncFolders() const
+    // Every folder's entries on the disk; the OS's error number, 0 when flushed, with the
+    // folder that failed in `failedAt`.
+    int syncFolders(QString *failedAt = nullptr) const
     {
-        for (const QString &folder : folders())
-            syncFolder(calls, folder);
+        int first = 0;
+        for (const QString &folder : folders()) {
+            if (const int error = syncFolder(calls, folder); error != 0 && first == 0) {
+                first = error;
+                if (failedAt)
+                    *failedAt = folder;
+            }
+        }
+        return first;
     }
 
-    // The record and every new file on the disk before the first original is replaced. A
-    // lone file that a swap replaces is never half done: its record only cleans up.
-    int makeDurable()
+    // The record and every new file's name on the disk before the first original is
+    // replaced, a lone write's too: a power loss after its swap leaves nothing beside the
+    // file that no record names. `failed`: what could not be flushed, in words.
+    int makeDurable(QString &failed)
     {
-        bool needed = recordPlaced || entries.size() > 1;
-        for (const BatchEntry &e : entries)
-            needed = needed || e.kind == EntryKind::InPlace;
-        if (!needed)
-            return 0;
-        if (const int error = record.sync(); error != 0)
+        QString at;
+        if (const int error = record.sync(&at); error != 0) {
+            failed = isRecordPlace(at) ? QStringLiteral("cannot write the save's record \"%1\"").arg(at)
+                                       : QStringLiteral("cannot flush the folder \"%1\" to the disk").arg(at);
             return error;
-        syncFolders();
+        }
+        if (const int error = syncFolders(&at); error != 0) {
+            failed = QStringLiteral("cannot flush the folder \"%1\" to the disk").arg(at);
+            return error;
+        }
         return 0;
     }
 
-    // Every original back, in the reverse order; what could not be put back.
+    // Every original back, in the reverse order; what could not be put back. A file
+    // another program changed meanwhile is left as it is, with the texts the batch had for it.
     QString rollBack(std::vector<Keep> &keep)
     {
         record.append(kUndoLine);
         QString problems;
         for (size_t i = entries.size(); i-- > 0;) {
             BatchEntry &e = entries[i];
-            if (holding(e) == Holding::Old)
+            const Holding now = holding(e);
+            if (now == Holding::Old)
                 continue;
+            if (now == Holding::Changed) {
+                keep[i] = Keep::Both;
+                problems += QStringLiteral("; \"%1\" holds what another program wrote there meanwhile and is left as it is").arg(e.target);
+                if (const QString fresh = newTextKeptAt(e); !fresh.isEmpty())
+                    problems += QStringLiteral(" (the text this save wrote for it is kept as \"%1\")").arg(fresh);
+                continue;
+            }
             if (const int error = backward(e, calls); error != 0) {
                 keep[i] = Keep::OldText;
-                problems += QStringLiteral("; the old \"%1\" could not be put back (%2)").arg(e.target, systemReason(error));
+                problems += QStringLiteral("; the old \"%1\" could not be put back (%2)").arg(e.target, stepFailure(e, error));
                 if (const QString kept = oldTextKeptAt(e); !kept.isEmpty())
                     problems += QStringLiteral(": it is kept as \"%1\"").arg(kept);
             }
@@ -395,33 +419,62 @@ struct FileBatch::Impl {
         written.clear();
         for (size_t i = 0; i < entries.size(); ++i) {
             const Holding now = holding(entries[i]);
-            untouched = untouched && now == Holding::Old;
+            // A file another program wrote holds nothing of this save's.
+            untouched = untouched && (now == Holding::Old || now == Holding::Changed);
             written.push_back(now == Holding::New ? std::optional<FileStamp>(stampAtTarget(entries[i], stamps[i])) : std::nullopt);
         }
         return problems;
     }
 
     // What the batch made beside its targets goes, then the record. The files of different
-    // entries go together: each entry's own files go in their order.
-    void end(const std::vector<Keep> &keep)
+    // entries go together: each entry's own files go in their order. A file whose removal
+    // the system refused is named in `afterwards`, and the record stays (saying the save
+    // ended) for the next settling to remove it.
+    void end(const std::vector<Keep> &keep, NewTextKnown known = NewTextKnown::AsMade)
     {
         onTheirWay.clear();
-        eachTogether(entries.size(), [&](size_t i) { clearAway(entries[i], calls, keep[i]); });
+        std::vector<QStringList> failed(entries.size());
+        eachTogether(entries.size(), [&](size_t i) { clearAway(entries[i], calls, keep[i], known, &failed[i]); });
+        QStringList left;
+        for (const QStringList &f : failed)
+            left += f;
         entries.clear();
-        record.remove();
+        if (left.isEmpty()) {
+            record.remove();
+        } else {
+            afterwards << QStringLiteral("%1 it made beside the files could not be removed: %2; %3 removes %4")
+                              .arg(left.size() == 1 ? QStringLiteral("a file") : QStringLiteral("%1 files").arg(left.size()),
+                                   left.join(QStringLiteral(", ")),
+                                   recordPlaced ? QStringLiteral("the next open of the project")
+                                                : QStringLiteral("the next start of Tolvan or tolvan-script"),
+                                   left.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+            if (record.append(kEndLine) == 0)
+                record.sync();
+            record.leave();
+        }
         locks.release();
     }
 
     [[noreturn]] void fail(const QString &target, const QString &reason, const QString &advice = {})
+    {
+        failWith(QStringLiteral("cannot write \"") + target + QStringLiteral("\" (") + reason + u')' + advice);
+    }
+
+    // `what`: the step that failed, in words.
+    [[noreturn]] void failWith(const QString &what)
     {
         onTheirWay.clear();
         std::vector<Keep> keep(entries.size(), Keep::Nothing);
         const QString problems = rollBack(keep);
         syncFolders();
         end(keep);
-        raiseError(75, errorText(75) + QStringLiteral(": cannot write \"") + target + QStringLiteral("\" (")
-                           + reason + u')' + problems + advice);
+        QString text = errorText(75) + QStringLiteral(": ") + what + problems;
+        for (const QString &after : afterwards)
+            text += QStringLiteral("; ") + after;
+        raiseError(75, text);
     }
+
+    QStringList afterwards; // what went wrong after every file was replaced
 };
 
 FileBatch::FileBatch(const FileWriteCalls &calls) : d(std::make_unique<Impl>(calls)) {}
@@ -439,11 +492,17 @@ std::vector<std::optional<FileStamp>> FileBatch::written() const { return d->wri
 
 bool FileBatch::untouched() const { return d->untouched; }
 
+QStringList FileBatch::afterwards() const { return d->afterwards; }
+
 void FileBatch::recordBeside(const QString &file, const NamedFiles &named)
 {
     d->recordPlaced = true;
+    d->anchors << file;
+    if (const QString real = QFileInfo(file).canonicalFilePath(); !real.isEmpty())
+        d->anchors << real;
+    // The project file is named as the save's, not as a file it cannot write.
     if (const QString problem = stateFolderProblem(true); !problem.isEmpty())
-        raiseWriteError(75, file, noRecord(problem));
+        raiseError(75, errorText(75) + QStringLiteral(": a save of \"%1\" keeps a record of its steps, and %2").arg(file, noRecord(problem)));
     const QString found = d->record.keepFor(file, [&](RecordFile &r) { return settleCutOffSave(r, named, d->calls); });
     if (!found.isEmpty())
         raiseError(75, QStringLiteral("%1: %2 Look at the files again before saving over them.").arg(file, found));
@@ -517,27 +576,46 @@ std::vector<FileStamp> FileBatch::commit()
     d->flushUnflushed();
     if (d->entries.empty())
         return {};
+    d->afterwards.clear();
+    QString failed;
     int error = d->record.append(kCommitLine);
-    if (error == 0)
-        error = d->makeDurable();
     if (error != 0)
-        d->fail(QString(d->entries.front().target), systemReason(error));
-    // Renames first: a file changed in place is the slowest to put back.
+        failed = QStringLiteral("cannot write the save's record \"%1\"").arg(d->record.place());
+    else
+        error = d->makeDurable(failed);
+    if (error != 0)
+        d->failWith(failed + QStringLiteral(" (") + systemReason(error) + u')');
+    // Renames first: a file changed in place is the slowest to put back. The files the
+    // record is kept for (a project's file, staged first so that the record names it before
+    // the files its new text names) take their new text last: until then they name only
+    // files that are there.
     for (const bool inPlace : {false, true}) {
-        for (BatchEntry &e : d->entries) {
-            if ((e.kind == EntryKind::InPlace) != inPlace)
-                continue;
-            const auto asideNamed = [this](const BatchEntry &a) { return d->asideNamed(a); };
-            if (const int failed = forward(e, d->calls, asideNamed, NewTextKnown::AsMade); failed != 0)
-                d->fail(QString(e.target), systemReason(failed), refusedChangeAdvice(failed));
+        for (const bool anchor : {false, true}) {
+            for (BatchEntry &e : d->entries) {
+                if ((e.kind == EntryKind::InPlace) != inPlace || d->isAnchor(e.target) != anchor)
+                    continue;
+                const auto asideNamed = [this](const BatchEntry &a) { return d->asideNamed(a); };
+                if (const int failed = forward(e, d->calls, asideNamed, NewTextKnown::AsMade); failed != 0)
+                    d->fail(QString(e.target), stepFailure(e, failed), refusedChangeAdvice(failed));
+            }
         }
     }
-    d->syncFolders();
+    QString folder;
+    if (const int unflushed = d->syncFolders(&folder); unflushed != 0)
+        d->afterwards << QStringLiteral("every file was replaced, but the disk did not confirm it: the folder \"%1\" could "
+                                        "not be flushed (%2)")
+                             .arg(folder, systemReason(unflushed));
     std::vector<FileStamp> stamps;
     for (size_t i = 0; i < d->entries.size(); ++i)
         stamps.push_back(stampAtTarget(d->entries[i], d->stamps[i]));
     d->end(std::vector<Keep>(d->entries.size(), Keep::Nothing));
     return stamps;
+}
+
+void sayAfterwards(const FileBatch &batch, const QString &path)
+{
+    if (const QStringList after = batch.afterwards(); !after.isEmpty())
+        raiseError(75, errorText(75) + QStringLiteral(": \"%1\" was written, but ").arg(path) + after.join(QStringLiteral("; ")));
 }
 
 namespace {
@@ -547,6 +625,7 @@ void writeTarget(const QString &resolved, const QByteArray &bytes, const FileWri
     FileBatch batch(calls);
     batch.stage(resolved, bytes);
     batch.commit();
+    sayAfterwards(batch, resolved);
 }
 
 } // namespace
@@ -573,6 +652,7 @@ void writeNameAtomic(const QString &path, const QByteArray &bytes)
     FileBatch batch;
     batch.stage(resolvePath(path), bytes, LinkAtName::Replaced);
     batch.commit();
+    sayAfterwards(batch, path);
 }
 
 } // namespace vb

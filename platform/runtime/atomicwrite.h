@@ -113,12 +113,21 @@ public:
     // After a failed commit: for each staged file, its stamp when it holds the new bytes
     // (an original could not be put back), else nothing.
     std::vector<std::optional<FileStamp>> written() const;
-    // After a failed commit: whether every file holds its old bytes.
+    // After a failed commit: whether no file holds what the batch wrote (each its old
+    // bytes, or what another program wrote there meanwhile).
     bool untouched() const;
+    // After a commit that replaced every file: what failed after that, in words (a folder
+    // the disk did not confirm, a file made beside one that could not be removed and
+    // that the next settling removes); empty when nothing did.
+    QStringList afterwards() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// After a commit of the file at path: raises 75 saying what failed once it was replaced
+// (FileBatch::afterwards), when anything did; it holds its new text all the same.
+void sayAfterwards(const FileBatch &batch, const QString &path);
 
 } // namespace vb

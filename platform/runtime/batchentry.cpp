@@ -149,13 +149,42 @@ int setAside(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &aside
     return EEXIST;
 }
 
+// Where the original lies now: at the target, or kept beside it; "" when nowhere.
+QString originalAt(const BatchEntry &e)
+{
+    return e.old != 0 && inodeAt(e.target) == e.old ? e.target : oldTextKeptAt(e);
+}
+
+// Why the new file may not take the original's place by its rights: a save gives it the
+// original's mode, owner and group (or writes the text in place), so a file with other
+// ones is none it made. "" when they match.
+QString rightsProblem(const BatchEntry &e)
+{
+    const QString original = originalAt(e);
+    struct stat was {};
+    struct stat now {};
+    if (original.isEmpty() || ::lstat(native(original).constData(), &was) != 0 || !S_ISREG(was.st_mode))
+        return QStringLiteral("its original is no longer a regular file");
+    if (::lstat(native(e.fresh).constData(), &now) != 0)
+        return QStringLiteral("the new text the save wrote for it is no longer beside it");
+    if ((now.st_mode & 07777) != (was.st_mode & 07777))
+        return QStringLiteral("the new file beside it, \"%1\", has mode %2, not the file's %3")
+            .arg(e.fresh)
+            .arg(now.st_mode & 07777, 4, 8, QChar(u'0'))
+            .arg(was.st_mode & 07777, 4, 8, QChar(u'0'));
+    if (now.st_uid != was.st_uid || now.st_gid != was.st_gid)
+        return QStringLiteral("the new file beside it, \"%1\", has another owner or group than the file").arg(e.fresh);
+    return {};
+}
+
 int forwardReplace(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed, NewTextKnown known)
 {
     for (int step = 0; step < 4; ++step) {
         const ino_t target = inodeAt(e.target);
         if (target == e.freshId)
             return 0;
-        if (known == NewTextKnown::AsMade ? !isMadeFile(e.fresh, e.freshId) : !newTextFits(e))
+        if (known == NewTextKnown::AsMade ? !isMadeFile(e.fresh, e.freshId)
+                                          : !newTextFits(e) || !rightsProblem(e).isEmpty())
             return ESTALE;
         const bool keptAside = inodeAt(e.aside) == e.old;
         if ((target == e.old || target == 0) && keptAside) {
@@ -370,7 +399,7 @@ QString newTextKeptAt(const BatchEntry &e)
     return inodeAt(e.fresh) == e.freshId && inodeAt(e.target) != e.freshId ? e.fresh : QString();
 }
 
-int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep)
+int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep, NewTextKnown known, QStringList *failed)
 {
     int removed = 0;
     const ino_t oldCopy = e.kind == EntryKind::InPlace ? e.asideId : e.old;
@@ -385,15 +414,76 @@ int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep)
         const bool isOld = there == oldCopy;
         if (keep == Keep::Both || (isOld && keep == Keep::OldText))
             continue;
-        // A file the batch made goes only while it holds what was written to it; the
-        // original set aside under a side name is the one file the record knows no sum of.
-        const bool made = there == e.freshId || e.kind == EntryKind::InPlace;
-        if (made && !holdsWhatWasWritten(path, there, there == e.freshId ? e.freshSum : e.asideSum))
+        // A file goes only while it holds the bytes the record knows: what the batch wrote,
+        // or the original's. Only the save that swapped the original aside itself knows it
+        // by its inode alone (a link it replaced has no sum).
+        const bool original = e.kind != EntryKind::InPlace && there == e.old;
+        const QByteArray &sum = there == e.freshId ? e.freshSum : original ? e.oldSum : e.asideSum;
+        if (!(original && known == NewTextKnown::AsMade) && !holdsWhatWasWritten(path, there, sum))
             continue;
         if (calls.unlink(native(path).constData()) == 0)
             ++removed;
+        else if (failed)
+            *failed << QStringLiteral("\"%1\" (%2)").arg(path, systemReason(errno));
     }
     return removed;
+}
+
+namespace {
+
+// Why the file beside the target that a step would take its text from is not the one the
+// batch left there; `what` names it ("the new file").
+QString sideProblem(const QString &what, const QString &gone, const QString &path, ino_t inode, const QByteArray &sum)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::lstat(native(path).constData(), &info) != 0)
+        return gone;
+    const QString named = QStringLiteral("%1 beside it, \"%2\",").arg(what, path);
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("%1 is a link now").arg(named);
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is a folder now").arg(named);
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("%1 is no regular file now").arg(named);
+    if (info.st_ino != inode)
+        return QStringLiteral("%1 is another file now").arg(named);
+    if (info.st_nlink != 1)
+        return QStringLiteral("%1 has another name now (a hard link)").arg(named);
+    if (info.st_uid != ::geteuid() && ::geteuid() != 0)
+        return QStringLiteral("%1 belongs to another user").arg(named);
+    if (!holdsWhatWasWritten(path, inode, sum))
+        return QStringLiteral("%1 holds other bytes than the save wrote").arg(named);
+    return {};
+}
+
+} // namespace
+
+QString stepFailure(const BatchEntry &e, int error)
+{
+    const Holding now = holding(e);
+    if (now == Holding::Changed)
+        return QStringLiteral("it was changed by another program since");
+    if (error == ESTALE || error == ENOENT) {
+        if (now != Holding::New) {
+            QString why = sideProblem(QStringLiteral("the new file"),
+                                     QStringLiteral("the new text the save wrote for it is no longer beside it"), e.fresh, e.freshId, e.freshSum);
+            if (why.isEmpty() && e.kind == EntryKind::Replace)
+                why = rightsProblem(e);
+            if (!why.isEmpty())
+                return why;
+        }
+        if (now != Holding::Old && e.kind != EntryKind::Create) {
+            const QString kept = e.kind == EntryKind::InPlace ? e.aside : oldTextKeptAt(e);
+            if (kept.isEmpty())
+                return QStringLiteral("its old text is no longer beside it");
+            const ino_t inode = e.kind == EntryKind::InPlace ? e.asideId : e.old;
+            const QByteArray &sum = e.kind == EntryKind::InPlace ? e.asideSum : e.oldSum;
+            if (const QString why = sideProblem(QStringLiteral("the copy of its old text"),
+                                                  QStringLiteral("its old text is no longer beside it"), kept, inode, sum); !why.isEmpty())
+                return why;
+        }
+    }
+    return systemReason(error);
 }
 
 int filesBeside(const BatchEntry &e)

@@ -6,6 +6,7 @@
 // touch a file that another program wrote since.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -66,6 +67,11 @@ int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideN
             NewTextKnown known = NewTextKnown::ByBytes);
 int backward(BatchEntry &e, const FileWriteCalls &calls);
 
+// Why a step on the entry failed with the error, as its files show it: the system's
+// error number may speak of a file the batch made beside the target (which then is
+// named, with what it now is).
+QString stepFailure(const BatchEntry &e, int error);
+
 // Where the target's old text lies beside it; "" when nowhere (or only at the target).
 QString oldTextKeptAt(const BatchEntry &e);
 // Where the target's new text lies beside it; "" when nowhere.
@@ -83,7 +89,12 @@ bool oldTextFits(const BatchEntry &e);
 
 enum class Keep { Nothing, OldText, Both };
 // Removes the files the batch made beside the target, except those to keep; how many.
-int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep);
+// Each goes only while it is a regular file of this user's with no other name, the inode
+// the record gives, holding the bytes whose sum it keeps (the save that swapped an
+// original aside knows it as it made it: AsMade). `failed` gets each one whose removal
+// the system refused, with why.
+int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep, NewTextKnown known = NewTextKnown::ByBytes,
+              QStringList *failed = nullptr);
 // How many files the batch made beside the target are there now.
 int filesBeside(const BatchEntry &e);
 

@@ -77,6 +77,8 @@ bool takeLine(RecordText &record, const QList<QByteArray> &f)
         return record.committed = true;
     if (f.size() == 1 && f[0] == "undo")
         return record.undoing = true;
+    if (f.size() == 1 && f[0] == "end")
+        return record.ended = true;
     if (f.size() == 2 && f[0] == "pid")
         return (record.pid = f[1].toLongLong()) > 0;
     if (f.size() == 2 && f[0] == "settle") {
@@ -186,13 +188,17 @@ QString checked(const RecordText &record, const QString &place, const NamedFiles
         return QStringLiteral("it does not lie where a save of the files it names keeps its record");
     if (!std::all_of(record.entries.begin(), record.entries.end(), sideFilesFit))
         return QStringLiteral("it names a file that no save makes beside the file it writes");
-    // Before its commit line a save has changed no target, and its settling changes none:
-    // it only clears away what it made beside them (a new file a project names only in its
-    // new text may come before that text).
+    // Every record alike, committed or not: its settling removes what it names beside its
+    // targets, so a target no save of its anchors writes is refused before any step. A save
+    // writes its project file first, so a file a project names only in its new text comes
+    // after that text.
     const QSet<QString> targets = possibleTargets(record, named);
     for (const BatchEntry &e : record.entries) {
-        if (record.committed && !targets.contains(placeOf(e.target)))
-            return QStringLiteral("it names \"%1\", which its project does not name").arg(e.target);
+        if (targets.contains(placeOf(e.target)))
+            continue;
+        if (record.anchors.size() == 1 && targets.size() == 1)
+            return QStringLiteral("it names \"%1\", but was kept for \"%2\" alone").arg(e.target, record.anchors.first());
+        return QStringLiteral("it names \"%1\", which its project does not name").arg(e.target);
     }
     if (size > recordBound(std::max<qsizetype>(targets.size(), qsizetype(record.entries.size()))))
         return QStringLiteral("it is larger (%1 bytes) than a save of these files writes").arg(size);
@@ -227,9 +233,11 @@ QString malformed(RecordText &record)
     return {};
 }
 
+// A record is made 0600 with one name; any other mode, or a second name (a link from
+// elsewhere), is no record a save of this user's made.
 bool ourOwn(const struct stat &info)
 {
-    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0600 && info.st_nlink == 1;
 }
 
 // Why a record's file is not one this user's save made; "" when it is.
@@ -243,6 +251,10 @@ QString notOurs(const struct stat &info)
         return QStringLiteral("it belongs to another user");
     if ((info.st_mode & 077) != 0)
         return QStringLiteral("it is open to other users (mode %1)").arg(info.st_mode & 0777, 4, 8, QChar(u'0'));
+    if ((info.st_mode & 07777) != 0600)
+        return QStringLiteral("its mode is %1, not the 0600 a save gives its record").arg(info.st_mode & 07777, 4, 8, QChar(u'0'));
+    if (info.st_nlink != 1)
+        return QStringLiteral("it has another name too (%1 hard links)").arg(qulonglong(info.st_nlink));
     return {};
 }
 
@@ -348,8 +360,12 @@ std::optional<RecordText> parseRecord(const QByteArray &text, const QString &pla
         return refused(QStringLiteral("it is not a save record this version writes"));
     RecordText record;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (!takeLine(record, lines[i].split(' ')))
-            return refused(QStringLiteral("its line %1 is not one a save record has").arg(i + 1));
+        if (takeLine(record, lines[i].split(' ')))
+            continue;
+        if (record.settlers.size() > kMaxRecordAnchors)
+            return refused(QStringLiteral("it names more runs that began to settle it than there can have been (%1)")
+                               .arg(record.settlers.size()));
+        return refused(QStringLiteral("its line %1 is not one a save record has").arg(i + 1));
     }
     // Cut off before it named its anchor: nothing to act on.
     if (record.anchors.isEmpty() && record.entries.empty() && !record.committed && !record.undoing)
@@ -493,6 +509,10 @@ RecordFile::Opened RecordFile::openForSave(const QString &path, std::unique_ptr<
         }
         file.reset(new RecordFile(path, fd));
         struct stat held {};
+        // One just made has the mode the umask left it: a record is 0600.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_size == 0 && held.st_uid == ::geteuid()
+            && held.st_nlink == 1 && (held.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) == 0)
+            ::fstat(fd, &held);
         if (::fstat(fd, &held) != 0 || !ourOwn(held)) {
             if (why)
                 *why = notOurs(held);
@@ -586,13 +606,21 @@ QString SaveRecord::keepFor(const QString &anchor, const Settle &settle)
     if (opened == RecordFile::Opened::Done) {
         if (m_text.isEmpty())
             m_text = recordHeader();
-        if ((error = file->clear(m_calls)) == 0 && (error = file->append(m_calls, m_text)) == 0) {
-            m_copies.push_back(std::move(file));
-            if ((error = append(anchorLine(anchor))) == 0)
-                return found;
-        } else {
-            file->remove(m_calls);
+        // The header and the anchor in one write: a kill leaves a record that names its
+        // anchor, or one that has not begun.
+        const QByteArray line = anchorLine(anchor);
+        if ((error = file->clear(m_calls)) == 0 && (error = file->append(m_calls, m_text + line)) == 0) {
+            for (const auto &copy : m_copies) {
+                if ((error = copy->append(m_calls, line)) != 0)
+                    break;
+            }
         }
+        if (error == 0) {
+            m_text += line;
+            m_copies.push_back(std::move(file));
+            return found;
+        }
+        file->remove(m_calls);
     }
     raiseWriteError(75, anchor, systemReason(error ? error : EACCES));
 }
@@ -607,14 +635,28 @@ int SaveRecord::append(const QByteArray &line)
     return 0;
 }
 
-int SaveRecord::sync()
+int SaveRecord::sync(QString *failedAt)
 {
     for (const auto &copy : m_copies) {
-        if (m_calls.fsync(copy->fd()) != 0)
-            return errno;
-        syncFolder(m_calls, QFileInfo(copy->path()).absolutePath());
+        int error = m_calls.fsync(copy->fd()) == 0 ? 0 : errno;
+        QString at = copy->path();
+        if (error == 0) {
+            at = QFileInfo(copy->path()).absolutePath();
+            error = syncFolder(m_calls, at);
+        }
+        if (error != 0) {
+            if (failedAt)
+                *failedAt = at;
+            return error;
+        }
     }
     return 0;
+}
+
+void SaveRecord::leave()
+{
+    m_copies.clear();
+    m_text.clear();
 }
 
 void SaveRecord::remove()
@@ -625,13 +667,14 @@ void SaveRecord::remove()
     m_text.clear();
 }
 
-void syncFolder(const FileWriteCalls &calls, const QString &folder)
+int syncFolder(const FileWriteCalls &calls, const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        calls.fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return 0; // a folder this user may not read (only write) cannot be flushed by itself
+    const int error = calls.fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 } // namespace vb

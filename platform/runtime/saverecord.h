@@ -30,6 +30,7 @@ struct RecordText {
     std::vector<BatchEntry> entries;
     bool committed = false; // every new file was written and flushed; the replacing began
     bool undoing = false;   // a step failed and the originals were being put back
+    bool ended = false;     // the save ended, but files it made beside its targets could not be removed
     QList<qint64> settlers; // the processes that began to settle it after it was cut off
 };
 
@@ -44,6 +45,8 @@ QByteArray asideLine(size_t index, const BatchEntry &e);
 QByteArray settleLine();
 inline constexpr char kCommitLine[] = "commit\n";
 inline constexpr char kUndoLine[] = "undo\n";
+// The save ended, and the record stays for what it could not remove beside its files.
+inline constexpr char kEndLine[] = "end\n";
 // Whether the text is a record's first line, or the beginning of one: what a save cut off
 // as it began its record left.
 bool beginsLikeARecord(const QByteArray &text);
@@ -130,9 +133,14 @@ public:
     bool isOpen() const { return !m_copies.empty(); }
     // Each line in every copy; the OS's error number, 0 when written.
     int append(const QByteArray &line);
-    // Every copy and its folder on the disk.
-    int sync();
+    // Every copy and its folder on the disk; the OS's error number, 0 when flushed, with
+    // the record or folder that failed in `failedAt`.
+    int sync(QString *failedAt = nullptr);
     void remove();
+    // Closes the copies and leaves them in place: the next settling finds them.
+    void leave();
+    // Where its first copy lies; "" when it has none.
+    QString place() const { return m_copies.empty() ? QString() : m_copies.front()->path(); }
 
 private:
     FileWriteCalls m_calls;
@@ -140,7 +148,8 @@ private:
     std::vector<std::unique_ptr<RecordFile>> m_copies;
 };
 
-// Flushes a folder's entries to the disk (a new or renamed name in it).
-void syncFolder(const FileWriteCalls &calls, const QString &folder);
+// Flushes a folder's entries to the disk (a new or renamed name in it); the OS's error
+// number, 0 when flushed.
+int syncFolder(const FileWriteCalls &calls, const QString &folder);
 
 } // namespace vb

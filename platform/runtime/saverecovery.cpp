@@ -52,6 +52,18 @@ QString phase(const RecordText &r, const Census &before)
     if (r.undoing)
         return total == 1 ? QStringLiteral("while it put its file back after a step failed")
                           : QStringLiteral("while it put its %1 back after a step failed").arg(files(total));
+    if (r.ended)
+        return QStringLiteral("without removing what it had made beside its files, which the system refused");
+    // A run that settled it before may have taken files further: what holds now is told,
+    // not how far the save itself got.
+    if (!r.settlers.isEmpty() && total > 1)
+        return before.fresh == 0 ? QStringLiteral("while it replaced its files; when this run began, none of its %1 held their new text").arg(files(total))
+                                 : QStringLiteral("while it replaced its files; when this run began, %1 of its %2 held their new text")
+                                       .arg(before.fresh)
+                                       .arg(files(total));
+    if (before.fresh == 0)
+        return total == 1 ? QStringLiteral("while it replaced its file")
+                          : QStringLiteral("before any of its %1 held their new text").arg(files(total));
     if (total == 1)
         return before.fresh == 1 ? QStringLiteral("after its file held its new text")
                                  : QStringLiteral("while it replaced its file");
@@ -60,7 +72,8 @@ QString phase(const RecordText &r, const Census &before)
 
 QString opening(const RecordText &r)
 {
-    QString text = QStringLiteral("A save was cut off (process %1) ").arg(r.pid);
+    // A save that ended but could not remove what it made is not said to be cut off.
+    QString text = (r.ended ? QStringLiteral("A save (process %1) ended ") : QStringLiteral("A save was cut off (process %1) ")).arg(r.pid);
     if (!r.settlers.isEmpty()) {
         QStringList pids;
         for (const qint64 pid : r.settlers)
@@ -81,7 +94,16 @@ QString outcome(const Census &after, int total)
         return QStringLiteral("every file holds its new text");
     if (after.old == total)
         return QStringLiteral("every file holds its old text");
-    return QStringLiteral("%1 hold their new text, %2 their old").arg(after.fresh).arg(after.old);
+    // What is nothing is left out.
+    QStringList parts;
+    if (after.fresh > 0)
+        parts << QStringLiteral("%1 %2 new text").arg(files(after.fresh), after.fresh == 1 ? "holds its" : "hold their");
+    if (after.old > 0)
+        parts << QStringLiteral("%1 %2 old text").arg(files(after.old), after.old == 1 ? "holds its" : "hold their");
+    const int other = total - after.fresh - after.old;
+    if (other > 0)
+        parts << QStringLiteral("%1 %2 neither").arg(files(other), other == 1 ? "holds" : "hold");
+    return parts.join(QStringLiteral(", "));
 }
 
 // The other copies of the record (a save of several projects keeps one for each), each
@@ -107,21 +129,6 @@ bool holdCopies(const RecordText &r, const QString &held, const QByteArray &text
     return true;
 }
 
-// Why a step on the file failed, as its files show it: an error number of the system
-// may speak of a file the save made beside it.
-QString stepReason(const BatchEntry &e, int error)
-{
-    if (holding(e) == Holding::Changed)
-        return QStringLiteral("it was changed by another program since");
-    if (error == ESTALE || error == ENOENT) {
-        if (e.kind != EntryKind::InPlace && newTextKeptAt(e).isEmpty() && holding(e) != Holding::New)
-            return QStringLiteral("the new text the save wrote for it is no longer beside it");
-        if (oldTextKeptAt(e).isEmpty() && holding(e) != Holding::Old)
-            return QStringLiteral("its old text is no longer beside it");
-    }
-    return systemReason(error);
-}
-
 struct Settling {
     RecordText &record;
     RecordFile &file;
@@ -140,11 +147,20 @@ struct Settling {
 
     bool finish()
     {
-        for (BatchEntry &e : record.entries) {
+        // The files it was kept for last, as the save does.
+        std::vector<BatchEntry *> order;
+        for (const bool anchor : {false, true}) {
+            for (BatchEntry &e : record.entries) {
+                if (record.anchors.contains(e.target) == anchor)
+                    order.push_back(&e);
+            }
+        }
+        for (BatchEntry *each : order) {
+            BatchEntry &e = *each;
             if (holding(e) == Holding::Changed)
                 continue;
             if (const int error = forward(e, calls, [this](const BatchEntry &a) { return asideNamed(a); }); error != 0) {
-                failed = QStringLiteral("%1: %2").arg(quoted(e.target), stepReason(e, error));
+                failed = QStringLiteral("%1: %2").arg(quoted(e.target), stepFailure(e, error));
                 file.append(calls, kUndoLine);
                 return false;
             }
@@ -162,7 +178,7 @@ struct Settling {
                 keep[i] = Keep::OldText;
                 const QString kept = oldTextKeptAt(e);
                 problems << QStringLiteral("%1 could not be put back (%2)%3")
-                                .arg(quoted(e.target), stepReason(e, error),
+                                .arg(quoted(e.target), stepFailure(e, error),
                                      kept.isEmpty() ? QString() : QStringLiteral(": its old text is kept as ") + quoted(kept));
             }
         }
@@ -207,12 +223,20 @@ QString nothingWritten(const RecordText &r)
     return opening(r) + QStringLiteral("before it wrote any file");
 }
 
+// What is said of a record of its header only: a save cut off before it named a file.
+QString nothingNamed(const RecordText &r, const QString &path)
+{
+    return opening(r) + QStringLiteral("before it named any file (record %1)").arg(quoted(path));
+}
+
 QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
 {
     const SignalHold hold;
     const Census before = census(r.entries);
+    if (r.anchors.isEmpty())
+        return nothingNamed(r, file.path()) + QStringLiteral("; no file was touched, and the record was removed.");
     if (!r.committed && before.beside == 0)
-        return r.anchors.isEmpty() ? QString() : nothingWritten(r) + QStringLiteral(". Nothing of it is left; every file holds its old text.");
+        return nothingWritten(r) + QStringLiteral(". Nothing of it is left; every file holds its old text.");
     // From here on files change: a kill before the record goes leaves this said.
     if (file.append(calls, settleLine()) == 0)
         calls.fsync(file.fd());
@@ -250,12 +274,15 @@ QString whoSettles(Settler by, const QString &verb)
 QString described(const RecordText &r, const QString &path, Settler by)
 {
     const Census now = census(r.entries);
+    if (r.anchors.isEmpty())
+        return nothingNamed(r, path) + QStringLiteral(". ") + whoSettles(by, QStringLiteral("removes"));
     if (!r.committed && now.beside == 0)
-        return r.anchors.isEmpty() ? QString()
-                                   : nothingWritten(r) + QStringLiteral(" (record %1); every file holds its old text. %2")
-                                                             .arg(quoted(path), whoSettles(by, QStringLiteral("clears")));
-    QString text = opening(r) + phase(r, now) + QStringLiteral("; %1 it made %2 beside them (record %3)")
-                                                      .arg(files(now.beside), now.beside == 1 ? "lies" : "lie", quoted(path));
+        return nothingWritten(r) + QStringLiteral(" (record %1); every file holds its old text. %2")
+                                       .arg(quoted(path), whoSettles(by, QStringLiteral("clears")));
+    QString text = opening(r) + phase(r, now);
+    if (now.beside > 0)
+        text += QStringLiteral("; %1 it made %2 beside them").arg(files(now.beside), now.beside == 1 ? "lies" : "lie");
+    text += QStringLiteral(" (record %1)").arg(quoted(path));
     if (now.changed > 0)
         text += QStringLiteral("; %1 changed by another program since").arg(files(now.changed));
     return text + QStringLiteral(". ") + whoSettles(by, r.committed ? QStringLiteral("finishes") : QStringLiteral("clears"));

@@ -182,6 +182,7 @@ QString saveGroupFile(VBProjects &projects)
         written.dropped.push_back(false);
     }
     group = std::move(written);
+    vb::sayAfterwards(batch, path);
     return path;
 }
 

@@ -140,6 +140,9 @@ struct SaveResult {
     bool cancelled = false; // overwriteChanged said no: nothing was written
     bool stopped = false;   // stopRequested said yes: nothing was written
     QStringList written;    // the component and project files written, in order, each once
+    // What failed after every file was replaced (FileBatch::afterwards): the files hold
+    // their new text, but the disk did not confirm it or something made beside them is left.
+    QStringList afterwards;
 };
 // Saves changed files of the projects as one: every file to write (component files, the
 // binary companions with records to add, project files) is checked and written beside its

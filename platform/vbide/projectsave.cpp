@@ -507,11 +507,14 @@ void stageProject(ProjectSave &plan, Staging &staging, SessionUndo &undo)
             c.fileName = s.file;
             project.markComponentLineChanged(&c);
         }
-        stageComponent(s, staging);
     }
+    // The project file first: the record of a save cut off later names no file that the
+    // project's text on the disk (or its new text beside it) does not.
     if (plan.projectFile)
         staging.stage(project.FileName(), plan.identity, readableText(project.FileName(), projectFileBytes(project)),
                       &project.fileStamp, project.Name());
+    for (ComponentSave &s : plan.components)
+        stageComponent(s, staging);
 }
 
 // The identities that more than one file of the save has.
@@ -693,6 +696,7 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
         return result;
     }
     commit(*staging, undo);
+    result.afterwards = staging->batch.afterwards();
     QSet<QString> named; // each file once, however many components name it
     QSet<const VBComponent *> written;
     for (const ProjectSave &plan : plans) {
@@ -751,6 +755,8 @@ void VBComponent::SaveAs(const QString &newFileName)
     setDirty(false);
     if (p)
         p->markComponentLineChanged(this);
+    if (const QStringList after = staging.batch.afterwards(); !after.isEmpty())
+        vb::raiseError(75, QStringLiteral("Saved, but %1").arg(after.join(QStringLiteral("; "))));
 }
 
 } // namespace vbide

@@ -1,7 +1,8 @@
 // Preloaded (LD_PRELOAD) into a program under test: the Nth call of one system call sends
 // the process a signal first, as a kill or a Ctrl+C at that moment would.
 //   TOLVAN_FAULT=CALL:N:SIGNAL   CALL one of renameat2, rename, write, fsync, ftruncate,
-//                                unlink, linkat; SIGNAL a number (9 kills)
+//                                unlink, linkat; SIGNAL a number (9 kills), or -ERRNO: the
+//                                call fails with that error instead (-5: EIO)
 //   TOLVAN_FAULT_PATH=TEXT       only calls on a path (or a file) whose name holds TEXT count
 //   TOLVAN_CREATED_MODES=FILE    each file made (open with O_CREAT or O_TMPFILE) on such a
 //                                path adds a line "MODE PATH" (octal) to FILE
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstdarg>
 #include <cstring>
+#include <cerrno>
 #include <fcntl.h>
 #include <dlfcn.h>
 #include <sys/types.h>
@@ -48,10 +50,15 @@ int fileNamed(int fd)
     return named(path);
 }
 
-void counted(const char *call, int matches)
+// The error the call fails with, 0 when it is made.
+int counted(const char *call, int matches)
 {
-    if (matches && g_at > 0 && strcmp(call, g_call) == 0 && ++g_seen == g_at)
-        kill(getpid(), g_signal);
+    if (!matches || g_at <= 0 || strcmp(call, g_call) != 0 || ++g_seen != g_at)
+        return 0;
+    if (g_signal < 0)
+        return -g_signal;
+    kill(getpid(), g_signal);
+    return 0;
 }
 
 // The mode a file is made with, before the umask, as the program asked for it.
@@ -92,50 +99,70 @@ extern "C" {
 int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
 {
     static const auto real = realCall<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
-    counted("renameat2", named(to));
+    if (const int error = counted("renameat2", named(to))) {
+        errno = error;
+        return -1;
+    }
     return real(fromDir, from, toDir, to, flags);
 }
 
 int rename(const char *from, const char *to)
 {
     static const auto real = realCall<int (*)(const char *, const char *)>("rename");
-    counted("rename", named(to));
+    if (const int error = counted("rename", named(to))) {
+        errno = error;
+        return -1;
+    }
     return real(from, to);
 }
 
 ssize_t write(int fd, const void *data, size_t size)
 {
     static const auto real = realCall<ssize_t (*)(int, const void *, size_t)>("write");
-    if (fd > 2)
-        counted("write", fileNamed(fd));
+    if (const int error = fd > 2 ? counted("write", fileNamed(fd)) : 0) {
+        errno = error;
+        return -1;
+    }
     return real(fd, data, size);
 }
 
 int fsync(int fd)
 {
     static const auto real = realCall<int (*)(int)>("fsync");
-    counted("fsync", fileNamed(fd));
+    if (const int error = counted("fsync", fileNamed(fd))) {
+        errno = error;
+        return -1;
+    }
     return real(fd);
 }
 
 int ftruncate(int fd, off_t size)
 {
     static const auto real = realCall<int (*)(int, off_t)>("ftruncate");
-    counted("ftruncate", fileNamed(fd));
+    if (const int error = counted("ftruncate", fileNamed(fd))) {
+        errno = error;
+        return -1;
+    }
     return real(fd, size);
 }
 
 int unlink(const char *path)
 {
     static const auto real = realCall<int (*)(const char *)>("unlink");
-    counted("unlink", named(path));
+    if (const int error = counted("unlink", named(path))) {
+        errno = error;
+        return -1;
+    }
     return real(path);
 }
 
 int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
 {
     static const auto real = realCall<int (*)(int, const char *, int, const char *, int)>("linkat");
-    counted("linkat", named(to));
+    if (const int error = counted("linkat", named(to))) {
+        errno = error;
+        return -1;
+    }
     return real(fromDir, from, toDir, to, flags);
 }
 

@@ -14,13 +14,14 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Records of saves, copies of settings and the runtime folder go to a state folder of
+    // the process's own.
+    QTemporaryDir stateDir;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir.path()));
     vb::GuiStartup startup;
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    // Records of saves and copies of settings go to a state folder of the process's own.
-    QTemporaryDir stateDir;
-    qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir.path()));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
     QApplication::setOrganizationName(QStringLiteral("TolvanTests"));

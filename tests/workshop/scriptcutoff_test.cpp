@@ -436,6 +436,35 @@ TEST(ScriptCutOff, TheNextRunSettlesASaveAKillCutOffAndSaysSoOnce)
     }
 }
 
+// The removal of an original's old text fails (EIO) once every file is replaced: the run
+// says the project was saved and what it could not remove, and exits 1; the next run
+// removes it and says so once.
+TEST(ScriptCutOff, AnOldTextTheSaveCouldNotRemoveIsSaidAndClearedByTheNextRun)
+{
+    SampleCopy whole;
+    ASSERT_EQ(whole.save({}).exit, 0);
+    const QMap<QString, QByteArray> saved = whole.files();
+    SampleCopy sample;
+    const ScriptRun run = sample.save(QStringLiteral("unlink:1:-5"));
+    EXPECT_EQ(run.exit, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("saved, but a file it made beside the files could not be removed: \"" + sample.dir.file("Sample/")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith("(Input/output error); the next open of the project removes it\n")) << run.err.toStdString();
+    const QMap<QString, QByteArray> left = sample.files();
+    EXPECT_EQ(left.size(), saved.size() + 1) << "the old text lies beside its file";
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        EXPECT_EQ(left.value(it.key()), it.value()) << it.key().toStdString();
+
+    const ScriptRun next = runScript({"--project", sample.vbp, "--home", AddIn, sample.wizard}, {}, {});
+    EXPECT_EQ(next.exit, 0) << next.err.toStdString();
+    EXPECT_TRUE(next.err.contains("It was finished: every file holds its new text; 1 file it had made beside them was removed."))
+        << next.err.toStdString();
+    EXPECT_EQ(next.err.count('\n'), 1) << next.err.toStdString();
+    EXPECT_EQ(sample.files(), saved);
+    const ScriptRun again = runScript({"--project", sample.vbp, "--home", AddIn, sample.wizard}, {}, {});
+    EXPECT_EQ(again.err, QString()) << "said once";
+}
+
 // A record cut short to its commit line, no anchor named, in the user's state folder:
 // tolvan-script starts, names it once, sets it aside and runs the wizard.
 TEST(ScriptCutOff, ARecordWithNoAnchorIsNamedOnceAndTheRunGoesOn)

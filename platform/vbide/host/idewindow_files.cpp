@@ -294,6 +294,13 @@ bool IdeWindow::Impl::saveAsked(const std::vector<VBProject *> &projects, bool w
     markEditorsSaved();
     if (group && !saveGroupAsked(written))
         return false;
+    if (!saved.afterwards.isEmpty()) {
+        const QString text = QStringLiteral("Saved %1, but %2.")
+                                 .arg(written.join(QLatin1String(", ")), saved.afterwards.join(QLatin1String("; ")));
+        status(text);
+        vb::MsgBox(text, vb::vbExclamation);
+        return true;
+    }
     status(written.isEmpty() ? QStringLiteral("Nothing to save: no file has changed since it was saved.")
                              : QStringLiteral("Saved %1.").arg(written.join(QLatin1String(", "))));
     return true;

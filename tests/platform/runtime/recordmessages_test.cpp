@@ -3,6 +3,7 @@
 // aside as any other thing that is no record; a lone write is told without a project; a
 // settling that was itself cut off is said to have been.
 #include <runtime/atomicwrite.h>
+#include <runtime/guistartup.h>
 #include <runtime/saverecord.h>
 #include <runtime/saverecovery.h>
 
@@ -56,6 +57,32 @@ TEST(RecordMessages, AStateFolderThatCannotBeMadeOrIsALinkIsToldSo)
         const QString problem = stateFolderProblem(true);
         EXPECT_EQ(problem, '"' + dir.file("state/Tolvan/saves") + "\" is a link");
     }
+}
+
+// The folder that stands in for XDG_RUNTIME_DIR is one of the user's beside the state
+// folder, the same for every run (a killed run leaves nothing in the system's temporary
+// folder); one open to others is not used.
+TEST(RecordMessages, TheRuntimeFolderIsOneOfTheUsersBesideTheStateFolder)
+{
+    testsupport::TempDir dir;
+    const StateHome home(dir.file("state"));
+    const QByteArray was = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString folder = dir.file("state/Tolvan/runtime");
+    for (int run = 0; run < 2; ++run) {
+        const GuiStartup startup;
+        EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), folder);
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(native(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) << "set only while it runs";
+    ::chmod(native(folder).constData(), 0755);
+    {
+        const GuiStartup startup;
+        EXPECT_TRUE(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"));
+    }
+    qputenv("XDG_RUNTIME_DIR", was);
 }
 
 // A folder where a project's record lies: the open and a start name it once and set it
@@ -150,6 +177,10 @@ TEST(RecordMessages, ASettlingThatWasCutOffIsSaidToHaveBeen)
                                        .arg(settling.pid)))
         << said[0].toStdString();
     EXPECT_TRUE(said[0].contains("It was finished: every file holds its new text")) << said[0].toStdString();
+    // How far the files were when this run began, not how far the save itself got.
+    EXPECT_TRUE(said[0].contains("the save was cut off while it replaced its files; when this run began, 1 of its 2 files held "
+                                 "their new text."))
+        << said[0].toStdString();
     EXPECT_EQ(folderContents(dir.file("proj")),
               (QMap<QString, QByteArray>{{"P.vbp", "Type=Exe\nmodMain.bas\nmodFiles.bas\n"},
                                          {"modFiles.bas", "' files, new\r\n"},

@@ -344,6 +344,12 @@ TEST(SaveRights, WithoutAStateFolderOnlyAWriteOfOneFileGoesAhead)
             EXPECT_TRUE(as.error.contains("no record of the save can be kept in the state folder \"" + folder + "\""))
                 << as.error.toStdString();
             EXPECT_TRUE(as.error.contains("set XDG_STATE_HOME")) << as.error.toStdString();
+            // A project's save is told as one that needs its record, not as a write of the project file.
+            if (QString(c.what) == "a project's files") {
+                EXPECT_TRUE(as.error.contains("a save of \"" + work + "/Project.vbp\" keeps a record of its steps"))
+                    << as.error.toStdString();
+                EXPECT_FALSE(as.error.contains("cannot write")) << as.error.toStdString();
+            }
         }
         EXPECT_FALSE(QFileInfo::exists(dir.file("home/.local"))) << "nothing made in the home";
     }

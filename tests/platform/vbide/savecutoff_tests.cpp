@@ -27,6 +27,7 @@
 #include <QStatusBar>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -128,6 +129,52 @@ QStringList stateFolderFiles()
     while (it.hasNext())
         files << it.next();
     return files;
+}
+
+// The save's removal of the old texts it swapped aside is refused (EIO): the save says
+// so, the files holding their new text; the record stays, and the next open of the
+// project removes what is left, saying so once.
+int refusingSideRemoval(const char *path)
+{
+    const char *name = std::strrchr(path, '/');
+    if (name && std::strstr(name, ".tmp")) {
+        errno = EIO;
+        return -1;
+    }
+    return ::unlink(path);
+}
+
+TEST(ProjectCutOff, OldTextsASaveCouldNotRemoveAreSaidAndClearedByTheNextOpen)
+{
+    const QMap<QString, QByteArray> saved = savedSample();
+    CutOffSample sample;
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, sample.vbp));
+    VBProject &project = *vbe.ActiveVBProject();
+    for (const char *name : {"modMain", "modFiles", "clsCustomer"})
+        project.VBComponents().Item(QLatin1String(name))->CodeModule()->InsertLines(1, QStringLiteral("' changed by a wizard"));
+    project.VBComponents().Add(ComponentType::StdModule);
+    SaveOptions options;
+    options.writeCalls = vb::systemWriteCalls();
+    options.writeCalls.unlink = refusingSideRemoval;
+    const SaveResult result = saveProjects({&project}, options);
+    ASSERT_EQ(result.afterwards.size(), 1);
+    EXPECT_TRUE(result.afterwards[0].contains("files it made beside the files could not be removed")
+                && result.afterwards[0].contains("(Input/output error)")
+                && result.afterwards[0].endsWith("the next open of the project removes them"))
+        << result.afterwards[0].toStdString();
+    const QMap<QString, QByteArray> left = sample.now();
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        EXPECT_EQ(left.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_GT(left.size(), saved.size()) << "the old texts lie beside the files";
+
+    const QList<LoadMessage> said = finishCutOffSaves(sample.vbp);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].text.contains("It was finished: every file holds its new text;")
+                && said[0].text.contains("it had made beside them were removed"))
+        << said[0].text.toStdString();
+    EXPECT_EQ(sample.now(), saved);
+    EXPECT_TRUE(finishCutOffSaves(sample.vbp).isEmpty()) << "said once";
 }
 
 TEST(ProjectCutOff, ASaveWritingInPlaceKilledAfterAnyWriteIsSettledAndToldTruly)
