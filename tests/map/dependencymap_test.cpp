@@ -441,11 +441,11 @@ TEST_F(DependencyMapTest, OneComponentsMapKeepsToItsWholeName)
     const Case cases[] = {
         // A standard module is never scanned and has no members the others can name.
         {"Common", "Common,", {}},
-        {"LvwListItem", "LvwListItems,LvwListItems,frmItem,frmItem,LvwListItem,", {
-            "(2!)( LvwListItem )   Public Function Add() As LvwListItem",
-            "(3!)( LvwListItem )    [ On  Add  ]  Set Add = New LvwListItem",
-            "(4!)( LvwListItem.Text As String )    [ On  Form_Load  ]  Item.Text = \"x\"",
+        {"LvwListItem", "LvwListItems,LvwListItems,frmItem,LvwListItem,", {
             "(2!)( LvwListItem )   Private Item As LvwListItem",
+            "(4!)( LvwListItem.Text As String )    [ On  Form_Load  ]  Item.Text = \"x\"",
+            "(2!)( LvwListItem )    [ On  Add  ]  Public Function Add() As LvwListItem",
+            "(3!)( LvwListItem )    [ On  Add  ]  Set Add = New LvwListItem",
         }},
     };
     for (const Case &c : cases) {
