@@ -80,7 +80,7 @@ QStringList printedLines(const CodeDocument &doc)
             continue;
         const QString stored = vb::LTrim(lines.text(j));
         if (doc.isTree())
-            out << QString(4 * indents.value(j), u' ') + treeShownText(lines.text(j));
+            out << QString(4 * (lines.level(j) % 11), u' ') + treeShownText(lines.text(j));
         else if (stored.startsWith(u'\''))
             out << stored;
         else

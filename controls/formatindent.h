@@ -18,8 +18,8 @@ class LineStore;
 QList<int> formatIndents(const LineStore &lines, DisplayMode mode);
 
 // The lines Print Code prints: the marked ones, else all; hidden lines never. A comment
-// line as it stands, others indented anew (four blanks a unit); a tree item as the tree
-// shows it, without its hidden locator.
+// line as it stands, others indented anew (four blanks a unit); a tree item by its level,
+// as the tree shows it, without its hidden locator.
 QStringList printedLines(const CodeDocument &doc);
 
 } // namespace controls

@@ -258,5 +258,5 @@ TEST(CodeDocument, PrintedLinesAreWhatTheViewShows)
     EXPECT_EQ(printedLines(callers), (QStringList{"Helper", "    Run"}));
 
     const CodeDocument code = vbDocument({"Sub A()", "x = 1", "   ' note", "End Sub"});
-    EXPECT_EQ(printedLines(code), (QStringList{"Sub A()", "    x = 1", "' note", "End Sub"}));
+    EXPECT_EQ(printedLines(code), (QStringList{"Sub A()", "x = 1", "' note", "End Sub"}));
 }

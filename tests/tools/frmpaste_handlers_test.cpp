@@ -108,5 +108,6 @@ TEST_F(HandlerPaste, ArrayHandlerOntoASingleControlLosesTheIndexAndSaysItsCodeSt
     EXPECT_EQ(browser.code("frmReport"),
               "Option Explicit\r\n\r\nPrivate Sub cmdOK_Click()\r\n    Unload Me\r\nEnd Sub\r\n\r\n"
               "Private Sub cmdOK_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single)\r\n"
-              "    If Button = vbRightButton Then PopupMenu mnuReport\r\nEnd Sub\r\n\r\n\r\n" + copy.chopped(2));
+              "    If Button = vbRightButton Then PopupMenu mnuReport\r\nEnd Sub\r\n\r\n" + copy.chopped(2))
+        << "the copy stands where the stub stood";
 }

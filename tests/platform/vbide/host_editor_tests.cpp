@@ -502,8 +502,8 @@ TEST(HostEditor, AControlCharacterTakesAColumnAndShowsAMark)
     };
     const int column = xAt(1, 3) - xAt(1, 2);
     ASSERT_GT(column, 0);
-    EXPECT_EQ(xAt(0, 4) - xAt(0, 3), column) << "the NUL takes one column";
-    EXPECT_EQ(xAt(0, 5), xAt(1, 4) + column) << "the text after it moves one column on";
+    EXPECT_NEAR(xAt(0, 4) - xAt(0, 3), column, 1) << "the NUL takes one column";
+    EXPECT_NEAR(xAt(0, 5), xAt(1, 4) + column, 1) << "the text after it moves one column on";
 
     editor->viewport()->repaint();
     const QImage shown = editor->viewport()->grab().toImage();

@@ -357,8 +357,9 @@ TEST(DesignerPictures, BytesAfterARecordOfUnknownFramingStay)
     setPicture(main, *main.Designer()->root(), "Picture", image);
     saveProject(*vbe.ActiveVBProject());
     EXPECT_EQ(dir.read("Main.frx"), blob + shown + pictureRecord(image));
-    EXPECT_TRUE(dir.read("Main.frm").contains("   Picture         =   \"Main.frx\":" +
-                                              QString::number(blob.size() + shown.size(), 16).toUpper().rightJustified(4, u'0') + "\r\n"));
+    const QString line = "   Picture         =   \"Main.frx\":"
+                         + QString::number(blob.size() + shown.size(), 16).toUpper().rightJustified(4, u'0') + "\r\n";
+    EXPECT_TRUE(dir.read("Main.frm").contains(line.toLatin1()));
 }
 
 TEST(DesignerPictures, AComponentWithoutBinaryFileGetsOneNamedAfterIt)
