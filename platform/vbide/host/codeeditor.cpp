@@ -12,6 +12,8 @@
 #include <QTextBlock>
 #include <runtime/flagguard.h>
 
+#include <algorithm>
+
 namespace vbide {
 namespace {
 
