@@ -356,17 +356,7 @@ void CodeView::Impl::printCode()
         printer.setReportPdfPath(false);
     }
     printer.setFontSize(10);
-    bool anyMarked = false;
-    for (int j = 1; j <= lines.count() && !anyMarked; ++j)
-        anyMarked = lines.isMarked(j);
-    const QList<int> indents = formatIndents(lines, doc.mode());
-    for (int j = 1; j <= lines.count(); ++j) {
-        if (lines.isHidden(j) || (anyMarked && !lines.isMarked(j)))
-            continue;
-        const QString stored = vb::LTrim(lines.text(j));
-        const QString text = stored.startsWith(u'\'')
-            ? stored
-            : QString(4 * indents.value(j), u' ') + vb::LTrim(lines.shownText(j));
+    for (const QString &text : printedLines(doc)) {
         printer.setCurrentX(400);
         printer.Print(text);
     }

@@ -2,6 +2,7 @@
 
 #include "codedocument.h"
 #include "menuword.h"
+#include "textruns.h"
 
 #include <QRegularExpression>
 #include <runtime/strings.h>
@@ -64,6 +65,28 @@ QList<int> formatIndents(const LineStore &lines, DisplayMode mode)
             members = opensMemberList(code);
     }
     return units;
+}
+
+QStringList printedLines(const CodeDocument &doc)
+{
+    const LineStore &lines = doc.lines();
+    bool anyMarked = false;
+    for (int j = 1; j <= lines.count() && !anyMarked; ++j)
+        anyMarked = lines.isMarked(j);
+    const QList<int> indents = formatIndents(lines, doc.mode());
+    QStringList out;
+    for (int j = 1; j <= lines.count(); ++j) {
+        if (lines.isHidden(j) || (anyMarked && !lines.isMarked(j)))
+            continue;
+        const QString stored = vb::LTrim(lines.text(j));
+        if (doc.isTree())
+            out << QString(4 * (lines.level(j) % 11), u' ') + treeShownText(lines.text(j));
+        else if (stored.startsWith(u'\''))
+            out << stored;
+        else
+            out << QString(4 * indents.value(j), u' ') + vb::LTrim(lines.shownText(j));
+    }
+    return out;
 }
 
 } // namespace controls

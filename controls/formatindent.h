@@ -3,9 +3,11 @@
 #include "displaymode.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace controls {
 
+class CodeDocument;
 class LineStore;
 
 // Indent units per line (index 0 unused): the block level of each line's code
@@ -14,5 +16,10 @@ class LineStore;
 // no levels of its own; the members of an Enum or a Type stand one unit inside
 // their header. Grid and text views keep their stored levels.
 QList<int> formatIndents(const LineStore &lines, DisplayMode mode);
+
+// The lines Print Code prints: the marked ones, else all; hidden lines never. A comment
+// line as it stands, others indented anew (four blanks a unit); a tree item by its level,
+// as the tree shows it, without its hidden locator.
+QStringList printedLines(const CodeDocument &doc);
 
 } // namespace controls

@@ -186,6 +186,15 @@ TreeItemText treeItemText(const QString &t, const QString &stored, int level)
     return {text, indent};
 }
 
+QString treeShownText(const QString &stored)
+{
+    QString text = plainText(treeItemText(u' ' + stored, stored, OuterLevel).text);
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == u' ')
+        ++blanks;
+    return text.mid(blanks);
+}
+
 QList<GridCell> gridCells(const QString &t, const QString &layout)
 {
     QList<GridCell> cells;

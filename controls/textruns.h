@@ -51,6 +51,9 @@ struct TreeItemText {
 };
 // t: the rest of the drawn line; stored: the stored text; level: line level.
 TreeItemText treeItemText(const QString &t, const QString &stored, int level);
+// A tree item's text as the tree shows it, without its indent: no hidden locator
+// ("(0!)"), icon or marker.
+QString treeShownText(const QString &stored);
 
 struct GridCell {
     QString text;

@@ -48,9 +48,7 @@ QString qualifierBefore(const QString &code, int p)
     return code.mid(start, p - 1 - start);
 }
 
-// The names listed in sCmp, each once. A text occurs in sCmp exactly when it
-// occurs in one of them (names hold no comma), and "A," occurs exactly when
-// one of them ends with A.
+// The names listed in sCmp, each once.
 QStringList distinctNames(const QString &sCmp)
 {
     QStringList names = sCmp.split(u',', Qt::SkipEmptyParts);
@@ -58,15 +56,10 @@ QStringList distinctNames(const QString &sCmp)
     return names;
 }
 
-bool occursIn(const QStringList &names, const QString &text)
-{
-    return !text.contains(u',')
-        && std::any_of(names.begin(), names.end(), [&](const QString &n) { return n.contains(text); });
-}
-
+// A name sCmp lists as a whole: "Common" is not listed by "CommonDialog,".
 bool listedIn(const QStringList &names, const QString &name)
 {
-    return std::any_of(names.begin(), names.end(), [&](const QString &n) { return n.endsWith(name); });
+    return names.contains(name);
 }
 
 // A line from `from` to `to` declares `name` As `type` (any case) in its
@@ -98,11 +91,13 @@ std::vector<DependencyBuilder::EntryInfo> DependencyBuilder::entryInfo(bool seco
     std::vector<EntryInfo> out(m_uses.size());
     for (std::size_t i = 0; i < m_uses.size(); ++i) {
         const QString &e = m_uses[i].text;
-        if ((i > 0 && e == m_uses[i - 1].text) || e.startsWith(u' ') || (secondPass && !occursIn(cmpNames, e)))
+        if ((i > 0 && e == m_uses[i - 1].text) || e.startsWith(u' ') || (secondPass && !listedIn(cmpNames, e)))
             continue;
         const int dot = InStr(e, QStringLiteral("."));
+        // The mapped component's name as a word of its own: the map of Common
+        // leaves CommonDialog's entries out.
         out[i] = {true, dot >= 2 ? e.left(dot - 1) : e, dot >= 2,
-                  !m_single.isEmpty() && e.contains(m_single)};
+                  !m_single.isEmpty() && wordPosition(e, m_single) > 0};
     }
     return out;
 }

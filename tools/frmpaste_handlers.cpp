@@ -128,8 +128,8 @@ void frmPaste::PasteEventHandlers(bool &bAdd)
 }
 
 // One procedure: looked up in the source first; an existing one of the same name is kept
-// (bAdd, or the user's No) or replaced; the copy goes to the end of the module after an
-// empty line.
+// (bAdd, or the user's No) or replaced where it stands; a new copy goes to the end of the
+// module after an empty line.
 void frmPaste::pasteHandler(const QString &line, const QString &sourceName, const ControlRef &target, bool bAdd)
 {
     const std::optional<QString> renamed = renamedHandlerHeader(line, sourceName, target.name);
@@ -146,19 +146,22 @@ void frmPaste::pasteHandler(const QString &line, const QString &sourceName, cons
     if (sourceLine == 0)
         return;
     vbide::CodeModule &module = *vcTarget->CodeModule();
-    if (const int existing = existingProcedure(module, key)) {
-        if (bAdd || !replaceConfirmed(module, existing, target, procedureName(line)))
-            return;
-        deleteProcedure(module, existing);
-    }
-    QString text = QLatin1String("\r\n") + header;
+    const int existing = existingProcedure(module, key);
+    if (existing > 0 && (bAdd || !replaceConfirmed(module, existing, target, procedureName(line))))
+        return;
+    QString text = header;
     const int last = procedureLastLine(source, sourceLine);
     QStringList body;
     for (int n = sourceLine + 1; n <= last; ++n) {
         body << source.Lines(n, 1);
         text += QLatin1String("\r\n") + body.back();
     }
-    module.InsertLines(module.CountOfLines() + 1, text);
+    if (existing > 0) {
+        deleteProcedure(module, existing);
+        module.InsertLines(existing, text);
+    } else {
+        module.InsertLines(module.CountOfLines() + 1, QLatin1String("\r\n") + text);
+    }
     if (header != *renamed && target.index < 0 && bodyUsesIndex(body))
         m_lostIndex << procedureName(header);
 }

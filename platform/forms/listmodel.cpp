@@ -93,6 +93,25 @@ int ListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : count();
 }
 
+// A list box shows each item on one row, as VB's do: a line break shows as a mark.
+QString ListModel::oneRow(const QString &text)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            out += u'\u00B6';
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !valid(index.row()))
@@ -101,7 +120,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
         static const QString tailStart(100, u' ');
         const QString text = this->text(index.row());
         const qsizetype tail = text.indexOf(tailStart);
-        return tail < 0 ? text : text.left(tail);
+        return oneRow(tail < 0 ? text : text.left(tail));
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return text(index.row());

@@ -18,8 +18,10 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // A list box shows no text after a long run of blanks: VB lists were
-    // narrow enough that such a tail stayed out of view.
+    // narrow enough that such a tail stayed out of view. Its items show on one
+    // row each: a line break in an item (a multi-line Text) shows as a mark.
     bool hidesTails = false;
+    static QString oneRow(const QString &text);
     // Items show check boxes (a list box of style 1); a user's toggle calls back.
     bool checkable = false;
     std::function<void(int row)> checkToggled;

@@ -238,6 +238,9 @@ std::optional<CompanionWrite> companionWrite(VBComponent &component, const QStri
             write.ahead = there.bytes.size();
             write.bytes.prepend(there.bytes);
         }
+    } else {
+        write.removed = unreferencedRanges(component, write.bytes, write.oldName);
+        write.bytes = withoutRanges(write.bytes, write.removed);
     }
     return write;
 }
@@ -246,6 +249,9 @@ void applyCompanionWrite(VBComponent &component, const CompanionWrite &write)
 {
     if (write.ahead > 0)
         editOffsets(component, write.oldName, [ahead = write.ahead](qint64 at) { return at + ahead; });
+    if (!write.removed.empty())
+        editOffsets(component, write.oldName,
+                    [&removed = write.removed](qint64 at) { return offsetWithout(at, removed); });
     renameReferences(component, write.oldName, QFileInfo(write.target).fileName());
     component.companionFile = write.target;
     component.companionSource.clear();

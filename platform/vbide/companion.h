@@ -7,12 +7,15 @@
 // new record at the end, so every other offset stays valid and a companion without added
 // records is never written. A record added in this session and replaced before saving is
 // taken out again, so saving adds one record per property changed.
+#include "companionspace.h"
+
 #include <runtime/filestamp.h>
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vbide {
 
@@ -47,13 +50,15 @@ bool hasAddedRecords(const VBComponent &component);
 
 // The companion a save of the component to componentFile writes, when it has records to
 // add or moves with the component: beside that file and named after it, with every byte it
-// held and the added records after them. A file already there that the component did not
-// own keeps its bytes (`ahead` of them) before the records.
+// held and the added records after them, less the records nothing points to any more
+// (companionspace.h). A file already there that the component did not own keeps its bytes
+// (`ahead` of them) before the records.
 struct CompanionWrite {
     QString target;
     QByteArray bytes;
     qint64 ahead = 0;
     QString oldName; // the name references used before
+    std::vector<ByteRange> removed; // taken out of the bytes the session held
 };
 // Nothing when the save leaves the companion as it is. Reads what it needs (raising 53 or
 // 75 when it cannot) and changes nothing.

@@ -5,6 +5,8 @@
 #include "designer.h"
 #include "projectfiles.h"
 #include "projectfolders.h"
+#include "projectnames.h"
+#include "vbe.h"
 #include "vbproject.h"
 
 #include <runtime/atomicwrite.h>
@@ -101,11 +103,15 @@ struct ProjectSave {
     QString identity; // of the project file, when it is written
 };
 
-// Who writes a file, for messages: "Project1 - modMain".
+// Who writes a file, for messages: "Project1 - modMain"; a project that shares its name
+// with another open one by its file ("CodeViewer.vbp - modMain").
 QString writerOf(const VBComponent &c)
 {
     const VBProject *p = c.project();
-    return (p ? p->Name() + QLatin1String(" - ") : QString()) + c.Name();
+    if (!p)
+        return c.Name();
+    VBE *vbe = p->VBE();
+    return (vbe ? distinctProjectName(vbe->VBProjects(), *p) : p->Name()) + QLatin1String(" - ") + c.Name();
 }
 
 // A save never makes a project's folder or file anew: a project whose folder was deleted

@@ -1,6 +1,7 @@
 // Line store and document: levels given when lines are stored, tree items,
 // text in and out, ReplaceItem's shift.
 #include <controls/codedocument.h>
+#include <controls/formatindent.h>
 #include <controls/markup.h>
 
 #include "vbdocument.h"
@@ -233,4 +234,29 @@ TEST(Markup, PlainTextEquals)
         SCOPED_TRACE(c.given);
         EXPECT_EQ(plainTextEquals(QString::fromLatin1(c.stored), QString::fromLatin1(c.given)), c.equal);
     }
+}
+
+// Print Code prints a tree as it shows: the map's locators ("(0!)", "(12!)") stay
+// hidden, hidden lines are left out, and a comment line of a code view is printed as
+// it stands.
+TEST(CodeDocument, PrintedLinesAreWhatTheViewShows)
+{
+    const QChar open(3), close(2);
+    CodeDocument map;
+    map.addTreeItem(open + QStringLiteral("Project: Coolbar"), 33, false);
+    map.addTreeItem(open + QStringLiteral("(0!)") + close + QStringLiteral("clsCoolbarSaver"), 34, false);
+    map.addTreeItem(QStringLiteral("Refers"), 35, true);
+    map.addTreeItem(open + QStringLiteral("(12!)") + close + QStringLiteral("( frmMain )   Set m = frmMain"), 36, true);
+    map.addTreeItem(open + QStringLiteral("(0!)") + close + QStringLiteral("Used in frmMain : cb As ucCoolbar"), 35, false);
+    map.addTreeItem(QStringLiteral("Uses"), 35, false);
+    EXPECT_EQ(printedLines(map), (QStringList{"Project: Coolbar", "    clsCoolbarSaver",
+                                              "        Used in frmMain : cb As ucCoolbar", "        Uses"}));
+
+    CodeDocument callers;
+    callers.addTreeItem(QStringLiteral("Helper"), 33, false);
+    callers.addTreeItem(QStringLiteral("Run"), 34, false);
+    EXPECT_EQ(printedLines(callers), (QStringList{"Helper", "    Run"}));
+
+    const CodeDocument code = vbDocument({"Sub A()", "x = 1", "   ' note", "End Sub"});
+    EXPECT_EQ(printedLines(code), (QStringList{"Sub A()", "x = 1", "' note", "End Sub"}));
 }

@@ -369,3 +369,91 @@ TEST_F(DependencyMapTest, PublicArraysAndVariablesOfAForm)
         EXPECT_EQ(blockOf(lines, QStringLiteral("cPrinter")), printerBlock) << lines.join(u'\n').toStdString();
     }
 }
+
+namespace {
+
+// The reference lines of a map ("(n!)( X )   code"), in the map's order.
+QStringList referencesOf(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        if (line.startsWith(u'(') && line.contains(QStringLiteral("!)( ")))
+            out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+// One component's map takes in only what names that component by its whole
+// name: a module Common beside a class CommonDialog, a class LvwListItem
+// beside its collection LvwListItems.
+TEST_F(DependencyMapTest, OneComponentsMapKeepsToItsWholeName)
+{
+    dir.write(QStringLiteral("Common.bas"), maptest::crlf({
+        "Attribute VB_Name = \"Common\"",
+        "Option Explicit",
+        "Public Function ComCtlsVersion() As Long",
+        "End Function",
+    }));
+    dir.write(QStringLiteral("CommonDialog.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("CommonDialog")) + QStringList{
+        "Option Explicit",                        // 1
+        "Public FileName As String",              // 2
+        "Public Function ShowOpen() As Boolean",  // 3
+        "End Function",                           // 4
+    }));
+    dir.write(QStringLiteral("LvwListItem.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("LvwListItem")) + QStringList{
+        "Option Explicit",            // 1
+        "Public Text As String",      // 2
+    }));
+    dir.write(QStringLiteral("LvwListItems.cls"), maptest::crlf(maptest::classHeader(QStringLiteral("LvwListItems")) + QStringList{
+        "Option Explicit",                           // 1
+        "Public Function Add() As LvwListItem",      // 2
+        "    Set Add = New LvwListItem",             // 3
+        "End Function",                              // 4
+        "Public Property Get Count() As Long",       // 5
+        "End Property",                              // 6
+    }));
+    dir.write(QStringLiteral("frmMain.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("frmMain")) + QStringList{
+        "Option Explicit",                      // 1
+        "Private Sub cmdOpen_Click()",          // 2
+        "    Dim Dlg As New CommonDialog",      // 3
+        "    Dlg.ShowOpen",                     // 4
+        "    Dim Items As LvwListItems",        // 5
+        "    n = Items.Count",                  // 6
+        "End Sub",                              // 7
+        "Private Sub Form_Load()",              // 8
+        "    n = ComCtlsVersion()",             // 9
+        "End Sub",                              // 10
+    }));
+    dir.write(QStringLiteral("frmItem.frm"), maptest::crlf(maptest::formHeader(QStringLiteral("frmItem")) + QStringList{
+        "Option Explicit",                      // 1
+        "Private Item As LvwListItem",          // 2
+        "Private Sub Form_Load()",              // 3
+        "    Item.Text = \"x\"",                // 4
+        "End Sub",                              // 5
+    }));
+    load({"Type=Exe", "Module=Common; Common.bas", "Class=CommonDialog; CommonDialog.cls",
+          "Class=LvwListItem; LvwListItem.cls", "Class=LvwListItems; LvwListItems.cls", "Form=frmMain.frm",
+          "Form=frmItem.frm", "Name=\"CCR\""},
+         QStringLiteral("CCR.vbp"));
+    struct Case { const char *single; QString sCmp; QStringList references; };
+    const Case cases[] = {
+        // A standard module is never scanned and has no members the others can name.
+        {"Common", "Common,", {}},
+        {"LvwListItem", "LvwListItems,LvwListItems,frmItem,LvwListItem,", {
+            "(2!)( LvwListItem )   Private Item As LvwListItem",
+            "(4!)( LvwListItem.Text As String )    [ On  Form_Load  ]  Item.Text = \"x\"",
+            "(2!)( LvwListItem )    [ On  Add  ]  Public Function Add() As LvwListItem",
+            "(3!)( LvwListItem )    [ On  Add  ]  Set Add = New LvwListItem",
+        }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.single);
+        const map::DependencyMap m = map::buildDependencyMap(components(), QString::fromLatin1(c.single));
+        ASSERT_TRUE(m.completed);
+        const QStringList lines = listed(m.lines);
+        EXPECT_EQ(m.sCmp, c.sCmp);
+        EXPECT_EQ(referencesOf(lines), c.references) << lines.join(u'\n').toStdString();
+    }
+}

@@ -54,13 +54,14 @@ protected:
 TEST_F(HandlerPaste, ReplacingAnArrayHandlerAsksFirst)
 {
     const QString before = browser.code("frmBrowse");
+    // The copy takes the old handler's place, between the same blank lines.
     QString replaced = before;
-    replaced.remove(arrayClick);
+    replaced.replace(arrayClick, copiedClick + "\r\n");
     struct Case { const char *what; int answer; QString code; };
     const Case cases[] = {
         {"No keeps the array's handler", vb::vbNo, before + "\r\n\r\n" + copiedMouseDown},
         {"Yes replaces it, with the array's Index", vb::vbYes,
-         replaced + "\r\n\r\n" + copiedClick + "\r\n\r\n" + copiedMouseDown},
+         replaced + "\r\n\r\n" + copiedMouseDown},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,5 +108,6 @@ TEST_F(HandlerPaste, ArrayHandlerOntoASingleControlLosesTheIndexAndSaysItsCodeSt
     EXPECT_EQ(browser.code("frmReport"),
               "Option Explicit\r\n\r\nPrivate Sub cmdOK_Click()\r\n    Unload Me\r\nEnd Sub\r\n\r\n"
               "Private Sub cmdOK_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single)\r\n"
-              "    If Button = vbRightButton Then PopupMenu mnuReport\r\nEnd Sub\r\n\r\n\r\n" + copy.chopped(2));
+              "    If Button = vbRightButton Then PopupMenu mnuReport\r\nEnd Sub\r\n\r\n" + copy.chopped(2))
+        << "the copy stands where the stub stood";
 }

@@ -183,11 +183,10 @@ TEST_F(PasteDialog, PasteReplacesHandlersAndAddKeepsThem)
                               "    ' resend sub-total\r\n    Unload Me\r\nEnd Sub";
     const QString focusCopy = "Private Sub cmdNew_GotFocus() ' focus\r\n    Me.Caption = \"cmdOK\"\r\nEnd Sub";
     const QString oldClick = "Private Sub cmdNew_Click()\r\n    Debug.Print \"old\"\r\nEnd Sub";
-    // Each copy is appended after an empty line; the blank line before a replaced
-    // procedure stays.
+    // A replaced procedure's copy takes its place; a new one is appended after an empty line.
     struct Case { const char *what; bool add; QString code; };
     const Case cases[] = {
-        {"Paste-> replaces", false, "Option Explicit\r\n\r\n\r\n" + clickCopy + "\r\n\r\n" + focusCopy},
+        {"Paste-> replaces", false, "Option Explicit\r\n\r\n" + clickCopy + "\r\n\r\n" + focusCopy},
         {"Add -> keeps the existing procedure", true, "Option Explicit\r\n\r\n" + oldClick + "\r\n\r\n" + focusCopy},
     };
     for (const Case &c : cases) {

@@ -78,6 +78,17 @@ TEST_F(FrxPaste, CopyDialogListsTheTexts)
         };
         title = view("Label  lblTitle");
         text = view("TextBox  txtLong");
+        // The text's many lines show on one row, as high as the others.
+        QListView *props = viewOf(edit.lstProp.widget());
+        const int row = int(text.indexOf("Text = " + frxLongText()));
+        ASSERT_GE(row, 0);
+        ASSERT_GE(text.size(), 2);
+        const QModelIndex index = props->model()->index(row, 0);
+        EXPECT_FALSE(index.data().toString().contains(u'\n'));
+        EXPECT_TRUE(index.data().toString().startsWith(QStringLiteral("Text = Notiz 0: Ma\u00DFe\u00B6Notiz 1")))
+            << index.data().toString().toStdString();
+        EXPECT_EQ(props->visualRect(index).height(), props->visualRect(props->model()->index(row == 0 ? 1 : 0, 0)).height());
+        EXPECT_LT(props->visualRect(index).height(), 2 * props->fontMetrics().height());
         lost = view("Label  lblLost");
         combo = view("ComboBox  cboKind");
         click(edit.CancelButton);

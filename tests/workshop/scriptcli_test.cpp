@@ -968,6 +968,14 @@ TEST_F(ScriptCli, FormPictureWizardPutsAPictureOnTheSelectedForm)
     EXPECT_TRUE(dir.read("Sample/frmMain.frm").contains("      Picture         =   \"frmMain.frx\":0056\r\n"));
     EXPECT_EQ(dir.read("Sample/frmAbout.frx"), vbide::pictureRecord(picture));
     EXPECT_TRUE(dir.read("Sample/frmAbout.frm").contains("      Picture         =   \"frmAbout.frx\":0000\r\n"));
+
+    // Run again on a form that has the picture: the old record, which nothing points to
+    // any more, is not kept beside the new one.
+    const CliRun again = runCli({"--project", project, "--select", "frmMain", "--save", "--home", AddIn,
+                                 "--answers", answers("OK\n"), wizard});
+    EXPECT_EQ(again.exit, 0) << again.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/frmMain.frx"), mainFrx + vbide::pictureRecord(picture));
+    EXPECT_TRUE(dir.read("Sample/frmMain.frm").contains("      Picture         =   \"frmMain.frx\":0056\r\n"));
 }
 
 TEST_F(ScriptCli, DialogPagesAreAnsweredThroughTheirControls)

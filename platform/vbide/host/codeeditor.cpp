@@ -2,13 +2,17 @@
 
 #include "../codemodule.h"
 #include "../codepane.h"
+#include "controlmarks.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <runtime/flagguard.h>
+
+#include <algorithm>
 
 namespace vbide {
 namespace {
@@ -58,12 +62,18 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(false);
     m_shown = moduleLines();
-    fill(m_shown.lines.join(u'\n'));
+    const QString text = m_shown.lines.join(u'\n');
+    fill(text);
+    if (std::any_of(text.begin(), text.end(), isControlMark))
+        markControls(0, int(text.size()));
     m_saved = m_shown;
     m_savedKnown = !pane->CodeModule()->isDirty();
     m_modified = !m_savedKnown;
     // Reported before the caret's own move, which then matches.
-    connect(document(), &QTextDocument::contentsChange, this, [this] { m_caretAfterEdit = textCursor().position(); });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        m_caretAfterEdit = textCursor().position();
+        markControls(from, added);
+    });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_syncing) {
             m_outsideStepOpen = false;
@@ -104,6 +114,28 @@ void CodeEditor::fill(const QString &text)
     QTextCursor(document()).insertText(text);
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
+}
+
+// The changed lines' control characters get their room (or lose it when they went).
+void CodeEditor::markControls(int from, int length)
+{
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= from + length; b = b.next()) {
+        if (roomForControls(b, font()))
+            document()->markContentsDirty(b.position(), b.length());
+    }
+}
+
+void CodeEditor::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    QPointF offset = contentOffset();
+    const qreal bottom = viewport()->rect().bottom();
+    for (QTextBlock b = firstVisibleBlock(); b.isValid() && offset.y() <= bottom; b = b.next()) {
+        if (b.isVisible())
+            paintControlMarks(painter, b, offset, font());
+        offset.ry() += blockBoundingRect(b).height();
+    }
 }
 
 void CodeEditor::markSaved()

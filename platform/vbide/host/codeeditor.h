@@ -9,6 +9,7 @@
 // elsewhere reach the module line for line. Copying takes the module's text.
 // Changes from outside (an add-in, a save that wrote "?") replace only the lines they
 // changed, as an undo step of their own: the undo history outlives them.
+// A control character (a NUL) takes a column and shows as a mark (controlmarks.h).
 #include <runtime/longline.h>
 
 #include <QPlainTextEdit>
@@ -51,6 +52,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
     // What leaves the editor (copy, cut, drag, the selection clipboard): the module's text,
     // with the whole of a long line the selection takes in, never the note.
@@ -83,6 +85,7 @@ private:
     void showLines();
     void takeBackEdit(int line);
     void updateModified();
+    void markControls(int from, int length);
 
     bool isLong(int index) const;
 

@@ -2,6 +2,7 @@
 
 #include "../designer.h"
 #include "../projectfiles.h"
+#include "../projectnames.h"
 #include "../vbe.h"
 
 #include <runtime/prompts.h>
@@ -32,12 +33,15 @@ QString shownFile(const VBComponent &c)
 }
 
 // The component's name, after its project's when several projects are open (a group's
-// projects may each have a module of one name).
+// projects may each have a module of one name); two projects of one name are told apart
+// by their files.
 QString shownComponent(const VBComponent &c)
 {
     const VBProject *p = c.project();
     VBE *vbe = p ? p->VBE() : nullptr;
-    return vbe && vbe->VBProjects().Count() > 1 ? p->Name() + QLatin1String(" - ") + c.Name() : c.Name();
+    return vbe && vbe->VBProjects().Count() > 1
+        ? distinctProjectName(vbe->VBProjects(), *p) + QLatin1String(" - ") + c.Name()
+        : c.Name();
 }
 
 // Which characters a check looks for in the text a save writes: in any text, and in a code

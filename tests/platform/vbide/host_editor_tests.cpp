@@ -476,3 +476,50 @@ TEST(HostEditor, TheUndoHistoryOutlivesARefusedEditOnALongLine)
     EXPECT_EQ(module->Lines(1, module->CountOfLines()), longLine() + QStringLiteral("\r\n") + original);
     EXPECT_EQ(editorLines(editor).value(0), CodeEditor::shownText(longLine()));
 }
+
+// A NUL in a line, which a save refuses by its line, takes a column and shows as a mark,
+// as does one an add-in puts in later; the text keeps the character, and a line without
+// one is drawn as before.
+TEST(HostEditor, AControlCharacterTakesAColumnAndShowsAMark)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    CodeModule *module = h.vbe.ActiveCodePane()->CodeModule();
+    auto *editor = contentOf<CodeEditor>(h.activeSub());
+    ASSERT_NE(editor, nullptr);
+    h.window.show();
+    const QString withNul = QStringLiteral("' a") + QChar(0) + QStringLiteral("b");
+    module->InsertLines(1, withNul);
+    module->InsertLines(2, QStringLiteral("' ab"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editorLines(editor).mid(0, 2), (QStringList{withNul, QStringLiteral("' ab")}));
+    EXPECT_EQ(module->Lines(1, 1), withNul) << "the text keeps its NUL";
+
+    const auto xAt = [&](int line, int column) {
+        QTextCursor c(editor->document()->findBlockByNumber(line));
+        c.setPosition(c.block().position() + column);
+        return editor->cursorRect(c).left();
+    };
+    const int column = xAt(1, 3) - xAt(1, 2);
+    ASSERT_GT(column, 0);
+    EXPECT_NEAR(xAt(0, 4) - xAt(0, 3), column, 1) << "the NUL takes one column";
+    EXPECT_NEAR(xAt(0, 5), xAt(1, 4) + column, 1) << "the text after it moves one column on";
+
+    editor->viewport()->repaint();
+    const QImage shown = editor->viewport()->grab().toImage();
+    const QRect cell = editor->cursorRect([&] {
+        QTextCursor c(editor->document()->findBlockByNumber(0));
+        c.setPosition(c.block().position() + 3);
+        return c;
+    }());
+    const QPoint middle(cell.left() + column / 2, cell.center().y());
+    const QColor mark = shown.pixelColor(middle * shown.devicePixelRatio());
+    EXPECT_GT(mark.red(), 150) << "a mark where the NUL stands";
+    EXPECT_LT(mark.green(), 60);
+    const QColor plain = shown.pixelColor(QPoint(middle.x(), editor->cursorRect([&] {
+        QTextCursor c(editor->document()->findBlockByNumber(1));
+        c.setPosition(c.block().position() + 3);
+        return c;
+    }()).center().y()) * shown.devicePixelRatio());
+    EXPECT_FALSE(plain.red() > 150 && plain.green() < 60) << "no mark on a line without one";
+}

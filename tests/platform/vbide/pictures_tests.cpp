@@ -1,6 +1,7 @@
 // Picture properties of designer objects: set, stored in the binary companion as VB
 // stores them, read back after a save, and every other byte of both files kept.
 #include <vbide/companionlist.h>
+#include <vbide/companiontext.h>
 #include <vbide/designerpicture.h>
 #include <vbide/pictureproperties.h>
 #include <vbide/picturerecord.h>
@@ -267,17 +268,98 @@ TEST(DesignerPictures, SettingAgainAppendsOneRecordAndPointsAtIt)
     EXPECT_EQ(frx, kListRecord + pictureRecord(third) + pictureRecord(second));
     EXPECT_EQ(p.control("frmMain", "picLogo").propertyText("Picture"), companionReference("Main.frx", 12));
 
-    // After it, the record on disk stays and a new one is appended.
+    // After it, a new record is appended, and the one on disk that nothing points to any
+    // more is left out of the file the save writes.
     p.load();
     VBComponent &reloaded = p.component("frmMain");
     EXPECT_EQ(pictureData(reloaded, p.control("frmMain", "imgMark"), "Picture"), second);
     setPicture(reloaded, p.control("frmMain", "imgMark"), "Picture", first);
     p.save();
     const QByteArray after = p.dir.read("Main.frx");
-    EXPECT_EQ(after, frx + pictureRecord(first));
+    EXPECT_EQ(after, kListRecord + pictureRecord(third) + pictureRecord(first));
     p.load();
     EXPECT_EQ(pictureData(p.component("frmMain"), p.control("frmMain", "imgMark"), "Picture"), first);
     EXPECT_EQ(pictureData(p.component("frmMain"), p.control("frmMain", "picLogo"), "Picture"), third);
+}
+
+// A binary file VB wrote (a List, an ItemData, a "$" text, a picture), holding a record
+// left by an earlier save that nothing points to: once a picture is given anew and the form
+// saved, neither old picture is in the file; every other record keeps its bytes, and the
+// references after a removed record (the "$" text's too) move up with it.
+TEST(DesignerPictures, RecordsNothingPointsToAreLeftOutWhenTheBinaryFileIsWritten)
+{
+    const QByteArray list("\x02\x00\x03\x00One\x04\x00Zwei", 13);
+    const QByteArray itemData("\x02\x00\x07\x00\x00\x00\x09\x00\x00\x00", 10);
+    const QByteArray shown = pictureRecord(imageFile("bmp", qRgb(1, 2, 3)));
+    const QByteArray lost = pictureRecord(imageFile("bmp", qRgb(4, 5, 6), 3, 3));
+    const QByteArray text = QByteArray("Stra\xDF" "e 1\r\nZeile 2");
+    const QByteArray caption = le32(quint32(text.size())) + text;
+    const QByteArray frx = itemData + list + shown + lost + caption;
+    const auto hex = [](qint64 offset) { return QString::number(offset, 16).toUpper().rightJustified(4, u'0'); };
+    const auto form = [&](qint64 itemDataAt, qint64 listAt, qint64 pictureAt, qint64 captionAt) {
+        return QStringLiteral(
+                        "VERSION 5.00\nBegin VB.Form frmMain \n   Caption         =   \"Main\"\n   ClientHeight    =   3195\n"
+                        "   ClientWidth     =   4680\n   Begin VB.ComboBox cboKind \n      Height          =   315\n"
+                        "      ItemData        =   \"Main.frx\":%1\n      Left            =   120\n"
+                        "      List            =   \"Main.frx\":%2\n      TabIndex        =   0\n      Top             =   120\n"
+                        "      Width           =   2055\n   End\n   Begin VB.Image imgMark \n      Height          =   495\n"
+                        "      Left            =   840\n      Picture         =   \"Main.frx\":%3\n      Top             =   720\n"
+                        "      Width           =   495\n   End\n   Begin VB.Label lblName \n"
+                        "      Caption         =   $\"Main.frx\":%4\n      Height          =   255\n      Left            =   1440\n"
+                        "      TabIndex        =   1\n      Top             =   720\n      Width           =   1215\n   End\n"
+                        "End\nAttribute VB_Name = \"frmMain\"\nOption Explicit\n")
+                        .arg(hex(itemDataAt), hex(listAt), hex(pictureAt), hex(captionAt))
+                   .toLatin1()
+                   .replace("\n", "\r\n");
+    };
+    testsupport::TempDir dir;
+    dir.write("P.vbp", crlf("Type=Exe\nForm=Main.frm\nName=\"P\"\n"));
+    const qint64 captionAt = itemData.size() + list.size() + shown.size() + lost.size();
+    dir.write("Main.frm", form(0, itemData.size(), itemData.size() + list.size(), captionAt));
+    dir.write("Main.frx", frx);
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+    VBComponent &main = *vbe.ActiveVBProject()->VBComponents().Item("frmMain");
+    const QByteArray image = tinyGif();
+    setPicture(main, *main.Designer()->VBControls().Item("imgMark"), "Picture", image);
+    saveProject(*vbe.ActiveVBProject());
+
+    const qint64 kept = itemData.size() + list.size();
+    EXPECT_EQ(dir.read("Main.frx"), itemData + list + caption + pictureRecord(image));
+    EXPECT_EQ(dir.read("Main.frm"), form(0, itemData.size(), kept + caption.size(), kept));
+    VBE reopened;
+    ASSERT_TRUE(loadProjectOrGroup(reopened, dir.file("P.vbp")));
+    VBComponent &again = *reopened.ActiveVBProject()->VBComponents().Item("frmMain");
+    VBControls &controls = again.Designer()->VBControls();
+    EXPECT_EQ(pictureData(again, *controls.Item("imgMark"), "Picture"), image);
+    EXPECT_EQ(companionList(again, *controls.Item("cboKind")).items, QStringList({"One", "Zwei"}));
+    EXPECT_EQ(referencedText(again, "Caption", controls.Item("lblName")->propertyText("Caption")),
+              QStringLiteral("Stra\u00DFe 1\r\nZeile 2"));
+}
+
+// Where it is not sure how long a record is (the Palette's framing is not known here),
+// every byte up to the next record another reference points to stays: here the old picture.
+TEST(DesignerPictures, BytesAfterARecordOfUnknownFramingStay)
+{
+    const QByteArray blob("\x05\x00\x00\x00ABCDE" "old", 12);
+    const QByteArray shown = pictureRecord(imageFile("bmp", qRgb(1, 2, 3)));
+    testsupport::TempDir dir;
+    dir.write("P.vbp", crlf("Type=Exe\nForm=Main.frm\nName=\"P\"\n"));
+    dir.write("Main.frm", crlf(
+        "VERSION 5.00\nBegin VB.Form frmMain \n   Caption         =   \"Main\"\n   ClientHeight    =   3195\n"
+        "   ClientWidth     =   4680\n   Palette         =   \"Main.frx\":0000\n   Picture         =   \"Main.frx\":000C\n"
+        "End\nAttribute VB_Name = \"frmMain\"\nOption Explicit\n"));
+    dir.write("Main.frx", blob + shown);
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+    VBComponent &main = *vbe.ActiveVBProject()->VBComponents().Item("frmMain");
+    const QByteArray image = tinyGif();
+    setPicture(main, *main.Designer()->root(), "Picture", image);
+    saveProject(*vbe.ActiveVBProject());
+    EXPECT_EQ(dir.read("Main.frx"), blob + shown + pictureRecord(image));
+    const QString line = "   Picture         =   \"Main.frx\":"
+                         + QString::number(blob.size() + shown.size(), 16).toUpper().rightJustified(4, u'0') + "\r\n";
+    EXPECT_TRUE(dir.read("Main.frm").contains(line.toLatin1()));
 }
 
 TEST(DesignerPictures, AComponentWithoutBinaryFileGetsOneNamedAfterIt)

@@ -154,3 +154,15 @@ TEST(SaveCheck, ANulInAGroupNamesTheProjectToo)
     EXPECT_EQ(unreadableList(unreadableLines(vbe)),
               QStringLiteral("Mod1.bas, component ProjB - Mod1, line 2 (code line 1): ' a<NUL>"));
 }
+
+// Two projects of one name are told apart by their project files, as their windows are.
+TEST(SaveCheck, ANulInAProjectOfASharedNameNamesItsProjectFile)
+{
+    testsupport::TempDir dir;
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, testsupport::writeSameNameGroup(dir)));
+    CodeModule *code = vbe.VBProjects().Item(2)->VBComponents().Item(QStringLiteral("mMain"))->CodeModule();
+    code->InsertLines(1, QString(QStringLiteral("' a") + QChar(0)));
+    EXPECT_EQ(unreadableList(unreadableLines(vbe)),
+              QStringLiteral("mMain.bas, component vb5codeviewer.vbp - mMain, line 2 (code line 1): ' a<NUL>"));
+}

@@ -90,6 +90,31 @@ TEST(SharedFile, TwoDifferentTextsOfOneModuleSaveNothingAndNameBoth)
     EXPECT_FALSE(g.code(2, "modShared").isDirty());
 }
 
+// Two projects of one name (CodeViewer twice) sharing a module are told apart in the
+// refusal by their project files, as their windows are.
+TEST(SharedFile, TwoProjectsOfOneNameAreNamedByTheirFiles)
+{
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("shared/modDialog.bas"), "Attribute VB_Name = \"modDialog\"\r\nOption Explicit\r\n");
+    for (const char *folder : {"v6", "v5"}) {
+        const QString file = QLatin1String(folder) + (QLatin1String(folder) == QLatin1String("v6")
+                                                          ? QStringLiteral("/codeviewer.vbp")
+                                                          : QStringLiteral("/vb5codeviewer.vbp"));
+        dir.write(file, "Type=Exe\r\nModule=modDialog; ..\\shared\\modDialog.bas\r\nStartup=\"(None)\"\r\n"
+                        "Name=\"CodeViewer\"\r\n");
+    }
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.write(QStringLiteral("G.vbg"), "VBGROUP 5.0\r\nStartupProject=v6\\codeviewer.vbp\r\n"
+                                                                          "Project=v5\\vb5codeviewer.vbp\r\n")));
+    VBProject &v6 = *vbe.VBProjects().Item(1), &v5 = *vbe.VBProjects().Item(2);
+    v6.VBComponents().Item(QStringLiteral("modDialog"))->CodeModule()->InsertLines(2, QStringLiteral("' v6"));
+    v5.VBComponents().Item(QStringLiteral("modDialog"))->CodeModule()->InsertLines(2, QStringLiteral("' v5"));
+    const vb::VbError e = raisedError([&] { saveProjects({&v6, &v5}); });
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_TRUE(e.description().contains("one file that codeviewer.vbp - modDialog and vb5codeviewer.vbp - modDialog change"))
+        << e.what();
+}
+
 // The same change in both is one file written once; a change in one alone is written,
 // and the other project's copy takes the text, so that its own next change saves
 // without taking the file for another program's.
