@@ -126,16 +126,15 @@ QString damageMessage(const LibraryDamage &damage, const QString &path)
         return {};
     if (damage.controlChars > 0 || damage.noIndex) {
         QString text = QStringLiteral("The wizard library \"%1\" is damaged: it is no library the workshop can read.")
-                           .arg(path)
-                       + crlf();
+                           .arg(path);
         if (damage.controlChars > 0)
-            text += crlf()
+            text += crlf() + crlf()
                     + QStringLiteral("%1 of its %2 characters are control characters (NUL and the like): it is "
                                      "binary data, not text (written over by another program, or no library at all).")
                           .arg(damage.controlChars)
                           .arg(damage.fileChars);
         if (damage.noIndex)
-            text += crlf()
+            text += crlf() + crlf()
                     + QStringLiteral("No line at its start begins with \"+\": it has no index, so the tree lists "
                                      "none of its items.");
         return text + crlf() + crlf()
