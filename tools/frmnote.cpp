@@ -142,8 +142,8 @@ void frmNote::connectEvents()
     cmdPrint.onClick = [this] { cmdPrint_Click(); };
     cmdOk.onClick = [this] { cmdOk_Click(); };
     cmdClose.onClick = [this] { cmdClose_Click(); };
-    // Escape closes as Close does (asking first when changes are pending); in
-    // the input box it first drops a note being typed.
+    // Escape closes as Close does, asking first when changes are pending (a
+    // note being typed among them).
     cmdClose.setCancel(true);
 }
 
@@ -251,11 +251,6 @@ bool frmNote::SaveNotes()
     for (int i = 0; i < lstNotes->ListCount(); ++i) {
         content.notes.append({lstNotes->List(i), lstNotes->Selected(i)});
         origins.append(int(lstNotes->ItemData(i)) - 1);
-    }
-    for (forms::TextBox *box : {&txtNote, &txtSub}) {
-        const QString written = trimmedSection(box->Text());
-        if (!written.isEmpty() && written != box->Text())
-            box->setText(written);
     }
     content.notePad = txtNote.Text();
     content.procTemplate = txtSub.Text();

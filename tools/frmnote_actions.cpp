@@ -96,9 +96,8 @@ void frmNote::txtGet_Change()
     updateOk();
 }
 
-// Escape drops a note being typed (the selected note shows again); with
-// nothing typed it closes the window as Close does, asking first when
-// changes are pending.
+// Escape closes the window as Close does: a note being typed counts as a
+// change, so it is asked about (Cancel keeps it in the box), never dropped.
 void frmNote::txtGet_KeyPress(int &KeyAscii)
 {
     if (KeyAscii == 13) {
@@ -106,12 +105,7 @@ void frmNote::txtGet_KeyPress(int &KeyAscii)
         cmdDone_Click();
     } else if (KeyAscii == 27) {
         KeyAscii = 0;
-        if (!typedTextPending()) {
-            cmdClose_Click();
-            return;
-        }
-        lstNotes_Click();
-        lstNotes->SetFocus();
+        cmdClose_Click();
     }
 }
 

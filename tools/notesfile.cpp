@@ -89,14 +89,17 @@ NotesContent parseNotes(const QStringList &lines)
         else
             content.kept.append({int(content.notes.size()) - 1, line});
     }
+    QStringList notePad, procTemplate;
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (isMarkerLine(line, TemplateMarker)) {
             inTemplate = true;
             continue;
         }
-        appendLine(inTemplate ? content.procTemplate : content.notePad, line);
+        (inTemplate ? procTemplate : notePad).append(line);
     }
+    content.notePad = notePad.join(CrLf);
+    content.procTemplate = procTemplate.join(CrLf);
     return content;
 }
 
@@ -116,16 +119,15 @@ QList<KeptLine> keptAmongNotes(const QList<KeptLine> &kept, const QList<int> &or
     return placed;
 }
 
-QString trimmedSection(const QString &text)
+QString sectionText(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return {};
-    if (text.endsWith(CrLf + CrLf))
-        return text.left(text.size() - 2);
-    return text;
+    return text.trimmed().isEmpty() ? QString() : text;
 }
 
-QString formatNotes(const NotesContent &content)
+namespace {
+
+// The notes and the lines kept among them, each line ended by CR LF.
+QString formatNotesPart(const NotesContent &content)
 {
     QString out;
     qsizetype kept = 0;
@@ -140,15 +142,87 @@ QString formatNotes(const NotesContent &content)
         keptUpTo(i);
     }
     keptUpTo(std::numeric_limits<qsizetype>::max());
-    const auto section = [&out](const char16_t *marker, const QString &text) {
-        const QString body = trimmedSection(text);
-        if (body.isEmpty())
-            return;
-        appendLine(out, QString::fromUtf16(marker));
-        appendLine(out, body);
+    return out;
+}
+
+// A section's marker line and text, its last line ended by CR LF; "" when the text is not written.
+QString formatSection(const char16_t *marker, const QString &text)
+{
+    const QString body = sectionText(text);
+    if (body.isEmpty())
+        return {};
+    QString out;
+    appendLine(out, QString::fromUtf16(marker));
+    appendLine(out, body);
+    return out;
+}
+
+bool endsInLineEnd(const QString &text)
+{
+    return text.endsWith(u'\n') || text.endsWith(u'\r');
+}
+
+// The parts of a notes file's text as it stands: the notes part, the notepad
+// section and the template section, each with its marker line and line ends.
+struct FileParts {
+    QString notes;
+    QString notePad;
+    QString procTemplate;
+};
+
+FileParts partsOf(const QString &text)
+{
+    const QList<vb::LineSpan> spans = vb::lineSpans(text);
+    const auto lineAt = [&](qsizetype i) { return text.mid(spans[i].start, spans[i].end - spans[i].start); };
+    qsizetype pad = spans.size();
+    qsizetype tmpl = spans.size();
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        if (pad == spans.size() && isMarkerLine(lineAt(i), NotePadMarker)) {
+            pad = i;
+            continue;
+        }
+        if (isMarkerLine(lineAt(i), TemplateMarker)) {
+            tmpl = i;
+            break;
+        }
+    }
+    const auto startOf = [&](qsizetype i) { return i < spans.size() ? spans[i].start : text.size(); };
+    const qsizetype padStart = std::min(startOf(pad), startOf(tmpl));
+    const qsizetype tmplStart = startOf(tmpl);
+    return {text.left(padStart), text.mid(padStart, tmplStart - padStart), text.mid(tmplStart)};
+}
+
+} // namespace
+
+QString formatNotes(const NotesContent &content)
+{
+    return formatNotesPart(content) + formatSection(NotePadMarker, content.notePad)
+           + formatSection(TemplateMarker, content.procTemplate);
+}
+
+QString notesFileText(const NotesContent &content, const QString &written)
+{
+    const NotesContent asRead = parseNotes(vb::splitLines(written));
+    if (asRead == content)
+        return written;
+    const QString usual = vb::lineEndOf(written);
+    const FileParts was = partsOf(written);
+    const QString parts[] = {
+        vb::withOwnLineEnds(was.notes, formatNotesPart(content), usual),
+        content.notePad == asRead.notePad ? was.notePad
+                                          : vb::withOwnLineEnds(was.notePad, formatSection(NotePadMarker, content.notePad), usual),
+        content.procTemplate == asRead.procTemplate
+            ? was.procTemplate
+            : vb::withOwnLineEnds(was.procTemplate, formatSection(TemplateMarker, content.procTemplate), usual),
     };
-    section(NotePadMarker, content.notePad);
-    section(TemplateMarker, content.procTemplate);
+    QString out;
+    for (const QString &part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (!out.isEmpty() && !endsInLineEnd(out))
+            out += usual; // a last line without its line end now has lines after it
+        out += part;
+    }
     return out;
 }
 
@@ -213,6 +287,51 @@ std::optional<QList<KeptLine>> keptWithAdded(const QStringList &asRead, const QS
     return kept;
 }
 
+// Which lines of `a` and of `b` stand in a longest run of lines the two share
+// in order; false (nothing marked) when, past the lines both begin and end
+// with, the middle holds more than `MaxCells` pairs to compare.
+constexpr qsizetype MaxCells = 4'000'000;
+
+bool markShared(const QStringList &a, const QStringList &b, QList<bool> &inA, QList<bool> &inB)
+{
+    inA = QList<bool>(a.size(), false);
+    inB = QList<bool>(b.size(), false);
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) {
+        inA[head] = inB[head] = true;
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+        inA[a.size() - 1 - tail] = inB[b.size() - 1 - tail] = true;
+        ++tail;
+    }
+    const qsizetype n = a.size() - head - tail;
+    const qsizetype m = b.size() - head - tail;
+    if (n * m > MaxCells)
+        return false;
+    if (n == 0 || m == 0)
+        return true;
+    // length[i][j]: the longest shared run of a[head+i..] and b[head+j..].
+    QList<quint32> length((n + 1) * (m + 1), 0);
+    const auto at = [m](qsizetype i, qsizetype j) { return i * (m + 1) + j; };
+    for (qsizetype i = n - 1; i >= 0; --i)
+        for (qsizetype j = m - 1; j >= 0; --j)
+            length[at(i, j)] = a[head + i] == b[head + j] ? length[at(i + 1, j + 1)] + 1
+                                                          : std::max(length[at(i + 1, j)], length[at(i, j + 1)]);
+    for (qsizetype i = 0, j = 0; i < n && j < m;) {
+        if (a[head + i] == b[head + j]) {
+            inA[head + i] = inB[head + j] = true;
+            ++i, ++j;
+        } else if (length[at(i + 1, j)] > length[at(i, j + 1)]) { // on a tie the line moved up is named
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now)
@@ -222,10 +341,25 @@ NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now)
     const qsizetype nowEnd = notesPartEnd(now);
     if (asRead.mid(readEnd) == now.mid(nowEnd))
         change.kept = keptWithAdded(asRead, now);
-    if (!change.kept) {
+    if (change.kept)
+        return change;
+    // A line out of the shared run that both hold is one it moved.
+    QList<bool> readShared, nowShared;
+    if (!markShared(asRead, now, readShared, nowShared)) {
         change.added = missingFrom(now, asRead);
         change.removed = missingFrom(asRead, now);
+        return change;
     }
+    QStringList readRest, nowRest;
+    for (qsizetype i = 0; i < asRead.size(); ++i)
+        if (!readShared[i])
+            readRest << asRead[i];
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (!nowShared[i])
+            nowRest << now[i];
+    change.added = missingFrom(nowRest, readRest);
+    change.removed = missingFrom(readRest, nowRest);
+    change.moved = missingFrom(nowRest, change.added);
     return change;
 }
 
@@ -235,7 +369,8 @@ QString notesChangeQuestion(const QString &path, const NotesChange &change)
                        .arg(path);
     text += addin::listedLines(QStringLiteral("Lines it added:"), change.added);
     text += addin::listedLines(QStringLiteral("Lines it removed or changed:"), change.removed);
-    if (change.added.isEmpty() && change.removed.isEmpty())
+    text += addin::listedLines(QStringLiteral("Lines it moved:"), change.moved);
+    if (change.added.isEmpty() && change.removed.isEmpty() && change.moved.isEmpty())
         text += CrLf + CrLf + QStringLiteral("It changed the order of the lines.");
     return text + CrLf + CrLf
            + QStringLiteral("Overwrite writes the notes as this window has them in place of those changes; "
@@ -270,7 +405,7 @@ void writeNotesFile(const QString &path, const NotesContent &content, const QStr
 {
     if (const auto clash = markerClash(content))
         vb::raiseError(75, markerClashMessage(*clash));
-    const QString text = vb::withOwnLineEnds(written, formatNotes(content), vb::lineEndOf(written));
+    const QString text = notesFileText(content, written);
     const QString bad = firstUnsavable(text);
     if (!bad.isEmpty())
         vb::raiseError(75, QStringLiteral("The notes hold the character \"%1\", which the notes file "

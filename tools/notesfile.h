@@ -49,6 +49,8 @@ struct NotesContent {
 // lines before the notepad are kept; the notepad marker on a line
 // of its own ends the notes; the template marker on a line of its own switches
 // to the template and is dropped. A line that only mentions a marker is text.
+// A section's text is its lines joined by CR LF: the line end of its last
+// line is the file's, not the text's, so a text reads back as it was written.
 NotesContent parseNotes(const QStringList &lines);
 
 // The kept lines placed among the notes as they are now: `origins` holds, for
@@ -58,13 +60,21 @@ NotesContent parseNotes(const QStringList &lines);
 QList<KeptLine> keptAmongNotes(const QList<KeptLine> &kept, const QList<int> &origins);
 
 // A notepad or template text as it is written: a text of nothing but blanks and
-// line ends is not written at all (""); a text ending in two CR LF loses the last one.
-QString trimmedSection(const QString &text);
+// line ends is not written at all (""); any other text is written as it is.
+QString sectionText(const QString &text);
 
 // The file's text: each note "1," or "0," plus its text, each kept line after
 // its note (a line after a note no longer there after the last), then the
-// sections whose trimmed texts are not empty, every line ended by CR LF.
+// sections whose texts are written (a marker line, then the text), every line
+// ended by CR LF.
 QString formatNotes(const NotesContent &content);
+
+// The file's new text over its text as it is (`written`): `written` itself when
+// it reads as `content`; else the notes part made anew, its lines that stand
+// in `written` keeping their line ends there and the others taking its usual
+// one, and each section whose text did not change as it stands in `written`,
+// marker line and line ends included.
+QString notesFileText(const NotesContent &content, const QString &written);
 
 // The notes file as read: a missing file gives no notes (notes files are
 // optional); a file that is there but cannot be read (a folder, a device or
@@ -81,12 +91,14 @@ NotesRead readNotesFile(const QString &path);
 // file's lines then (`asRead`) and now. When it only added lines among the
 // notes, `kept` holds the lines among the notes that are no notes as read
 // (`KeptLine::after` counts the notes as read) with the added ones where they
-// stand, so a save writes them back there. Otherwise `added` and `removed`
-// name the lines it added and took away, for the question.
+// stand, so a save writes them back there. Otherwise `added`, `removed` and
+// `moved` name the lines it added, took away and put elsewhere among the
+// others, for the question.
 struct NotesChange {
     std::optional<QList<KeptLine>> kept;
     QStringList added;
     QStringList removed;
+    QStringList moved = {};
 };
 NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now);
 // The question before a save writes over such a change.
@@ -107,9 +119,9 @@ QString markerClashMessage(const MarkerClash &clash);
 // Writes the file whole (temporary file, then rename). Raises VB error 75
 // with the reason when it cannot be written, and before writing anything when
 // a character has no Windows-1252 byte (it names the character) or a line
-// would read back as a marker (it names the line). The lines that stand in
-// `written` (the file's text as it is) keep their line ends there; every other
-// line ends as its first line does (CR LF for a new file).
+// would read back as a marker (it names the line). The text is notesFileText
+// over `written` (the file's text as it is): what did not change keeps its
+// bytes, and a new line ends as the file's first line does (CR LF for a new file).
 void writeNotesFile(const QString &path, const NotesContent &content, const QString &written = {});
 
 // The procedure template as the declarations dialog reads it: every line after

@@ -92,11 +92,31 @@ qsizetype itemEnd(const QString &text, const QList<LineSpan> &lines, qsizetype a
     return end;
 }
 
+// A line's end: CR LF, LF, a lone CR, or "" for a last line without one.
+QString endOf(const QString &text, const LineSpan &line)
+{
+    return text.mid(line.end, line.next - line.end);
+}
+
+// Whether the lines [from, from + count) of two texts end alike; a last line
+// without a line end matches any, as lines added after it give it one.
+bool endsAlike(const QString &a, const QList<LineSpan> &as, qsizetype aFrom, const QString &b,
+               const QList<LineSpan> &bs, qsizetype bFrom, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString x = endOf(a, as[aFrom + i]);
+        const QString y = endOf(b, bs[bFrom + i]);
+        if (x != y && !x.isEmpty() && !y.isEmpty())
+            return false;
+    }
+    return true;
+}
+
 // The item of `before` in `now`, found by what it was: among the items of its
-// name, one whose lines are all as they were (the one at its old place among
-// them first, else the nearest); when every one of them changed, the one that
-// kept most of its lines (the nearest to its old place of those). -1 when no
-// item has its name.
+// name, one whose lines are all as they were, line ends included (the one at
+// its old place among them first, else the nearest); when every one of them
+// changed, the one that kept most of its lines (the nearest to its old place
+// of those). -1 when no item has its name.
 struct FoundItem {
     qsizetype at = -1;
     bool unchanged = false;
@@ -126,7 +146,8 @@ FoundItem findItemIn(const QString &before, const QList<LineSpan> &was, const He
         qsizetype kept = 0;
         for (const QString &l : lines)
             kept += oldLines.contains(l);
-        const auto rank = std::make_tuple(lines == old, kept, -std::abs(n - qsizetype(item.nth)));
+        const bool same = lines == old && endsAlike(before, was, item.first, now, is, at, old.size());
+        const auto rank = std::make_tuple(same, kept, -std::abs(n - qsizetype(item.nth)));
         if (best.at < 0 || rank > bestRank) {
             best = {at, std::get<0>(rank)};
             bestRank = rank;

@@ -11,7 +11,7 @@ namespace workshop {
 // Where a span of a code part as it was read (`before`; the span 0-based)
 // lies in the code part the file holds now. Found when the item that holds
 // the span, from its key line up to the next line beginning "{", stands in
-// `now` line for line as it stood: the one at its old place among the items
+// `now` line for line as it stood, line ends included: the one at its old place among the items
 // of its name, else the nearest such one (another program may have added an
 // item of the same name); nothing when the item was changed, moved into
 // another item or removed.

@@ -109,10 +109,38 @@ LibraryDamage damageOf(const QString &indexText, const QString &codeText, const 
     return damage;
 }
 
+void notLibraryDamage(LibraryDamage &damage, const QString &fileText, bool indexed)
+{
+    qsizetype control = 0;
+    for (const QChar c : fileText)
+        control += c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f' && c != u'\x1a';
+    const bool binary = control > 0 && control * 20 >= fileText.size();
+    damage.controlChars = binary ? control : 0;
+    damage.fileChars = fileText.size();
+    damage.noIndex = !indexed && fileText.size() >= 4 && !fileText.trimmed().isEmpty();
+}
+
 QString damageMessage(const LibraryDamage &damage, const QString &path)
 {
     if (damage.isEmpty())
         return {};
+    if (damage.controlChars > 0 || damage.noIndex) {
+        QString text = QStringLiteral("The wizard library \"%1\" is damaged: it is no library the workshop can read.")
+                           .arg(path);
+        if (damage.controlChars > 0)
+            text += crlf() + crlf()
+                    + QStringLiteral("%1 of its %2 characters are control characters (NUL and the like): it is "
+                                     "binary data, not text (written over by another program, or no library at all).")
+                          .arg(damage.controlChars)
+                          .arg(damage.fileChars);
+        if (damage.noIndex)
+            text += crlf() + crlf()
+                    + QStringLiteral("No line at its start begins with \"+\": it has no index, so the tree lists "
+                                     "none of its items.");
+        return text + crlf() + crlf()
+               + QStringLiteral("The file is left as it is; put a library file in its place, or mend it with "
+                                "\"Edit Ruzuzi Didaze menu\".");
+    }
     const bool notWhole = !damage.withoutBody.isEmpty() || !damage.cutShort.isEmpty();
     QString text = (notWhole ? QStringLiteral("The wizard library \"%1\" holds items that cannot be shown whole:")
                              : QStringLiteral("The wizard library \"%1\" holds items that the index does not reach "

@@ -15,11 +15,23 @@ struct LibraryDamage {
     QStringList cutShort;     // "caption {KEY}", or the key line alone
     QStringList twice;        // "caption {KEY} (n items)" of each key with more than one item
     QStringList withoutEntry; // "{KEY}" of each item no index entry lists
+    qsizetype controlChars = 0; // control characters of a file that is binary data (0: it is text)
+    qsizetype fileChars = 0;    // and all its characters
+    bool noIndex = false;     // the file holds text but no index line
     bool isEmpty() const
     {
-        return withoutBody.isEmpty() && cutShort.isEmpty() && twice.isEmpty() && withoutEntry.isEmpty();
+        return withoutBody.isEmpty() && cutShort.isEmpty() && twice.isEmpty() && withoutEntry.isEmpty()
+               && controlChars == 0 && !noIndex;
     }
 };
+
+// Whether a whole file's text (as the full load read it; `indexed`: it gave
+// index lines) is no library at all: binary data (control characters other
+// than tab, line ends, form feed and end-of-file make up a twentieth of it or
+// more), or text without an index line (nothing of it reaches the tree). A
+// text shorter than 4 characters, or of blanks and line ends alone, is an
+// empty library.
+void notLibraryDamage(LibraryDamage &damage, const QString &fileText, bool indexed);
 
 // Over the index lines as read and the normalised code part. An item without
 // an index entry is no damage when it is the common block or one of

@@ -256,7 +256,11 @@ QStringList WizardLibrary::keysListedElsewhere() const
 
 QString WizardLibrary::damageReport() const
 {
-    return damageMessage(damageOf(m_indexText, m_code, keysListedElsewhere()), vb::resolvePath(libraryPath()));
+    LibraryDamage damage = damageOf(m_indexText, m_code, keysListedElsewhere());
+    damage.controlChars = m_textDamage.controlChars;
+    damage.fileChars = m_textDamage.fileChars;
+    damage.noIndex = m_textDamage.noIndex;
+    return damageMessage(damage, vb::resolvePath(libraryPath()));
 }
 
 QList<TitleEntry> WizardLibrary::LoadLibrary()
@@ -264,6 +268,7 @@ QList<TitleEntry> WizardLibrary::LoadLibrary()
     if (m_loaded)
         return parseIndex(readLibraryLines());
     m_loaded = true;
+    m_textDamage = {};
     m_code.clear();
     m_source.clear();
     m_indexText.clear();
@@ -275,6 +280,7 @@ QList<TitleEntry> WizardLibrary::LoadLibrary()
     if (text.size() < 4)
         return {qbColorTitle()};
     LibraryLoad load = parseLibrary(text);
+    notLibraryDamage(m_textDamage, text, load.titles.size() > 1);
     m_indexText = load.indexText;
     if (load.titles.size() > 1) {
         m_code = load.codeText;

@@ -2,6 +2,7 @@
 // The workshop's library side: loading "LibCode.txt" for the title tree,
 // saving it, resolving path expressions and running one item or wizard file.
 // The window (frmLib) owns one and fills its title tree from LoadLibrary.
+#include <workshop/librarydamage.h>
 #include <workshop/libraryfile.h>
 #include <workshop/libraryitems.h>
 #include <workshop/pathexpr.h>
@@ -142,6 +143,7 @@ private:
     QString m_code;   // txtCode
     QString m_source; // the code part as the file holds it
     QString m_loadError;
+    LibraryDamage m_textDamage; // the last full load's file as no library (binary data, no index)
     vb::FileStamp m_stamp; // the file as last loaded in full or saved by saveSourceSpan
     bool m_byteOrderMark = false; // the same file began with one
 };

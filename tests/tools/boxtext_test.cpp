@@ -219,8 +219,8 @@ TEST(BoxText, FilesComeBackAsReadThroughEveryMultiLineBox)
          "{OTHER}\r\nx\xa0y\rlone cr\nlone lf\r\n"},
         {"notes window, Close", "Proj.tvd", Notes, notesWindow, {}, Notes},
         {"notes window, notepad and template lines typed, OK", "Proj.tvd", Notes, notesWindow, typeAfterFirstLine,
-         "0,one\r\n[NotePad Section]\r\npad\xa0line\r\ntyped\r\nsecond\r\n\r\n"
-         "[Procedure Template]\r\nPrivate Sub\xa0Name ()\r\ntyped\r\nEnd Sub\r\n\r\n"},
+         "0,one\r\n[NotePad Section]\r\npad\xa0line\r\ntyped\r\nsecond\r\n"
+         "[Procedure Template]\r\nPrivate Sub\xa0Name ()\r\ntyped\r\nEnd Sub\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -236,16 +236,128 @@ TEST_F(NotesWindow, OneEscapeClosesWhereverTheFocusIs)
         EXPECT_EQ(prompts.texts(), QStringList(c.answers.size(), question));
         EXPECT_EQ(file(), c.file);
     }
-    dir.write("Proj.tvd", "0,one\r\n");
-    open([&] {
-        click(f.cmdAdd);
-        type(f.txtGet, "half typed");
-        pressKey(f.txtGet, Qt::Key_Escape);
-        EXPECT_TRUE(f.isLoaded()) << "the first Escape drops the note being typed";
-        EXPECT_EQ(notes(f.lstNotes1), QStringList{"one"});
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_FALSE(f.isLoaded());
-    });
+}
+
+// A note being typed is a change: Escape asks as Close does, and no answer
+// loses the typed text without the user saying No.
+TEST_F(NotesWindow, EscapeWithTypedTextAsksAsCloseDoes)
+{
+    const QString question = QStringLiteral("Save the changes to the project notes?");
+    struct Case {
+        const char *what;
+        bool edit; // the selected note edited, else a note added
+        int answer;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"Add, Cancel keeps the typed text", false, vb::vbCancel, "0,one\r\n"},
+        {"Add, Yes saves it", false, vb::vbYes, "0,one\r\n0,half typed\r\n"},
+        {"Add, No closes without saving", false, vb::vbNo, "0,one\r\n"},
+        {"Edit, Cancel keeps the typed text", true, vb::vbCancel, "0,one\r\n"},
+        {"Edit, Yes saves it", true, vb::vbYes, "0,onehalf typed\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("Proj.tvd", "0,one\r\n");
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
+            if (c.edit) {
+                window.txtGet.SetFocus(); // starts the edit of "one"
+                window.txtGet.setSelStart(3);
+            } else {
+                click(window.cmdAdd);
+            }
+            type(window.txtGet, "half typed");
+            pressKey(window.txtGet, Qt::Key_Escape);
+            if (c.answer == vb::vbCancel) {
+                ASSERT_TRUE(window.isLoaded());
+                EXPECT_EQ(window.txtGet.Text(), c.edit ? "onehalf typed" : "half typed");
+                EXPECT_FALSE(window.txtGet.Locked()) << "the box stays open for more typing";
+                testsupport::ScriptedPrompts drop;
+                drop.answer(vb::vbNo);
+                window.Unload();
+            }
+        });
+        EXPECT_FALSE(window.isLoaded());
+        EXPECT_EQ(prompts.texts(), QStringList{question});
+        EXPECT_EQ(file(), c.file);
+    }
+}
+
+// A notes file as the issue found it: ticking a done mark, or adding a note,
+// changes that one line and no other (no blank lines after the notepad or the
+// template).
+TEST_F(NotesWindow, OkChangesOnlyTheLinesThatChanged)
+{
+    const QByteArray read = "0,first\r\n0,second\r\n[NotePad Section]\r\ncall Anna\r\nlast np\r\n"
+                            "[Procedure Template]\r\nPrivate Sub Foo()\r\nEnd Sub\r\n";
+    struct Case { const char *what; std::function<void(frmNote &)> act; QByteArray want; };
+    const Case cases[] = {
+        {"a done mark ticked", [](frmNote &w) { w.lstNotes1.setSelected(1, true); },
+         QByteArray(read).replace("0,second", "1,second")},
+        {"a note added",
+         [](frmNote &w) {
+             click(w.cmdAdd);
+             type(w.txtGet, "third");
+             pressKey(w.txtGet, Qt::Key_Return);
+         },
+         QByteArray(read).replace("0,second\r\n", "0,second\r\n0,third\r\n")},
+        {"the notepad and template looked at",
+         [](frmNote &w) {
+             w.lstNotes1.setSelected(0, true);
+             w.optNote.setValue(true);
+             w.optProc.setValue(true);
+             w.optAll.setValue(true);
+         },
+         QByteArray(read).replace("0,first", "1,first")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("Proj.tvd", read);
+        testsupport::ScriptedPrompts noQuestion;
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
+            EXPECT_EQ(window.txtNote.Text(), "call Anna\r\nlast np");
+            EXPECT_EQ(window.txtSub.Text(), "Private Sub Foo()\r\nEnd Sub");
+            c.act(window);
+            click(window.cmdOk);
+        });
+        EXPECT_FALSE(window.isLoaded());
+        EXPECT_EQ(noQuestion.texts(), QStringList());
+        EXPECT_EQ(file(), c.want);
+    }
+}
+
+// Another program removes one note and moves another while the window is
+// open: the question names both, and Cancel leaves its file as it made it.
+TEST_F(NotesWindow, ANoteMovedElsewhereIsNamedToo)
+{
+    const QByteArray read = "0,one\r\n0,two\r\n1,three\r\n";
+    const QByteArray theirs = "1,three\r\n0,one\r\n";
+    for (const int answer : {vb::vbCancel, vb::vbOK}) {
+        SCOPED_TRACE(answer == vb::vbOK ? "Overwrite" : "Cancel");
+        dir.write("Proj.tvd", read);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(answer);
+        frmNote window;
+        toolstest::whileShown(window, [&] { window.Display(&p->vbe, visible); }, [&] {
+            dir.write("Proj.tvd", theirs);
+            window.lstNotes1.setSelected(0, true);
+            click(window.cmdOk);
+            if (window.isLoaded()) {
+                testsupport::ScriptedPrompts drop;
+                drop.answer(vb::vbNo);
+                window.Unload();
+            }
+        });
+        ASSERT_FALSE(prompts.texts().isEmpty());
+        const QString asked = prompts.texts().at(0);
+        EXPECT_TRUE(asked.contains("removed or changed:\r\n    0,two")) << asked.toStdString();
+        EXPECT_TRUE(asked.contains("Lines it moved:\r\n    1,three")) << asked.toStdString();
+        EXPECT_EQ(file(), answer == vb::vbOK ? QByteArray("1,one\r\n0,two\r\n1,three\r\n") : theirs);
+    }
 }
 
 // A notes file whose lines end in LF, to which another program adds a line
@@ -485,11 +597,11 @@ TEST_F(NotesWindow, NotepadAndTemplateAreSavedAndReadBack)
         f.txtSub.setText("Sub X()\r\nEnd Sub");
         click(f.cmdOk);
     });
-    EXPECT_EQ(file(), QByteArray("[NotePad Section]\r\nCall Anna\r\n\r\n[Procedure Template]\r\nSub X()\r\nEnd Sub\r\n"));
+    EXPECT_EQ(file(), QByteArray("[NotePad Section]\r\nCall Anna\r\n\r\n\r\n[Procedure Template]\r\nSub X()\r\nEnd Sub\r\n"));
     frmNote again;
     toolstest::whileShown(again, [&] { again.Display(&p->vbe, visible); }, [&] {
-        EXPECT_EQ(again.txtNote.Text(), "Call Anna\r\n\r\n");
-        EXPECT_EQ(again.txtSub.Text(), "Sub X()\r\nEnd Sub\r\n");
+        EXPECT_EQ(again.txtNote.Text(), "Call Anna\r\n\r\n") << "read back as typed";
+        EXPECT_EQ(again.txtSub.Text(), "Sub X()\r\nEnd Sub");
         click(again.cmdClose);
     });
 }
@@ -563,7 +675,7 @@ TEST_F(NotesWindow, LinesThatAreNoNotesAreKeptAndNamedOnce)
     EXPECT_TRUE(prompts.texts().at(0).contains("3 lines")) << prompts.texts().at(0).toStdString();
     EXPECT_EQ(prompts.records().at(0).buttons & 0x70, vb::vbInformation);
     EXPECT_EQ(file(), QByteArray("typed without comma\r\n,starts with a comma\r\n1,done note\r\n") + binary +
-                          "\r\n0,new note\r\n[NotePad Section]\r\npad text\r\n\r\n");
+                          "\r\n0,new note\r\n[NotePad Section]\r\npad text\r\n");
 }
 
 TEST_F(NotesWindow, BackFromATextViewTheHintFitsTheList)
@@ -691,13 +803,13 @@ TEST_F(NotesWindow, AnotherProgramsChangesAreKeptOrAskedAbout)
     };
     const Case cases[] = {
         {"a note put first is kept", "0,other program note\r\n" + read, {},
-         "0,other program note\r\n0,one\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n\r\n", ""},
+         "0,other program note\r\n0,one\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n", ""},
         {"a note added between is kept", "0,one\r\n0,between\r\n1,two\r\n[NotePad Section]\r\npad\r\n", {},
-         "0,one\r\n0,between\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n\r\n", ""},
+         "0,one\r\n0,between\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n", ""},
         {"a note taken away, Cancel", "0,one\r\n[NotePad Section]\r\npad\r\n", {vb::vbCancel, vb::vbNo},
          "0,one\r\n[NotePad Section]\r\npad\r\n", "1,two"},
         {"a note taken away, Overwrite", "0,one\r\n[NotePad Section]\r\npad\r\n", {vb::vbOK},
-         "0,one\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n\r\n", "1,two"},
+         "0,one\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n", "1,two"},
         {"the notepad changed, Cancel", "0,one\r\n1,two\r\n[NotePad Section]\r\ntheir pad\r\n", {vb::vbCancel, vb::vbNo},
          "0,one\r\n1,two\r\n[NotePad Section]\r\ntheir pad\r\n", "their pad"},
     };

@@ -33,14 +33,14 @@ TEST(NotesFile, ReadsNotesAndSections)
         {"kept lines before the first note", {"", "typed", "0,n"}, {{{"n", false}}, {}, {}, {{-1, ""}, {-1, "typed"}}}},
         {"notepad then template",
          {"0,n", "[NotePad Section]", "pad", "[Procedure Template]", "Sub A()", "End Sub"},
-         {{{"n", false}}, "pad\r\n", "Sub A()\r\nEnd Sub\r\n"}},
+         {{{"n", false}}, "pad", "Sub A()\r\nEnd Sub"}},
         {"the template marker on a line of its own in the notes phase starts the template",
          {"0,n", " [Procedure Template] ", "Sub A()"},
-         {{{"n", false}}, {}, "Sub A()\r\n"}},
+         {{{"n", false}}, {}, "Sub A()"}},
         {"a line that only mentions a marker is no marker",
          {"0,n", "x [Procedure Template] y", "0,see [NotePad Section]", "[NotePad Section]",
           "pad [Procedure Template] line", "more"},
-         {{{"n", false}, {"see [NotePad Section]", false}}, "pad [Procedure Template] line\r\nmore\r\n", {},
+         {{{"n", false}, {"see [NotePad Section]", false}}, "pad [Procedure Template] line\r\nmore", {},
           {{0, "x [Procedure Template] y"}}}},
         {"markers are case-sensitive", {"0,a", "[notepad section]"}, {{{"a", false}}, {}, {}, {{0, "[notepad section]"}}}},
     };
@@ -59,15 +59,14 @@ TEST(NotesFile, LinesThatAreNoNotesAreWrittenBackWhereTheyStood)
     const NotesContent content = tools::parseNotes(vb::splitLines(vb::decode1252(file)));
     EXPECT_EQ(content.notes, (QList<Note>{{"first note", false}, {"done note", true}}));
     EXPECT_EQ(content.kept.size(), 3);
-    EXPECT_EQ(vb::encode1252(tools::formatNotes(content)), file + "\r\n")
-        << "byte for byte, but for the line end a notepad text gains (and keeps from then on)";
+    EXPECT_EQ(vb::encode1252(tools::formatNotes(content)), file) << "byte for byte";
 
     NotesContent edited = content;
     edited.notes = {{"done note", true}, {"new note", false}};
     edited.kept = tools::keptAmongNotes(content.kept, {1, -1});
     EXPECT_EQ(vb::encode1252(tools::formatNotes(edited)),
               QByteArray("typed without comma\r\n,starts with a comma\r\n1,done note\r\n") + binary +
-                  "\r\n0,new note\r\n[NotePad Section]\r\npad text\r\n\r\n")
+                  "\r\n0,new note\r\n[NotePad Section]\r\npad text\r\n")
         << "the first note deleted, one added";
 }
 
@@ -91,27 +90,72 @@ TEST(NotesFile, KeptLinesFollowTheNotesThatStay)
     }
 }
 
-TEST(NotesFile, SectionsRoundTripSettleAfterTwoSaves)
+// A notepad or template text reads back as it was written, whatever line
+// ends it ends with; one of blanks and line ends alone is not written.
+TEST(NotesFile, SectionsReadBackAsWritten)
 {
-    struct Case { const char *what; QString text; QString afterOne; };
+    struct Case { const char *what; QString text; QString readBack; };
     const Case cases[] = {
-        {"no final line end gains one", "Note", "Note\r\n"},
-        {"one final line end gains a second", "Note\r\n", "Note\r\n\r\n"},
-        {"two final line ends stay", "Note\r\n\r\n", "Note\r\n\r\n"},
-        {"a short text is written too", "abc", "abc\r\n"},
+        {"no final line end", "Note", "Note"},
+        {"one final line end", "Note\r\n", "Note\r\n"},
+        {"two final line ends", "Note\r\n\r\n", "Note\r\n\r\n"},
+        {"an empty first line", "\r\nNote", "\r\nNote"},
+        {"a short text is written too", "abc", "abc"},
         {"blanks and line ends alone are not written", " \r\n\r\n", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto roundTrip = [](const QString &pad) {
-            NotesContent content;
-            content.notePad = pad;
-            return tools::parseNotes(vb::splitLines(tools::formatNotes(content))).notePad;
-        };
-        const QString once = roundTrip(c.text);
-        EXPECT_EQ(once, c.afterOne);
-        EXPECT_EQ(roundTrip(roundTrip(once)), roundTrip(once));
+        for (const bool inTemplate : {false, true}) {
+            NotesContent content{{{"n", false}}, {}, {}};
+            (inTemplate ? content.procTemplate : content.notePad) = c.text;
+            const NotesContent back = tools::parseNotes(vb::splitLines(tools::formatNotes(content)));
+            EXPECT_EQ(inTemplate ? back.procTemplate : back.notePad, c.readBack);
+        }
     }
+}
+
+// A notes file read and written with nothing changed is the same bytes; a
+// change rewrites only what changed: a done mark only its line, a note added
+// only its line, a notepad edited only the notepad.
+TEST(NotesFile, WritingBackChangesOnlyWhatChanged)
+{
+    const QByteArray issue = "0,first\r\n1,second\r\n[NotePad Section]\r\ncall Anna\r\nlast np\r\n"
+                             "[Procedure Template]\r\nPrivate Sub Foo()\r\nEnd Sub\r\n";
+    const QList<QByteArray> files = {
+        issue,
+        QByteArray(issue).replace("\r\n", "\n"),
+        issue.chopped(2), // no final line end
+        QByteArray(issue).replace("last np\r\n", "last np\r\n\r\n\r\n"),
+        QByteArray(issue).replace("[Procedure Template]", "  [Procedure Template] "),
+        QByteArray(issue).replace("call Anna\r\nlast np\r\n", ""), // a notepad marker with no lines
+        QByteArray(issue).replace("call Anna\r\nlast np\r\n", "  \r\n"), // a notepad of blanks
+        issue + "[Procedure Template]\r\nmore\r\n", // a second marker, dropped when read
+        "0,first\r\n1,second\r\n[Procedure Template]\r\nSub A()\r\n[NotePad Section]\r\n",
+        "0,first\r\n1,second\r\n",
+    };
+    for (const QByteArray &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = vb::decode1252(file);
+        const NotesContent read = tools::parseNotes(vb::splitLines(text));
+        EXPECT_EQ(vb::encode1252(tools::notesFileText(read, text)), file) << "nothing changed";
+
+        NotesContent ticked = read;
+        ticked.notes[0].done = true;
+        EXPECT_EQ(vb::encode1252(tools::notesFileText(ticked, text)), QByteArray(file).replace("0,first", "1,first"))
+            << "a done mark ticked";
+
+        NotesContent added = read;
+        added.notes.append({"third", false});
+        const QByteArray end = file.contains("\r\n") ? "\r\n" : "\n";
+        const QByteArray second = "1,second" + end;
+        const QByteArray withThird = second + "0,third" + end;
+        EXPECT_EQ(vb::encode1252(tools::notesFileText(added, text)), QByteArray(file).replace(second, withThird))
+            << "a note added";
+    }
+    NotesContent edited = tools::parseNotes(vb::splitLines(vb::decode1252(issue)));
+    edited.notePad.replace("call Anna", "call Bert");
+    EXPECT_EQ(vb::encode1252(tools::notesFileText(edited, vb::decode1252(issue))),
+              QByteArray(issue).replace("call Anna", "call Bert"));
 }
 
 TEST(NotesFile, WritesWholeFileInWindows1252WithCrLf)
@@ -135,7 +179,7 @@ TEST(NotesFile, ReadsAnyLineEnd)
     const QString path = dir.write("P.tvd", "0,a\n1,b\r[NotePad Section]\r\npad\n");
     const NotesContent content = tools::readNotesFile(path).content;
     EXPECT_EQ(content.notes, (QList<Note>{{"a", false}, {"b", true}}));
-    EXPECT_EQ(content.notePad, "pad\r\n");
+    EXPECT_EQ(content.notePad, "pad");
 }
 
 TEST(NotesFile, AFileThatCannotBeReadSaysWhy)
@@ -233,7 +277,8 @@ TEST(NotesFile, MarkerLinesInTheTextsAreRefusedOrKept)
         }
         EXPECT_EQ(refusal, "");
         EXPECT_EQ(tools::readNotesFile(path).content, content) << "read back as typed";
-        EXPECT_EQ(tools::readProcedureTemplate(path), c.tmpl) << "the declarations dialog reads the template alone";
+        EXPECT_EQ(tools::readProcedureTemplate(path), c.tmpl.isEmpty() ? QString() : c.tmpl + CrLf)
+            << "the declarations dialog reads the template alone, each line with its line end";
     }
 }
 
@@ -248,6 +293,7 @@ TEST(NotesFile, AnotherProgramsChanges)
         QStringList now;
         std::optional<QList<KeptLine>> kept;
         QStringList added, removed;
+        QStringList moved = {};
     };
     const Case cases[] = {
         {"a note put first", {"0,other program note", "0,one", "by hand", "1,two", "[NotePad Section]", "pad"},
@@ -262,6 +308,10 @@ TEST(NotesFile, AnotherProgramsChanges)
          {"0,new", "0,one", "by hand", "1,two", "[NotePad Section]", "pad 2"}, std::nullopt, {"0,new", "pad 2"},
          {"pad"}},
         {"the file removed", {}, std::nullopt, {}, read},
+        {"a note taken away and another moved", {"1,two", "0,one", "[NotePad Section]", "pad"}, std::nullopt, {},
+         {"by hand"}, {"1,two"}},
+        {"a note moved and one added", {"1,two", "0,one", "by hand", "0,new", "[NotePad Section]", "pad"},
+         std::nullopt, {"0,new"}, {}, {"1,two"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,9 +319,14 @@ TEST(NotesFile, AnotherProgramsChanges)
         EXPECT_EQ(change.kept, c.kept);
         EXPECT_EQ(change.added, c.added);
         EXPECT_EQ(change.removed, c.removed);
+        EXPECT_EQ(change.moved, c.moved);
     }
     const tools::NotesChange removed = tools::notesChangedSince(read, {"0,one", "[NotePad Section]", "pad"});
     const QString question = tools::notesChangeQuestion("/p/Proj.tvd", removed);
     EXPECT_TRUE(question.contains("\"/p/Proj.tvd\" was changed by another program")) << question.toStdString();
     EXPECT_TRUE(question.contains("removed or changed:\r\n    by hand\r\n    1,two")) << question.toStdString();
+    const QString moved = tools::notesChangeQuestion(
+        "/p/Proj.tvd", tools::notesChangedSince(read, {"1,two", "0,one", "[NotePad Section]", "pad"}));
+    EXPECT_TRUE(moved.contains("removed or changed:\r\n    by hand\r\n\r\nLines it moved:\r\n    1,two"))
+        << moved.toStdString();
 }

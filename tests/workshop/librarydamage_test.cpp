@@ -83,3 +83,35 @@ TEST(LibraryDamage, NamesKeysTwiceAndItemsNoEntryLists)
         << text.toStdString();
     EXPECT_TRUE(text.contains("Items that no index entry lists (not in the tree):\r\n    {LOOSE}\r\n"));
 }
+
+// A file that is no library: binary data (control characters a twentieth of
+// it or more), or text without an index line. An empty file, one of blanks and
+// line ends, or a library with a stray control character is no damage.
+TEST(LibraryDamage, AFileThatIsNoLibrary)
+{
+    const QString nul(QChar(0));
+    struct Case { const char *what; QString text; qsizetype controlChars; bool noIndex; };
+    const Case cases[] = {
+        {"a whole library", Whole.join(CrLf) + CrLf, 0, false},
+        {"binary data", "ab" + nul + nul + "c\x01+x{K}\r\n", 3, false},
+        {"a stray NUL in a library", Whole.join(CrLf) + nul + CrLf, 0, false},
+        {"tabs, form feeds and end-of-file marks are text", "+x{K}\t\f\x1a\r\n", 0, false},
+        {"text without an index", "{K}\r\nbody\r\n", 0, true},
+        {"blank lines alone", "\r\n\r\n  \r\n", 0, false},
+        {"too short to count", "ab", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LibraryDamage damage;
+        workshop::notLibraryDamage(damage, c.text, workshop::parseLibrary(c.text).titles.size() > 1);
+        EXPECT_EQ(damage.controlChars, c.controlChars);
+        EXPECT_EQ(damage.noIndex, c.noIndex);
+        EXPECT_EQ(damage.isEmpty(), c.controlChars == 0 && !c.noIndex);
+    }
+    LibraryDamage binary;
+    binary.controlChars = 7000;
+    binary.fileChars = 65536;
+    const QString text = workshop::damageMessage(binary, "/a/LibCode.txt");
+    EXPECT_TRUE(text.startsWith("The wizard library \"/a/LibCode.txt\" is damaged")) << text.toStdString();
+    EXPECT_TRUE(text.contains("7000 of its 65536 characters are control characters")) << text.toStdString();
+}

@@ -474,15 +474,49 @@ TEST_F(LibraryEdits, DamagedLibraryIsNamedOnceWhenOpened)
     EXPECT_EQ(dir.read("LibCode.txt"), cut);
 }
 
+// A library that is no library at all (64 KB of random bytes; text without an
+// index line) is named as damage once when the window opens, and left as it is.
+TEST_F(LibraryEdits, ALibraryOfNoTextIsNamedAsDamage)
+{
+    QByteArray random(64 * 1024, '\0');
+    quint32 seed = 64;
+    for (char &byte : random) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    struct Case { const char *what; QByteArray file; QStringList named; };
+    const Case cases[] = {
+        {"random bytes", random, {"is damaged", "control characters (NUL and the like): it is binary data, not text"}},
+        {"text without an index", "{OTHER}\r\nother text\r\n", {"is damaged", "it has no index"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("LibCode.txt", c.file);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        f->Unload();
+        f->Display(nullptr);
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_EQ(prompts.records().first().buttons & 0x70, vb::vbExclamation);
+        for (const QString &named : c.named)
+            EXPECT_TRUE(prompts.texts().first().contains(named)) << prompts.texts().first().toStdString();
+        click(f->cmdTitle); // Refresh
+        f->Display(nullptr);
+        EXPECT_EQ(prompts.texts().size(), 1) << "said once";
+        EXPECT_EQ(dir.read("LibCode.txt"), c.file);
+    }
+}
+
 // An item saved into a library whose lines end in LF, from the start or since
-// another program converted it, goes in with LF too; so does a rename.
+// another program converted it, goes in with LF too; so does a rename. A
+// conversion that reached the edited item is a change of it: asked about.
 TEST_F(LibraryEdits, EditsTakeTheLineEndsTheFileHasNow)
 {
     const QByteArray lf = crlf(Library).toLatin1().replace("\r\n", "\n");
-    struct Case { const char *what; QByteArray atLoad; };
+    struct Case { const char *what; QByteArray atLoad; bool asked; };
     const Case cases[] = {
-        {"LF from the start", lf},
-        {"converted to LF while the item was open", crlf(Library).toLatin1()},
+        {"LF from the start", lf, false},
+        {"converted to LF while the item was open", crlf(Library).toLatin1(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,9 +528,14 @@ TEST_F(LibraryEdits, EditsTakeTheLineEndsTheFileHasNow)
         dir.write("LibCode.txt", lf);
         f->txtEdit.setText("my text\r\nsecond line\r\n");
         testsupport::ScriptedPrompts prompts;
-        prompts.answer(vb::vbYes);
+        prompts.answer(vb::vbYes); // Save changes?
+        if (c.asked)
+            prompts.answer(vb::vbOK); // Overwrite
         click(f->cmdCancel);
-        EXPECT_EQ(prompts.texts(), QStringList{"Save changes?"});
+        ASSERT_EQ(prompts.texts().size(), c.asked ? 2 : 1);
+        EXPECT_EQ(prompts.texts().at(0), "Save changes?");
+        if (c.asked)
+            EXPECT_TRUE(prompts.texts().at(1).contains("the item you edited included")) << prompts.texts().at(1).toStdString();
         EXPECT_EQ(dir.read("LibCode.txt"), QByteArray(lf).replace("other text\n", "my text\nsecond line\n"));
     }
     testsupport::ScriptedPrompts prompts;
@@ -505,6 +544,65 @@ TEST_F(LibraryEdits, EditsTakeTheLineEndsTheFileHasNow)
     f->ucTit_QuickReminder(6);
     EXPECT_EQ(dir.read("LibCode.txt"),
               QByteArray(lf).replace("other text\n", "my text\nsecond line\n").replace("+Other{", "+Renamed{"));
+}
+
+// Another program turns the library to LF, or puts a byte-order mark into the
+// edited item, while the item is edited: Save asks before it writes the
+// item's untouched lines back as they were read (Cancel leaves the file as
+// that program made it). A byte-order mark put before the whole file changes
+// no item: the edit goes in, the mark stays.
+TEST_F(LibraryEdits, LineEndsOrAMarkChangedInTheEditedItemAreAsked)
+{
+    QStringList lines = Library;
+    lines.replace(lines.indexOf("other text"), "other text\r\nline 2\r\nline 3\r\nline 4");
+    const QByteArray read = crlf(lines).toLatin1();
+    const QByteArray bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *what;
+        QByteArray theirs;
+        bool asked;
+        QByteArray overwritten; // after Overwrite, or the edit put in without a question
+    };
+    const QByteArray lfBom = QByteArray(bom + QByteArray(read).replace("\r\n", "\n"));
+    const Case cases[] = {
+        {"LF and a byte-order mark", lfBom, true,
+         QByteArray(lfBom).replace("{OTHER}\nother text\nline 2\nline 3\nline 4\n",
+                                   "{OTHER}\nother text\r\nline 2 and more\nline 3\r\nline 4\r\n")},
+        {"a byte-order mark inside the item", QByteArray(read).replace("line 3", QByteArray(bom + "line 3")), true,
+         QByteArray(read).replace("line 2", "line 2 and more")},
+        {"a byte-order mark before the file", bom + read, false,
+         QByteArray(bom + QByteArray(read).replace("line 2", "line 2 and more"))},
+    };
+    for (const Case &c : cases) {
+        for (const int answer : {vb::vbCancel, vb::vbOK}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == vb::vbOK ? ", Overwrite" : ", Cancel"));
+            dir.write("LibCode.txt", read);
+            f->Unload();
+            f->Display(nullptr);
+            choose("Other");
+            f->ucTit_QuickReminder(2);
+            ASSERT_EQ(f->txtEdit.Text(), "other text\r\nline 2\r\nline 3\r\nline 4\r\n");
+            f->txtEdit.SetFocus();
+            f->txtEdit.setSelStart(int(f->txtEdit.Text().indexOf("line 2")) + 6);
+            QTest::keyClicks(f->txtEdit.widget(), " and more");
+            dir.write("LibCode.txt", c.theirs);
+            testsupport::ScriptedPrompts prompts;
+            prompts.answer(vb::vbYes); // Save changes?
+            if (c.asked)
+                prompts.answer(answer);
+            click(f->cmdCancel);
+            ASSERT_FALSE(prompts.texts().isEmpty());
+            EXPECT_EQ(prompts.texts().at(0), "Save changes?");
+            if (!c.asked) {
+                EXPECT_EQ(prompts.texts().size(), 1);
+                EXPECT_EQ(dir.read("LibCode.txt"), c.overwritten);
+                break;
+            }
+            ASSERT_EQ(prompts.texts().size(), 2);
+            EXPECT_TRUE(prompts.texts().at(1).contains("the item you edited included")) << prompts.texts().at(1).toStdString();
+            EXPECT_EQ(dir.read("LibCode.txt"), answer == vb::vbOK ? c.overwritten : c.theirs);
+        }
+    }
 }
 
 // Delete and Rename of an entry that another program renamed meanwhile say so,
