@@ -140,6 +140,24 @@ bool sharedWithAnother(const VBComponent &component)
     return false;
 }
 
+// Whether the range holds nothing but whole picture records, one after another: the
+// records a picture given anew leaves behind. A range whose start another record's
+// misread length put elsewhere shows no such chain, and stays.
+bool onlyPictureRecords(const QByteArray &bytes, const ByteRange &range)
+{
+    const qint64 end = range.start + range.size;
+    qint64 at = range.start;
+    while (at < end) {
+        if (!imageInRecord(bytes, at))
+            return false;
+        const qint64 size = recordSize(bytes, at);
+        if (size <= 0)
+            return false;
+        at += size;
+    }
+    return at == end;
+}
+
 } // namespace
 
 std::vector<ByteRange> unreferencedRanges(VBComponent &component, const QByteArray &bytes, const QString &name)
@@ -182,6 +200,7 @@ std::vector<ByteRange> unreferencedRanges(VBComponent &component, const QByteArr
     }
     if (covered < total)
         gaps.push_back({covered, total - covered});
+    std::erase_if(gaps, [&](const ByteRange &gap) { return !onlyPictureRecords(bytes, gap); });
     return gaps;
 }
 

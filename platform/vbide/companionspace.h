@@ -4,10 +4,12 @@
 // written without them; every other record keeps its bytes, and the references after a
 // removed record move up with it.
 //
-// Only what is sure goes: the bytes before the first record and after a record whose
-// length its framing gives (a picture, a text, a list box's List and ItemData). A record of a framing not known here is
-// taken to reach the next record. A reference that cannot be read, records that overlap,
-// or a companion another component names too leave the companion whole.
+// Only what is sure goes: bytes no reference reaches (before the first record, after a
+// record whose length its framing gives: a picture, a text, a list box's List and
+// ItemData) that are themselves whole picture records, one after another. A record of a
+// framing not known here is taken to reach the next record. A reference that cannot be
+// read, records that overlap, or a companion another component names too leave the
+// companion whole.
 #include <QByteArray>
 #include <QString>
 

@@ -44,7 +44,7 @@ struct Copies {
     {
         const QDir examples(QStringLiteral(TOLVAN_SOURCE_DIR "/examples"));
         for (const char *file : {"Sample/Sample.vbp", "Sample/clsCustomer.cls", "Sample/frmAbout.frm", "Sample/frmMain.frm",
-                                 "Sample/frmMain.frx", "Sample/modFiles.bas", "Sample/modMain.bas", "Sample/ucStatus.ctl",
+                                 "Sample/frmMain.frx", "Sample/modFiles.bas", "Sample/modMain.bas", "Sample/ucStatus.ctl", "Sample/readme.txt",
                                  "addin/PopUpLst.txt", "addin/LibCode.txt"}) {
             QFile source(examples.filePath(QString::fromLatin1(file)));
             EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << file;

@@ -218,7 +218,7 @@ TEST(Session, OpeningAProjectOverTheCurrentCodeViewForgetsTheOldLists)
 // The group's ProjA shown in the navigator, text typed into its Shared window, then ProjA
 // removed as a wizard's REMOVE("ACTIVEVBPROJECT") removes it: the removal asks about the
 // text first (Cancel keeps everything), and once ProjA is gone nothing reads it: ProjB is
-// active, the navigator's lists are empty and a click on them does nothing.
+// active, the navigator lists ProjB's components as Refresh would and a click on them reads ProjB.
 TEST(Session, RemovingTheListedProjectOfAGroupAsksAndLeavesNothingOfIt)
 {
     testsupport::ScriptedPrompts prompts;
@@ -267,8 +267,13 @@ TEST(Session, RemovingTheListedProjectOfAGroupAsksAndLeavesNothingOfIt)
     ASSERT_EQ(s.vbe.VBProjects().Count(), 1);
     EXPECT_EQ(s.vbe.ActiveVBProject(), b);
     EXPECT_TRUE(nav->Caption().endsWith(QStringLiteral("ProjB.vbp )"))) << nav->Caption().toStdString();
-    EXPECT_EQ(nav->lbxProc->ListCount(), 0);
-    EXPECT_EQ(nav->txtCode.ListCount(), 0);
+    // The lists are filled from the project now active, as Refresh fills them.
+    settle();
+    QStringList entries;
+    for (int i = 0; i < nav->lbxProc->ListCount(); ++i)
+        entries << nav->lbxProc->List(i);
+    EXPECT_FALSE(entries.join(u'\n').contains(QStringLiteral("HelperA"))) << entries.join(u'\n').toStdString();
+    EXPECT_TRUE(entries.join(u'\n').contains(QStringLiteral("HelloB"))) << entries.join(u'\n').toStdString();
     nav->lbxProc_Click();
     nav->lbxProc_DblClick();
     EXPECT_EQ(dir.read(QStringLiteral("common/Shared.bas")), testsupport::kGroupShared);

@@ -114,9 +114,11 @@ TEST_F(CompanionTexts, WrittenAsVBWritesThem)
 
     const QString help = fileText("frmHelp.frm");
     EXPECT_TRUE(help.contains(QStringLiteral("   Caption         =   \"Short \"\"quoted\"\" Größe\"\r\n"))) << help.toStdString();
-    // The caption's old record, which nothing points to any more, is left out of the file.
-    EXPECT_TRUE(help.contains("   Text            =   \"frmHelp.frx\":0000\r\n")) << help.toStdString();
-    EXPECT_EQ(files.dir().read("frmHelp.frx"), frxShort(frxShortText()));
+    // The caption's old text, which nothing points to any more, stays: only old pictures
+    // are sure enough to leave out.
+    EXPECT_TRUE(help.contains("   Text            =   \"frmHelp.frx\":" + frxOffset(files.helpFrx.size()) + "\r\n"));
+    EXPECT_EQ(files.dir().read("frmHelp.frx"), files.helpFrx + frxShort(frxShortText()))
+        << "the record follows every byte the file held";
 
     const QString main = fileText("frmMain.frm");
     const QByteArray mainFrx = files.dir().read("frmMain.frx");

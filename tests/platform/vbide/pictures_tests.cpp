@@ -362,6 +362,37 @@ TEST(DesignerPictures, BytesAfterARecordOfUnknownFramingStay)
     EXPECT_TRUE(dir.read("Main.frm").contains(line.toLatin1()));
 }
 
+// A List whose record holds more than its framing as read here says (a writer's extra
+// word after the items): the unreferenced bytes after it begin with that word, not with a
+// picture record, so they all stay, the old pictures with them.
+TEST(DesignerPictures, UnreferencedBytesThatAreNotWholePicturesStay)
+{
+    const QByteArray list("\x01\x00\x03\x00One" "XY", 9);
+    const QByteArray lost = pictureRecord(imageFile("bmp", qRgb(4, 5, 6), 3, 3));
+    const QByteArray shown = pictureRecord(imageFile("bmp", qRgb(1, 2, 3)));
+    const QByteArray frx = list + lost + shown;
+    testsupport::TempDir dir;
+    dir.write("P.vbp", crlf("Type=Exe\nForm=Main.frm\nName=\"P\"\n"));
+    dir.write("Main.frm", QStringLiteral(
+        "VERSION 5.00\nBegin VB.Form frmMain \n   Caption         =   \"Main\"\n   ClientHeight    =   3195\n"
+        "   ClientWidth     =   4680\n   Begin VB.ListBox lstKind \n      Height          =   315\n"
+        "      List            =   \"Main.frx\":0000\n      Left            =   120\n      TabIndex        =   0\n"
+        "      Top             =   120\n      Width           =   2055\n   End\n   Begin VB.Image imgMark \n"
+        "      Height          =   495\n      Left            =   840\n      Picture         =   \"Main.frx\":%1\n"
+        "      Top             =   720\n      Width           =   495\n   End\nEnd\nAttribute VB_Name = \"frmMain\"\n"
+        "Option Explicit\n").arg(QString::number(list.size() + lost.size(), 16).toUpper().rightJustified(4, u'0'))
+        .toLatin1().replace("\n", "\r\n"));
+    dir.write("Main.frx", frx);
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, dir.file("P.vbp")));
+    VBComponent &main = *vbe.ActiveVBProject()->VBComponents().Item("frmMain");
+    const QByteArray image = tinyGif();
+    setPicture(main, *main.Designer()->VBControls().Item("imgMark"), "Picture", image);
+    saveProject(*vbe.ActiveVBProject());
+    EXPECT_EQ(dir.read("Main.frx"), frx + pictureRecord(image));
+    EXPECT_TRUE(dir.read("Main.frm").contains("      List            =   \"Main.frx\":0000\r\n"));
+}
+
 TEST(DesignerPictures, AComponentWithoutBinaryFileGetsOneNamedAfterIt)
 {
     Project p;
