@@ -341,7 +341,7 @@ TEST(DesignerPictures, RecordsNothingPointsToAreLeftOutWhenTheBinaryFileIsWritte
 // every byte up to the next record another reference points to stays: here the old picture.
 TEST(DesignerPictures, BytesAfterARecordOfUnknownFramingStay)
 {
-    const QByteArray blob("\x05\x00\x00\x00ABCDE" "old", 12);
+    const QByteArray blob("\x05\x00\x00\x00" "ABCDE" "old", 12);
     const QByteArray shown = pictureRecord(imageFile("bmp", qRgb(1, 2, 3)));
     testsupport::TempDir dir;
     dir.write("P.vbp", crlf("Type=Exe\nForm=Main.frm\nName=\"P\"\n"));
