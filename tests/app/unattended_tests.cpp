@@ -8,6 +8,7 @@
 
 #include <childrun.h>
 #include <qtprinters.h>
+#include <samplecopy.h>
 #include <tempdir.h>
 
 #include <QElapsedTimer>
@@ -26,17 +27,6 @@
 using namespace vbide;
 
 namespace {
-
-QString copySample(const testsupport::TempDir &dir)
-{
-    for (const char *name : {"Sample.vbp", "clsCustomer.cls", "frmAbout.frm", "frmMain.frm", "frmMain.frx",
-                             "modFiles.bas", "modMain.bas", "readme.txt", "ucStatus.ctl"}) {
-        QFile file(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/") + QLatin1String(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        dir.write(QLatin1String("Sample/") + QLatin1String(name), file.readAll());
-    }
-    return dir.file(QStringLiteral("Sample/Sample.vbp"));
-}
 
 int killedAtTheSecondSwap(const char *a, const char *b)
 {
@@ -86,14 +76,14 @@ TEST(App, AnUnattendedScreenshotNeverWaitsOnABox)
     const Case cases[] = {
         {"a save cut off",
          [](const testsupport::TempDir &dir) {
-             const QString vbp = copySample(dir);
+             const QString vbp = testsupport::copySample(dir);
              cutOffSave(vbp);
              return vbp;
          },
          "Sample.vbp: A save was cut off (process "},
         {"a file the project names that cannot be read",
          [](const testsupport::TempDir &dir) {
-             const QString vbp = copySample(dir);
+             const QString vbp = testsupport::copySample(dir);
              const QString module = dir.file(QStringLiteral("Sample/modMain.bas"));
              EXPECT_TRUE(QFile::remove(module));
              EXPECT_EQ(::mkfifo(QFile::encodeName(module).constData(), 0600), 0);
@@ -131,7 +121,7 @@ TEST(App, AnUnattendedScreenshotNeverWaitsOnABox)
 TEST(App, ARunWithoutAScreenSaysItsBoxesOnStderr)
 {
     testsupport::TempDir dir;
-    const QString vbp = copySample(dir);
+    const QString vbp = testsupport::copySample(dir);
     cutOffSave(vbp);
     QProcess p;
     p.setProcessEnvironment(offscreen());

@@ -5,6 +5,7 @@
 #include <vbide/projectfiles.h>
 
 #include <qtprinters.h>
+#include <samplecopy.h>
 #include <tempdir.h>
 
 #include <QAction>
@@ -90,16 +91,7 @@ inline QAction *actionNamed(const QWidget *owner, const QString &text)
 }
 
 // A copy of the sample project that a test may change and save.
-inline QString copySample(const testsupport::TempDir &dir)
-{
-    for (const char *name : {"Sample.vbp", "clsCustomer.cls", "frmAbout.frm", "frmMain.frm", "frmMain.frx",
-                             "modFiles.bas", "modMain.bas", "readme.txt", "ucStatus.ctl"}) {
-        QFile file(QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/") + QLatin1String(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        dir.write(QLatin1String("Sample/") + QLatin1String(name), file.readAll());
-    }
-    return dir.file(QStringLiteral("Sample/Sample.vbp"));
-}
+inline QString copySample(const testsupport::TempDir &dir) { return testsupport::copySample(dir); }
 
 // A form as real projects have them: a frame with a text box, a check box and a label
 // over a tab strip listed after it, a label under a picture box, a button, an option
