@@ -91,7 +91,7 @@ inline QAction *actionNamed(const QWidget *owner, const QString &text)
 }
 
 // A copy of the sample project that a test may change and save.
-inline QString copySample(const testsupport::TempDir &dir) { return testsupport::copySample(dir); }
+using testsupport::copySample;
 
 // A form as real projects have them: a frame with a text box, a check box and a label
 // over a tab strip listed after it, a label under a picture box, a button, an option
