@@ -35,7 +35,9 @@ build() {
     local dir=${TOLVAN_BUILD_DIR:-build}
     local sanitize=OFF
     [ "${TOLVAN_SANITIZE:-0}" = "1" ] && sanitize=ON
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAN_SANITIZE=$sanitize >/dev/null
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVAN_SANITIZE=$sanitize "${launcher[@]}" >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build "$dir" --parallel "${TOLVAN_JOBS:-$(nproc)}" "${targets[@]}"

@@ -5,8 +5,7 @@ target_compile_options(tolvan_settings INTERFACE -Wall -Wextra)
 target_include_directories(tolvan_settings INTERFACE
     ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
 target_compile_definitions(tolvan_settings INTERFACE
-    QT_NO_KEYWORDS_FOR_FOREACH QT_USE_QSTRINGBUILDER
-    TOLVAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    QT_NO_KEYWORDS_FOR_FOREACH QT_USE_QSTRINGBUILDER)
 if(TOLVAN_SANITIZE)
     target_compile_options(tolvan_settings INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
