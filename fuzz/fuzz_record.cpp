@@ -28,11 +28,11 @@
 #include "fuzzsupport.h"
 #include "recordseeds.h"
 
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/sandbox.h>
-#include <runtime/saverecord.h>
-#include <runtime/saverecovery.h>
-#include <runtime/sidefile.h>
+#include <save/saverecord.h>
+#include <save/saverecovery.h>
+#include <save/sidefile.h>
 #include <vbide/projectfiles.h>
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "recordseeds.h"
 
-#include <runtime/atomicwrite.h>
-#include <runtime/saverecord.h>
+#include <save/atomicwrite.h>
+#include <save/saverecord.h>
 #include <runtime/vberror.h>
 #include <vbide/projectfiles.h>
 

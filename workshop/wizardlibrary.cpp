@@ -6,7 +6,7 @@
 
 #include <addin/codetext.h>
 #include <runtime/app.h>
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/clipboard.h>
 #include <runtime/ownlineends.h>
 #include <runtime/paths.h>

@@ -8,7 +8,7 @@
 #include <workshop/pathexpr.h>
 #include <workshop/scriptrunner.h>
 
-#include <runtime/filestamp.h>
+#include <save/filestamp.h>
 #include <runtime/textfile.h>
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "filesystem.h"
 
-#include "fileattributes.h"
+#include <save/fileattributes.h>
 
 #include "paths.h"
 #include "sandbox.h"

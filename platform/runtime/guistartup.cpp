@@ -1,6 +1,6 @@
 #include "guistartup.h"
 
-#include "saverecord.h"
+#include <save/saverecord.h>
 
 #include <QFile>
 #include <QFileInfo>

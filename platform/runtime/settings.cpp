@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include "saverecord.h"
+#include <save/saverecord.h>
 #include "settingslines.h"
 #include "textfile.h"
 #include "vberror.h"

@@ -3,7 +3,7 @@
 // insensitively (paths.h); writing is atomic: a temporary file in the same
 // folder, flushed, then renamed over the target, so a failed write leaves the
 // old file as it was.
-#include "filestamp.h"
+#include <save/filestamp.h>
 
 #include <QByteArray>
 #include <QString>

@@ -4,14 +4,14 @@
 #include "fileattributes.h"
 #include "fileflush.h"
 #include "filelocks.h"
-#include "paths.h"
-#include "sandbox.h"
+#include <runtime/paths.h>
+#include <runtime/sandbox.h>
 #include "saverecord.h"
 #include "saverecovery.h"
 #include "sidefile.h"
 #include "signalhold.h"
-#include "textfile.h"
-#include "vberror.h"
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "atomicwrite.h"
 #include "sha256.h"
 #include "sidefile.h"
-#include "textfile.h"
+#include <runtime/textfile.h>
 
 #include <QFile>
 

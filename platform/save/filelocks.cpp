@@ -1,7 +1,7 @@
 #include "filelocks.h"
 
 #include "fileflush.h"
-#include "vberror.h"
+#include <runtime/vberror.h>
 
 #include <QFile>
 

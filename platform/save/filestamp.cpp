@@ -1,6 +1,6 @@
 #include "filestamp.h"
 
-#include "textfile.h"
+#include <runtime/textfile.h>
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 #include "fileattributes.h"
 #include "filelocks.h"
 #include "sidefile.h"
-#include "textfile.h"
-#include "vberror.h"
+#include <runtime/textfile.h>
+#include <runtime/vberror.h>
 
 #include <QCryptographicHash>
 #include <QDir>

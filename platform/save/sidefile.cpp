@@ -1,7 +1,7 @@
 #include "sidefile.h"
 
 #include "atomicwrite.h"
-#include "vberror.h"
+#include <runtime/vberror.h>
 
 #include <QFile>
 #include <QRandomGenerator>

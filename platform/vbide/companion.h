@@ -9,7 +9,7 @@
 // taken out again, so saving adds one record per property changed.
 #include "companionspace.h"
 
-#include <runtime/filestamp.h>
+#include <save/filestamp.h>
 
 #include <QByteArray>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
-#include <runtime/saverecovery.h>
+#include <save/saverecovery.h>
 #include <runtime/settings.h>
 #include <runtime/textcodec.h>
 

@@ -4,7 +4,7 @@
 #include "projectfolders.h"
 #include "vbproject.h"
 
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/paths.h>
 #include <runtime/textcodec.h>
 #include <runtime/vberror.h>

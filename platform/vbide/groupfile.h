@@ -6,7 +6,7 @@
 // other line is written as it was read.
 #include <vbide/codemodule.h>
 
-#include <runtime/filestamp.h>
+#include <save/filestamp.h>
 
 #include <QByteArray>
 #include <QString>

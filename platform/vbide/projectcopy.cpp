@@ -4,7 +4,7 @@
 #include "projectfiles.h"
 #include "projectfolders.h"
 
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/paths.h>
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>

@@ -11,7 +11,7 @@
 #include <vbide/folderindex.h>
 #include <vbide/vbe.h>
 
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/textfile.h>
 
 #include <QString>

@@ -6,7 +6,7 @@
 // out of these folders, or that is another file the open projects name under a second
 // name, is neither read nor written: no wizard reads another file through it and no save
 // writes into one. Files the project file names are read and written wherever they are.
-#include <runtime/filestamp.h>
+#include <save/filestamp.h>
 
 #include <QList>
 #include <QMultiHash>

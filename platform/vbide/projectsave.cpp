@@ -9,9 +9,9 @@
 #include "vbe.h"
 #include "vbproject.h"
 
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/paths.h>
-#include <runtime/signalhold.h>
+#include <save/signalhold.h>
 #include <runtime/textcodec.h>
 #include <runtime/vberror.h>
 

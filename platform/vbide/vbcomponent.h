@@ -5,7 +5,7 @@
 #include <vbide/designer.h>
 #include <vbide/properties.h>
 
-#include <runtime/filestamp.h>
+#include <save/filestamp.h>
 
 #include <QObject>
 #include <QString>

@@ -4,7 +4,7 @@
 #include <vbide/vbe.h>
 #include <vbide/vbproject.h>
 
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 
 #include <childrun.h>
 #include <qtprinters.h>

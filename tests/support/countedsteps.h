@@ -2,7 +2,7 @@
 // The calls of a write that change the disk, counted: the one numbered killAt ends the
 // process before it is made, as a kill -9 between two steps would. Used in a child process
 // (childrun.h), with killAt set there.
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 
 #include <atomic>
 #include <cerrno>

@@ -9,7 +9,7 @@
 #include <qtprinters.h>
 #include <tempdir.h>
 
-#include <runtime/saverecord.h>
+#include <save/saverecord.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <runtime/saverecord.h>
+#include <save/saverecord.h>
 
 #include <csignal>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // (24 MB at 800), as a save of a wizard that changed them all does: with each file flushed
 // and without flushes (goal: at most 2 times the save without). The files are on the disk
 // TMPDIR names.
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 
 #include <goal.h>
 

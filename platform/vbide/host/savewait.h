@@ -2,7 +2,7 @@
 // The window's wait while another program saves a file this save writes: after a moment a
 // box says that the save waits and for which file, with Cancel; the windows keep painting
 // meanwhile and take no input but the box's. Installed for the save's lifetime.
-#include <runtime/filelocks.h>
+#include <save/filelocks.h>
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The file sandbox: paths judged as the system opens them, and the run-time's
 // reads, writes and deletions refused outside it.
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/filesystem.h>
 #include <runtime/sandbox.h>
 #include <runtime/textfile.h>

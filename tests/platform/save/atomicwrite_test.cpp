@@ -1,6 +1,6 @@
 // The verified atomic write on a full disk, and whole-file reads of files that
 // are not regular files.
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/filesystem.h>
 #include <runtime/settings.h>
 #include <runtime/textfile.h>

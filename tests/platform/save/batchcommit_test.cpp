@@ -1,7 +1,7 @@
 // A batch's replacing step: all files or none, whatever refuses a step; the originals set
 // aside and removed only at the end; owner, mode and hard links kept; stamps that notice
 // an edit that kept the size and the modification time.
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 

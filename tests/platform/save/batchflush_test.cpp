@@ -1,8 +1,8 @@
 // A batch's flush: every file is written before the first is flushed, the files are
 // flushed at once rather than one after another, each folder once, and a flush that fails
 // on any one file replaces nothing and says which file and why.
-#include <runtime/atomicwrite.h>
-#include <runtime/saverecord.h>
+#include <save/atomicwrite.h>
+#include <save/saverecord.h>
 #include <runtime/vberror.h>
 
 #include <folderfiles.h>

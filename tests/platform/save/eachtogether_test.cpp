@@ -1,6 +1,6 @@
 // Work spread over a few threads: every call made once, and a call that throws is said
 // on the calling thread instead of ending the program.
-#include <runtime/fileflush.h>
+#include <save/fileflush.h>
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the reason the system gave, a link by what it is; a folder at a record's place is set
 // aside as any other thing that is no record; a lone write is told without a project; a
 // settling that was itself cut off is said to have been.
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/guistartup.h>
-#include <runtime/saverecord.h>
-#include <runtime/saverecovery.h>
+#include <save/saverecord.h>
+#include <save/saverecovery.h>
 
 #include <childrun.h>
 #include <countedsteps.h>

@@ -3,9 +3,9 @@
 // name, holding the bytes whose sum the record keeps. A record whose side file is a link,
 // a second name of a file outside, or a folder is named, and nothing moves: every file
 // below the project, outside it and in the state folder keeps its bytes and its inode.
-#include <runtime/batchentry.h>
-#include <runtime/saverecord.h>
-#include <runtime/saverecovery.h>
+#include <save/batchentry.h>
+#include <save/saverecord.h>
+#include <save/saverecovery.h>
 
 #include <namedlines.h>
 #include <tempdir.h>

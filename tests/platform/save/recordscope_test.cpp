@@ -4,9 +4,9 @@
 // its target's place only with the target's mode and owner. A record of its header only
 // (a save cut off before it named a file) is named once, as every record cleared is, and
 // a record that is no 0600 file with one name is refused.
-#include <runtime/batchentry.h>
-#include <runtime/saverecord.h>
-#include <runtime/saverecovery.h>
+#include <save/batchentry.h>
+#include <save/saverecord.h>
+#include <save/saverecovery.h>
 
 #include <folderfiles.h>
 #include <namedlines.h>

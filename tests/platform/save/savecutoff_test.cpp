@@ -3,9 +3,9 @@
 // is left beside them, and what was found and done is said once. Signals that would end
 // the program wait until the replacing ends; a save still running in another process is
 // left alone.
-#include <runtime/atomicwrite.h>
-#include <runtime/saverecord.h>
-#include <runtime/saverecovery.h>
+#include <save/atomicwrite.h>
+#include <save/saverecord.h>
+#include <save/saverecovery.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 

@@ -5,9 +5,9 @@
 // project as an archive brings it) are each named once, with why, and every file stays
 // as it was, byte for byte and inode for inode. A lone write killed at any step is
 // settled by the next start of a program.
-#include <runtime/atomicwrite.h>
-#include <runtime/saverecord.h>
-#include <runtime/saverecovery.h>
+#include <save/atomicwrite.h>
+#include <save/saverecord.h>
+#include <save/saverecovery.h>
 #include <runtime/settings.h>
 
 #include <childrun.h>

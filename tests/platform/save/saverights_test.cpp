@@ -3,8 +3,8 @@
 // its mode says, and one whose owner, group or mode a new file could not have, or one in
 // a folder that user may not write, gets its text in place; the files made beside it are
 // never more open than it. Names up to the system's limit can be saved.
-#include <runtime/atomicwrite.h>
-#include <runtime/saverecovery.h>
+#include <save/atomicwrite.h>
+#include <save/saverecovery.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
 

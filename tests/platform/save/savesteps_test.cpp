@@ -4,9 +4,9 @@
 // files are said to be unconfirmed), a file another program replaced while the save ran
 // (left as that program wrote it, and said so). A lone write flushes its record before
 // its swap, as every save does.
-#include <runtime/atomicwrite.h>
-#include <runtime/saverecord.h>
-#include <runtime/saverecovery.h>
+#include <save/atomicwrite.h>
+#include <save/saverecord.h>
+#include <save/saverecovery.h>
 #include <runtime/vberror.h>
 
 #include <folderfiles.h>

@@ -13,7 +13,7 @@
 #include <scriptedprompts.h>
 
 #include <runtime/app.h>
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include <vbide/vbproject.h>
 
-#include <runtime/atomicwrite.h>
+#include <save/atomicwrite.h>
 #include <runtime/vberror.h>
 
 #include <folderfiles.h>

@@ -8,7 +8,7 @@
 #include <vbide/vbproject.h>
 
 #include <runtime/prompts.h>
-#include <runtime/saverecord.h>
+#include <save/saverecord.h>
 #include <runtime/vberror.h>
 
 #include <childrun.h>
