@@ -238,7 +238,10 @@ QImage chooserItems(testsupport::TempDir &dir, const QString &title)
     frmResult f;
     QImage image;
     whenShown(f, [&] {
-        image = f.lstTempl.widget()->grab().toImage();
+        // The list draws its highlight by whether its window is active: grab both alike.
+        QWidget *list = f.lstTempl.widget();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(list->window()));
+        image = list->grab().toImage();
         QTest::mouseClick(f.CancelButton.widget(), Qt::LeftButton);
     });
     f.StartTemplate("Choose", "Start Wizard", nullptr);
