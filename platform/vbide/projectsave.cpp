@@ -193,17 +193,6 @@ ProjectSave planProject(VBProject &project, bool rewriteAll, SaveSession &sessio
     return plan;
 }
 
-// Whether the component would write the bytes its file held when it was read or written
-// there: no change, or changes taken back.
-bool holdsItsFilesText(VBComponent &c)
-{
-    if (c.fileName.isEmpty())
-        return false;
-    if (!c.isDirty())
-        return true;
-    return c.fileStamp && c.fileStamp->content && vb::contentHash(componentFileBytes(c)) == *c.fileStamp->content;
-}
-
 // A file two components name (a module two projects of a group share) is written by the
 // ones with changes: one that has none, or took them back, would put its older text back.
 void leaveOutUnchangedNames(std::vector<ProjectSave> &plans)
@@ -219,7 +208,7 @@ void leaveOutUnchangedNames(std::vector<ProjectSave> &plans)
         for (const ComponentSave &s : plan.components) {
             if (names.value(s.identity) < 2)
                 continue;
-            if (holdsItsFilesText(*s.component))
+            if (s.component->holdsItsFilesText())
                 unchanged.insert(s.component);
             else
                 changed.insert(s.identity);
@@ -428,7 +417,7 @@ void checkNamesOutsideTheSave(const std::vector<ProjectSave> &plans, const std::
             continue;
         for (int j = 1; j <= other->VBComponents().Count(); ++j) {
             VBComponent &c = *other->VBComponents().Item(j);
-            if (c.fileName.isEmpty() || holdsItsFilesText(c))
+            if (c.fileName.isEmpty() || c.holdsItsFilesText())
                 continue;
             const ComponentSave *s = written.value(fileIdentity(c.fileName));
             if (s && componentFileBytes(c) != componentFileBytes(*s->component))
@@ -613,7 +602,7 @@ void takeTextWritten(VBComponent &from, const Copies &copies, const QSet<const V
     for (VBComponent *copy : copies.of(from)) {
         if (written.contains(copy) || !copy->CodeModule() || copy->Designer() || from.Designer()
             || copy->Type() != from.Type() || copy->prefix != from.prefix || copy->suffix != from.suffix
-            || copy->eol != from.eol || !isFileOf(*copy, from.fileStamp) || !holdsItsFilesText(*copy))
+            || copy->eol != from.eol || !isFileOf(*copy, from.fileStamp) || !copy->holdsItsFilesText())
             continue;
         if (componentFileBytes(*copy) != componentFileBytes(from))
             copy->CodeModule()->setCodeLines(from.CodeModule()->codeLines());
@@ -666,14 +655,15 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
         std::optional<AskedAbout> answered;
         for (;;) {
             staging.emplace(sharedIdentities(plans), options.writeCalls);
-            // Each project's record, where the next open of the project looks, is locked until
-            // the save ends: a save of the same files by another program ends first, and what
-            // it wrote is found below.
+            // Each file it writes is locked until the save ends, whatever name another
+            // program's save reaches it by (a link, a second hard link, another project
+            // naming the same module): a save of the same files ends first, and what it
+            // wrote is found below. The files before the records, so that a wait for
+            // another save names the file both write.
+            staging->batch.lockFiles(targetsOf(plans));
+            // So is each project's record, where the next open of the project looks.
             for (const ProjectSave &plan : plans)
                 staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
-            // So is each file it writes, whatever name another program's save reaches it by
-            // (a link, a second hard link, another project naming the same module).
-            staging->batch.lockFiles(targetsOf(plans));
             const QStringList changed = changedToAsk(plans, options);
             if (changed.isEmpty() || (answered && *answered == askedAbout(plans, changed)))
                 break;
