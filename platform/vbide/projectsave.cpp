@@ -593,20 +593,61 @@ bool isFileOf(const VBComponent &c, const std::optional<vb::FileStamp> &stamp)
     return now.exists && now.device == stamp->device && now.inode == stamp->inode;
 }
 
-// Another project's copy of a module written from this one, with no change of its own (or
-// its changes taken back), takes the text written (and its windows show it), so that its
-// next save does not take the file for another program's change. A designer's copy keeps
-// what it has.
+// Whether a copy's binary companion is the one `from` wrote (or neither has one).
+bool sameCompanion(const VBComponent &copy, const VBComponent &from)
+{
+    if (from.companionFile.isEmpty() || copy.companionFile.isEmpty())
+        return from.companionFile.isEmpty() && copy.companionFile.isEmpty();
+    return fileIdentity(copy.companionFile) == fileIdentity(from.companionFile);
+}
+
+// The copy's header, designer and code become those of `bytes`, the text `from` wrote.
+void takeText(VBComponent &copy, const VBComponent &from, const QByteArray &bytes)
+{
+    if (Designer *designer = copy.Designer()) {
+        QList<LoadMessage> messages;
+        const std::unique_ptr<VBComponent> read =
+            componentFromText(*copy.Collection(), vb::decode1252(bytes), copy.Type(), messages, copy.fileName);
+        if (!read || !read->Designer() || !designer->takeTextOf(*read->Designer()))
+            return;
+        copy.companion = from.companion;
+    }
+    copy.prefix = from.prefix;
+    copy.suffix = from.suffix;
+    copy.eol = from.eol;
+    copy.endsWithEol = from.endsWithEol;
+    if (CodeModule *code = copy.CodeModule()) {
+        code->setDefaultEol(from.eol);
+        if (componentFileBytes(copy) != bytes)
+            code->setCodeLines(const_cast<VBComponent &>(from).CodeModule()->codeLines());
+    }
+}
+
+// Another project's copy of a file written from this one (a module or form two projects of
+// a group share) takes the text written (and its windows show it), so that its next save
+// neither takes the file for another program's change nor puts the older text back. A copy
+// with changes of its own keeps them; it is brought up to date when its text is the one
+// written (a save refuses one with another text).
 void takeTextWritten(VBComponent &from, const Copies &copies, const QSet<const VBComponent *> &written)
 {
-    for (VBComponent *copy : copies.of(from)) {
-        if (written.contains(copy) || !copy->CodeModule() || copy->Designer() || from.Designer()
-            || copy->Type() != from.Type() || copy->prefix != from.prefix || copy->suffix != from.suffix
-            || copy->eol != from.eol || !isFileOf(*copy, from.fileStamp) || !copy->holdsItsFilesText())
+    const QList<VBComponent *> others = copies.of(from);
+    if (others.size() < 2)
+        return; // from alone
+    const QByteArray bytes = componentFileBytes(from);
+    for (VBComponent *copy : others) {
+        if (written.contains(copy) || copy->Type() != from.Type() || !isFileOf(*copy, from.fileStamp)
+            || !sameCompanion(*copy, from))
             continue;
-        if (componentFileBytes(*copy) != componentFileBytes(from))
-            copy->CodeModule()->setCodeLines(from.CodeModule()->codeLines());
+        if (componentFileBytes(*copy) != bytes) {
+            if (!copy->holdsItsFilesText())
+                continue;
+            takeText(*copy, from, bytes);
+            if (componentFileBytes(*copy) != bytes)
+                continue;
+        }
         copy->fileStamp = from.fileStamp;
+        if (!copy->companionFile.isEmpty())
+            copy->companion.stamp = from.companion.stamp;
         copy->setDirty(false);
     }
 }
