@@ -10,6 +10,7 @@
 #include "vbproject.h"
 
 #include <save/atomicwrite.h>
+#include <save/filelocks.h>
 #include <runtime/paths.h>
 #include <save/signalhold.h>
 #include <runtime/textcodec.h>
@@ -310,6 +311,47 @@ AskedAbout askedAbout(const std::vector<ProjectSave> &plans, const QStringList &
         now.stamps.insert(file, vb::fileStampOf(file));
     return now;
 }
+
+// While a save waits for a project's record that another program's save holds, the wait
+// is said of the file both saves write: the first of this save's files that the other
+// holds locked (the project file until one is).
+class RecordWait final : public vb::LockWaiter {
+public:
+    explicit RecordWait(const std::vector<ProjectSave> &plans) : m_outer(vb::installedLockWaiter())
+    {
+        for (const ProjectSave &plan : plans)
+            m_records << plan.project->FileName();
+        m_files = targetsOf(plans);
+        // Without a waiter of the caller's the save waits as it would.
+        if (m_outer)
+            m_installed.emplace(*this);
+    }
+    bool waiting(const QString &file, std::chrono::milliseconds waited) override
+    {
+        if (m_found.isEmpty() && m_records.contains(file) && waited >= m_lookedAt + kLookEvery) {
+            m_lookedAt = waited;
+            const auto held = std::find_if(m_files.cbegin(), m_files.cend(), vb::lockedElsewhere);
+            if (held != m_files.cend())
+                m_found = *held;
+        }
+        return m_outer->waiting(m_found.isEmpty() ? file : m_found, waited);
+    }
+    void taken() override
+    {
+        m_found.clear();
+        m_lookedAt = -kLookEvery;
+        m_outer->taken();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kLookEvery{100};
+    vb::LockWaiter *m_outer;
+    QStringList m_records;
+    QStringList m_files;
+    QString m_found;
+    std::chrono::milliseconds m_lookedAt{-kLookEvery};
+    std::optional<vb::ScopedLockWaiter> m_installed;
+};
 
 // What a save changes in the session before its files are on disk, put back when it
 // fails: a new component's file name and project line, a companion's place and bytes
@@ -696,15 +738,17 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
         std::optional<AskedAbout> answered;
         for (;;) {
             staging.emplace(sharedIdentities(plans), options.writeCalls);
-            // Each file it writes is locked until the save ends, whatever name another
-            // program's save reaches it by (a link, a second hard link, another project
-            // naming the same module): a save of the same files ends first, and what it
-            // wrote is found below. The files before the records, so that a wait for
-            // another save names the file both write.
+            // Each project's record, where the next open of the project looks, is locked until
+            // the save ends: a save of the same files by another program ends first, and what
+            // it wrote is found below.
+            {
+                RecordWait named(plans);
+                for (const ProjectSave &plan : plans)
+                    staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
+            }
+            // So is each file it writes, whatever name another program's save reaches it by
+            // (a link, a second hard link, another project naming the same module).
             staging->batch.lockFiles(targetsOf(plans));
-            // So is each project's record, where the next open of the project looks.
-            for (const ProjectSave &plan : plans)
-                staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
             const QStringList changed = changedToAsk(plans, options);
             if (changed.isEmpty() || (answered && *answered == askedAbout(plans, changed)))
                 break;
