@@ -66,6 +66,20 @@ void allowOpenFiles(size_t wanted)
 
 } // namespace
 
+LockWaiter *installedLockWaiter() { return t_waiter; }
+
+bool lockedElsewhere(const QString &file)
+{
+    FileId id;
+    const int fd = openToLock(file, id);
+    if (fd < 0)
+        return false;
+    // A shared lock that is not given is an exclusive one held: a save's.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 ScopedLockWaiter::ScopedLockWaiter(LockWaiter &waiter)
     : m_previous(t_waiter)
 {

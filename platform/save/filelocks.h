@@ -27,6 +27,13 @@ public:
     virtual void taken() {}
 };
 
+// The waiter installed on this thread; nullptr for none.
+LockWaiter *installedLockWaiter();
+
+// Whether another open file holds the lock of the file at `file` (another program's save
+// of it runs); false for a file with no lock to take.
+bool lockedElsewhere(const QString &file);
+
 // Installs a waiter on this thread for its lifetime, restoring the previous one after.
 class ScopedLockWaiter {
 public:

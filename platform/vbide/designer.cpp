@@ -495,6 +495,58 @@ void Designer::setRoot(std::unique_ptr<VBControl> root)
     m_root = std::move(root);
 }
 
+void Designer::takeLines(VBControl &have, VBControl &read)
+{
+    have.beginLine = read.beginLine;
+    have.endLine = read.endLine;
+    have.beginChanged = read.beginChanged;
+    have.indent = read.indent;
+    // The controls it has, each kept where the read lines have one of its class and name.
+    std::vector<std::unique_ptr<VBControl>> had;
+    for (DesignerItem &item : have.items) {
+        if (item.control)
+            had.push_back(std::move(item.control));
+    }
+    for (DesignerItem &item : read.items) {
+        if (!item.control)
+            continue;
+        const auto same = std::find_if(had.begin(), had.end(), [&](const std::unique_ptr<VBControl> &c) {
+            return c && c->ProgId() == item.control->ProgId() && c->Name() == item.control->Name();
+        });
+        if (same != had.end()) {
+            takeLines(**same, *item.control);
+            item.control = std::move(*same);
+            continue;
+        }
+        item.control->m_container = &have;
+        std::vector<VBControl *> added{item.control.get()};
+        collect(item.control.get(), added);
+        for (VBControl *c : added)
+            c->m_designer = this;
+    }
+    have.items = std::move(read.items);
+    // The ones that went are no longer selected.
+    for (const std::unique_ptr<VBControl> &gone : had) {
+        if (!gone)
+            continue;
+        std::vector<VBControl *> all{gone.get()};
+        collect(gone.get(), all);
+        std::erase_if(m_selected, [&](VBControl *c) { return std::find(all.begin(), all.end(), c) != all.end(); });
+    }
+}
+
+bool Designer::takeTextOf(Designer &read)
+{
+    if (!m_root || !read.m_root || m_root->ProgId() != read.m_root->ProgId() || m_root->Name() != read.m_root->Name())
+        return false;
+    const size_t selected = m_selected.size();
+    takeLines(*m_root, *read.m_root);
+    if (m_selected.size() != selected)
+        Q_EMIT selectionChanged();
+    Q_EMIT controlsChanged();
+    return true;
+}
+
 std::vector<VBControl *> Designer::allControls() const
 {
     std::vector<VBControl *> out;

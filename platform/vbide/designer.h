@@ -90,6 +90,7 @@ private:
     QString m_progId;
     QString m_name;
     const PropertyDefaults &defaults() const;
+    friend class Designer; // takeTextOf moves controls between designers
 
     std::unique_ptr<vbide::Properties> m_properties;
     mutable const PropertyDefaults *m_defaults = nullptr;
@@ -125,6 +126,11 @@ public:
     // The form, user control, ... itself.
     VBControl *root() const { return m_root.get(); }
     void setRoot(std::unique_ptr<VBControl> root);
+    // Takes the lines of `read`, a designer read anew from the file this one was read
+    // from: a control both have (by container, class and name) stays and takes its
+    // lines; the read ones take the places of the others. False, with nothing taken, when
+    // the two roots differ.
+    bool takeTextOf(Designer &read);
 
     bool isDirty() const { return m_dirty; }
     void setDirty(bool dirty);
@@ -140,6 +146,9 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
+    // have takes read's lines and controls, keeping its own where read has them.
+    void takeLines(VBControl &have, VBControl &read);
+
     std::unique_ptr<VBControl> m_root;
     vbide::VBControls m_controls{this};
     std::vector<VBControl *> m_selected;

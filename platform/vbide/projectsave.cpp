@@ -10,6 +10,7 @@
 #include "vbproject.h"
 
 #include <save/atomicwrite.h>
+#include <save/filelocks.h>
 #include <runtime/paths.h>
 #include <save/signalhold.h>
 #include <runtime/textcodec.h>
@@ -193,17 +194,6 @@ ProjectSave planProject(VBProject &project, bool rewriteAll, SaveSession &sessio
     return plan;
 }
 
-// Whether the component would write the bytes its file held when it was read or written
-// there: no change, or changes taken back.
-bool holdsItsFilesText(VBComponent &c)
-{
-    if (c.fileName.isEmpty())
-        return false;
-    if (!c.isDirty())
-        return true;
-    return c.fileStamp && c.fileStamp->content && vb::contentHash(componentFileBytes(c)) == *c.fileStamp->content;
-}
-
 // A file two components name (a module two projects of a group share) is written by the
 // ones with changes: one that has none, or took them back, would put its older text back.
 void leaveOutUnchangedNames(std::vector<ProjectSave> &plans)
@@ -219,7 +209,7 @@ void leaveOutUnchangedNames(std::vector<ProjectSave> &plans)
         for (const ComponentSave &s : plan.components) {
             if (names.value(s.identity) < 2)
                 continue;
-            if (holdsItsFilesText(*s.component))
+            if (s.component->holdsItsFilesText())
                 unchanged.insert(s.component);
             else
                 changed.insert(s.identity);
@@ -321,6 +311,47 @@ AskedAbout askedAbout(const std::vector<ProjectSave> &plans, const QStringList &
         now.stamps.insert(file, vb::fileStampOf(file));
     return now;
 }
+
+// While a save waits for a project's record that another program's save holds, the wait
+// is said of the file both saves write: the first of this save's files that the other
+// holds locked (the project file until one is).
+class RecordWait final : public vb::LockWaiter {
+public:
+    explicit RecordWait(const std::vector<ProjectSave> &plans) : m_outer(vb::installedLockWaiter())
+    {
+        for (const ProjectSave &plan : plans)
+            m_records << plan.project->FileName();
+        m_files = targetsOf(plans);
+        // Without a waiter of the caller's the save waits as it would.
+        if (m_outer)
+            m_installed.emplace(*this);
+    }
+    bool waiting(const QString &file, std::chrono::milliseconds waited) override
+    {
+        if (m_found.isEmpty() && m_records.contains(file) && waited >= m_lookedAt + kLookEvery) {
+            m_lookedAt = waited;
+            const auto held = std::find_if(m_files.cbegin(), m_files.cend(), vb::lockedElsewhere);
+            if (held != m_files.cend())
+                m_found = *held;
+        }
+        return m_outer->waiting(m_found.isEmpty() ? file : m_found, waited);
+    }
+    void taken() override
+    {
+        m_found.clear();
+        m_lookedAt = -kLookEvery;
+        m_outer->taken();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kLookEvery{100};
+    vb::LockWaiter *m_outer;
+    QStringList m_records;
+    QStringList m_files;
+    QString m_found;
+    std::chrono::milliseconds m_lookedAt{-kLookEvery};
+    std::optional<vb::ScopedLockWaiter> m_installed;
+};
 
 // What a save changes in the session before its files are on disk, put back when it
 // fails: a new component's file name and project line, a companion's place and bytes
@@ -428,7 +459,7 @@ void checkNamesOutsideTheSave(const std::vector<ProjectSave> &plans, const std::
             continue;
         for (int j = 1; j <= other->VBComponents().Count(); ++j) {
             VBComponent &c = *other->VBComponents().Item(j);
-            if (c.fileName.isEmpty() || holdsItsFilesText(c))
+            if (c.fileName.isEmpty() || c.holdsItsFilesText())
                 continue;
             const ComponentSave *s = written.value(fileIdentity(c.fileName));
             if (s && componentFileBytes(c) != componentFileBytes(*s->component))
@@ -604,20 +635,61 @@ bool isFileOf(const VBComponent &c, const std::optional<vb::FileStamp> &stamp)
     return now.exists && now.device == stamp->device && now.inode == stamp->inode;
 }
 
-// Another project's copy of a module written from this one, with no change of its own (or
-// its changes taken back), takes the text written (and its windows show it), so that its
-// next save does not take the file for another program's change. A designer's copy keeps
-// what it has.
+// Whether a copy's binary companion is the one `from` wrote (or neither has one).
+bool sameCompanion(const VBComponent &copy, const VBComponent &from)
+{
+    if (from.companionFile.isEmpty() || copy.companionFile.isEmpty())
+        return from.companionFile.isEmpty() && copy.companionFile.isEmpty();
+    return fileIdentity(copy.companionFile) == fileIdentity(from.companionFile);
+}
+
+// The copy's header, designer and code become those of `bytes`, the text `from` wrote.
+void takeText(VBComponent &copy, const VBComponent &from, const QByteArray &bytes)
+{
+    if (Designer *designer = copy.Designer()) {
+        QList<LoadMessage> messages;
+        const std::unique_ptr<VBComponent> read =
+            componentFromText(*copy.Collection(), vb::decode1252(bytes), copy.Type(), messages, copy.fileName);
+        if (!read || !read->Designer() || !designer->takeTextOf(*read->Designer()))
+            return;
+        copy.companion = from.companion;
+    }
+    copy.prefix = from.prefix;
+    copy.suffix = from.suffix;
+    copy.eol = from.eol;
+    copy.endsWithEol = from.endsWithEol;
+    if (CodeModule *code = copy.CodeModule()) {
+        code->setDefaultEol(from.eol);
+        if (componentFileBytes(copy) != bytes)
+            code->setCodeLines(const_cast<VBComponent &>(from).CodeModule()->codeLines());
+    }
+}
+
+// Another project's copy of a file written from this one (a module or form two projects of
+// a group share) takes the text written (and its windows show it), so that its next save
+// neither takes the file for another program's change nor puts the older text back. A copy
+// with changes of its own keeps them; it is brought up to date when its text is the one
+// written (a save refuses one with another text).
 void takeTextWritten(VBComponent &from, const Copies &copies, const QSet<const VBComponent *> &written)
 {
-    for (VBComponent *copy : copies.of(from)) {
-        if (written.contains(copy) || !copy->CodeModule() || copy->Designer() || from.Designer()
-            || copy->Type() != from.Type() || copy->prefix != from.prefix || copy->suffix != from.suffix
-            || copy->eol != from.eol || !isFileOf(*copy, from.fileStamp) || !holdsItsFilesText(*copy))
+    const QList<VBComponent *> others = copies.of(from);
+    if (others.size() < 2)
+        return; // from alone
+    const QByteArray bytes = componentFileBytes(from);
+    for (VBComponent *copy : others) {
+        if (written.contains(copy) || copy->Type() != from.Type() || !isFileOf(*copy, from.fileStamp)
+            || !sameCompanion(*copy, from))
             continue;
-        if (componentFileBytes(*copy) != componentFileBytes(from))
-            copy->CodeModule()->setCodeLines(from.CodeModule()->codeLines());
+        if (componentFileBytes(*copy) != bytes) {
+            if (!copy->holdsItsFilesText())
+                continue;
+            takeText(*copy, from, bytes);
+            if (componentFileBytes(*copy) != bytes)
+                continue;
+        }
         copy->fileStamp = from.fileStamp;
+        if (!copy->companionFile.isEmpty())
+            copy->companion.stamp = from.companion.stamp;
         copy->setDirty(false);
     }
 }
@@ -669,8 +741,11 @@ SaveResult saveProjects(const std::vector<VBProject *> &projects, const SaveOpti
             // Each project's record, where the next open of the project looks, is locked until
             // the save ends: a save of the same files by another program ends first, and what
             // it wrote is found below.
-            for (const ProjectSave &plan : plans)
-                staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
+            {
+                RecordWait named(plans);
+                for (const ProjectSave &plan : plans)
+                    staging->batch.recordBeside(plan.project->FileName(), filesNamedBy);
+            }
             // So is each file it writes, whatever name another program's save reaches it by
             // (a link, a second hard link, another project naming the same module).
             staging->batch.lockFiles(targetsOf(plans));

@@ -1,9 +1,11 @@
 #include "vbcomponent.h"
 
 #include "codepane.h"
+#include "projectfiles.h"
 #include "vbe.h"
 #include "vbproject.h"
 
+#include <runtime/textcodec.h>
 #include <runtime/vberror.h>
 
 #include <QFileInfo>
@@ -157,9 +159,47 @@ int VBComponent::FileCount() const
     return companionFile.isEmpty() ? 1 : 2;
 }
 
-bool VBComponent::isDirty() const
+bool VBComponent::isEdited() const
 {
     return m_dirty || (m_code && m_code->isDirty()) || (m_designer && m_designer->isDirty());
+}
+
+bool VBComponent::isDirty() const
+{
+    return isEdited() && !holdsItsFilesText();
+}
+
+namespace {
+
+// Whether the file's code page has a byte for every character: one it has none for is
+// written as "?", so the text differs from the file's even where the bytes would not.
+bool storableAsIs(VBComponent &c)
+{
+    if (const CodeModule *code = c.CodeModule()) {
+        for (int i = 0; i < code->CountOfLines(); ++i) {
+            if (!code->fits1252At(size_t(i)))
+                return false;
+        }
+    }
+    for (VBControl *control : designerObjects(c)) {
+        for (const DesignerItem &item : control->items) {
+            if (item.kind == DesignerItem::Kind::Property && !vb::fits1252(item.value))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool VBComponent::holdsItsFilesText() const
+{
+    if (fileName.isEmpty())
+        return false;
+    if (!isEdited())
+        return true;
+    return fileStamp && fileStamp->content && vb::contentHash(componentFileBytes(*this)) == *fileStamp->content
+           && storableAsIs(const_cast<VBComponent &>(*this));
 }
 
 void VBComponent::setDirty(bool dirty)

@@ -55,7 +55,14 @@ public:
     int FileCount() const;
     // Writes the component to a new file (its binary companion too) and keeps that name.
     void SaveAs(const QString &fileName);
+    // Whether a save would change its file: it was edited, and its text is not (any more)
+    // what its file held when it was read or last written.
     bool isDirty() const;
+    // Edited since it was read or written, even when the edits were taken back.
+    bool isEdited() const;
+    // Whether the file holds what a save would write: the bytes it was read or last
+    // written with (a hash of them) are the component's now.
+    bool holdsItsFilesText() const;
     void setDirty(bool dirty);
 
     // File model (filled by the loader, written by the saver).

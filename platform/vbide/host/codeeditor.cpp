@@ -2,6 +2,7 @@
 
 #include "../codemodule.h"
 #include "../codepane.h"
+#include "../vbcomponent.h"
 #include "controlmarks.h"
 
 #include <QFontDatabase>
@@ -67,7 +68,8 @@ CodeEditor::CodeEditor(CodePane *pane, QWidget *parent) : QPlainTextEdit(parent)
     if (std::any_of(text.begin(), text.end(), isControlMark))
         markControls(0, int(text.size()));
     m_saved = m_shown;
-    m_savedKnown = !pane->CodeModule()->isDirty();
+    const VBComponent *component = pane->CodeModule()->Parent();
+    m_savedKnown = component ? !component->isDirty() : !pane->CodeModule()->isDirty();
     m_modified = !m_savedKnown;
     // Reported before the caret's own move, which then matches.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
@@ -181,6 +183,11 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
         const bool lines = c.hasSelection()
                            && document()->findBlock(c.selectionStart()) != document()->findBlock(c.selectionEnd());
         lines ? shiftLines(false) : insertTab();
+        return;
+    }
+    // Redo: Ctrl+Y as well as Ctrl+Shift+Z.
+    if (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) {
+        redo();
         return;
     }
     if (event->key() == Qt::Key_Backtab) {

@@ -3,7 +3,7 @@
 // module (ReplaceLine / DeleteLines / InsertLines). Its selection is the code pane's.
 // Tab indents to the next stop of four columns (a selection of lines as a block, Shift+Tab
 // back), Enter keeps the line's indentation. An undo step ends where the caret was moved
-// and where the module was saved.
+// and where the module was saved; Ctrl+Y redoes, as Ctrl+Shift+Z does.
 // A line longer than kLongLine characters shows only its first kShownOfLongLine characters
 // and a note; an edit touching it is taken back (the module keeps the line whole), edits
 // elsewhere reach the module line for line. Copying takes the module's text.

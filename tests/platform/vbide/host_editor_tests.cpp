@@ -9,6 +9,7 @@
 #include "hostfixture.h"
 
 #include <scriptedprompts.h>
+#include <save/filestamp.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,6 +101,59 @@ TEST(HostEditor, UndoStopsAtASaveAndAtACaretMove)
     QTest::keyClicks(editor, QStringLiteral("PQR"));
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(module->Lines(5, 1), line + QStringLiteral(" ' AAAX"));
+}
+
+// Typed, (saved,) undone and redone back to the text the file holds: the window has no
+// "*", closing asks nothing and Save writes nothing. Ctrl+Y redoes as Ctrl+Shift+Z does.
+TEST(HostEditor, TextTakenBackToTheFilesLeavesNothingToSave)
+{
+    struct Case {
+        const char *name;
+        bool saveFirst;
+        Qt::Key redo;
+        Qt::KeyboardModifiers redoModifiers;
+    };
+    const Case cases[] = {
+        {"saved, undone, redone with Ctrl+Shift+Z", true, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {"saved, undone, redone with Ctrl+Y", true, Qt::Key_Y, Qt::ControlModifier},
+        {"typed and undone, never saved", false, Qt::Key_unknown, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const QString vbp = copySample(dir);
+        Host h(vbp);
+        auto *editor = contentOf<CodeEditor>(h.activeSub());
+        ASSERT_NE(editor, nullptr);
+        CodeModule *module = editor->pane()->CodeModule();
+        editor->setFocus();
+        endOfLine(editor, 4);
+        QTest::keyClicks(editor, QStringLiteral(" ' AAA"));
+        if (c.saveFirst)
+            QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        const QByteArray file = dir.read(QStringLiteral("Sample/modMain.bas"));
+        const QString saved = module->Lines(1, module->CountOfLines());
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(h.activeSub()->windowTitle().endsWith(QLatin1String(" *")), c.saveFirst);
+        if (c.saveFirst) {
+            EXPECT_TRUE(module->Parent()->isDirty());
+            QTest::keyClick(editor, c.redo, c.redoModifiers);
+            EXPECT_EQ(module->Lines(1, module->CountOfLines()), saved);
+        }
+        EXPECT_FALSE(h.activeSub()->windowTitle().endsWith(QLatin1String(" *")));
+        EXPECT_FALSE(module->Parent()->isDirty());
+
+        const vb::FileStamp before = vb::fileStampOf(dir.file(QStringLiteral("Sample/modMain.bas")));
+        {
+            testsupport::ScriptedPrompts none; // any question fails the test
+            EXPECT_TRUE(h.window.saveAll());
+            EXPECT_EQ(h.window.statusBar()->currentMessage(),
+                      QStringLiteral("Nothing to save: no file has changed since it was saved."));
+            EXPECT_TRUE(h.window.close()) << "closing asks nothing";
+        }
+        EXPECT_EQ(vb::fileStampOf(dir.file(QStringLiteral("Sample/modMain.bas"))), before) << "the file is not written";
+        EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), file);
+    }
 }
 
 TEST(HostEditor, TabGoesToTheNextStopAndEnterKeepsTheIndentation)

@@ -91,7 +91,8 @@ int endOf(pid_t pid)
 } // namespace
 
 // Longer than the few seconds a save without a window waits: the IDE's save waits on,
-// says so in a box and on the status bar, then finds what the other wrote and asks.
+// says so in a box and on the status bar, naming the file both saves write (not the
+// project file), then finds what the other wrote and asks.
 TEST(HostSaveWait, TheWindowSaysItWaitsAndGoesOnWhenTheOtherSaveEnds)
 {
     testsupport::TempDir dir;
@@ -127,19 +128,20 @@ TEST(HostSaveWait, TheWindowSaysItWaitsAndGoesOnWhenTheOtherSaveEnds)
     watch.stop();
     EXPECT_EQ(endOf(other), 0);
 
-    EXPECT_TRUE(seen.label.startsWith(QStringLiteral("Another program is saving this file now:\n") + QDir::toNativeSeparators(vbp)))
+    const QString modMain = QDir::toNativeSeparators(dir.file(QStringLiteral("Sample/modMain.bas")));
+    EXPECT_TRUE(seen.label.startsWith(QStringLiteral("Another program is saving this file now:\n") + modMain + u'\n'))
         << seen.label.toStdString();
     EXPECT_TRUE(seen.label.contains(QStringLiteral("Cancel saves nothing."))) << seen.label.toStdString();
-    EXPECT_EQ(seen.status, QStringLiteral("Waiting: another program is saving %1 now.").arg(vbp));
+    EXPECT_EQ(seen.status, QStringLiteral("Waiting: another program is saving %1 now.").arg(modMain));
     EXPECT_GT(seen.ticks, 60) << "the window handled its events while it waited";
     ASSERT_EQ(answers.texts.size(), 1) << "then asked about what the other wrote";
     EXPECT_TRUE(answers.texts.constFirst().contains(dir.file(QStringLiteral("Sample/modMain.bas"))))
         << answers.texts.constFirst().toStdString();
     EXPECT_FALSE(seen.boxAtQuestion) << "the wait's box is gone when the question comes";
     EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Not saved."));
-    const QByteArray modMain = dir.read(QStringLiteral("Sample/modMain.bas"));
-    EXPECT_TRUE(modMain.contains("' the other program's line\r\n"));
-    EXPECT_FALSE(modMain.contains("' this instance's line"));
+    const QByteArray written = dir.read(QStringLiteral("Sample/modMain.bas"));
+    EXPECT_TRUE(written.contains("' the other program's line\r\n"));
+    EXPECT_FALSE(written.contains("' this instance's line"));
 }
 
 // Cancel in the wait's box gives the save up: nothing is written, no further box, the
@@ -165,7 +167,8 @@ TEST(HostSaveWait, CancelWhileWaitingSavesNothing)
     watch.stop();
     EXPECT_EQ(answers.texts, QStringList()) << "Cancel is an answer, not a failure to report";
     EXPECT_EQ(h.window.statusBar()->currentMessage(),
-              QStringLiteral("Not saved: another program was saving %1.").arg(vbp));
+              QStringLiteral("Not saved: another program was saving %1.")
+                  .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Sample/modMain.bas")))));
     EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), before);
     EXPECT_TRUE(h.component("modMain")->isDirty());
     ::kill(other, SIGCONT);

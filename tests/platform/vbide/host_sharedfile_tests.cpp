@@ -1,8 +1,11 @@
 // A module two projects of a group share, typed into in two code windows and saved with
 // Ctrl+S: different texts save nothing and name both windows; the same text, or a change
 // in one window only, writes the file once and both windows show it as saved. A module
-// whose file became a link is named with where it leads.
+// whose file became a link is named with where it leads. A form both share, saved through one
+// project, is taken by the other.
+#include <vbide/designer.h>
 #include <vbide/host/codeeditor.h>
+#include <vbide/vbproject.h>
 
 #include "hostfixture.h"
 
@@ -23,10 +26,11 @@ struct SharedWindow {
     bool unsaved() const { return sub->windowTitle().endsWith(QLatin1String(" *")); }
 };
 
-// The project's modShared in a code window of its own, the caret at the window's start.
-SharedWindow openShared(Host &h, int project)
+// The project's modShared (or another component) in a code window of its own, the caret at
+// the window's start.
+SharedWindow openShared(Host &h, int project, const QString &component = QStringLiteral("modShared"))
 {
-    h.vbe.VBProjects().Item(project)->VBComponents().Item(QStringLiteral("modShared"))->CodeModule()->CodePane()->Show();
+    h.vbe.VBProjects().Item(project)->VBComponents().Item(component)->CodeModule()->CodePane()->Show();
     SharedWindow w{contentOf<CodeEditor>(h.activeSub()), h.activeSub()};
     EXPECT_NE(w.editor, nullptr);
     w.editor->setFocus();
@@ -105,6 +109,52 @@ TEST(HostSharedFile, TwoWindowsOfOneModuleSaveItOnceOrNotAtAll)
     EXPECT_EQ(second.editor->toPlainText(), first.editor->toPlainText());
     EXPECT_FALSE(first.unsaved());
     EXPECT_FALSE(second.unsaved());
+    EXPECT_FALSE(anyDirty(h.vbe));
+}
+
+// A form both projects share: typed into in P1's code window, its button's caption set in
+// P2's copy (as a wizard does). The save is refused naming both; P1's typing undone, P2's
+// text is written and P1's copy takes it; P1 typed into again saves without asking about
+// that write and keeps the caption.
+TEST(HostSharedFile, ACopyTakesTheTextTheOtherProjectSaved)
+{
+    testsupport::TempDir dir;
+    Host h(writeSharedFormGroup(dir));
+    const QString file = QFileInfo(dir.file(QStringLiteral("shared/frmShared.frm"))).canonicalFilePath();
+    const SharedWindow first = openShared(h, 1, QStringLiteral("frmShared"));
+    auto caption = [&](int project) -> Property & {
+        return *h.vbe.VBProjects().Item(project)->VBComponents().Item(QStringLiteral("frmShared"))->Designer()->VBControls().Item(
+            QStringLiteral("cmdGo"))->Properties().Item(QStringLiteral("Caption"));
+    };
+
+    typeLine(first, QStringLiteral("' typed in P1"));
+    caption(2).setValue(QStringLiteral("&Start"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        QTest::keyClick(first.editor, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(prompts.texts().value(0).contains(
+            QStringLiteral("\"%1\" is one file that P1 - frmShared and P2 - frmShared change").arg(file)))
+            << prompts.texts().value(0).toStdString();
+        EXPECT_EQ(dir.read(QStringLiteral("shared/frmShared.frm")), kSharedForm);
+    }
+
+    testsupport::ScriptedPrompts none; // any question fails the test
+    for (int i = 0; i < 3 && first.unsaved(); ++i)
+        QTest::keyClick(first.editor, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_FALSE(first.unsaved());
+    QTest::keyClick(first.editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved frmShared.frm."));
+    EXPECT_TRUE(dir.read(QStringLiteral("shared/frmShared.frm")).contains("      Caption         =   \"&Start\"\r\n"));
+    EXPECT_EQ(caption(1).Value().toString(), QStringLiteral("&Start"));
+
+    typeLine(first, QStringLiteral("' typed again"));
+    QTest::keyClick(first.editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved frmShared.frm."));
+    const QByteArray written = dir.read(QStringLiteral("shared/frmShared.frm"));
+    EXPECT_TRUE(written.contains("      Caption         =   \"&Start\"\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.endsWith("' typed again\r\nOption Explicit\r\n")) << written.toStdString();
+    EXPECT_FALSE(first.unsaved());
     EXPECT_FALSE(anyDirty(h.vbe));
 }
 

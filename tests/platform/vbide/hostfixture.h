@@ -255,4 +255,42 @@ inline QString writeSharedGroup(const testsupport::TempDir &dir)
     return dir.write(QStringLiteral("G.vbg"), "VBGROUP 5.0\r\nStartupProject=P1\\P1.vbp\r\nProject=P2\\P2.vbp\r\n");
 }
 
+// The group of writeSharedGroup whose projects also share ..\shared\frmShared.frm, a
+// form with a button.
+inline const QByteArray kSharedForm = "VERSION 5.00\r\n"
+                                      "Begin VB.Form frmShared \r\n"
+                                      "   Caption         =   \"Gr\xFC\xDF" "e\"\r\n"
+                                      "   ClientHeight    =   3195\r\n"
+                                      "   ClientLeft      =   60\r\n"
+                                      "   ClientTop       =   345\r\n"
+                                      "   ClientWidth     =   4680\r\n"
+                                      "   LinkTopic       =   \"Form1\"\r\n"
+                                      "   ScaleHeight     =   3195\r\n"
+                                      "   ScaleWidth      =   4680\r\n"
+                                      "   StartUpPosition =   3  'Windows Default\r\n"
+                                      "   Begin VB.CommandButton cmdGo \r\n"
+                                      "      Caption         =   \"&Go\"\r\n"
+                                      "      Height          =   375\r\n"
+                                      "      Left            =   120\r\n"
+                                      "      TabIndex        =   0\r\n"
+                                      "      Top             =   120\r\n"
+                                      "      Width           =   1215\r\n"
+                                      "   End\r\n"
+                                      "End\r\n"
+                                      "Attribute VB_Name = \"frmShared\"\r\n"
+                                      "Attribute VB_GlobalNameSpace = False\r\n"
+                                      "Attribute VB_Creatable = False\r\n"
+                                      "Attribute VB_PredeclaredId = True\r\n"
+                                      "Attribute VB_Exposed = False\r\n"
+                                      "Option Explicit\r\n";
+
+inline QString writeSharedFormGroup(const testsupport::TempDir &dir)
+{
+    const QString group = writeSharedGroup(dir);
+    dir.write(QStringLiteral("shared/frmShared.frm"), kSharedForm);
+    for (const char *vbp : {"P1/P1.vbp", "P2/P2.vbp"})
+        dir.write(QLatin1String(vbp), dir.read(QLatin1String(vbp)).replace("Type=Exe\r\n", "Type=Exe\r\nForm=..\\shared\\frmShared.frm\r\n"));
+    return group;
+}
+
 } // namespace hosttest

@@ -3,6 +3,7 @@
 // Each either writes every changed file or none, and says why.
 #include "hostfixture.h"
 
+#include <vbide/designer.h>
 #include <vbide/vbproject.h>
 
 #include <save/atomicwrite.h>
@@ -584,4 +585,36 @@ TEST(ProjectSave, TheFilesAreFlushedBeforeTheLastLookForAStopAndAFailedFlushSave
     EXPECT_TRUE(anyDirtyComponent(a.project()));
     saveProject(a.project());
     EXPECT_TRUE(dir.read("Sample/clsCustomer.cls").contains("' changed by a wizard\r\n"));
+}
+
+// A component edited and then taken back to what its file holds has nothing to save: a
+// code line or a designer property changed back; a line whose "?" (a character the code
+// page has no byte for, as saved) became that character again still differs from the file.
+TEST(ProjectSave, AComponentEditedBackToItsFilesTextIsNotWritten)
+{
+    testsupport::TempDir dir;
+    Opened opened(copySample(dir));
+    VBProject &project = opened.project();
+    CodeModule &code = *project.VBComponents().Item(QStringLiteral("modMain"))->CodeModule();
+    Property &caption = *project.VBComponents().Item(QStringLiteral("frmAbout"))->Designer()->VBControls().Item(
+        QStringLiteral("cmdOK"))->Properties().Item(QStringLiteral("Caption"));
+    const QString line = code.Lines(5, 1);
+    const QByteArray modMain = dir.read(QStringLiteral("Sample/modMain.bas"));
+    const QByteArray frmAbout = dir.read(QStringLiteral("Sample/frmAbout.frm"));
+
+    code.ReplaceLine(5, line + QStringLiteral(" ' typed"));
+    code.ReplaceLine(5, line);
+    caption.setValue(QStringLiteral("Close"));
+    caption.setValue(QStringLiteral("OK"));
+    EXPECT_TRUE(project.VBComponents().Item(QStringLiteral("modMain"))->isEdited());
+    EXPECT_FALSE(anyDirtyComponent(project));
+    EXPECT_EQ(saveProjects({&project}).written, QStringList());
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/modMain.bas")), modMain);
+    EXPECT_EQ(dir.read(QStringLiteral("Sample/frmAbout.frm")), frmAbout);
+
+    code.ReplaceLine(5, line + QStringLiteral(" ' \u03a9"));
+    EXPECT_EQ(saveProjects({&project}).written, QStringList{dir.file(QStringLiteral("Sample/modMain.bas"))});
+    EXPECT_EQ(code.Lines(5, 1), line + QStringLiteral(" ' ?"));
+    code.ReplaceLine(5, line + QStringLiteral(" ' \u03a9"));
+    EXPECT_TRUE(anyDirtyComponent(project)) << "the file holds \"?\", the module the character";
 }

@@ -389,47 +389,14 @@ TEST(SharedFile, AModuleReadThroughALinkStaysWritableThroughIt)
     EXPECT_TRUE(outside.read("modFiles.bas").contains("\r\n' typed\r\n"));
 }
 
-namespace {
-
-const QByteArray kSharedForm = "VERSION 5.00\r\n"
-                               "Begin VB.Form frmShared \r\n"
-                               "   Caption         =   \"Gr\xFC\xDF" "e\"\r\n"
-                               "   ClientHeight    =   3195\r\n"
-                               "   ClientLeft      =   60\r\n"
-                               "   ClientTop       =   345\r\n"
-                               "   ClientWidth     =   4680\r\n"
-                               "   LinkTopic       =   \"Form1\"\r\n"
-                               "   ScaleHeight     =   3195\r\n"
-                               "   ScaleWidth      =   4680\r\n"
-                               "   StartUpPosition =   3  'Windows Default\r\n"
-                               "   Begin VB.CommandButton cmdGo \r\n"
-                               "      Caption         =   \"&Go\"\r\n"
-                               "      Height          =   375\r\n"
-                               "      Left            =   120\r\n"
-                               "      TabIndex        =   0\r\n"
-                               "      Top             =   120\r\n"
-                               "      Width           =   1215\r\n"
-                               "   End\r\n"
-                               "End\r\n"
-                               "Attribute VB_Name = \"frmShared\"\r\n"
-                               "Attribute VB_GlobalNameSpace = False\r\n"
-                               "Attribute VB_Creatable = False\r\n"
-                               "Attribute VB_PredeclaredId = True\r\n"
-                               "Attribute VB_Exposed = False\r\n"
-                               "Option Explicit\r\n";
-
-} // namespace
 
 // A form two projects share: different designs save nothing; the same design is written
-// once; a change in one alone is written, and the other's designer keeps what it shows,
-// so its next save asks before writing over the file.
+// once; a change in one alone is written, and the other's designer takes it, so that its
+// next save neither asks about that write nor puts the older design back.
 TEST(SharedFile, AFormTwoProjectsShareIsWrittenOnceOrNotAtAll)
 {
     testsupport::TempDir dir;
-    const QString group = hosttest::writeSharedGroup(dir);
-    dir.write("shared/frmShared.frm", kSharedForm);
-    for (const char *vbp : {"P1/P1.vbp", "P2/P2.vbp"})
-        dir.write(QLatin1String(vbp), dir.read(QLatin1String(vbp)).replace("Type=Exe\r\n", "Type=Exe\r\nForm=..\\shared\\frmShared.frm\r\n"));
+    const QString group = hosttest::writeSharedFormGroup(dir);
     VBE vbe;
     ASSERT_TRUE(loadProjectOrGroup(vbe, group));
     ASSERT_TRUE(vbe.loadMessages.isEmpty());
@@ -445,7 +412,7 @@ TEST(SharedFile, AFormTwoProjectsShareIsWrittenOnceOrNotAtAll)
     const vb::VbError e = raisedError([&] { saveProjects(both); });
     EXPECT_TRUE(e.description().contains("\"" + file + "\" is one file that P1 - frmShared and P2 - frmShared change"))
         << e.what();
-    EXPECT_EQ(dir.read("shared/frmShared.frm"), kSharedForm);
+    EXPECT_EQ(dir.read("shared/frmShared.frm"), hosttest::kSharedForm);
 
     caption(1).setValue(QStringLiteral("One"));
     EXPECT_EQ(canonical(saveProjects(both)), QStringList{file});
@@ -453,11 +420,56 @@ TEST(SharedFile, AFormTwoProjectsShareIsWrittenOnceOrNotAtAll)
 
     caption(0).setValue(QStringLiteral("Three"));
     EXPECT_EQ(canonical(saveProjects(both)), QStringList{file});
-    EXPECT_EQ(caption(1).Value().toString(), QStringLiteral("One"));
+    EXPECT_EQ(caption(1).Value().toString(), QStringLiteral("Three"));
     caption(1).setValue(QStringLiteral("Four"));
-    const vb::VbError later = raisedError([&] { saveProjects(both); });
-    EXPECT_TRUE(later.description().contains("changed on disk")) << later.what();
-    EXPECT_TRUE(dir.read("shared/frmShared.frm").contains("      Caption         =   \"Three\"\r\n"));
+    EXPECT_EQ(canonical(saveProjects(both)), QStringList{file}) << "no question: options has no overwriteChanged";
+    EXPECT_TRUE(dir.read("shared/frmShared.frm").contains("      Caption         =   \"Four\"\r\n"));
+    EXPECT_EQ(caption(0).Value().toString(), QStringLiteral("Four"));
+}
+
+// A copy takes what the other project wrote whole: controls added and removed there, its
+// code, and the records added to the binary companion, while the objects of the controls
+// both have stay; a copy with changes of its own that match the file is up to date too.
+TEST(SharedFile, ACopyTakesTheControlsAndCodeTheOtherProjectWrote)
+{
+    testsupport::TempDir dir;
+    VBE vbe;
+    ASSERT_TRUE(loadProjectOrGroup(vbe, hosttest::writeSharedFormGroup(dir)));
+    auto form = [&](int p) { return vbe.VBProjects().Item(p)->VBComponents().Item(QStringLiteral("frmShared")); };
+    VBControl *kept = form(1)->Designer()->VBControls().Item(QStringLiteral("cmdGo"));
+    form(1)->Designer()->setSelected({kept});
+
+    VBControl *added = form(2)->Designer()->VBControls().Add(QStringLiteral("VB.Label"));
+    added->Properties().Item(QStringLiteral("Caption"))->setValue(QStringLiteral("Added"));
+    form(2)->CodeModule()->InsertLines(2, QStringLiteral("' from P2"));
+    saveProjects({vbe.VBProjects().Item(2)});
+    const QByteArray written = dir.read("shared/frmShared.frm");
+    ASSERT_TRUE(written.contains("Begin VB.Label Label1 \r\n")) << written.toStdString();
+
+    EXPECT_EQ(componentFileBytes(*form(1)), written);
+    EXPECT_FALSE(form(1)->isDirty());
+    EXPECT_EQ(form(1)->Designer()->VBControls().Item(QStringLiteral("cmdGo")), kept);
+    EXPECT_EQ(form(1)->Designer()->SelectedVBControls(), std::vector<VBControl *>{kept});
+    EXPECT_EQ(form(1)->Designer()->VBControls().Item(QStringLiteral("Label1"))->designer(), form(1)->Designer());
+    EXPECT_EQ(form(1)->CodeModule()->Lines(2, 1), QStringLiteral("' from P2"));
+
+    // P1 changes the label and removes the button; P2 took nothing of its own back.
+    form(1)->Designer()->VBControls().Item(QStringLiteral("Label1"))->Properties().Item(QStringLiteral("Caption"))->setValue(
+        QStringLiteral("Changed"));
+    form(1)->Designer()->VBControls().Remove(kept);
+    saveProjects({vbe.VBProjects().Item(1)});
+    EXPECT_EQ(componentFileBytes(*form(2)), dir.read("shared/frmShared.frm"));
+    EXPECT_EQ(form(2)->Designer()->VBControls().Count(), 1);
+    EXPECT_TRUE(form(2)->Designer()->SelectedVBControls().empty());
+
+    // The same change made in both, saved through one: the other is up to date.
+    form(1)->CodeModule()->InsertLines(1, QStringLiteral("' both"));
+    form(2)->CodeModule()->InsertLines(1, QStringLiteral("' both"));
+    saveProjects({vbe.VBProjects().Item(2)});
+    EXPECT_FALSE(form(1)->isDirty());
+    form(1)->CodeModule()->InsertLines(1, QStringLiteral("' then P1"));
+    saveProjects({vbe.VBProjects().Item(1)}); // no overwriteChanged: a question would raise
+    EXPECT_TRUE(dir.read("shared/frmShared.frm").contains("' then P1\r\n' both\r\n"));
 }
 
 // A copy of the group (tolvan-inspect --save-to) writes the shared module once, whether
