@@ -185,9 +185,9 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
         lines ? shiftLines(false) : insertTab();
         return;
     }
-    // Redo: Ctrl+Y as well as Ctrl+Shift+Z.
+    // Ctrl+Y cuts the line, as VB6's code window does; redo is Ctrl+Shift+Z.
     if (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) {
-        redo();
+        cutLines();
         return;
     }
     if (event->key() == Qt::Key_Backtab) {
@@ -265,6 +265,23 @@ void CodeEditor::shiftLines(bool outward)
         c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
         setTextCursor(c);
     }
+}
+
+// The lines the caret or the selection touches go to the clipboard, line ends with them.
+void CodeEditor::cutLines()
+{
+    if (isReadOnly())
+        return;
+    QTextCursor c = textCursor();
+    const QTextBlock first = document()->findBlock(c.selectionStart());
+    QTextBlock last = document()->findBlock(c.selectionEnd());
+    if (c.hasSelection() && last != first && c.selectionEnd() == last.position())
+        last = last.previous();
+    const QTextBlock after = last.next();
+    c.setPosition(first.position());
+    c.setPosition(after.isValid() ? after.position() : last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    cut();
 }
 
 void CodeEditor::newLineKeepingIndent()

@@ -81,6 +81,7 @@ private:
     void endUndoStep();
     void insertTab();
     void shiftLines(bool outward);
+    void cutLines();
     void newLineKeepingIndent();
     void showLines();
     void takeBackEdit(int line);

@@ -104,7 +104,7 @@ TEST(HostEditor, UndoStopsAtASaveAndAtACaretMove)
 }
 
 // Typed, (saved,) undone and redone back to the text the file holds: the window has no
-// "*", closing asks nothing and Save writes nothing. Ctrl+Y redoes as Ctrl+Shift+Z does.
+// "*", closing asks nothing and Save writes nothing.
 TEST(HostEditor, TextTakenBackToTheFilesLeavesNothingToSave)
 {
     struct Case {
@@ -115,7 +115,6 @@ TEST(HostEditor, TextTakenBackToTheFilesLeavesNothingToSave)
     };
     const Case cases[] = {
         {"saved, undone, redone with Ctrl+Shift+Z", true, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
-        {"saved, undone, redone with Ctrl+Y", true, Qt::Key_Y, Qt::ControlModifier},
         {"typed and undone, never saved", false, Qt::Key_unknown, {}},
     };
     for (const Case &c : cases) {
@@ -156,6 +155,30 @@ TEST(HostEditor, TextTakenBackToTheFilesLeavesNothingToSave)
     }
 }
 
+
+// Ctrl+Y cuts the caret's line, line end and all, as VB6's code window does; Ctrl+Z puts it back.
+TEST(HostEditor, CtrlYCutsTheCaretsLine)
+{
+    testsupport::TempDir dir;
+    Host h(copySample(dir));
+    auto *editor = contentOf<CodeEditor>(h.activeSub());
+    ASSERT_NE(editor, nullptr);
+    CodeModule *module = editor->pane()->CodeModule();
+    const int count = module->CountOfLines();
+    const QString line5 = module->Lines(5, 1);
+    const QString line6 = module->Lines(6, 1);
+    editor->setFocus();
+    endOfLine(editor, 4); // the module's line 5
+    QApplication::clipboard()->clear();
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(module->CountOfLines(), count - 1);
+    EXPECT_EQ(module->Lines(5, 1), line6);
+    EXPECT_EQ(QApplication::clipboard()->text(), line5 + u'\n');
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(module->CountOfLines(), count);
+    EXPECT_EQ(module->Lines(5, 1), line5);
+    EXPECT_FALSE(module->Parent()->isDirty());
+}
 TEST(HostEditor, TabGoesToTheNextStopAndEnterKeepsTheIndentation)
 {
     testsupport::TempDir dir;
