@@ -7,6 +7,8 @@
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
+#include <runtime/sandbox.h>
+#include <runtime/textfile.h>
 #include <save/batchentry.h>
 #include <save/saverecovery.h>
 #include <runtime/settings.h>
@@ -70,7 +72,8 @@ std::optional<QByteArray> projectText(const QString &anchor, const QString &text
         return read.error == 0 ? std::optional<QByteArray>(std::move(read.bytes)) : std::nullopt;
     }
     struct stat info {};
-    if (::lstat(QFile::encodeName(text).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!vb::pathAllowed(text) || ::lstat(QFile::encodeName(text).constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        || info.st_size > vb::kMaxReadSize)
         return std::nullopt;
     return vb::bytesOf(text, info.st_ino);
 }
