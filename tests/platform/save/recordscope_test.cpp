@@ -323,7 +323,7 @@ struct CountedMoves {
 
 // A committed record whose project file's new text no longer holds its sum: the project's
 // step comes last, but every step's files are looked at before the first one moves, so the
-// modules are never swapped (and then back).
+// modules are never swapped (and then back); tolvan-inspect's look says the open undoes it.
 TEST(RecordScope, AStepThatCannotBeTakenStopsTheSettlingBeforeAnyFileMoves)
 {
     testsupport::TempDir dir;
@@ -345,6 +345,9 @@ TEST(RecordScope, AStepThatCannotBeTakenStopsTheSettlingBeforeAnyFileMoves)
     const QMap<QString, QString> modules{{"modA.bas", heldBelow(dir.path()).value("modA.bas")},
                                          {"modB.bas", heldBelow(dir.path()).value("modB.bas")}};
 
+    const QStringList described = describeCutOffSaves(anchor, namedLines);
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_TRUE(described[0].endsWith("Opening the project in Tolvan or tolvan-script undoes it.")) << described[0].toStdString();
     const QStringList said = finishCutOffSaves(anchor, namedLines, CountedMoves::calls());
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(CountedMoves::made, 0) << "no file was moved";
