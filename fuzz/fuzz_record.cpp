@@ -12,7 +12,8 @@
 // "$D/NAME" among the decoys. In the record, the files and the targets,
 //   $P  is the project's folder,  $D  a folder of decoys beside it in the sandbox,
 //   $O  a folder of decoys outside the sandbox,  $S  the saves folder,  $I(PATH)  the
-//   inode of PATH (0 for one outside those folders).
+//   inode of PATH and  $S(PATH)  the sum of the regular file there (0 for one outside
+//   those folders).
 // Before the open's look, the look at every record that a program's start makes runs too
 // (described, then settled as the IDE and tolvan-script do).
 // What must hold for every input:
@@ -29,6 +30,7 @@
 #include "recordseeds.h"
 
 #include <save/atomicwrite.h>
+#include <save/batchentry.h>
 #include <runtime/sandbox.h>
 #include <save/saverecord.h>
 #include <save/saverecovery.h>
@@ -236,26 +238,51 @@ vb::FileWriteCalls guardedCalls()
     return calls;
 }
 
-// The record's text with the folders and inodes it names put in.
+// What $I(PATH) and $S(PATH) give for the path: its inode (a link's own), or the sum of
+// the regular file there (never through a link); 0 for a path outside the folders.
+QByteArray fileFact(const QString &path, bool sum)
+{
+    struct stat info {};
+    // Its folder is what must lie in the sandbox.
+    const bool known = allowed(QFileInfo(path).absolutePath()) || path.startsWith(outside().dir.path() + u'/');
+    if (!known || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return "0";
+    if (!sum)
+        return QByteArray::number(quint64(info.st_ino));
+    const std::optional<QByteArray> bytes = S_ISREG(info.st_mode) ? vb::bytesOf(path, info.st_ino) : std::nullopt;
+    return bytes ? vb::contentSum(*bytes) : QByteArray("0");
+}
+
+// The record's text with the folders, inodes and sums it names put in.
 QByteArray withPlaces(QByteArray text, const QString &project, const QString &decoys)
 {
     text.replace("$P", QFile::encodeName(project));
     text.replace("$D", QFile::encodeName(decoys));
     text.replace("$O", QFile::encodeName(outside().dir.path()));
-    text.replace("$S", QFile::encodeName(vb::stateFolder(false)));
+    // $S is the saves folder, unless it opens $S(PATH).
+    const QByteArray saves = QFile::encodeName(vb::stateFolder(false));
+    for (qsizetype at = 0; (at = text.indexOf("$S", at)) >= 0;) {
+        if (text.mid(at + 2, 1) == "(") {
+            at += 2;
+            continue;
+        }
+        text.replace(at, 2, saves);
+        at += saves.size();
+    }
+    // The next $I( or $S( from a place on; -1 when there is none.
+    const auto next = [&text](qsizetype from) {
+        const qsizetype inode = text.indexOf("$I(", from);
+        const qsizetype sum = text.indexOf("$S(", from);
+        return inode < 0 ? sum : sum < 0 ? inode : std::min(inode, sum);
+    };
     QByteArray out;
     qsizetype from = 0;
-    for (qsizetype at; (at = text.indexOf("$I(", from)) >= 0;) {
+    for (qsizetype at; (at = next(from)) >= 0;) {
         const qsizetype end = text.indexOf(')', at);
         if (end < 0)
             break;
         out += text.mid(from, at - from);
-        const QString path = QFile::decodeName(text.mid(at + 3, end - at - 3));
-        struct stat info {};
-        // A link's own inode: its folder is what must lie in the sandbox.
-        const bool known = allowed(QFileInfo(path).absolutePath()) || path.startsWith(outside().dir.path() + u'/');
-        out += QByteArray::number(quint64(
-            known && ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0));
+        out += fileFact(QFile::decodeName(text.mid(at + 3, end - at - 3)), text[at + 1] == 'S');
         from = end + 1;
     }
     return out + text.mid(from);
@@ -503,17 +530,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
     }
     // The files among the decoys that a save may write, whatever the record says: those
-    // the project names (in its text on the disk, or in a text laid beside it under a name
-    // a save gives what it makes), and those a lone write's record is kept for.
+    // the project names (in its text on the disk, or in a file laid beside it under a name
+    // a save gives what it makes, whose sum the record gives), and those a lone write's
+    // record is kept for.
     QSet<QString> written;
     QStringList texts{project};
     for (const Laid &laid : in.laid) {
         if (laid.kind == Laid::Kind::Lone && laid.name.startsWith("$D/"))
             written.insert(QFile::decodeName(laid.name.mid(3)));
+        const QString path = folder + u'/' + QFile::decodeName(laid.name);
+        const QByteArray sum = fileFact(path, true);
         if (laid.kind == Laid::Kind::File
             && (vb::isSideFileName(laid.name, QFile::encodeName(kProject), "tmp")
-                || vb::isSideFileName(laid.name, QFile::encodeName(kProject), "old")))
-            texts << folder + u'/' + QFile::decodeName(laid.name);
+                || vb::isSideFileName(laid.name, QFile::encodeName(kProject), "old"))
+            && sum != "0" && record.contains(sum))
+            texts << path;
     }
     for (const QString &text : texts) {
         for (const QString &file : vbide::filesNamedBy(project, text)) {

@@ -76,7 +76,8 @@ std::optional<QByteArray> madeBytesOf(const QString &path, ino_t inode)
     return bytesOf(path, inode);
 }
 
-// Whether the name still holds exactly the bytes the batch wrote to the file it made.
+} // namespace
+
 bool holdsWhatWasWritten(const QString &path, ino_t inode, const QByteArray &sum)
 {
     if (sum.isEmpty())
@@ -84,6 +85,8 @@ bool holdsWhatWasWritten(const QString &path, ino_t inode, const QByteArray &sum
     const std::optional<QByteArray> bytes = madeBytesOf(path, inode);
     return bytes && contentSum(*bytes) == sum;
 }
+
+namespace {
 
 // The texts of a file written in place: at the target, the new one and the old one's copy.
 struct InPlaceTexts {
@@ -298,7 +301,8 @@ std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not blocking: a pipe put in the file's place would wait for a writer.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
@@ -375,6 +379,31 @@ int backward(BatchEntry &e, const FileWriteCalls &calls)
         return backwardCreate(e, calls);
     case EntryKind::InPlace:
         return rewriteInPlace(e, calls, Holding::Old);
+    }
+    return ESTALE;
+}
+
+int forwardBlocked(const BatchEntry &e)
+{
+    switch (e.kind) {
+    case EntryKind::Replace: {
+        const ino_t target = inodeAt(e.target);
+        if (target == e.freshId)
+            return 0;
+        if (!newTextFits(e) || !rightsProblem(e).isEmpty())
+            return ESTALE;
+        // Swapped with the original, or put where the original was set aside from.
+        return target == e.old || (target == 0 && inodeAt(e.aside) == e.old) ? 0 : ESTALE;
+    }
+    case EntryKind::Create: {
+        const ino_t target = inodeAt(e.target);
+        return target == e.freshId || (target == 0 && newTextFits(e)) ? 0 : ESTALE;
+    }
+    case EntryKind::InPlace: {
+        InPlaceTexts texts;
+        const Holding now = holdingInPlace(e, texts);
+        return now == Holding::New || (now != Holding::Changed && texts.now) ? 0 : ESTALE;
+    }
     }
     return ESTALE;
 }

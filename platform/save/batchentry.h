@@ -66,6 +66,11 @@ enum class NewTextKnown { ByBytes, AsMade };
 int forward(BatchEntry &e, const FileWriteCalls &calls, const AsideNamed &asideNamed,
             NewTextKnown known = NewTextKnown::ByBytes);
 int backward(BatchEntry &e, const FileWriteCalls &calls);
+// 0 when forward() can take the target to its new text as the files stand now (or it holds
+// it), else the error it would give: what a step would move or copy into the target's
+// place (inode, sum, kind, mode) is looked at without moving anything, so that a batch
+// read back from its record is checked whole before its first step.
+int forwardBlocked(const BatchEntry &e);
 
 // Why a step on the entry failed with the error, as its files show it: the system's
 // error number may speak of a file the batch made beside the target (which then is
@@ -79,6 +84,11 @@ QString newTextKeptAt(const BatchEntry &e);
 
 // The bytes of the regular file a name holds when it is the inode given.
 std::optional<QByteArray> bytesOf(const QString &path, ino_t inode);
+
+// Whether the name holds the file the batch made (or the original it set aside) as the
+// record gives it: a regular file of this user's with no other name, read without following
+// a link, the inode given, holding exactly the bytes of the sum.
+bool holdsWhatWasWritten(const QString &path, ino_t inode, const QByteArray &sum);
 
 // Whether the file beside the target that holds its new text / its old one may take the
 // target's place (or give its bytes to a file written in place): a regular file of this

@@ -137,22 +137,47 @@ bool besideItsTarget(const QString &path, const QString &target, const char *tag
 // A NUL ends a name for the system: a path holding one names another file than it says.
 bool hasNul(const QString &path) { return path.contains(QChar(0)); }
 
-// A file's name with its folder's links resolved: two names of one place compare equal.
-QString placeOf(const QString &path)
+QString placeOf(const QString &path) { return filePlace(path); }
+
+// Adds the places of the files a text names (and where each leads) to the set.
+void addNamed(QSet<QString> &places, const NamedFiles &named, const QString &anchor, const QString &text)
 {
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+    for (const QString &file : named(anchor, text)) {
+        places.insert(placeOf(file));
+        if (const QString real = QFileInfo(file).canonicalFilePath(); !real.isEmpty())
+            places.insert(placeOf(real));
+    }
+}
+
+// The texts a save made beside an anchor that may name its files: its new text, and its
+// original (after a swap at the new text's name) or the copy of it, each only as the record
+// gives it (holdsWhatWasWritten). A name holding anything else (a link, another file, other
+// bytes) names nothing.
+QStringList checkedTexts(const BatchEntry &e)
+{
+    QStringList texts;
+    if (holdsWhatWasWritten(e.fresh, e.freshId, e.freshSum)
+        || (e.kind == EntryKind::Replace && holdsWhatWasWritten(e.fresh, e.old, e.oldSum)))
+        texts << e.fresh;
+    const bool copy = e.kind == EntryKind::InPlace;
+    if (e.kind != EntryKind::Create && holdsWhatWasWritten(e.aside, copy ? e.asideId : e.old, copy ? e.asideSum : e.oldSum))
+        texts << e.aside;
+    return texts;
 }
 
 // The targets a save anchored at the record's anchors can have: the anchors and what each
-// names, in its text on the disk and in the texts a save made beside it. Each text is read
-// once, and each entry's place is found once.
+// names, in its text on the disk and in the checked texts a save made beside it. Each text
+// is read once, and each entry's place is found once.
 QSet<QString> possibleTargets(const RecordText &record, const NamedFiles &named)
 {
+    QSet<QString> anchorPlaces;
+    for (const QString &anchor : record.anchors)
+        anchorPlaces.insert(placeOf(anchor));
     QHash<QString, QStringList> textsAt; // by an anchor's place: the texts a save made for it
-    for (const BatchEntry &e : record.entries)
-        textsAt[placeOf(e.target)] << e.fresh << e.aside;
+    for (const BatchEntry &e : record.entries) {
+        if (const QString place = placeOf(e.target); named && anchorPlaces.contains(place))
+            textsAt[place] << checkedTexts(e);
+    }
     QSet<QString> targets;
     for (const QString &anchor : record.anchors) {
         const QString place = placeOf(anchor);
@@ -160,13 +185,8 @@ QSet<QString> possibleTargets(const RecordText &record, const NamedFiles &named)
         QStringList texts = QStringList{anchor} + textsAt.value(place);
         texts.removeDuplicates();
         for (const QString &text : texts) {
-            if (text.isEmpty() || !named)
-                continue;
-            for (const QString &file : named(anchor, text)) {
-                targets.insert(placeOf(file));
-                if (const QString real = QFileInfo(file).canonicalFilePath(); !real.isEmpty())
-                    targets.insert(placeOf(real));
-            }
+            if (!text.isEmpty() && named)
+                addNamed(targets, named, anchor, text);
         }
     }
     return targets;
@@ -307,6 +327,36 @@ QString folderProblem(const QString &folder, int made = 0)
 }
 
 } // namespace
+
+QString filePlace(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+std::optional<QSet<QString>> namedByOldTexts(const RecordText &record, const NamedFiles &named)
+{
+    QSet<QString> places;
+    if (!named)
+        return places;
+    QHash<QString, const BatchEntry *> entryAt;
+    for (const BatchEntry &e : record.entries)
+        entryAt.insert(placeOf(e.target), &e);
+    for (const QString &anchor : record.anchors) {
+        const BatchEntry *e = entryAt.value(placeOf(anchor));
+        QString text = anchor; // one the save did not write holds its old text
+        if (e && e->kind == EntryKind::Create)
+            continue; // a new project file named nothing before
+        if (e && holding(*e) != Holding::Old) {
+            if (!oldTextFits(*e))
+                return std::nullopt;
+            text = oldTextKeptAt(*e);
+        }
+        addNamed(places, named, anchor, text);
+    }
+    return places;
+}
 
 QByteArray recordHeader() { return QByteArray(kHeader) + "\npid " + QByteArray::number(qint64(::getpid())) + '\n'; }
 

@@ -14,6 +14,7 @@
 #include "atomicwrite.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,14 @@ bool beginsLikeARecord(const QByteArray &text);
 // its folder or the state folder. A last line cut off is left out.
 std::optional<RecordText> parseRecord(const QByteArray &text, const QString &place, const NamedFiles &named,
                                       QString *why = nullptr);
+// A file's name with its folder's links resolved: two names of one place compare equal.
+QString filePlace(const QString &path);
+// The files the anchors' old texts name, by place (filePlace): what lay there for a save of
+// them before it began, and so no file it made. An anchor's old text is the anchor while it
+// holds it, else the copy beside it as the record gives it (holdsWhatWasWritten); nothing
+// when one is neither.
+std::optional<QSet<QString>> namedByOldTexts(const RecordText &record, const NamedFiles &named);
+
 // The most bytes a record of a save of so many files holds.
 qint64 recordBound(qsizetype files);
 inline constexpr qint64 kRecordCap = 4 << 20;

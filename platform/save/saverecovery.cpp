@@ -43,6 +43,22 @@ QString files(int n) { return n == 1 ? QStringLiteral("1 file") : QStringLiteral
 
 QString quoted(const QString &path) { return u'"' + path + u'"'; }
 
+// What a file holds, in words.
+QString heldText(Holding h)
+{
+    switch (h) {
+    case Holding::New:
+        return QStringLiteral("its new text");
+    case Holding::Old:
+        return QStringLiteral("its old text");
+    case Holding::Between:
+        return QStringLiteral("neither text whole");
+    case Holding::Changed:
+        break;
+    }
+    return QStringLiteral("what another program wrote");
+}
+
 // How far the save got, as its files show it.
 QString phase(const RecordText &r, const Census &before)
 {
@@ -75,21 +91,30 @@ QString opening(const RecordText &r)
     // A save that ended but could not remove what it made is not said to be cut off.
     QString text = (r.ended ? QStringLiteral("A save (process %1) ended ") : QStringLiteral("A save was cut off (process %1) ")).arg(r.pid);
     if (!r.settlers.isEmpty()) {
-        QStringList pids;
-        for (const qint64 pid : r.settlers)
-            pids << QString::number(pid);
+        QStringList pids; // each process once, however often it began
+        for (const qint64 pid : r.settlers) {
+            if (const QString each = QString::number(pid); !pids.contains(each))
+                pids << each;
+        }
         text = QStringLiteral("A save was cut off (process %1), and so %2 that began to put it right (process %3); the "
                               "save was cut off ")
                    .arg(r.pid)
-                   .arg(r.settlers.size() == 1 ? QStringLiteral("was the run") : QStringLiteral("were the runs"))
+                   .arg(pids.size() == 1 ? QStringLiteral("was the run") : QStringLiteral("were the runs"))
                    .arg(pids.join(QStringLiteral(", ")));
     }
     return text;
 }
 
-// The state the files are left in.
-QString outcome(const Census &after, int total)
+// The state the files are left in; a save of one file names it.
+QString outcome(const Census &after, const RecordText &r)
 {
+    const int total = int(r.entries.size());
+    if (total == 1) {
+        const QString file = quoted(r.entries.front().target);
+        return after.fresh == 1 ? file + QStringLiteral(" holds its new text")
+               : after.old == 1 ? file + QStringLiteral(" holds its old text")
+                                : file + QStringLiteral(" holds neither its old text nor its new one");
+    }
     if (after.fresh == total)
         return QStringLiteral("every file holds its new text");
     if (after.old == total)
@@ -129,6 +154,19 @@ bool holdCopies(const RecordText &r, const QString &held, const QByteArray &text
     return true;
 }
 
+// When the file at the name (or, with none, the open file) was made, where the system
+// keeps that; nothing where it does not, or when the name is not the inode given.
+std::optional<std::pair<qint64, quint32>> madeAt(int fd, const QString &path = {}, ino_t inode = 0)
+{
+    struct statx info {};
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = AT_SYMLINK_NOFOLLOW | (path.isEmpty() ? AT_EMPTY_PATH : 0);
+    if (::statx(path.isEmpty() ? fd : AT_FDCWD, name.constData(), flags, STATX_BTIME | STATX_INO, &info) != 0
+        || !(info.stx_mask & STATX_BTIME) || (inode != 0 && info.stx_ino != inode))
+        return std::nullopt;
+    return std::pair{qint64(info.stx_btime.tv_sec), quint32(info.stx_btime.tv_nsec)};
+}
+
 struct Settling {
     RecordText &record;
     RecordFile &file;
@@ -136,6 +174,8 @@ struct Settling {
     QString failed;     // the step that stopped the finishing, in words
     QStringList problems;
     std::vector<Keep> keep;
+    // What the anchors' old texts name, found before any step (namedByOldTexts).
+    std::optional<QSet<QString>> namedBefore;
 
     int asideNamed(const BatchEntry &e)
     {
@@ -155,17 +195,45 @@ struct Settling {
                     order.push_back(&e);
             }
         }
+        const auto stop = [this](const BatchEntry &e, int error) {
+            failed = QStringLiteral("%1: %2").arg(quoted(e.target), stepFailure(e, error));
+            file.append(calls, kUndoLine);
+            return false;
+        };
+        // Every step's files are looked at before the first one moves: a step that cannot
+        // be taken stops the finishing with nothing moved by this run.
+        for (const BatchEntry *e : order) {
+            if (holding(*e) == Holding::Changed)
+                continue;
+            if (const int error = forwardBlocked(*e); error != 0)
+                return stop(*e, error);
+        }
         for (BatchEntry *each : order) {
             BatchEntry &e = *each;
             if (holding(e) == Holding::Changed)
                 continue;
-            if (const int error = forward(e, calls, [this](const BatchEntry &a) { return asideNamed(a); }); error != 0) {
-                failed = QStringLiteral("%1: %2").arg(quoted(e.target), stepFailure(e, error));
-                file.append(calls, kUndoLine);
-                return false;
-            }
+            if (const int error = forward(e, calls, [this](const BatchEntry &a) { return asideNamed(a); }); error != 0)
+                return stop(e, error);
         }
         return true;
+    }
+
+    // Why the file at a created entry's target may not be the one the save put there; ""
+    // when the record shows it is: made no earlier than the record, and named by no old
+    // text of a project the save was kept for.
+    QString notMadeBySave(const BatchEntry &e) const
+    {
+        if (!namedBefore)
+            return QStringLiteral("nothing shows that the save made it (the old text of its project is not to be found)");
+        if (namedBefore->contains(filePlace(e.target)))
+            return QStringLiteral("its project named it before the save began");
+        const auto record = madeAt(file.fd());
+        const auto made = madeAt(-1, e.target, e.freshId);
+        if (!record || !made)
+            return QStringLiteral("nothing shows that the save made it (the system does not tell when a file was made)");
+        if (*made < *record)
+            return QStringLiteral("it was there before the save began");
+        return {};
     }
 
     void undo()
@@ -174,12 +242,22 @@ struct Settling {
             BatchEntry &e = record.entries[i];
             if (keep[i] == Keep::Both)
                 continue;
+            // A file is removed only where the record shows that its save put it there.
+            if (e.kind == EntryKind::Create && holding(e) == Holding::New) {
+                if (const QString why = notMadeBySave(e); !why.isEmpty()) {
+                    keep[i] = Keep::Both;
+                    problems << QStringLiteral("%1 holds the text the record gives as the save's, but %2, so it is left "
+                                               "as it is")
+                                    .arg(quoted(e.target), why);
+                    continue;
+                }
+            }
             if (const int error = backward(e, calls); error != 0) {
                 keep[i] = Keep::OldText;
-                const QString kept = oldTextKeptAt(e);
-                problems << QStringLiteral("%1 could not be put back (%2)%3")
-                                .arg(quoted(e.target), stepFailure(e, error),
-                                     kept.isEmpty() ? QString() : QStringLiteral(": its old text is kept as ") + quoted(kept));
+                const QString kept = oldTextFits(e) ? oldTextKeptAt(e) : QString();
+                problems << QStringLiteral("%1 could not be put back (%2) and holds %3%4")
+                                .arg(quoted(e.target), stepFailure(e, error), heldText(holding(e)),
+                                     kept.isEmpty() ? QString() : QStringLiteral("; its old text is kept as ") + quoted(kept));
             }
         }
     }
@@ -216,6 +294,23 @@ struct Settling {
     }
 };
 
+// What a settling did, as the files show it afterwards: a save is said to be cleared away,
+// finished or undone only when every file holds the text that says.
+QString whatWasDone(const RecordText &r, bool forth, const QString &failed, const Census &after)
+{
+    const int total = int(r.entries.size());
+    const QString noneMoved = QStringLiteral("None of its files was moved");
+    if (!r.committed)
+        return after.old == total ? QStringLiteral("It was cleared away") : noneMoved;
+    if (forth)
+        return after.fresh == total ? QStringLiteral("It was finished")
+               : after.fresh > 0    ? QStringLiteral("It was finished only in part")
+                                    : noneMoved;
+    const QString undone = after.old == total ? QStringLiteral("was undone") : QStringLiteral("was undone only in part");
+    return failed.isEmpty() ? QStringLiteral("It ") + undone
+                            : QStringLiteral("It could not be finished (%1) and %2").arg(failed, undone);
+}
+
 // What is said of a save that was cut off before it wrote a file: its record names only
 // the files it was about to write.
 QString nothingWritten(const RecordText &r)
@@ -229,7 +324,7 @@ QString nothingNamed(const RecordText &r, const QString &path)
     return opening(r) + QStringLiteral("before it named any file (record %1)").arg(quoted(path));
 }
 
-QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
+QString settled(RecordText &r, RecordFile &file, const NamedFiles &named, const FileWriteCalls &calls)
 {
     const SignalHold hold;
     const Census before = census(r.entries);
@@ -240,21 +335,21 @@ QString settled(RecordText &r, RecordFile &file, const FileWriteCalls &calls)
     // From here on files change: a kill before the record goes leaves this said.
     if (file.append(calls, settleLine()) == 0)
         calls.fsync(file.fd());
-    Settling s{r, file, calls, {}, {}, {}};
+    Settling s{r, file, calls, {}, {}, {}, {}};
+    if (r.committed && std::any_of(r.entries.begin(), r.entries.end(), [](const BatchEntry &e) { return e.kind == EntryKind::Create; }))
+        s.namedBefore = namedByOldTexts(r, named);
     s.leaveChanged();
     const bool forth = r.committed && !r.undoing && s.finish();
     if (!forth && r.committed)
         s.undo();
     const int removed = s.clearAwayAll();
     const Census after = census(r.entries);
-    QString done = !r.committed ? QStringLiteral("It was cleared away")
-                   : forth      ? QStringLiteral("It was finished")
-                   : !s.failed.isEmpty() ? QStringLiteral("It could not be finished (%1) and was undone").arg(s.failed)
-                   : after.old == int(r.entries.size()) ? QStringLiteral("It was undone")
-                                                        : QStringLiteral("It was undone only in part");
-    QString text = opening(r) + phase(r, before) + QStringLiteral(". ") + done + QStringLiteral(": ")
-                   + outcome(after, int(r.entries.size()));
-    if (removed > 0)
+    QString text = opening(r) + phase(r, before) + QStringLiteral(". ") + whatWasDone(r, forth, s.failed, after)
+                   + QStringLiteral(": ") + outcome(after, r);
+    if (removed > 0 && r.entries.size() == 1)
+        text += removed == 1 ? QStringLiteral("; the file it had made beside it was removed")
+                             : QStringLiteral("; the %1 files it had made beside it were removed").arg(removed);
+    else if (removed > 0)
         text += QStringLiteral("; %1 it had made beside them %2 removed").arg(files(removed), removed == 1 ? "was" : "were");
     for (const QString &problem : s.problems)
         text += QStringLiteral("; ") + problem;
@@ -271,6 +366,15 @@ QString whoSettles(Settler by, const QString &verb)
         .arg(verb);
 }
 
+// Whether a settling of the committed record finishes it: no step failed before, and every
+// step left can be taken as the files stand.
+bool finishes(const RecordText &r)
+{
+    return !r.undoing && std::all_of(r.entries.begin(), r.entries.end(), [](const BatchEntry &e) {
+               return holding(e) == Holding::Changed || forwardBlocked(e) == 0;
+           });
+}
+
 QString described(const RecordText &r, const QString &path, Settler by)
 {
     const Census now = census(r.entries);
@@ -285,7 +389,10 @@ QString described(const RecordText &r, const QString &path, Settler by)
     text += QStringLiteral(" (record %1)").arg(quoted(path));
     if (now.changed > 0)
         text += QStringLiteral("; %1 changed by another program since").arg(files(now.changed));
-    return text + QStringLiteral(". ") + whoSettles(by, r.committed ? QStringLiteral("finishes") : QStringLiteral("clears"));
+    return text + QStringLiteral(". ")
+           + whoSettles(by, !r.committed  ? QStringLiteral("clears")
+                            : finishes(r) ? QStringLiteral("finishes")
+                                          : QStringLiteral("undoes"));
 }
 
 // The process a record names, read without blocking; 0 when it names none.
@@ -338,7 +445,7 @@ QString settleCutOffSave(RecordFile &record, const NamedFiles &named, const File
     std::vector<std::unique_ptr<RecordFile>> copies;
     if (!holdCopies(*r, record.path(), *text, copies))
         return running(record.path());
-    const QString said = settled(*r, record, calls);
+    const QString said = settled(*r, record, named, calls);
     for (const auto &copy : copies)
         copy->remove(calls);
     record.remove(calls);

@@ -4,7 +4,8 @@
 // file keeps its old text. One cut off while it replaced them is finished: every file
 // gets the new text it had written and flushed; where a step cannot be done, or the save
 // was putting its originals back when it was cut off, it is undone instead. Either way
-// the files it made beside its targets go and one text says what was found and done. A
+// the files it made beside its targets go and one text says what was found and done; an
+// undo removes a file the save created only where the record shows the save put it there. A
 // file another program changed since is left as it is, with the texts the save had for
 // it kept beside it and named. A record that a running save holds is left alone; one that
 // cannot be taken (saverecord.h) is named once, with why, and nothing it names is touched.

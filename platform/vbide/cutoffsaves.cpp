@@ -1,5 +1,5 @@
 // Saves of a project that a kill or a power loss cut off: their records lie in the user's
-// state folder, one for each project file a save wrote (runtime/saverecord.h), so a group
+// state folder, one for each project file a save wrote (save/saverecord.h), so a group
 // is looked at project by project. A record may name no file but its project file, the
 // files that names and their companions.
 #include "filelines.h"
@@ -7,13 +7,19 @@
 #include "projectfiles.h"
 
 #include <runtime/paths.h>
+#include <runtime/sandbox.h>
+#include <runtime/textfile.h>
+#include <save/batchentry.h>
 #include <save/saverecovery.h>
 #include <runtime/settings.h>
 #include <runtime/textcodec.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <sys/stat.h>
 
 namespace vbide {
 namespace {
@@ -57,6 +63,21 @@ bool isProjectFile(const QString &path)
     return QFileInfo(path).suffix().compare(QLatin1String("vbp"), Qt::CaseInsensitive) == 0;
 }
 
+// The project file is read as an open reads it, through a link too; a text a save made
+// beside it only as the regular file at its own name, never through a link.
+std::optional<QByteArray> projectText(const QString &anchor, const QString &text)
+{
+    if (text == anchor) {
+        vb::FileRead read = vb::readRegularFile(text);
+        return read.error == 0 ? std::optional<QByteArray>(std::move(read.bytes)) : std::nullopt;
+    }
+    struct stat info {};
+    if (!vb::pathAllowed(text) || ::lstat(QFile::encodeName(text).constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        || info.st_size > vb::kMaxReadSize)
+        return std::nullopt;
+    return vb::bytesOf(text, info.st_ino);
+}
+
 // A project's own saves are settled when it is opened, where their texts are said.
 bool notAProject(const QString &anchor) { return !isProjectFile(anchor); }
 
@@ -66,10 +87,10 @@ QStringList filesNamedBy(const QString &anchor, const QString &text)
 {
     if (!isProjectFile(anchor))
         return {};
-    const vb::FileRead read = vb::readRegularFile(text);
-    if (read.error != 0)
+    const std::optional<QByteArray> bytes = projectText(anchor, text);
+    if (!bytes)
         return {};
-    const FileLines lines(vb::decode1252(read.bytes));
+    const FileLines lines(vb::decode1252(*bytes));
     const QString folder = vb::folderPart(anchor);
     FolderIndex folders; // each folder listed once, however many forms it holds
     QStringList named;

@@ -49,8 +49,8 @@ QStringList finishEveryCutOffWrite();
 // The same, only naming them.
 QStringList everyCutOffWrite();
 // The files a project file names (its components and their binary companions), read from
-// `text`: the anchor itself, or a copy of its text a save made beside it. Nothing for a
-// file that is no project file.
+// `text`: the anchor itself, or a copy of its text a save made beside it (read only as the
+// regular file at that name, never through a link). Nothing for a file that is no project file.
 QStringList filesNamedBy(const QString &anchor, const QString &text);
 // Of what finishCutOffSaves said, what the load that followed did not say again: a save
 // still running in another program is left to the load's own message, said once.

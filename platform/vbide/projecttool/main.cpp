@@ -32,7 +32,8 @@ const char *const Help =
     "feed as \\n and a carriage return as \\r. Paths are written with \"/\", so an ordinary path\n"
     "has nothing to escape.\n"
     "A save of the project that a kill or a power loss cut off is named on stderr and left as it\n"
-    "is: the next open in Tolvan or tolvan-script finishes it.\n"
+    "is: the next open in Tolvan or tolvan-script finishes it (or undoes it, where a step cannot\n"
+    "be taken), as the message says.\n"
     "Exit 0 when the project loaded, 1 when it could not be loaded or saved, 2 for bad arguments.\n";
 
 struct Options {

@@ -140,6 +140,9 @@ TEST(RecordMessages, ALoneWriteCutOffIsToldWithoutAProject)
     ASSERT_EQ(said.size(), 1);
     EXPECT_FALSE(said[0].contains("of its 1 file")) << said[0].toStdString();
     EXPECT_TRUE(said[0].contains("while it replaced its file. It was finished")) << said[0].toStdString();
+    // Of its one file, by name.
+    EXPECT_TRUE(said[0].endsWith("It was finished: \"" + ini + "\" holds its new text; the file it had made beside it was removed."))
+        << said[0].toStdString();
     EXPECT_EQ(dir.read("Tolvan.ini"), "[Settings]\r\nDisplayOnConnect=1\r\n");
 }
 
@@ -185,6 +188,142 @@ TEST(RecordMessages, ASettlingThatWasCutOffIsSaidToHaveBeen)
               (QMap<QString, QByteArray>{{"P.vbp", "Type=Exe\nmodMain.bas\nmodFiles.bas\n"},
                                          {"modFiles.bas", "' files, new\r\n"},
                                          {"modMain.bas", "' main, new\r\n"}}));
+}
+
+QByteArray inode(const QString &path)
+{
+    struct stat info {};
+    ::lstat(native(path).constData(), &info);
+    return QByteArray::number(quint64(info.st_ino));
+}
+
+bool writeRecord(const QString &at, const QByteArray &text)
+{
+    QFile file(at);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    file.close();
+    return ::chmod(native(at).constData(), 0600) == 0;
+}
+
+// A save of three modules cut off after its first swap; then another program changes the
+// second module's new text and the first module's old text beside them. The finish stops
+// at the second, and the first cannot be put back: the message does not call that undone,
+// and names the file that holds its new text.
+TEST(RecordMessages, AnUndoThatCouldNotPutEveryFileBackIsNotCalledUndone)
+{
+    testsupport::TempDir dir;
+    const QString anchor = dir.write("proj/P.vbp", "Type=Exe\nmodA.bas\nmodB.bas\nmodC.bas\n");
+    const QStringList modules{dir.write("proj/modA.bas", "' a\r\n"), dir.write("proj/modB.bas", "' b\r\n"),
+                              dir.write("proj/modC.bas", "' c\r\n")};
+    static int swaps = 0;
+    swaps = 0;
+    const testsupport::ChildEnd save = testsupport::runInChild([&] {
+        FileWriteCalls calls = systemWriteCalls();
+        calls.exchange = [](const char *a, const char *b) { return ++swaps == 2 ? ::raise(SIGKILL) : exchangeNames(a, b); };
+        FileBatch batch(calls);
+        batch.recordBeside(anchor, namedLines);
+        for (const QString &module : modules)
+            batch.stage(module, "' new\r\n");
+        batch.commit();
+    });
+    ASSERT_EQ(save.signal, SIGKILL);
+    ASSERT_EQ(dir.read("proj/modA.bas"), "' new\r\n");
+    // The files beside the first two modules: modA's old text, modB's new one.
+    QStringList beside;
+    for (const QString &name : QDir(dir.file("proj")).entryList(QDir::Files)) {
+        if (name.startsWith("modA.bas.") || name.startsWith("modB.bas."))
+            beside << dir.file("proj/" + name);
+    }
+    ASSERT_EQ(beside.size(), 2) << beside.join(' ').toStdString();
+    for (const QString &path : beside) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("' another program's\r\n");
+    }
+
+    const QStringList said = finishCutOffSaves(anchor, namedLines);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_FALSE(said[0].contains("and was undone:")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("It could not be finished (\"" + modules[1] + "\": the new file beside it")
+                && said[0].contains(") and was undone only in part: 1 file holds its new text, 2 files hold their old text; ")
+                && said[0].contains("; \"" + modules[0] + "\" could not be put back ("))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(" and holds its new text")) << said[0].toStdString();
+    EXPECT_EQ(dir.read("proj/modA.bas"), "' new\r\n");
+    EXPECT_EQ(dir.read("proj/modB.bas"), "' b\r\n");
+    EXPECT_EQ(dir.read("proj/modC.bas"), "' c\r\n");
+}
+
+// A settling is said to have cleared a save away or finished it only when every file holds
+// the text that says so; where nothing was moved, that is said.
+TEST(RecordMessages, ASettlingIsCalledClearedAwayOrFinishedOnlyWhenEveryFileHoldsThatText)
+{
+    struct Case {
+        const char *what;
+        bool inPlace; // modMain.bas has a second name, and the record writes it in place
+        const char *record; // the entry lines after the anchor; %MAIN% etc. filled in
+        const char *said;
+    };
+    const Case cases[] = {
+        {"no commit; one file holds what the record gives as its new text", false,
+         "file 0 replace %MAIN% %MAININODE% %MAINSUM%\nnew 0 %MAINNEW% %MAINNEWINODE% %MAINNEWSUM%\n"
+         "file 1 create %ADDED% 0\nnew 1  %ADDEDINODE% %ADDEDSUM%\n",
+         "before it replaced any file. None of its files was moved: 1 file holds its new text, 1 file holds its old "
+         "text; 1 file it had made beside them was removed."},
+        {"written in place, the copy of its old text not the one the record gives", true,
+         "file 0 inplace %MAIN% %MAININODE% %MAINSUM%\nnew 0 %MAINNEW% %MAINNEWINODE% %MAINNEWSUM%\n"
+         "aside 0 %MAINOLD% %MAINOLDINODE% %MAINOLDSUM%\ncommit\n",
+         "None of its files was moved: \"%MAIN%\" holds neither its old text nor its new one; \"%MAIN%\" was changed "
+         "by another program since and is left as it is"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const QString anchor = dir.write("P.vbp", "Type=Exe\nmodMain.bas\nmodAdded.bas\n");
+        const QString main = dir.write("modMain.bas", "' main\r\n");
+        const QString added = dir.write("modAdded.bas", "' added\r\n");
+        const QString mainNew = dir.write("modMain.bas.tmpq1", "' main, new\r\n");
+        const QString mainOld = dir.write("modMain.bas.oldq1", "' main, as another program left it\r\n");
+        if (c.inPlace) {
+            ASSERT_EQ(::link(native(main).constData(), native(dir.file("second.bas")).constData()), 0);
+        }
+        QByteArray entries = c.record;
+        const std::pair<const char *, QByteArray> fills[] = {
+            {"%MAINNEWINODE%", inode(mainNew)}, {"%MAINNEWSUM%", contentSum("' main, new\r\n")},
+            {"%MAINOLDINODE%", inode(mainOld)}, {"%MAINOLDSUM%", contentSum("' other\r\n")},
+            {"%MAININODE%", inode(main)},       {"%MAINSUM%", contentSum("' main\r\n")},
+            {"%ADDEDINODE%", inode(added)},     {"%ADDEDSUM%", contentSum("' added\r\n")},
+            {"%MAINNEW%", native(mainNew)},     {"%MAINOLD%", native(mainOld)},
+            {"%MAIN%", native(main)},           {"%ADDED%", native(added)},
+        };
+        for (const auto &[name, value] : fills)
+            entries.replace(name, value);
+        ASSERT_TRUE(stateFolderProblem(true).isEmpty());
+        ASSERT_TRUE(writeRecord(recordPlace(anchor), recordHeader() + anchorLine(anchor) + entries));
+        const QStringList said = finishCutOffSaves(anchor, namedLines);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(QString::fromLatin1(c.said).replace("%MAIN%", main))) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains("cleared away") || said[0].contains("It was finished")) << said[0].toStdString();
+        EXPECT_EQ(dir.read("modMain.bas"), "' main\r\n");
+        EXPECT_EQ(dir.read("modAdded.bas"), "' added\r\n");
+    }
+}
+
+// A record of 100 settle lines of one process, and one of another: each process is named once.
+TEST(RecordMessages, EachRunThatBeganToSettleARecordIsNamedOnce)
+{
+    testsupport::TempDir dir;
+    const QString anchor = dir.write("P.vbp", "Type=Exe\nmodNew.bas\n");
+    QByteArray text = recordHeader() + anchorLine(anchor) + "file 0 create " + native(dir.file("modNew.bas")) + " 0\n";
+    for (int i = 0; i < 99; ++i)
+        text += "settle 7\n";
+    text += "settle 8\n";
+    ASSERT_TRUE(stateFolderProblem(true).isEmpty());
+    ASSERT_TRUE(writeRecord(recordPlace(anchor), text));
+    const QStringList said = finishCutOffSaves(anchor, namedLines);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("and so were the runs that began to put it right (process 7, 8); ")) << said[0].toStdString();
 }
 
 } // namespace

@@ -176,7 +176,7 @@ TEST(RecordPlacing, ALinkOrAnotherFilesNameBesideATargetIsNamedAndNothingMoves)
         const QStringList said = finishCutOffSaves(s.anchor, testsupport::namedLines);
         ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
         EXPECT_FALSE(said[0].contains("It was finished")) << said[0].toStdString();
-        EXPECT_FALSE(said[0].contains("every file holds its old text") && text.contains("undo")) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains("\"" + s.module + "\" holds its old text") && text.contains("undo")) << said[0].toStdString();
         EXPECT_EQ(namesBelow(s.dir.path()), files) << said[0].toStdString();
         EXPECT_EQ(namesBelow(stateFolder(false), record), saves);
         EXPECT_EQ(s.dir.read("home/outside.bas"), kOutside);
@@ -210,8 +210,8 @@ TEST(RecordPlacing, TheSavesOwnFilesStillTakeTheirPlaces)
         ::chmod(native(recordPlace(s.anchor)).constData(), 0600);
         const QStringList said = finishCutOffSaves(s.anchor, testsupport::namedLines);
         ASSERT_EQ(said.size(), 1);
-        EXPECT_TRUE(said[0].contains(undo ? "It was undone: every file holds its old text"
-                                          : "It was finished: every file holds its new text"))
+        EXPECT_TRUE(said[0].contains(undo ? QString("It was undone: \"" + s.module + "\" holds its old text")
+                                          : QString("It was finished: \"" + s.module + "\" holds its new text")))
             << said[0].toStdString();
         EXPECT_EQ(s.dir.read("proj/modMain.bas"), undo ? kMain : fresh);
         EXPECT_EQ(QDir(s.dir.file("proj")).entryList(QDir::Files | QDir::Hidden), (QStringList{"modMain.bas", "P.vbp"}));

@@ -4,6 +4,7 @@
 // its target's place only with the target's mode and owner. A record of its header only
 // (a save cut off before it named a file) is named once, as every record cleared is, and
 // a record that is no 0600 file with one name is refused.
+#include <save/atomicwrite.h>
 #include <save/batchentry.h>
 #include <save/saverecord.h>
 #include <save/saverecovery.h>
@@ -301,6 +302,60 @@ TEST(RecordScope, ARecordOfAnotherModeOrNameOrTooManySettlingsIsRefused)
         EXPECT_TRUE(QFileInfo::exists(at + ".left"));
         QFile::remove(at + ".left");
     }
+}
+
+// Renames, swaps and links a settling makes, counted.
+struct CountedMoves {
+    static inline int made = 0;
+    static int rename(const char *from, const char *to) { return ++made, ::rename(from, to); }
+    static int exchange(const char *a, const char *b) { return ++made, exchangeNames(a, b); }
+    static int link(const char *from, const char *to) { return ++made, linkNames(from, to); }
+    static FileWriteCalls calls()
+    {
+        made = 0;
+        FileWriteCalls calls = systemWriteCalls();
+        calls.rename = rename;
+        calls.exchange = exchange;
+        calls.link = link;
+        return calls;
+    }
+};
+
+// A committed record whose project file's new text no longer holds its sum: the project's
+// step comes last, but every step's files are looked at before the first one moves, so the
+// modules are never swapped (and then back); tolvan-inspect's look says the open undoes it.
+TEST(RecordScope, AStepThatCannotBeTakenStopsTheSettlingBeforeAnyFileMoves)
+{
+    testsupport::TempDir dir;
+    const QString anchor = dir.write("P.vbp", "Type=Exe\nmodA.bas\nmodB.bas\n");
+    const QString freshAnchor = dir.write("P.vbp.tmpq1", "Type=Exe\nmodA.bas\nmodB.bas\n' changed since\n");
+    QByteArray text = recordHeader() + anchorLine(anchor) + "file 0 replace " + native(anchor) + ' ' + inode(anchor) + ' '
+                      + contentSum("Type=Exe\nmodA.bas\nmodB.bas\n") + "\nnew 0 " + native(freshAnchor) + ' '
+                      + inode(freshAnchor) + ' ' + contentSum("Type=Exe\nmodA.bas\nmodB.bas\n") + '\n';
+    int index = 1;
+    for (const char *name : {"modA.bas", "modB.bas"}) {
+        const QString module = dir.write(name, "' old\r\n");
+        const QString fresh = dir.write(QString::fromLatin1(name) + ".tmpq1", "' new\r\n");
+        const QByteArray at = QByteArray::number(index++);
+        text += "file " + at + " replace " + native(module) + ' ' + inode(module) + ' ' + contentSum("' old\r\n") + "\nnew "
+                + at + ' ' + native(fresh) + ' ' + inode(fresh) + ' ' + contentSum("' new\r\n") + '\n';
+    }
+    ASSERT_TRUE(stateFolderProblem(true).isEmpty());
+    ASSERT_TRUE(writeRecord(recordPlace(anchor), text + "commit\n"));
+    const QMap<QString, QString> modules{{"modA.bas", heldBelow(dir.path()).value("modA.bas")},
+                                         {"modB.bas", heldBelow(dir.path()).value("modB.bas")}};
+
+    const QStringList described = describeCutOffSaves(anchor, namedLines);
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_TRUE(described[0].endsWith("Opening the project in Tolvan or tolvan-script undoes it.")) << described[0].toStdString();
+    const QStringList said = finishCutOffSaves(anchor, namedLines, CountedMoves::calls());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(CountedMoves::made, 0) << "no file was moved";
+    EXPECT_TRUE(said[0].contains("It could not be finished (\"" + anchor + "\": the new file beside it")
+                && said[0].contains("and was undone: every file holds its old text"))
+        << said[0].toStdString();
+    EXPECT_EQ(heldBelow(dir.path()).value("modA.bas"), modules.value("modA.bas"));
+    EXPECT_EQ(heldBelow(dir.path()).value("modB.bas"), modules.value("modB.bas"));
 }
 
 } // namespace

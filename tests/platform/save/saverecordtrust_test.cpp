@@ -256,6 +256,100 @@ TEST(SaveRecordTrust, AnUndoneCreateLeavesAFileThatNoLongerHoldsWhatTheSaveWrote
     EXPECT_FALSE(dir.exists("modNew.bas"));
 }
 
+// A record that says its save created a file and then undid it, giving the inode and sum
+// of a file that was there before: a lone write's own file, a module the project's old
+// text names, a file outside that only the project's new text names. Each stays, and the
+// message says what it holds instead of calling the save undone.
+TEST(SaveRecordTrust, AnUndoneCreateRemovesNoFileTheSaveDidNotMake)
+{
+    const auto everything = [](const QString &) { return true; };
+    struct Case {
+        const char *what;
+        bool lone; // a lone write's record, settled at a program's start
+        QString (*made)(const Scene &s); // the file the record says its save made
+        const char *why;
+    };
+    const Case cases[] = {
+        {"a lone write's own file", true, [](const Scene &s) { return s.decoy; }, "it was there before the save began"},
+        {"the project's module", false, [](const Scene &s) { return s.module; }, "its project named it before the save began"},
+        {"a file outside that the project's new text names", false, [](const Scene &s) { return s.decoy; },
+         "it was there before the save began"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Scene s;
+        const QString made = c.made(s);
+        const QString anchor = c.lone ? made : s.anchor;
+        QByteArray text = header() + anchorLine(anchor);
+        size_t index = 0;
+        if (!c.lone && made != s.module) {
+            const QByteArray project = "Type=Exe\nmodMain.bas\n../home/private.txt\n";
+            const QString fresh = s.dir.write("proj/P.vbp.tmpq1", project);
+            text += "file 0 replace " + native(s.anchor) + ' ' + QByteArray::number(quint64(inodeOf(s.anchor))) + ' '
+                    + contentSum("Type=Exe\nmodMain.bas\n") + "\nnew 0 " + native(fresh) + ' '
+                    + QByteArray::number(quint64(inodeOf(fresh))) + ' ' + contentSum(project) + '\n';
+            index = 1;
+        }
+        text += "file " + QByteArray::number(quint64(index)) + " create " + native(made) + " 0\nnew "
+                + QByteArray::number(quint64(index)) + ' ' + native(made) + ".tmpab12 "
+                + QByteArray::number(quint64(inodeOf(made))) + ' ' + contentSum(s.dir.read(QDir(s.dir.path()).relativeFilePath(made)))
+                + "\ncommit\nundo\n";
+        ASSERT_TRUE(stateFolderProblem(true).isEmpty());
+        ASSERT_TRUE(writeRecord(recordPlace(anchor), text));
+        const QByteArray bytes = s.dir.read(QDir(s.dir.path()).relativeFilePath(made));
+        const ino_t inode = inodeOf(made);
+
+        const QStringList said = c.lone ? finishEveryCutOffSave({}, everything) : finishCutOffSaves(s.anchor, namedLines);
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("\"%1\" holds the text the record gives as the save's, but %2, so it is "
+                                                    "left as it is")
+                                         .arg(made, c.why)))
+            << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains("was undone only in part")) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains("was undone:")) << said[0].toStdString();
+        EXPECT_EQ(inodeOf(made), inode);
+        EXPECT_EQ(s.dir.read(QDir(s.dir.path()).relativeFilePath(made)), bytes);
+        EXPECT_EQ(s.dir.read("proj/P.vbp"), "Type=Exe\nmodMain.bas\n");
+        EXPECT_TRUE(recordsInStateFolder().isEmpty());
+    }
+}
+
+// A save that added a module, cut off as it replaced the next file, whose step then cannot
+// be taken: the undo removes the module it made, and says the save was undone.
+TEST(SaveRecordTrust, AnUndoneCreateRemovesTheFileItsSaveMade)
+{
+    const Scene s;
+    const QString added = s.dir.file("proj/modNew.bas");
+    const testsupport::ChildEnd end = testsupport::runInChild([&] {
+        FileWriteCalls calls = systemWriteCalls();
+        calls.exchange = [](const char *, const char *) { return ::raise(SIGKILL); };
+        FileBatch batch(calls);
+        batch.recordBeside(s.anchor, namedLines);
+        batch.stage(s.anchor, "Type=Exe\nmodMain.bas\nmodNew.bas\n");
+        batch.stage(added, "' added\r\n");
+        batch.stage(s.module, "' main, new\r\n");
+        batch.commit();
+    });
+    ASSERT_EQ(end.signal, SIGKILL);
+    ASSERT_EQ(s.dir.read("proj/modNew.bas"), "' added\r\n") << "made before the cut";
+    // The new text beside modMain.bas changed since: its step cannot be taken.
+    for (const QString &name : QDir(s.dir.file("proj")).entryList(QDir::Files)) {
+        if (name.startsWith("modMain.bas.")) {
+            QFile file(s.dir.file("proj/" + name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("' another program's\r\n");
+        }
+    }
+    const QStringList said = finishCutOffSaves(s.anchor, namedLines);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("could not be finished (\"" + s.module + "\": ")
+                && said[0].contains(") and was undone: every file holds its old text"))
+        << said[0].toStdString();
+    EXPECT_FALSE(s.dir.exists("proj/modNew.bas"));
+    EXPECT_EQ(s.dir.read("proj/P.vbp"), "Type=Exe\nmodMain.bas\n");
+    EXPECT_EQ(s.dir.read("proj/modMain.bas"), "' main\r\n");
+}
+
 // Records a full disk may cut short, or anyone may write, that name no anchor or no file:
 // the look at every record at a program's start and the open of the project name each
 // once and set it aside, touching no file.

@@ -8,6 +8,7 @@
 #include <vbide/vbproject.h>
 
 #include <runtime/prompts.h>
+#include <save/batchentry.h>
 #include <save/saverecord.h>
 #include <runtime/vberror.h>
 
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include <cerrno>
@@ -205,8 +207,10 @@ TEST(ProjectCutOff, ASaveWritingInPlaceKilledAfterAnyWriteIsSettledAndToldTruly)
             EXPECT_FALSE(m.text.contains("another program")) << m.text.toStdString();
         if (!text.isEmpty()) {
             const bool fresh = after == saved;
-            EXPECT_TRUE(text.contains(fresh ? "every file holds its new text" : "every file holds its old text"))
-                << text.toStdString();
+            // Every file, or the one file a save cut off early had named.
+            const QRegularExpression whole(QStringLiteral("[:;] (every file|\"[^\"]+\") holds its %1 text[;.]")
+                                               .arg(fresh ? "new" : "old"));
+            EXPECT_TRUE(text.contains(whole)) << text.toStdString();
         }
     }
     EXPECT_GT(steps, 20);
@@ -369,6 +373,90 @@ TEST(ProjectCutOff, InspectNamesARecordItCannotTakeOnce)
     EXPECT_EQ(err.count("it is not a regular file"), 1) << err.toStdString();
     EXPECT_EQ(sample.now(), left);
     QFile::remove(place);
+}
+
+// Every file below the folder with its bytes and inode.
+QMap<QString, QString> heldWithInodes(const QString &folder)
+{
+    QMap<QString, QString> held;
+    const QMap<QString, QByteArray> files = folderContents(folder);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        struct stat info {};
+        ::lstat(QFile::encodeName(folder + u'/' + it.key()).constData(), &info);
+        held.insert(it.key(), QString::fromLatin1(it.value().toHex()) + u' ' + QString::number(quint64(info.st_ino)));
+    }
+    return held;
+}
+
+QByteArray inodeOf(const QString &path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return QByteArray::number(quint64(info.st_ino));
+}
+
+// A record at the project's place, committed, whose project file's new text names a module
+// in a folder beside the project that the project on disk does not name, and the module's
+// new text: that text does not hold the sum the record gives, or is a link to a file
+// there. tolvan-inspect and two opens name the record once, and every file outside the
+// project (and in it) stays as it was.
+TEST(ProjectCutOff, ARecordWhoseProjectTextIsNotAsItGivesItMovesNoFileOutside)
+{
+    struct Case {
+        const char *what;
+        bool link;       // the new text is a link to a file outside naming the module
+        bool rightSum;   // the module's old sum is right
+    };
+    const Case cases[] = {
+        {"a new text without its sum, the module's old sum wrong", false, false},
+        {"a new text without its sum, the module's old sum right", false, true},
+        {"a new text that is a link to a file outside", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const QString vbp = hosttest::copySample(dir);
+        for (const QString &place : vb::recordsInStateFolder())
+            QFile::remove(place);
+        const QByteArray project = dir.read("Sample/Sample.vbp");
+        const QByteArray crafted = QByteArray(project).replace("Type=Exe\r\n", "Type=Exe\r\nModule=V; ../d/victim.bas\r\n");
+        const QString victim = dir.write("d/victim.bas", "Attribute VB_Name = \"V\"\r\n' the user's\r\n");
+        const QString victimNew = dir.write("d/victim.bas.tmpabc", "Attribute VB_Name = \"V\"\r\n' crafted\r\n");
+        QString fresh = dir.write("Sample/Sample.vbp.tmpabc123", crafted);
+        QByteArray freshSum = vb::contentSum("' other bytes\r\n");
+        if (c.link) {
+            const QString planted = dir.write("d/planted.vbp", crafted);
+            QFile::remove(fresh);
+            fresh = dir.file("Sample/Sample.vbp.tmplnk1");
+            ASSERT_EQ(::symlink(QFile::encodeName(planted).constData(), QFile::encodeName(fresh).constData()), 0);
+            freshSum = vb::contentSum(crafted);
+        }
+        const QByteArray text = vb::recordHeader() + vb::anchorLine(vbp) + "file 0 replace " + QFile::encodeName(vbp) + ' '
+                                + inodeOf(vbp) + ' ' + vb::contentSum(project) + "\nnew 0 " + QFile::encodeName(fresh) + ' '
+                                + inodeOf(c.link ? dir.file("d/planted.vbp") : fresh) + ' ' + freshSum + "\nfile 1 replace "
+                                + QFile::encodeName(victim) + ' ' + inodeOf(victim) + ' '
+                                + vb::contentSum(c.rightSum ? dir.read("d/victim.bas") : QByteArray("x")) + "\nnew 1 "
+                                + QFile::encodeName(victimNew) + ' ' + inodeOf(victimNew) + ' '
+                                + vb::contentSum(dir.read("d/victim.bas.tmpabc")) + "\ncommit\n";
+        ASSERT_TRUE(vb::stateFolderProblem(true).isEmpty());
+        {
+            QFile record(vb::recordPlace(vbp));
+            ASSERT_TRUE(record.open(QIODevice::WriteOnly) && record.write(text) == text.size());
+            record.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QMap<QString, QString> held = heldWithInodes(dir.path());
+
+        const QString err = inspectErrors(vbp);
+        EXPECT_EQ(err.count("which its project does not name"), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains("finishes it")) << err.toStdString();
+        EXPECT_EQ(heldWithInodes(dir.path()), held);
+        const QList<LoadMessage> said = finishCutOffSaves(vbp);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].text.contains("none of the files it names touched")) << said[0].text.toStdString();
+        EXPECT_TRUE(finishCutOffSaves(vbp).isEmpty()) << "said once";
+        EXPECT_EQ(heldWithInodes(dir.path()), held);
+        QFile::remove(vb::recordPlace(vbp) + ".left");
+    }
 }
 
 // A record cut short to its commit line, no anchor named: tolvan-inspect names it once and
