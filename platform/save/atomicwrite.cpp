@@ -529,9 +529,11 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
     const QString noState = d->record.isOpen() ? QString() : stateFolderProblem(true);
     if (!noState.isEmpty())
         d->unrecorded = noState;
-    else if (!d->record.isOpen()
-        && !d->record.keepFor(target, [this](RecordFile &r) { return settleCutOffSave(r, {}, d->calls); }).isEmpty())
-        exists = replacesLink ? isSymbolicLink(target, old) : statusOf(target, old);
+    else if (!d->record.isOpen()) {
+        // The record's first lines name this file as its anchor.
+        if (!d->record.keepFor(target, [this](RecordFile &r) { return settleCutOffSave(r, {}, d->calls); }).isEmpty())
+            exists = replacesLink ? isSymbolicLink(target, old) : statusOf(target, old);
+    }
     // A batch no project is named for may write only the files it names itself.
     else if (!d->recordPlaced)
         d->append(anchorLine(target), target);
@@ -544,6 +546,8 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
     BatchEntry e;
     e.target = target;
     e.old = exists ? old.st_ino : 0;
+    if (replacesLink && exists)
+        e.oldSum = linkSum(target);
     e.kind = !exists                                                     ? EntryKind::Create
              : replacesLink                                              ? EntryKind::Replace
              : old.st_nlink > 1 || !folderWritable || !attributes ? EntryKind::InPlace
@@ -556,8 +560,8 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
     Impl::Unflushed u;
     u.entry = e;
     u.bytes = bytes;
-    // An undo puts back only the bytes the record knows the sum of; a link taken away has
-    // none, and is not put back by a recovery.
+    // An undo puts back only the bytes the record knows the sum of (of a link taken away,
+    // the sum of where it leads).
     u.readsOriginal = exists && !replacesLink;
     u.sideFolder = folderWritable || !exists ? folder : stateFolder(true);
     u.attributes = attributes;
