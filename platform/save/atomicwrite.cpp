@@ -439,14 +439,17 @@ struct FileBatch::Impl {
         for (const QStringList &f : failed)
             left += f;
         entries.clear();
+        const QString settler = recordPlaced ? QStringLiteral("the next open of the project")
+                                             : QStringLiteral("the next start of Tolvan or tolvan-script");
         if (left.isEmpty()) {
-            record.remove();
+            QString at;
+            if (const int error = record.remove(&at); error != 0)
+                afterwards << QStringLiteral("its record \"%1\" could not be removed (%2); %3 removes it")
+                                  .arg(at, systemReason(error), settler);
         } else {
             afterwards << QStringLiteral("%1 it made beside the files could not be removed: %2; %3 removes %4")
                               .arg(left.size() == 1 ? QStringLiteral("a file") : QStringLiteral("%1 files").arg(left.size()),
-                                   left.join(QStringLiteral(", ")),
-                                   recordPlaced ? QStringLiteral("the next open of the project")
-                                                : QStringLiteral("the next start of Tolvan or tolvan-script"),
+                                   left.join(QStringLiteral(", ")), settler,
                                    left.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
             if (record.append(kEndLine) == 0)
                 record.sync();
@@ -606,7 +609,7 @@ std::vector<FileStamp> FileBatch::commit()
     }
     QString folder;
     if (const int unflushed = d->syncFolders(&folder); unflushed != 0)
-        d->afterwards << QStringLiteral("every file was replaced, but the disk did not confirm it: the folder \"%1\" could "
+        d->afterwards << QStringLiteral("the disk did not confirm that every file was replaced: the folder \"%1\" could "
                                         "not be flushed (%2)")
                              .arg(folder, systemReason(unflushed));
     std::vector<FileStamp> stamps;
