@@ -516,7 +516,7 @@ void FileBatch::lockFiles(const QStringList &files) { d->locks.take(files); }
 void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName link)
 {
     struct stat old {};
-    const bool replacesLink = link == LinkAtName::Replaced && isSymbolicLink(path, old);
+    bool replacesLink = link == LinkAtName::Replaced && isSymbolicLink(path, old);
     const QString target = replacesLink ? path : writtenPath(path);
     checkPathAllowed(target);
     bool exists = replacesLink || statusOf(target, old);
@@ -534,8 +534,11 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
         d->unrecorded = noState;
     else if (!d->record.isOpen()) {
         // The record's first lines name this file as its anchor.
-        if (!d->record.keepFor(target, [this](RecordFile &r) { return settleCutOffSave(r, {}, d->calls); }).isEmpty())
-            exists = replacesLink ? isSymbolicLink(target, old) : statusOf(target, old);
+        // What a settling left is looked at anew: the link put back, or the file that took its place.
+        if (!d->record.keepFor(target, [this](RecordFile &r) { return settleCutOffSave(r, {}, d->calls); }).isEmpty()) {
+            replacesLink = replacesLink && isSymbolicLink(target, old);
+            exists = replacesLink || statusOf(target, old);
+        }
     }
     // A batch no project is named for may write only the files it names itself.
     else if (!d->recordPlaced)

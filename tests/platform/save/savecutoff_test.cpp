@@ -362,6 +362,31 @@ TEST(CutOffSave, AWriteReplacingALinkCutOffAtAnyStepIsSettledByTheNextStart)
     }
 }
 
+// The same, settled by the next write of that name rather than by a start: the write
+// that follows finds the link's record finished (a regular file in its place) and replaces
+// that file.
+TEST(CutOffSave, AWriteReplacingALinkCutOffAtItsSwapIsSettledByTheNextWriteOfTheName)
+{
+    testsupport::TempDir dir;
+    dir.write("out/decoy.txt", "the decoy's own\r\n");
+    const QString name = dir.file("in/lnk.txt");
+    QDir().mkpath(dir.file("in"));
+    ASSERT_EQ(::symlink("../out/decoy.txt", QFile::encodeName(name).constData()), 0);
+    const testsupport::ChildEnd end = testsupport::runInChild([&] {
+        FileBatch batch({::write, ::fsync, ::rename, [](const char *, const char *) { return ::raise(SIGKILL); }});
+        batch.stage(name, "first\r\n", LinkAtName::Replaced);
+        batch.commit();
+    });
+    ASSERT_EQ(end.signal, SIGKILL);
+    FileBatch batch;
+    batch.stage(name, "second\r\n", LinkAtName::Replaced);
+    batch.commit();
+    EXPECT_FALSE(QFileInfo(name).isSymLink());
+    EXPECT_EQ(folderContents(dir.path()), (QMap<QString, QByteArray>{{"in/lnk.txt", "second\r\n"},
+                                                                      {"out/decoy.txt", "the decoy's own\r\n"}}));
+    EXPECT_FALSE(recordLeft(name));
+}
+
 // SIGTERM, SIGHUP and SIGINT that come while the files are replaced end the program once
 // every file holds its new text, with the signal's own end.
 int g_signal = 0;
