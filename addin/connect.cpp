@@ -133,7 +133,14 @@ void Connect::AddinInstance_OnDisconnection(int)
     try {
         vb::SaveSetting(vb::App::Title(), SettingsSection, DisplayOnConnect,
                         FormDisplayed ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (const vb::VbError &) {
+    } catch (const vb::VbError &e) {
+        // Said as a notes or library write says it; the IDE closes all the same. Settings
+        // that cannot be read were said at the start, and are left as they are.
+        if (vb::settingsReadProblem(vb::App::Title()).isEmpty())
+                vb::MsgBox(QStringLiteral("Tolvan's settings, saved as it closes (whether the navigator opens at the next "
+                                      "start): ")
+                           + e.description(),
+                       vb::vbExclamation);
     }
     FormDisplayed = false;
     if (mNavWindow) {

@@ -22,6 +22,7 @@
 #include <runtime/textcodec.h>
 #include <runtime/textfile.h>
 #include <runtime/vberror.h>
+#include <save/atomicwrite.h>
 #include <win/shell.h>
 
 namespace script {
@@ -75,8 +76,10 @@ QString ReadTextFile(Engine &e, const QString &args)
 }
 
 // WRITEFILE(file, text): the file replaced whole (a temporary file renamed
-// over it; a link at the name is replaced, never written through); 1 when
-// written, 0 with the old file kept.
+// over it; a link at the name is replaced, never written through); 1 once the
+// new text is in place, 0 with the old file kept. What failed once the file
+// held its new text (a folder the disk did not confirm, a file left beside it)
+// is said in a box, as a library write says it.
 int WriteTextFile(Engine &e, const QString &args)
 {
     const qsizetype sep = args.indexOf(kValueSep);
@@ -84,12 +87,26 @@ int WriteTextFile(Engine &e, const QString &args)
         e.ShowScriptError(QStringLiteral("WriteFile syntax error."));
         return 0;
     }
+    vb::FileBatch batch;
+    QString path;
     try {
-        vb::writeNameAtomic(scriptFilePath(e, args.left(sep)), vb::encode1252(args.mid(sep + 1)));
+        path = vb::resolvePath(scriptFilePath(e, args.left(sep)));
+        batch.stage(path, vb::encode1252(args.mid(sep + 1)), vb::LinkAtName::Replaced);
+        batch.commit();
+    } catch (const std::exception &error) {
+        // A failed swap puts the old file back; where it could not, the new text stays.
+        const std::vector<std::optional<vb::FileStamp>> written = batch.written();
+        if (written.empty() || !written.front())
+            return 0;
+        vb::MsgBox(vb::errorDescription(error), vb::vbExclamation);
         return 1;
-    } catch (const std::exception &) {
-        return 0;
     }
+    try {
+        vb::sayAfterwards(batch, path);
+    } catch (const std::exception &error) {
+        vb::MsgBox(vb::errorDescription(error), vb::vbExclamation);
+    }
+    return 1;
 }
 
 bool hasWildcard(const QString &name) { return name.contains(u'*') || name.contains(u'?'); }

@@ -439,14 +439,17 @@ struct FileBatch::Impl {
         for (const QStringList &f : failed)
             left += f;
         entries.clear();
+        const QString settler = recordPlaced ? QStringLiteral("the next open of the project")
+                                             : QStringLiteral("the next start of Tolvan or tolvan-script");
         if (left.isEmpty()) {
-            record.remove();
+            QString at;
+            if (const int error = record.remove(&at); error != 0)
+                afterwards << QStringLiteral("its record \"%1\" could not be removed (%2); %3 removes it")
+                                  .arg(at, systemReason(error), settler);
         } else {
             afterwards << QStringLiteral("%1 it made beside the files could not be removed: %2; %3 removes %4")
                               .arg(left.size() == 1 ? QStringLiteral("a file") : QStringLiteral("%1 files").arg(left.size()),
-                                   left.join(QStringLiteral(", ")),
-                                   recordPlaced ? QStringLiteral("the next open of the project")
-                                                : QStringLiteral("the next start of Tolvan or tolvan-script"),
+                                   left.join(QStringLiteral(", ")), settler,
                                    left.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
             if (record.append(kEndLine) == 0)
                 record.sync();
@@ -513,7 +516,7 @@ void FileBatch::lockFiles(const QStringList &files) { d->locks.take(files); }
 void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName link)
 {
     struct stat old {};
-    const bool replacesLink = link == LinkAtName::Replaced && isSymbolicLink(path, old);
+    bool replacesLink = link == LinkAtName::Replaced && isSymbolicLink(path, old);
     const QString target = replacesLink ? path : writtenPath(path);
     checkPathAllowed(target);
     bool exists = replacesLink || statusOf(target, old);
@@ -529,9 +532,14 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
     const QString noState = d->record.isOpen() ? QString() : stateFolderProblem(true);
     if (!noState.isEmpty())
         d->unrecorded = noState;
-    else if (!d->record.isOpen()
-        && !d->record.keepFor(target, [this](RecordFile &r) { return settleCutOffSave(r, {}, d->calls); }).isEmpty())
-        exists = replacesLink ? isSymbolicLink(target, old) : statusOf(target, old);
+    else if (!d->record.isOpen()) {
+        // The record's first lines name this file as its anchor.
+        // What a settling left is looked at anew: the link put back, or the file that took its place.
+        if (!d->record.keepFor(target, [this](RecordFile &r) { return settleCutOffSave(r, {}, d->calls); }).isEmpty()) {
+            replacesLink = replacesLink && isSymbolicLink(target, old);
+            exists = replacesLink || statusOf(target, old);
+        }
+    }
     // A batch no project is named for may write only the files it names itself.
     else if (!d->recordPlaced)
         d->append(anchorLine(target), target);
@@ -544,6 +552,8 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
     BatchEntry e;
     e.target = target;
     e.old = exists ? old.st_ino : 0;
+    if (replacesLink && exists)
+        e.oldSum = linkSum(target);
     e.kind = !exists                                                     ? EntryKind::Create
              : replacesLink                                              ? EntryKind::Replace
              : old.st_nlink > 1 || !folderWritable || !attributes ? EntryKind::InPlace
@@ -556,8 +566,8 @@ void FileBatch::stage(const QString &path, const QByteArray &bytes, LinkAtName l
     Impl::Unflushed u;
     u.entry = e;
     u.bytes = bytes;
-    // An undo puts back only the bytes the record knows the sum of; a link taken away has
-    // none, and is not put back by a recovery.
+    // An undo puts back only the bytes the record knows the sum of (of a link taken away,
+    // the sum of where it leads).
     u.readsOriginal = exists && !replacesLink;
     u.sideFolder = folderWritable || !exists ? folder : stateFolder(true);
     u.attributes = attributes;
@@ -602,7 +612,7 @@ std::vector<FileStamp> FileBatch::commit()
     }
     QString folder;
     if (const int unflushed = d->syncFolders(&folder); unflushed != 0)
-        d->afterwards << QStringLiteral("every file was replaced, but the disk did not confirm it: the folder \"%1\" could "
+        d->afterwards << QStringLiteral("the disk did not confirm that every file was replaced: the folder \"%1\" could "
                                         "not be flushed (%2)")
                              .arg(folder, systemReason(unflushed));
     std::vector<FileStamp> stamps;

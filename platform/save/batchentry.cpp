@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <limits>
 #include <fcntl.h>
 #include <optional>
@@ -88,6 +89,22 @@ bool holdsWhatWasWritten(const QString &path, ino_t inode, const QByteArray &sum
 
 namespace {
 
+// Whether the name holds the link a write replaced: a link of this user's with no other
+// name, the inode given, leading where it led (its sum).
+bool isReplacedLink(const QString &path, ino_t inode, const QByteArray &sum)
+{
+    struct stat info {};
+    return !path.isEmpty() && !sum.isEmpty() && ::lstat(native(path).constData(), &info) == 0 && S_ISLNK(info.st_mode)
+           && info.st_nlink == 1 && (info.st_uid == ::geteuid() || ::geteuid() == 0) && info.st_ino == inode
+           && linkSum(path) == sum;
+}
+
+// Whether the name holds the original as the record knows it: its bytes, or the link it was.
+bool holdsOriginal(const QString &path, ino_t inode, const QByteArray &sum)
+{
+    return holdsWhatWasWritten(path, inode, sum) || isReplacedLink(path, inode, sum);
+}
+
 // The texts of a file written in place: at the target, the new one and the old one's copy.
 struct InPlaceTexts {
     std::optional<QByteArray> text;
@@ -166,7 +183,12 @@ QString rightsProblem(const BatchEntry &e)
     const QString original = originalAt(e);
     struct stat was {};
     struct stat now {};
-    if (original.isEmpty() || ::lstat(native(original).constData(), &was) != 0 || !S_ISREG(was.st_mode))
+    if (original.isEmpty() || ::lstat(native(original).constData(), &was) != 0)
+        return QStringLiteral("its original is no longer a regular file");
+    // A link a write replaces: the new file is one new to the name, as a write makes it.
+    if (S_ISLNK(was.st_mode) && !e.oldSum.isEmpty() && linkSum(original) == e.oldSum)
+        return {};
+    if (!S_ISREG(was.st_mode))
         return QStringLiteral("its original is no longer a regular file");
     if (::lstat(native(e.fresh).constData(), &now) != 0)
         return QStringLiteral("the new text the save wrote for it is no longer beside it");
@@ -297,6 +319,16 @@ QByteArray contentSum(const QByteArray &bytes)
            + sha256(bytes).toHex();
 }
 
+QByteArray linkSum(const QString &path)
+{
+    QByteArray leadsTo(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(native(path).constData(), leadsTo.data(), size_t(leadsTo.size()));
+    if (n < 0 || n >= leadsTo.size())
+        return {};
+    leadsTo.truncate(n);
+    return "link-" + contentSum(leadsTo);
+}
+
 std::optional<QByteArray> bytesOf(const QString &path, ino_t inode)
 {
     if (path.isEmpty())
@@ -334,7 +366,7 @@ bool oldTextFits(const BatchEntry &e)
         break;
     }
     const QString kept = oldTextKeptAt(e);
-    return !kept.isEmpty() && holdsWhatWasWritten(kept, e.old, e.oldSum);
+    return !kept.isEmpty() && holdsOriginal(kept, e.old, e.oldSum);
 }
 
 Holding holding(const BatchEntry &e)
@@ -445,10 +477,11 @@ int clearAway(const BatchEntry &e, const FileWriteCalls &calls, Keep keep, NewTe
             continue;
         // A file goes only while it holds the bytes the record knows: what the batch wrote,
         // or the original's. Only the save that swapped the original aside itself knows it
-        // by its inode alone (a link it replaced has no sum).
+        // by its inode alone.
         const bool original = e.kind != EntryKind::InPlace && there == e.old;
         const QByteArray &sum = there == e.freshId ? e.freshSum : original ? e.oldSum : e.asideSum;
-        if (!(original && known == NewTextKnown::AsMade) && !holdsWhatWasWritten(path, there, sum))
+        if (!(original && known == NewTextKnown::AsMade)
+            && !(original ? holdsOriginal(path, there, sum) : holdsWhatWasWritten(path, there, sum)))
             continue;
         if (calls.unlink(native(path).constData()) == 0)
             ++removed;

@@ -42,6 +42,9 @@ struct BatchEntry {
 // A file's size and hash, as a record keeps it: a file the batch made is removed only
 // while it holds exactly the bytes written to it.
 QByteArray contentSum(const QByteArray &bytes);
+// What a record keeps as the old sum of a symbolic link a write replaces: the sum of the
+// path it leads to, marked as a link's; "" when the name holds no link.
+QByteArray linkSum(const QString &path);
 
 enum class Holding {
     Old,

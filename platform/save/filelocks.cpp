@@ -6,12 +6,14 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -78,6 +80,30 @@ bool lockedElsewhere(const QString &file)
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
+}
+
+qint64 lockHolder(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    // "1: FLOCK  ADVISORY  WRITE 12324 08:01:1234 0 EOF"; a waiter's line has "->" after
+    // its number. The device is given as major:minor in hex.
+    const QByteArray id = QByteArray::number(major(info.st_dev), 16).rightJustified(2, '0') + ':'
+                          + QByteArray::number(minor(info.st_dev), 16).rightJustified(2, '0') + ':'
+                          + QByteArray::number(quint64(info.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 6 || f[1] != "FLOCK" || f[5] != id)
+            continue;
+        // A process of another pid namespace is given as none (or as one this one cannot see).
+        if (const qint64 pid = f[4].toLongLong(); pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+            return pid;
+    }
+    return 0;
 }
 
 ScopedLockWaiter::ScopedLockWaiter(LockWaiter &waiter)

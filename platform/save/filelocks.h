@@ -51,6 +51,10 @@ private:
 // held when the wait gave up).
 int lockWaitingFor(int fd, const QString &file);
 
+// The process that holds a lock (flock) on the file at the path, as the system lists
+// its locks; 0 when none is found.
+qint64 lockHolder(const QString &path);
+
 class FileLocks {
 public:
     FileLocks() = default;

@@ -621,9 +621,9 @@ int RecordFile::append(const FileWriteCalls &calls, const QByteArray &line)
     return writeAll(calls, m_fd, line);
 }
 
-void RecordFile::remove(const FileWriteCalls &calls)
+int RecordFile::remove(const FileWriteCalls &calls)
 {
-    calls.unlink(QFile::encodeName(m_path).constData());
+    return calls.unlink(QFile::encodeName(m_path).constData()) == 0 ? 0 : errno;
 }
 
 QString SaveRecord::keepFor(const QString &anchor, const Settle &settle)
@@ -672,7 +672,8 @@ QString SaveRecord::keepFor(const QString &anchor, const Settle &settle)
         }
         file->remove(m_calls);
     }
-    raiseWriteError(75, anchor, systemReason(error ? error : EACCES));
+    raiseError(75, errorText(75) + QStringLiteral(": cannot write the save's record \"%1\" for \"%2\" (%3)")
+                       .arg(place, anchor, systemReason(error ? error : EACCES)));
 }
 
 int SaveRecord::append(const QByteArray &line)
@@ -709,12 +710,23 @@ void SaveRecord::leave()
     m_text.clear();
 }
 
-void SaveRecord::remove()
+int SaveRecord::remove(QString *failedAt)
 {
-    for (const auto &copy : m_copies)
-        copy->remove(m_calls);
+    int first = 0;
+    for (const auto &copy : m_copies) {
+        const int error = copy->remove(m_calls);
+        if (error == 0)
+            continue;
+        // A copy left behind says that its save ended: the next settling finds nothing to do.
+        if (copy->append(m_calls, kEndLine) == 0)
+            m_calls.fsync(copy->fd());
+        if (first == 0 && failedAt)
+            *failedAt = copy->path();
+        first = first != 0 ? first : error;
+    }
     m_copies.clear();
     m_text.clear();
+    return first;
 }
 
 int syncFolder(const FileWriteCalls &calls, const QString &folder)

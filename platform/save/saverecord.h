@@ -118,8 +118,9 @@ public:
     // Empties the record (a new save begins in it).
     int clear(const FileWriteCalls &calls);
     int append(const FileWriteCalls &calls, const QByteArray &line);
-    // Removes the record's name; the lock goes with the descriptor.
-    void remove(const FileWriteCalls &calls);
+    // Removes the record's name; the lock goes with the descriptor. The OS's error number,
+    // 0 when removed.
+    int remove(const FileWriteCalls &calls);
 
 private:
     RecordFile(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
@@ -145,7 +146,9 @@ public:
     // Every copy and its folder on the disk; the OS's error number, 0 when flushed, with
     // the record or folder that failed in `failedAt`.
     int sync(QString *failedAt = nullptr);
-    void remove();
+    // Removes every copy; the OS's error number, 0 when removed, with the first copy that
+    // could not be in `failedAt` (it is told that its save ended, and left).
+    int remove(QString *failedAt = nullptr);
     // Closes the copies and leaves them in place: the next settling finds them.
     void leave();
     // Where its first copy lies; "" when it has none.

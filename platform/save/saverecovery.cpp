@@ -1,6 +1,7 @@
 #include "saverecovery.h"
 
 #include "batchentry.h"
+#include "filelocks.h"
 #include "saverecord.h"
 #include "signalhold.h"
 #include "sidefile.h"
@@ -324,12 +325,22 @@ QString nothingNamed(const RecordText &r, const QString &path)
     return opening(r) + QStringLiteral("before it named any file (record %1)").arg(quoted(path));
 }
 
+// What is said of a save that ended whose record alone the system refused to remove:
+// there is nothing to do but remove it.
+QString recordLeft(const RecordText &r)
+{
+    return opening(r).trimmed() + QStringLiteral(", but its record could not be removed: ")
+           + (r.entries.empty() ? QStringLiteral("it had written no file") : outcome(census(r.entries), r));
+}
+
 QString settled(RecordText &r, RecordFile &file, const NamedFiles &named, const FileWriteCalls &calls)
 {
     const SignalHold hold;
     const Census before = census(r.entries);
     if (r.anchors.isEmpty())
         return nothingNamed(r, file.path()) + QStringLiteral("; no file was touched, and the record was removed.");
+    if (r.ended && before.beside == 0)
+        return recordLeft(r) + QStringLiteral("; the record was removed now.");
     if (!r.committed && before.beside == 0)
         return nothingWritten(r) + QStringLiteral(". Nothing of it is left; every file holds its old text.");
     // From here on files change: a kill before the record goes leaves this said.
@@ -378,8 +389,11 @@ bool finishes(const RecordText &r)
 QString described(const RecordText &r, const QString &path, Settler by)
 {
     const Census now = census(r.entries);
+    // A start settles it whatever its place: said alike by every look.
     if (r.anchors.isEmpty())
-        return nothingNamed(r, path) + QStringLiteral(". ") + whoSettles(by, QStringLiteral("removes"));
+        return nothingNamed(r, path) + QStringLiteral(". ") + whoSettles(Settler::Start, QStringLiteral("removes"));
+    if (r.ended && now.beside == 0)
+        return recordLeft(r) + QStringLiteral(" (record %1). %2").arg(quoted(path), whoSettles(by, QStringLiteral("removes")));
     if (!r.committed && now.beside == 0)
         return nothingWritten(r) + QStringLiteral(" (record %1); every file holds its old text. %2")
                                        .arg(quoted(path), whoSettles(by, QStringLiteral("clears")));
@@ -395,24 +409,11 @@ QString described(const RecordText &r, const QString &path, Settler by)
                                           : QStringLiteral("undoes"));
 }
 
-// The process a record names, read without blocking; 0 when it names none.
-qint64 pidIn(const QString &path)
-{
-    std::unique_ptr<RecordFile> file;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    QByteArray head(256, '\0');
-    struct stat info {};
-    const ssize_t n = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::read(fd, head.data(), size_t(head.size())) : -1;
-    ::close(fd);
-    const QList<QByteArray> lines = head.left(n > 0 ? n : 0).split('\n');
-    return lines.size() > 2 && lines[1].startsWith("pid ") ? lines[1].mid(4).toLongLong() : 0;
-}
-
+// The record names the process that began it, not the one that settles it now: the
+// process holding its lock is named.
 QString running(const QString &path)
 {
-    const qint64 pid = pidIn(path);
+    const qint64 pid = lockHolder(path);
     return QStringLiteral("A save of these files is running in another program (%1record %2); it is left alone.")
         .arg(pid > 0 ? QStringLiteral("process %1, ").arg(pid) : QString(), quoted(path));
 }

@@ -1,4 +1,5 @@
 #include "../navigator/popupwatcher.h"
+#include "scriptedprompts.h"
 #include "tempdir.h"
 
 #include <addin/connect.h>
@@ -13,7 +14,10 @@
 #include <vbide/commandbars.h>
 #include <vbide/vbe.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -197,6 +201,41 @@ TEST_F(ConnectTest, SavedSettingTellsWhetherTheNavigatorWasShown)
         disconnect();
         EXPECT_EQ(setting(), QString::fromLatin1(c.want));
     }
+}
+
+// The IDE closes while the settings file cannot be written: a box says so (the IDE
+// closes all the same), and the file keeps what it held.
+TEST_F(ConnectTest, ASettingThatCannotBeSavedAtCloseIsSaid)
+{
+    setSetting(QStringLiteral("0"));
+    const QString file = QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                                             QStringLiteral(".tolvan-settings-path"))
+                                       .fileName())
+                             .absolutePath()
+                         + QStringLiteral("/Tolvan.ini");
+    ASSERT_TRUE(QFile::exists(file));
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    connect->AddinInstance_OnConnection(vbe, 1);
+    connect->barButton()->execute();
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(vb::vbOK);
+        disconnect();
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.texts()[0].startsWith("Tolvan's settings, saved as it closes (whether the navigator opens at "
+                                                  "the next start): "))
+            << prompts.texts()[0].toStdString();
+        EXPECT_TRUE(prompts.texts()[0].contains(file)) << prompts.texts()[0].toStdString();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(ConnectTest, RunModeMinimisesOnlyANavigatorShownInThisConnection)

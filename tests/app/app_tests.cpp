@@ -56,13 +56,20 @@ struct AppRun {
     int exitCode = -1;
     QString err;
 };
-AppRun runApp(const QString &folder, const QString &config, const QStringList &extra = {})
+// `fault`: a system call made to fail on the config folder (CALL:N:-ERRNO), preloaded.
+AppRun runApp(const QString &folder, const QString &config, const QStringList &extra = {}, const QString &fault = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.remove(QStringLiteral("TOLVAN_ADDIN"));
+    if (!fault.isEmpty()) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TOLVAN_FAULT_LIBRARY));
+        env.insert(QStringLiteral("TOLVAN_FAULT"), fault);
+        env.insert(QStringLiteral("TOLVAN_FAULT_PATH"), config);
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    }
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
     p.start(QStringLiteral(TOLVAN_APP), QStringList{QStringLiteral("--screenshot"), config + QStringLiteral("/shot.png")} + extra);
@@ -118,6 +125,20 @@ TEST(App, UnreadableSettingsAreLeftAsTheyAre)
         if (!bytes.isEmpty())
             EXPECT_EQ(config.read(QStringLiteral("Tolvan/Tolvan.ini")), bytes);
     }
+}
+
+// The settings cannot be written as the program closes (the swap fails): it says so on
+// stderr, as a box would, and the settings keep what they held.
+TEST(App, SettingsThatCannotBeWrittenAtCloseAreSaid)
+{
+    testsupport::TempDir config;
+    const QByteArray settings = "[Settings]\nDisplayOnConnect=0\n[Other]\nKept=1\n";
+    config.write(QStringLiteral("Tolvan/Tolvan.ini"), settings);
+    const AppRun run = runApp(config.path(), config.path(), {}, QStringLiteral("renameat2:1:-5"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.count(QStringLiteral("Tolvan's settings, saved as it closes")), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Input/output error"))) << run.err.toStdString();
+    EXPECT_EQ(config.read(QStringLiteral("Tolvan/Tolvan.ini")), settings);
 }
 
 // Started from any folder, the program finds the add-in's folder beside it

@@ -487,6 +487,102 @@ TEST(ScriptCutOff, ARecordWithNoAnchorIsNamedOnceAndTheRunGoesOn)
     QFile::remove(place + ".left");
 }
 
+// A wizard that writes `path` with WRITEFILE and prints what it gave.
+QByteArray writeFileWizard(const QString &path)
+{
+    return "CODE{\r\nresult <%=WRITEFILE(\"" + path.toUtf8() + "\", \"new text\")%>\r\n}\r\n";
+}
+
+// WRITEFILE gives 1 once the file holds its new text, whatever failed after that (said on
+// stderr, as a box would say it), and 0 only with the old file kept; what a failure left
+// beside the file goes at the next run, which says what it found.
+TEST(ScriptCutOff, WriteFileGivesWhatTheFileHolds)
+{
+    struct Case {
+        const char *what;
+        const char *fault;
+        const char *faultPath; // "" for the data folder
+        bool written;
+        const char *said;      // on stderr, "" for nothing
+        const char *nextSaid;  // by the next run
+    };
+    const Case cases[] = {
+        {"the folder's flush after the swap fails", "fsync:3:-5", "", true,
+         "was written, but the disk did not confirm that every file was replaced: the folder", ""},
+        {"the old text beside it cannot be removed", "unlink:1:-13", "", true,
+         "was written, but a file it made beside the files could not be removed", "the file it had made beside it was removed"},
+        {"the record cannot be removed", "unlink:1:-13", ".tolvan-save", true,
+         "could not be removed (Permission denied); the next start of Tolvan or tolvan-script removes it",
+         "out.txt\" holds its new text; the record was removed now."},
+        {"the swap fails", "renameat2:1:-5", "", false, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const QString out = dir.write("data/out.txt", "old text\r\n");
+        const QString wizard = dir.write("wizard.txt", writeFileWizard(out));
+        const QString faultPath = *c.faultPath ? QString::fromLatin1(c.faultPath) : dir.file("data");
+        const ScriptRun run = runScript({"--home", AddIn, wizard}, QString::fromLatin1(c.fault), faultPath);
+        EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.written ? "result 1\r\n" : "result 0\r\n") << run.err.toStdString();
+        EXPECT_EQ(dir.read("data/out.txt"), c.written ? "new text" : "old text\r\n");
+        if (*c.said)
+            EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << run.err.toStdString();
+        else
+            EXPECT_EQ(run.err, QString());
+        const QString hello = dir.write("hello.txt", "CODE{\r\nhello\r\n}\r\n");
+        const ScriptRun next = runScript({"--home", AddIn, hello}, {}, {});
+        EXPECT_EQ(next.exit, 0);
+        if (*c.nextSaid)
+            EXPECT_TRUE(next.err.contains(QLatin1String(c.nextSaid)) && next.err.count('\n') == 1) << next.err.toStdString();
+        else
+            EXPECT_EQ(next.err, QString());
+        EXPECT_EQ(QDir(dir.file("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"out.txt"});
+        EXPECT_FALSE(QFileInfo::exists(vb::recordPlace(out)));
+    }
+}
+
+// WRITEFILE onto a symbolic link, killed before or after its swap: the next run settles the
+// record it left (the link kept, or the committed new text in its place), leaves nothing
+// beside it and never touches where the link led.
+TEST(ScriptCutOff, WriteFileOntoALinkKilledIsSettledByTheNextRun)
+{
+    struct Case {
+        const char *what;
+        const char *fault;
+        bool written;
+    };
+    const Case cases[] = {
+        {"before its new text was named", "linkat:1:9", false},
+        {"at the swap, its record committed", "renameat2:1:9", true},
+        {"after the swap", "unlink:1:9", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        dir.write("decoy.txt", "the decoy's own\r\n");
+        const QString name = dir.file("data/lnk.txt");
+        QDir().mkpath(dir.file("data"));
+        ASSERT_EQ(::symlink("../decoy.txt", QFile::encodeName(name).constData()), 0);
+        const QString wizard = dir.write("wizard.txt", writeFileWizard(name));
+        const ScriptRun run = runScript({"--home", AddIn, wizard}, QString::fromLatin1(c.fault), dir.file("data"));
+        EXPECT_EQ(run.exit, 128 + SIGKILL) << run.err.toStdString();
+        const QString hello = dir.write("hello.txt", "CODE{\r\nhello\r\n}\r\n");
+        const ScriptRun next = runScript({"--home", AddIn, hello}, {}, {});
+        EXPECT_EQ(next.exit, 0);
+        EXPECT_TRUE(next.err.startsWith(name + ": A save was cut off")) << next.err.toStdString();
+        EXPECT_EQ(next.err.count('\n'), 1) << next.err.toStdString();
+        EXPECT_EQ(QFileInfo(name).isSymLink(), !c.written);
+        EXPECT_EQ(dir.read("data/lnk.txt"), c.written ? "new text" : "the decoy's own\r\n");
+        EXPECT_EQ(dir.read("decoy.txt"), "the decoy's own\r\n");
+        EXPECT_EQ(QDir(dir.file("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"lnk.txt"});
+        EXPECT_TRUE(QDir(vb::stateFolder(false)).entryList({"*.left*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        EXPECT_EQ(runScript({"--home", AddIn, hello}, {}, {}).err, QString()) << "said once";
+    }
+}
+
 // A private file's new text is never in a file more open than it, not even for a moment:
 // every file the save makes beside it is made private.
 TEST(ScriptCutOff, TheFilesASaveMakesBesideAPrivateFileArePrivateFromTheStart)

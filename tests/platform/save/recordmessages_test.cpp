@@ -19,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -324,6 +328,82 @@ TEST(RecordMessages, EachRunThatBeganToSettleARecordIsNamedOnce)
     const QStringList said = finishCutOffSaves(anchor, namedLines);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].contains("and so were the runs that began to put it right (process 7, 8); ")) << said[0].toStdString();
+}
+
+// The record cannot be emptied for a new save (its truncation fails): the message names the
+// record, not the file the save was for, and nothing is written.
+TEST(RecordMessages, ARecordThatCannotBeEmptiedIsNamed)
+{
+    FileWriteCalls calls = systemWriteCalls();
+    calls.ftruncate = [](int, off_t) { return errno = EIO, -1; };
+    struct Case {
+        const char *what;
+        bool project;
+    };
+    for (const Case c : {Case{"a lone write", false}, Case{"a project's save", true}}) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const QString anchor = dir.write("P.vbp", "Type=Exe\nmodMain.bas\n");
+        const QString main = dir.write("modMain.bas", "' main\r\n");
+        const QString anchored = c.project ? anchor : main;
+        const QMap<QString, QByteArray> before = folderContents(dir.path());
+        try {
+            FileBatch batch(calls);
+            if (c.project)
+                batch.recordBeside(anchor, namedLines);
+            batch.stage(main, "' main, new\r\n");
+            batch.commit();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), "Path/File access error: cannot write the save's record \""
+                                                       + recordPlace(anchored) + "\" for \"" + anchored
+                                                       + "\" (Input/output error)");
+        }
+        EXPECT_EQ(folderContents(dir.path()), before);
+        EXPECT_FALSE(QFileInfo::exists(recordPlace(anchored)));
+    }
+}
+
+// A record held by a run that settles it names that run, not the process that began the
+// save (dead by now), and is left alone.
+TEST(RecordMessages, ARecordHeldElsewhereNamesTheProcessHoldingIt)
+{
+    testsupport::TempDir dir;
+    const QString anchor = dir.write("P.vbp", "Type=Exe\nmodMain.bas\n");
+    dir.write("modMain.bas", "' main\r\n");
+    ASSERT_TRUE(stateFolderProblem(true).isEmpty());
+    const QString place = recordPlace(anchor);
+    QFile record(place);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write("tolvan save record 2\npid 4242\nanchor " + native(anchor) + "\n");
+    record.close();
+    ASSERT_TRUE(record.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    int holding[2];
+    int goOn[2];
+    ASSERT_EQ(::pipe(holding), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(native(place).constData(), O_RDWR | O_CLOEXEC);
+        char c = 0;
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0)
+            (void)!::write(holding[1], "h", 1);
+        (void)!::read(goOn[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(holding[0], &c, 1), 1);
+    const QStringList said = finishCutOffSaves(anchor, namedLines);
+    EXPECT_EQ(said, QStringList{QStringLiteral("A save of these files is running in another program (process %1, record "
+                                               "\"%2\"); it is left alone.")
+                                    .arg(holder)
+                                    .arg(place)});
+    EXPECT_TRUE(QFileInfo::exists(place));
+    ASSERT_EQ(::write(goOn[1], "g", 1), 1);
+    ::waitpid(holder, nullptr, 0);
+    for (const int fd : {holding[0], holding[1], goOn[0], goOn[1]})
+        ::close(fd);
+    QFile::remove(place);
 }
 
 } // namespace

@@ -246,6 +246,10 @@ TEST(RecordScope, ARecordOfItsHeaderOnlyIsNamedOnce)
             EXPECT_TRUE(described[0].contains("(process 4242)") && described[0].contains("before it named any file")
                         && described[0].contains(at))
                 << described[0].toStdString();
+            // Both looks say the same (tolvan-inspect prints it once), with the one claim that holds.
+            EXPECT_EQ(describeEveryCutOffSave(namedLines, everything), describeCutOffSaves(anchor, namedLines));
+            EXPECT_TRUE(described[0].endsWith(". The next start of Tolvan or tolvan-script removes it."))
+                << described[0].toStdString();
             const QStringList said = atStart ? finishEveryCutOffSave(namedLines, everything)
                                              : finishCutOffSaves(anchor, namedLines);
             ASSERT_EQ(said.size(), 1);

@@ -17,6 +17,7 @@
 #include <tempdir.h>
 #include <vberrorof.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -306,6 +307,84 @@ TEST(CutOffSave, ALoneWriteCutOffLeavesItsFileWholeAndTheNextWriteCleansUp)
         if (end.exited)
             break;
     }
+}
+
+// A write that replaces a symbolic link with a regular file (WRITEFILE), killed at any step:
+// the next start settles its record (never sets it aside), the name holds the link as it
+// was or the new text, nothing is left beside it, and where the link led is never touched.
+TEST(CutOffSave, AWriteReplacingALinkCutOffAtAnyStepIsSettledByTheNextStart)
+{
+    const FileWriteCalls ways[] = {kCounted, counted(CountedSteps::noExchange, CountedSteps::link),
+                                   counted(CountedSteps::noExchange, CountedSteps::noLink)};
+    for (const FileWriteCalls &calls : ways) {
+        SCOPED_TRACE(&calls - ways);
+        int steps = 0;
+        for (int n = 1; n < 100; ++n) {
+            SCOPED_TRACE(n);
+            testsupport::TempDir dir;
+            const QString decoy = dir.write("out/decoy.txt", "the decoy's own\r\n");
+            dir.write("in/keep.txt", "kept\r\n");
+            const QString name = dir.file("in/lnk.txt");
+            ASSERT_EQ(::symlink("../out/decoy.txt", QFile::encodeName(name).constData()), 0);
+            const auto setAside = [] { return QDir(stateFolder(true)).entryList({"*.left*"}, QDir::AllEntries | QDir::Hidden).size(); };
+            const qsizetype asideBefore = setAside();
+            CountedSteps::killAtStep(n);
+            const testsupport::ChildEnd end = testsupport::runInChild([&] {
+                FileBatch batch(calls);
+                batch.stage(name, "new text\r\n", LinkAtName::Replaced);
+                batch.commit();
+            });
+            const auto ours = [&](const QString &anchor) { return anchor.startsWith(dir.path()); };
+            const QStringList said = finishEveryCutOffSave({}, ours);
+            EXPECT_LE(said.size(), 1);
+            for (const QString &text : said)
+                EXPECT_FALSE(text.contains("left as it is") || text.contains("could not")) << text.toStdString();
+            const QFileInfo at(name);
+            if (at.isSymLink())
+                EXPECT_EQ(at.symLinkTarget(), decoy) << said.join('\n').toStdString();
+            else
+                EXPECT_EQ(dir.read("in/lnk.txt"), "new text\r\n") << said.join('\n').toStdString();
+            EXPECT_EQ(QDir(dir.file("in")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      (QStringList{"keep.txt", "lnk.txt"}))
+                << said.join('\n').toStdString();
+            EXPECT_EQ(folderContents(dir.file("out")), (QMap<QString, QByteArray>{{"decoy.txt", "the decoy's own\r\n"}}));
+            EXPECT_FALSE(recordLeft(name));
+            EXPECT_EQ(setAside(), asideBefore) << "no record set aside";
+            EXPECT_TRUE(finishEveryCutOffSave({}, ours).isEmpty()) << "said once";
+            if (end.exited) {
+                EXPECT_EQ(end.code, 0);
+                EXPECT_FALSE(at.isSymLink()) << "a write that ran through";
+                steps = n - 1;
+                break;
+            }
+        }
+        EXPECT_GT(steps, 5) << "the write's steps were counted";
+    }
+}
+
+// The same, settled by the next write of that name rather than by a start: the write
+// that follows finds the link's record finished (a regular file in its place) and replaces
+// that file.
+TEST(CutOffSave, AWriteReplacingALinkCutOffAtItsSwapIsSettledByTheNextWriteOfTheName)
+{
+    testsupport::TempDir dir;
+    dir.write("out/decoy.txt", "the decoy's own\r\n");
+    const QString name = dir.file("in/lnk.txt");
+    QDir().mkpath(dir.file("in"));
+    ASSERT_EQ(::symlink("../out/decoy.txt", QFile::encodeName(name).constData()), 0);
+    const testsupport::ChildEnd end = testsupport::runInChild([&] {
+        FileBatch batch({::write, ::fsync, ::rename, [](const char *, const char *) { return ::raise(SIGKILL); }});
+        batch.stage(name, "first\r\n", LinkAtName::Replaced);
+        batch.commit();
+    });
+    ASSERT_EQ(end.signal, SIGKILL);
+    FileBatch batch;
+    batch.stage(name, "second\r\n", LinkAtName::Replaced);
+    batch.commit();
+    EXPECT_FALSE(QFileInfo(name).isSymLink());
+    EXPECT_EQ(folderContents(dir.path()), (QMap<QString, QByteArray>{{"in/lnk.txt", "second\r\n"},
+                                                                      {"out/decoy.txt", "the decoy's own\r\n"}}));
+    EXPECT_FALSE(recordLeft(name));
 }
 
 // SIGTERM, SIGHUP and SIGINT that come while the files are replaced end the program once

@@ -123,6 +123,65 @@ TEST(SaveSteps, ALoneWriteWhoseOldTextCannotBeRemovedSaysSo)
     EXPECT_EQ(folderContents(dir.path()).keys(), QStringList{"Tolvan.ini"});
 }
 
+int refusingRecordUnlink(const char *path)
+{
+    if (QByteArray(path).endsWith(".tolvan-save")) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::unlink(path);
+}
+
+// The record of a save that replaced every file cannot be removed: the save says so (its
+// files hold their new text all the same), and the next open or start says that the save
+// had ended, and removes the record.
+TEST(SaveSteps, ARecordThatCannotBeRemovedIsSaidAndTheNextSettlingSaysTheSaveEnded)
+{
+    FileWriteCalls calls = systemWriteCalls();
+    calls.unlink = refusingRecordUnlink;
+    {
+        SCOPED_TRACE("a project's save");
+        const TwoModules m;
+        std::unique_ptr<FileBatch> batch;
+        m.save(calls, batch);
+        EXPECT_EQ(batch->afterwards(), QStringList{"its record \"" + recordPlace(m.anchor)
+                                                   + "\" could not be removed (Permission denied); the next open of the "
+                                                     "project removes it"});
+        EXPECT_EQ(folderContents(m.dir.path()), m.saved);
+        const QStringList described = describeCutOffSaves(m.anchor, namedLines);
+        ASSERT_EQ(described.size(), 1);
+        EXPECT_TRUE(described[0].startsWith(QStringLiteral("A save (process %1) ended, but its record could not be removed: "
+                                                           "every file holds its new text (record ")
+                                                .arg(::getpid())))
+            << described[0].toStdString();
+        const QStringList said = finishCutOffSaves(m.anchor, namedLines);
+        EXPECT_EQ(said, QStringList{QStringLiteral("A save (process %1) ended, but its record could not be removed: every "
+                                                   "file holds its new text; the record was removed now.")
+                                        .arg(::getpid())});
+        EXPECT_EQ(folderContents(m.dir.path()), m.saved);
+        EXPECT_FALSE(QFileInfo::exists(recordPlace(m.anchor)));
+    }
+    {
+        SCOPED_TRACE("a lone write");
+        testsupport::TempDir dir;
+        const QString ini = dir.write("Tolvan.ini", "[Settings]\r\nDisplayOnConnect=0\r\n");
+        const VbError e = testsupport::raisedError([&] { writeFileAtomic(ini, "[Settings]\r\nDisplayOnConnect=1\r\n", calls); });
+        EXPECT_EQ(e.description(), "Path/File access error: \"" + ini + "\" was written, but its record \"" + recordPlace(ini)
+                                       + "\" could not be removed (Permission denied); the next start of Tolvan or "
+                                         "tolvan-script removes it");
+        EXPECT_EQ(dir.read("Tolvan.ini"), "[Settings]\r\nDisplayOnConnect=1\r\n");
+        const QStringList said = finishEveryCutOffSave({}, [&](const QString &anchor) { return anchor == ini; });
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].endsWith(QStringLiteral("A save (process %1) ended, but its record could not be removed: \"%2\" "
+                                                    "holds its new text; the record was removed now.")
+                                         .arg(::getpid())
+                                         .arg(ini)))
+            << said[0].toStdString();
+        EXPECT_EQ(folderContents(dir.path()).keys(), QStringList{"Tolvan.ini"});
+        EXPECT_FALSE(QFileInfo::exists(recordPlace(ini)));
+    }
+}
+
 // The flush that fails: the Nth of the folder or file whose path holds g_failing.
 QByteArray g_failing;
 bool g_folder = true;
@@ -157,7 +216,7 @@ TEST(SaveSteps, AFlushThatFailsIsSaidOfWhatFailed)
          [](const TwoModules &m) -> QString { return "cannot flush the folder \"" + m.folder + "\" to the disk (Input/output error)"; }},
         {"the project's folder after the swaps", [](const TwoModules &m) { return native(m.folder); }, true, 2, true,
          [](const TwoModules &m) -> QString {
-             return "every file was replaced, but the disk did not confirm it: the folder \"" + m.folder
+             return "the disk did not confirm that every file was replaced: the folder \"" + m.folder
                     + "\" could not be flushed (Input/output error)";
          }},
     };
