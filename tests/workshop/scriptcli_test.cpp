@@ -467,6 +467,16 @@ TEST_F(ScriptCli, AScriptErrorThatEndsTheRunExitsOneAndSavesNothing)
     };
     const Case cases[] = {
         {"an unknown component", "REPLACELINE(NOSUCHTHING, 1, \"x\")", "Cancel", 1, "NOSUCHTHING"},
+        {"End If across a While", "Dim X\r\nX = 1\r\nIf X = 1 Then\r\nWhile X < 3\r\nX = X + 1\r\nEnd If\r\nWend",
+         "OK", 1, "End If crosses an open block: While without Wend: While X<3\n  The run ends."},
+        {"End If across a While, the If not taken",
+         "Dim X\r\nX = 2\r\nIf X = 1 Then\r\nWhile X < 3\r\nX = X + 1\r\nEnd If\r\nWend", "OK", 1,
+         "End If crosses an open block: While without Wend: While X<3\n  The run ends."},
+        {"Next across an If", "Dim X, I\r\nX = 1\r\nFor I = 1 To 2\r\nIf X = 1 Then\r\nX = X + 1\r\nNext\r\nEnd If",
+         "OK", 1, "Next crosses an open block: Block If without End If: If X=1 Then\n  The run ends."},
+        {"End Select across a While",
+         "Dim X\r\nX = 1\r\nSelect Case X\r\nCase 1\r\nWhile X < 3\r\nX = X + 1\r\nEnd Select\r\nWend", "OK", 1,
+         "End Select crosses an open block: While without Wend: While X<3\n  The run ends."},
         {"an unknown Sub", "Call NOSUCH()", "Cancel", 1, "Calling Sub Error."},
         {"an error answered OK", "Call NOSUCH()", "OK", 0, ""},
         {"too deep a nesting answered OK", "Sub S(n)\r\nCall S(n+1)\r\nEnd Sub\r\nCall S(1)", "OK", 1,
@@ -511,6 +521,21 @@ TEST_F(ScriptCli, ANestingBoundAnsweredOkExitsOneAndSavesNothing)
                                  "  The run ends.")) << run.err.toStdString();
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
     EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")).count("Ruzuzi Didaze"), 1) << "one box, then the run ended";
+}
+
+// The built program on an End If written across a While (which once looped for ever):
+// refused before the wizard inserts anything, exit 1, nothing saved.
+TEST_F(ScriptCli, ABlockClosedAcrossAnotherEndsTheBuiltProgramAndSavesNothing)
+{
+    const QString project = copySample();
+    const QByteArray before = dir.read("Sample/modFiles.bas");
+    const CliRun run = runExe({"--project", project, "--save", "--home", AddIn, "--log", dir.file("log.txt"),
+                               "--answers", answers("OK\n"),
+                               script("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\nDim X\r\nX = 1\r\n"
+                                      "If X = 1 Then\r\nWhile X < 3\r\nX = X + 1\r\nEnd If\r\nWend %>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 1) << "-1: still running after 30 s; " << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("End If crosses an open block: While without Wend: While X<3")) << run.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
 }
 
 const QString EndlessScript = QStringLiteral("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\n"
