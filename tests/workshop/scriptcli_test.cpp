@@ -467,6 +467,10 @@ TEST_F(ScriptCli, AScriptErrorThatEndsTheRunExitsOneAndSavesNothing)
     };
     const Case cases[] = {
         {"an unknown component", "REPLACELINE(NOSUCHTHING, 1, \"x\")", "Cancel", 1, "NOSUCHTHING"},
+        {"INSERTCODE into an unknown component", "INSERTCODE(\"NoSuch\", \"' ins\", 1)", "Cancel", 1,
+         "The active project has no component named NoSuch. Nothing was inserted."},
+        {"WRITE into an unknown component", "WRITE(\"modFilesx\")", "Cancel", 1,
+         "The active project has no component named modFilesx. Nothing was written."},
         {"End If across a While", "Dim X\r\nX = 1\r\nIf X = 1 Then\r\nWhile X < 3\r\nX = X + 1\r\nEnd If\r\nWend",
          "OK", 1, "End If crosses an open block: While without Wend: While X<3\n  The run ends."},
         {"End If across a While, the If not taken",
@@ -677,13 +681,22 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
     const QString saved = QString::fromLatin1(dir.read("Sample/modFiles.bas"));
     EXPECT_TRUE(saved.contains("Option Explicit\r\n' added by a wizard\r\n")) << saved.toStdString();
 
-    // A name that no component has inserts into the selected component.
+    // A name that no component has is refused (both errors answered OK, the run goes
+    // on); Me is the selected component.
     const QString main = QString::fromLatin1(dir.read("Sample/modMain.bas"));
     const CliRun unknown = runCli({"--project", project, "--select", "modMain", "--save", "--home", AddIn,
-                                   script("CODE{\r\n<% INSERTCODE(\"NoSuchModule\", \"' x\", 1)\r\n"
-                                          "RESULT = \"' y\"\r\nWRITE(\"NoSuchModule\") %>\r\n}\r\n")});
+                                   "--log", dir.file("log.txt"), "--answers", answers("OK\nOK\n"),
+                                   script("CODE{\r\n<% INSERTCODE(\"NoSuchModule\", \"' no\", 1)\r\n"
+                                          "RESULT = \"' no\"\r\nWRITE(\"modMainx\")\r\nRESULT = \"\"\r\n"
+                                          "INSERTCODE(Me, \"' x\", 1)\r\nRESULT = \"' y\"\r\nWRITE(Me) %>\r\n}\r\n")});
     EXPECT_EQ(unknown.exit, 0) << unknown.err.toStdString();
+    const QString log = QString::fromUtf8(dir.read("log.txt"));
+    EXPECT_TRUE(log.contains("The active project has no component named NoSuchModule. Nothing was inserted."))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("The active project has no component named modMainx. Nothing was written."))
+        << log.toStdString();
     const QString changed = QString::fromLatin1(dir.read("Sample/modMain.bas"));
+    EXPECT_FALSE(changed.contains("' no")) << changed.toStdString();
     EXPECT_TRUE(changed.contains("Attribute VB_Name = \"modMain\"\r\n' x\r\n")) << changed.toStdString();
     EXPECT_TRUE(changed.endsWith(main.mid(main.indexOf("\r\n") + 2) + "\r\n' y\r\n")) << changed.toStdString();
 
