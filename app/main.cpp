@@ -90,16 +90,18 @@ QImage screenshot(QWidget &main)
     return image;
 }
 
-// The screenshot as a PNG file, written whole.
-void saveScreenshot(QWidget &main, const QString &file)
+// The screenshot as a PNG file, written whole; false, said on stderr, when it could not be.
+bool saveScreenshot(QWidget &main, const QString &file)
 {
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     screenshot(main).save(&png, "PNG");
     try {
         vb::writeFileAtomic(file, png.data());
+        return true;
     } catch (const vb::VbError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        std::fprintf(stderr, "tolvan: %s\n", qPrintable(e.description()));
+        return false;
     }
 }
 
@@ -142,7 +144,16 @@ struct CommandLine {
                    "  the first of these that exists: %1\n"
                    "  (beside this program, as in the build tree; then an installed layout).\n"
                    "The workshop saves its library and scripts there: to work on a copy,\n"
-                   "copy the folder and name the copy with --addin.")
+                   "copy the folder and name the copy with --addin.\n\n"
+                   "Without a display (DISPLAY, WAYLAND_DISPLAY) a --screenshot runs on Qt's offscreen\n"
+                   "platform; any other run says so and exits 2 (QT_QPA_PLATFORM=offscreen runs it\n"
+                   "without one). Qt's own options (-platform, -style, -reverse, ...) are taken as Qt\n"
+                   "takes them.\n\n"
+                   "Exit codes, as tolvan-script and tolvan-inspect give them: 0 the IDE was closed or\n"
+                   "the screenshot written; 1 something failed while running (the screenshot could not\n"
+                   "be written); 2 the command line is wrong: an unknown option or one without its\n"
+                   "value, options that do not go together, --addin or TOLVAN_ADDIN naming no folder, a\n"
+                   "--show the navigator cannot choose, or no display to open the window on.")
             .arg(vb::App::PathCandidates().join(QStringLiteral(", ")));
     }
 };
@@ -379,10 +390,13 @@ int main(int argc, char **argv)
                 }
             }
             QTimer::singleShot(300, &window, [&window, file] {
-                saveScreenshot(window, file);
+                // exit, not quit: quit would first ask every open window to close.
+                if (!saveScreenshot(window, file)) {
+                    QCoreApplication::exit(1);
+                    return;
+                }
                 std::printf("Screenshot: %s\n", qPrintable(file));
                 std::fflush(stdout);
-                // exit, not quit: quit would first ask every open window to close.
                 QCoreApplication::exit(0);
             });
         });

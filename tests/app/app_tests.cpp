@@ -46,6 +46,8 @@ TEST(App, HelpAnswersWithoutADisplay)
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("--screenshot"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1 something failed while running")) && out.contains(QStringLiteral("2 the command line is wrong")))
+        << "the exit codes of the three programs: " << out.toStdString();
 }
 
 namespace {
@@ -263,6 +265,11 @@ TEST(App, WithoutADisplayOnlyAScreenshotRuns)
     const AppRun screenshot = runWithoutADisplay({sample, QStringLiteral("--screenshot"), shot});
     EXPECT_EQ(screenshot.exitCode, 0) << screenshot.err.toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
+    // One that cannot be written is a failure of the run, not a success.
+    const AppRun unwritable = runWithoutADisplay({sample, QStringLiteral("--screenshot"), dir.file(QStringLiteral("no/shot.png"))});
+    EXPECT_EQ(unwritable.exitCode, 1) << unwritable.err.toStdString();
+    EXPECT_TRUE(unwritable.err.startsWith(QStringLiteral("tolvan: Path not found"))) << unwritable.err.toStdString();
+    EXPECT_FALSE(unwritable.err.contains(QStringLiteral("Screenshot:"))) << unwritable.err.toStdString();
 
     struct Case {
         const char *what;
