@@ -92,7 +92,7 @@ QString help()
                "                  changed on disk since it was read is not written over; lines with\n"
                "                  characters Windows-1252 cannot hold are asked about (\"Save anyway?\"):\n"
                "                  the next answer OK saves them with \"?\", any other saves nothing\n"
-               "  --pages-on-screen  show dialog pages to you instead of answering them\n"
+               "  --pages-on-screen  show dialog pages to you instead of answering them (needs a display)\n"
                "  --help          show this text\n"
                "stdout gets the text the wizard put on the clipboard.\n"
                "Exit codes:\n"

@@ -626,6 +626,25 @@ void onPage(const QString &title, std::function<void(QWidget &)> act)
 
 // With the pages on the screen, Escape stops the run as Ctrl+C does (130,
 // nothing saved); the page's Cancel button only cancels the page.
+// Pages on the screen need a display: without one the program says so in one line
+// and exits 2, where Qt would abort.
+TEST_F(ScriptCli, PagesOnTheScreenWithoutADisplaySayWhatToSet)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TOLVAN_SCRIPT_EXE),
+                  {"--home", AddIn, "--pages-on-screen", script("CODE{\r\nhello\r\n}\r\n")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("tolvan-script: --pages-on-screen: no display is set: ")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+}
+
 TEST_F(ScriptCli, EscapeOnAPageOnTheScreenStopsTheRun)
 {
     const QString wizard = script("FORM{\r\nFORM NAME=Ask, ?=Ask\r\nTEXT NAME=Who\r\n}\r\n"
