@@ -13,6 +13,7 @@
 #include <runtime/textfile.h>
 #include <runtime/unattended.h>
 #include <runtime/vberror.h>
+#include <runtime/windowsystem.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -88,16 +90,18 @@ QImage screenshot(QWidget &main)
     return image;
 }
 
-// The screenshot as a PNG file, written whole.
-void saveScreenshot(QWidget &main, const QString &file)
+// The screenshot as a PNG file, written whole; false, said on stderr, when it could not be.
+bool saveScreenshot(QWidget &main, const QString &file)
 {
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     screenshot(main).save(&png, "PNG");
     try {
         vb::writeFileAtomic(file, png.data());
+        return true;
     } catch (const vb::VbError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        std::fprintf(stderr, "tolvan: %s\n", qPrintable(e.description()));
+        return false;
     }
 }
 
@@ -140,7 +144,16 @@ struct CommandLine {
                    "  the first of these that exists: %1\n"
                    "  (beside this program, as in the build tree; then an installed layout).\n"
                    "The workshop saves its library and scripts there: to work on a copy,\n"
-                   "copy the folder and name the copy with --addin.")
+                   "copy the folder and name the copy with --addin.\n\n"
+                   "Without a display (DISPLAY, WAYLAND_DISPLAY) a --screenshot runs on Qt's offscreen\n"
+                   "platform; any other run says so and exits 2 (QT_QPA_PLATFORM=offscreen runs it\n"
+                   "without one). Qt's own options (-platform, -style, -reverse, ...) are taken as Qt\n"
+                   "takes them.\n\n"
+                   "Exit codes, as tolvan-script and tolvan-inspect give them: 0 the IDE was closed or\n"
+                   "the screenshot written; 1 something failed while running (the screenshot could not\n"
+                   "be written); 2 the command line is wrong: an unknown option or one without its\n"
+                   "value, options that do not go together, --addin or TOLVAN_ADDIN naming no folder, a\n"
+                   "--show the navigator cannot choose, or no display to open the window on.")
             .arg(vb::App::PathCandidates().join(QStringLiteral(", ")));
     }
 };
@@ -218,29 +231,66 @@ QStringList argumentsOf(int argc, char **argv)
     return args;
 }
 
-// Options with one dash ("-platform", "-display") may be Qt's own, which the
-// application takes out of the arguments; only it can tell them apart.
-bool mayHoldQtOptions(const QStringList &args)
+// The arguments without Qt's own options ("-platform offscreen", "-reverse", "-style=Fusion"),
+// which the application takes out of them once it is built.
+QStringList withoutQtOptions(const QStringList &args)
 {
-    for (qsizetype i = 1; i < args.size(); ++i) {
+    static const QStringList withValue = {
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("geometry"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("title"), QStringLiteral("qwindowicon"),
+        QStringLiteral("icon"), QStringLiteral("display"), QStringLiteral("name"), QStringLiteral("session"),
+        QStringLiteral("style"), QStringLiteral("stylesheet")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync"),
+                                      QStringLiteral("testability")};
+    static const QStringList withEquals = {QStringLiteral("style="), QStringLiteral("stylesheet="),
+                                           QStringLiteral("qmljsdebugger="), QStringLiteral("dialogs="),
+                                           QStringLiteral("fontengine=")};
+    QStringList kept;
+    for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == QLatin1String("--"))
-            return false;
-        if (arg.size() > 1 && arg.startsWith(u'-') && !arg.startsWith(QLatin1String("--")))
-            return true;
+        if (arg == QLatin1String("--")) {
+            kept << args.mid(i);
+            break;
+        }
+        const QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2) : arg.mid(1);
+        if (i == 0 || !arg.startsWith(u'-') || name.isEmpty()) {
+            kept << arg;
+        } else if (withValue.contains(name)) {
+            ++i; // and its value
+        } else if (!flags.contains(name)
+                   && std::none_of(withEquals.begin(), withEquals.end(),
+                                   [&name](const QString &head) { return name.startsWith(head); })) {
+            kept << arg;
+        }
     }
-    return false;
+    return kept;
 }
 
 // Says why the arguments cannot be run, with the usage; false when they can.
-bool refusedArguments(const QStringList &args)
+bool refusedArguments(CommandLine &line, const QStringList &args)
 {
-    CommandLine line;
     const QString bad = badArguments(line, args);
     if (bad.isEmpty())
         return false;
     std::fprintf(stderr, "tolvan: %s\n%s", qPrintable(bad), Usage);
     return true;
+}
+
+// The add-in folder --addin or TOLVAN_ADDIN names is checked before anything needs a
+// screen; false (said, with the usage for --addin) when it is no folder.
+bool namedAddInFolderUsable(const CommandLine &line)
+{
+    const QString option = line.parser.value(line.addin);
+    const QString variable = qEnvironmentVariable("TOLVAN_ADDIN");
+    if (option.isEmpty() && variable.isEmpty())
+        return true;
+    const vb::App::PathChoice folder = vb::App::choosePath(option, variable);
+    if (!folder.fatal)
+        return true;
+    std::fprintf(stderr, "tolvan: %s\n%s", qPrintable(folder.message), option.isEmpty() ? "" : Usage);
+    return false;
 }
 
 } // namespace
@@ -254,8 +304,21 @@ int main(int argc, char **argv)
         printHelp(help, QCoreApplication::arguments());
         return 0;
     }
-    if (const QStringList args = argumentsOf(argc, argv); !mayHoldQtOptions(args) && refusedArguments(args))
+    // Everything the arguments say is checked before the window system is reached.
+    const QStringList args = argumentsOf(argc, argv);
+    CommandLine early;
+    if (refusedArguments(early, withoutQtOptions(args)) || !namedAddInFolderUsable(early))
         return 2;
+    // Without a display Qt would end the program: a screenshot needs none, any other
+    // run says what to set.
+    if (const QString platform = vb::chosenPlatform(args);
+        (platform.isEmpty() || platform == QLatin1String("xcb")) && !vb::displayReachable()) {
+        if (!early.parser.isSet(early.shot)) {
+            tellOnStderr(vb::noDisplayMessage());
+            return 2;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     vb::GuiStartup startup;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvan"));
@@ -265,7 +328,7 @@ int main(int argc, char **argv)
     const QCommandLineOption &shot = line.shot;
     const QCommandLineOption &show = line.show;
     const QCommandLineOption &external = line.external;
-    if (refusedArguments(QApplication::arguments()))
+    if (refusedArguments(line, QApplication::arguments()))
         return 2;
     // The parser holds what the application kept of the arguments.
     parser.parse(QApplication::arguments());
@@ -327,10 +390,13 @@ int main(int argc, char **argv)
                 }
             }
             QTimer::singleShot(300, &window, [&window, file] {
-                saveScreenshot(window, file);
+                // exit, not quit: quit would first ask every open window to close.
+                if (!saveScreenshot(window, file)) {
+                    QCoreApplication::exit(1);
+                    return;
+                }
                 std::printf("Screenshot: %s\n", qPrintable(file));
                 std::fflush(stdout);
-                // exit, not quit: quit would first ask every open window to close.
                 QCoreApplication::exit(0);
             });
         });

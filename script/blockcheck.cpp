@@ -45,7 +45,7 @@ std::optional<BlockProblem> findBlockProblem(const QStringList &pieces)
     if (!state.openBlocks.isEmpty())
         return BlockProblem{openBlockMessage(state.openBlocks.last()), {}};
     if (!state.openSelects.isEmpty())
-        return BlockProblem{QStringLiteral("Select Case without End Select: ") + state.openSelects.last(), {}};
+        return BlockProblem{openSelectMessage(state.openSelects.last()), {}};
     return std::nullopt;
 }
 

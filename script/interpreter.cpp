@@ -303,6 +303,9 @@ void Engine::storeDefinition(Run &run, const Record &r)
         ShowScriptError(open.isEmpty() ? QStringLiteral("End If operator is not found.")
                                        : QStringLiteral("End If operator is not found. ") + openBlockMessage(open.last()));
         open.clear();
+        m_st.translator.nesting.removeIf([](TranslatorState::BlockKind kind) {
+            return kind != TranslatorState::BlockKind::Select;
+        });
     }
     if (m_st.translator.loopDepth != 0)
         ShowScriptError(QStringLiteral("Next or Wend operators are not found."));

@@ -43,10 +43,22 @@ QString noComponent(const QString &name)
     return QStringLiteral("The active project has no component named %1.").arg(name);
 }
 
-// DELETECODE on a component the project does not hold deletes nothing.
-[[noreturn]] void missingComponent(const QString &name)
+// DELETECODE, INSERTCODE and WRITE on a component the project does not hold
+// change nothing: `nothingDone` says so ("Nothing was deleted.").
+[[noreturn]] void missingComponent(const QString &name, const QString &nothingDone)
 {
-    vb::raiseError(9, noComponent(name) + QStringLiteral(" Nothing was deleted."));
+    vb::raiseError(9, noComponent(name) + u' ' + nothingDone);
+}
+
+// The component a changing statement names: empty and Me the selected one;
+// raises when there is none.
+vbide::VBComponent &changedComponent(Engine &e, const QString &name, const QString &nothingDone)
+{
+    const bool me = name.isEmpty() || isMe(name);
+    vbide::VBComponent *component = me ? selectedComponent(e) : namedComponent(e, name);
+    if (!component)
+        missingComponent(me ? QStringLiteral("ME") : name, nothingDone);
+    return *component;
 }
 
 // What a query on a component without a code module says: which component
@@ -151,15 +163,14 @@ QString ReadOrDeleteCode(Engine &e, const QString &args, bool bDelete)
         const int firstLine = std::max(lineNumber(p.second), 1);
         int lastLine = lineNumber(p.third);
         vbide::VBComponent *component = nullptr;
-        if (!isMe(p.first)) {
-            component = namedComponent(e, p.first);
-            if (!component && bDelete)
-                missingComponent(p.first);
+        if (bDelete) {
+            component = &changedComponent(e, p.first, QStringLiteral("Nothing was deleted."));
+        } else {
+            if (!isMe(p.first))
+                component = namedComponent(e, p.first);
+            if (!component)
+                component = selectedComponent(e);
         }
-        if (!component)
-            component = selectedComponent(e);
-        if (!component && bDelete)
-            missingComponent(QStringLiteral("ME"));
         vbide::CodeModule &module = requireModule(component);
         if (bDelete && p.count == 3 && lastLine < firstLine)
             vb::raiseError(5, QStringLiteral("DeleteCode: the last line (%1) is before the first line (%2).")
@@ -220,11 +231,10 @@ void InsertCode(Engine &e, const QString &args, bool bInsert)
             line = sep < 0 ? 0 : lineNumber(args.mid(sep + 1));
             text = kCrLf + e.state().sOutput;
         }
-        // Empty, Me and a name that no component has: the selected component.
-        vbide::VBComponent *component = componentOrMe(e, name);
-        if (!component)
-            component = selectedComponent(e);
-        vbide::CodeModule &module = requireModule(component);
+        // Empty and Me: the selected component. A name that no component has
+        // is refused: the text must not land in another module.
+        vbide::CodeModule &module = requireModule(&changedComponent(
+            e, name, bInsert ? QStringLiteral("Nothing was inserted.") : QStringLiteral("Nothing was written.")));
         if (line < 1)
             line = module.CountOfLines() + 1;
         module.InsertLines(line, text);

@@ -330,6 +330,8 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
             strayCloser(call, QStringLiteral("ElseIf without If"), statement);
             return true;
         }
+        if (crossesInnerBlock(call, TranslatorState::BlockKind::If, statement))
+            return true;
         call.chunk += nested(QStringLiteral("GOTN _I") + d + u':') + marker(QStringLiteral("_I") + d);
         statement = statement.mid(4);
         scan.elseIf = true;
@@ -353,25 +355,53 @@ bool Translator::classifyBlocks(Call &call, QString &statement, Scan &scan)
             strayCloser(call, QStringLiteral("Else without If"), statement);
             return true;
         }
+        if (crossesInnerBlock(call, TranslatorState::BlockKind::If, statement))
+            return true;
         call.chunk += nested(QStringLiteral("GOTN _I") + d + u':') + kElseRecord
             + marker(QStringLiteral("_I") + d);
         return true;
     }
     if (u.startsWith(QLatin1String("END IF"))) {
-        if (!m_state.openBlocks.isEmpty())
-            m_state.openBlocks.removeLast();
-        if (--m_state.ifDepth >= 0) {
-            call.chunk += kEndIfRecord + marker(QStringLiteral("_I") + d);
-        } else {
-            m_state.ifDepth = 0;
-            strayCloser(call, QStringLiteral("End If operator error."), statement);
-        }
+        if (!crossesInnerBlock(call, TranslatorState::BlockKind::If, statement))
+            closeIfBlock(call, statement);
         return true;
     }
     if ((u.startsWith(QLatin1String("IF ")) || u.startsWith(QLatin1String("IF(")))
         && classifyIf(call, statement, scan, u))
         return true;
     return classifyLoops(call, statement, u);
+}
+
+// Closes the innermost If block, or the If that tests a loop.
+void Translator::closeIfBlock(Call &call, const QString &statement)
+{
+    const QString d = QString::number(m_state.ifDepth);
+    if (!m_state.openBlocks.isEmpty())
+        m_state.openBlocks.removeLast();
+    if (--m_state.ifDepth >= 0) {
+        if (!m_state.nesting.isEmpty())
+            m_state.nesting.removeLast();
+        call.chunk += kEndIfRecord + marker(QStringLiteral("_I") + d);
+    } else {
+        m_state.ifDepth = 0;
+        strayCloser(call, QStringLiteral("End If operator error."), statement);
+    }
+}
+
+// A closer (or Else, Case) whose block is not the innermost one open is
+// named as a stray one is, and nothing of it is written.
+bool Translator::crossesInnerBlock(Call &call, TranslatorState::BlockKind kind, const QString &statement)
+{
+    const QList<TranslatorState::BlockKind> &nesting = m_state.nesting;
+    if (nesting.isEmpty() || nesting.last() == kind)
+        return false;
+    QString message = dropFinalColon(trimBlanks(statement)) + QStringLiteral(" crosses an open block");
+    if (nesting.last() == TranslatorState::BlockKind::Select && !m_state.openSelects.isEmpty())
+        message += QStringLiteral(": ") + openSelectMessage(m_state.openSelects.last());
+    else if (nesting.last() != TranslatorState::BlockKind::Select && !m_state.openBlocks.isEmpty())
+        message += QStringLiteral(": ") + openBlockMessage(m_state.openBlocks.last());
+    strayCloser(call, message, statement);
+    return true;
 }
 
 bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
@@ -386,6 +416,7 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
         }
         s = qAbs(s) + 1;
         m_state.openSelects.append(dropFinalColon(trimBlanks(statement)));
+        m_state.nesting.append(TranslatorState::BlockKind::Select);
         const QString expr = trimBlanks(QStringView(statement).mid(11, statement.size() - 12));
         statement = QStringLiteral("PUSH(") + QString::number(s) + u',' + expr + QStringLiteral("):");
         scan.bracketPos = 5;
@@ -396,8 +427,12 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
             strayCloser(call, QStringLiteral("Select Case: error"), statement);
             return true;
         }
+        if (crossesInnerBlock(call, TranslatorState::BlockKind::Select, statement))
+            return true;
         if (!m_state.openSelects.isEmpty())
             m_state.openSelects.removeLast();
+        if (!m_state.nesting.isEmpty())
+            m_state.nesting.removeLast();
         call.chunk += kEndIfRecord + marker(QStringLiteral("_S") + sa);
         // The Case of the outer Select that holds this one is still open.
         s = -(qAbs(s) - 1);
@@ -406,6 +441,8 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
     if (u.startsWith(QLatin1String("CASE ELSE:"))) {
         if (qAbs(s) < 1)
             strayCloser(call, QStringLiteral("Select Case: error"), statement);
+        else if (crossesInnerBlock(call, TranslatorState::BlockKind::Select, statement))
+            return true;
         else if (s < 0)
             call.chunk += nested(QStringLiteral("GOTN _S") + sa + u':') + marker(QStringLiteral("_S") + sa);
         return true;
@@ -417,6 +454,8 @@ bool Translator::classifySelect(Call &call, QString &statement, Scan &scan)
             strayCloser(call, QStringLiteral("Select Case: error"), statement);
             return true;
         }
+        if (crossesInnerBlock(call, TranslatorState::BlockKind::Select, statement))
+            return true;
         if (s < 0)
             call.chunk += nested(QStringLiteral("GOTN _S") + sa + QStringLiteral(":_S") + sa + u':');
         const QString values = trimBlanks(QStringView(statement).mid(u[4] == u' ' ? 5 : 4));
@@ -475,9 +514,11 @@ bool Translator::classifyIf(Call &call, QString &statement, Scan &scan, const QS
         if (!scan.elseIf) {
             ++m_state.ifDepth;
             TranslatorState::OpenBlock opened = std::exchange(m_state.pendingLoop, {});
-            if (opened.statement.isEmpty())
+            const bool loopTest = !opened.statement.isEmpty();
+            if (!loopTest)
                 opened = {dropFinalColon(trimBlanks(statement)), QStringLiteral("End If")};
             m_state.openBlocks.append(opened);
+            m_state.nesting.append(loopTest ? TranslatorState::BlockKind::Loop : TranslatorState::BlockKind::If);
         }
         call.chunk += makeRecord(0, 0, statement)
             + nested(QStringLiteral("GO _I") + QString::number(m_state.ifDepth) + u':');
@@ -505,7 +546,14 @@ bool Translator::classifyLoops(Call &call, QString &statement, const QString &u)
             strayCloser(call, five + QStringLiteral(" without For or While operators"), statement);
             return true;
         }
-        call.pushBack(QStringLiteral("GOTB ") + loopLabel(0) + QStringLiteral(":END IF:") + loopLabel(-1) + u':');
+        if (crossesInnerBlock(call, TranslatorState::BlockKind::Loop, statement))
+            return true;
+        // The jump back, then the end of the If that tests the loop: written
+        // here, so that no End If of the script's own is taken for it.
+        const QString after = loopLabel(-1);
+        call.chunk += makeRecord(-1, 0, QStringLiteral("GOTB ") + loopLabel(0) + u':');
+        closeIfBlock(call, QStringLiteral("END IF:"));
+        call.chunk += marker(after);
         --m_state.loopDepth;
         m_state.loopStack.removeLast();
         return true;
@@ -586,6 +634,11 @@ QString openBlockMessage(const TranslatorState::OpenBlock &block)
         : block.closer == QLatin1String("Next")                   ? QStringLiteral("For")
                                                                    : QStringLiteral("While");
     return kind + QStringLiteral(" without ") + block.closer + QStringLiteral(": ") + block.statement;
+}
+
+QString openSelectMessage(const QString &statement)
+{
+    return QStringLiteral("Select Case without End Select: ") + statement;
 }
 
 } // namespace script

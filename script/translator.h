@@ -28,12 +28,18 @@ struct TranslatorState {
     QList<OpenBlock> openBlocks;
     OpenBlock pendingLoop; // the loop whose test is the next block If
     QStringList openSelects; // the Select Case statement of each open Select, innermost last
+    // Every open block by kind, innermost last: a closer closes only its own
+    // kind (Next, Wend and Loop close any loop).
+    enum class BlockKind : char { If, Loop, Select };
+    QList<BlockKind> nesting;
 
     void reset() { *this = TranslatorState{}; }
 };
 
 // The message for a block left open: "Block If without End If: If x>1 Then".
 QString openBlockMessage(const TranslatorState::OpenBlock &block);
+// The same for a Select: "Select Case without End Select: Select Case x".
+QString openSelectMessage(const QString &statement);
 
 inline constexpr int kMaxSelectDepth = 20;
 
@@ -75,6 +81,8 @@ private:
     void scanError(Call &call, const QString &message, const QString &ownRecord, const QString &rest);
     void plainError(const QString &message);
     void strayCloser(Call &call, const QString &message, const QString &statement);
+    bool crossesInnerBlock(Call &call, TranslatorState::BlockKind kind, const QString &statement);
+    void closeIfBlock(Call &call, const QString &statement);
     int openLoop();
     QString loopLabel(int depthOffset, bool test = false) const;
 

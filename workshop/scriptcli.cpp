@@ -25,6 +25,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -54,8 +55,10 @@ QString usage()
                "  SET:NAME=value lines, then PAGE:Next, PAGE:Previous, PAGE:Cancel or PAGE:NAME (a page button)\n"
                "  add-in folder: --home DIR, else the one TOLVAN_ADDIN names, else the first that exists of\n"
                "%1"
-               "  exit: 0 ran, 1 a file could not be read or saved or a script error ended the run,\n"
-               "  2 bad arguments, 130 stopped by Ctrl+C before a file was replaced (nothing saved;\n"
+               "  exit: 0 ran; 1 the run failed: a file there could not be read or saved, or a script\n"
+               "  error ended the run; 2 the command line is wrong: an unknown or incomplete option, a\n"
+               "  file or folder it names that is not there or is of the other kind, a --select or --key\n"
+               "  that names nothing; 130 stopped by Ctrl+C before a file was replaced (nothing saved;\n"
                "  a Ctrl+C while the files are replaced waits until each holds its new text: saved, 0)\n")
         .arg(candidateFolders(QStringLiteral("    ")));
 }
@@ -77,7 +80,8 @@ QString help()
                "                  TOLVAN_ADDIN names, else the first of these that exists:\n"
                "%1"
                "  --answers FILE  one answer per prompt, in order: OK, Cancel, Yes, No, Abort, Retry,\n"
-               "                  Ignore, Edit or TEXT:value; prompts left without one get Cancel;\n"
+               "                  Ignore, Edit or TEXT:value; prompts left without one get Cancel (a\n"
+               "                  box that offers OK alone gives OK);\n"
                "                  a dialog page takes SET:NAME=value lines, then PAGE:Next, PAGE:Previous,\n"
                "                  PAGE:Cancel or PAGE:NAME (a page button); a page left without one is\n"
                "                  cancelled, a page still up after its button takes the next ones\n"
@@ -88,18 +92,21 @@ QString help()
                "                  changed on disk since it was read is not written over; lines with\n"
                "                  characters Windows-1252 cannot hold are asked about (\"Save anyway?\"):\n"
                "                  the next answer OK saves them with \"?\", any other saves nothing\n"
-               "  --pages-on-screen  show dialog pages to you instead of answering them\n"
+               "  --pages-on-screen  show dialog pages to you instead of answering them (needs a display)\n"
                "  --help          show this text\n"
                "stdout gets the text the wizard put on the clipboard.\n"
                "Exit codes:\n"
                "  0    the wizard ran to its end (and --save saved the project; a Ctrl+C that came while\n"
                "       the files were replaced waited until every file held its new text: \"saved; Ctrl+C\n"
                "       came while the files were replaced ...\" on stderr)\n"
-               "  1    a file could not be read or saved, or a script error ended the run (its error\n"
-               "       box answered Cancel, or an error that ends it whatever the answer: calls nested\n"
-               "       too deep, a block left open), or the wizard removed a project with unsaved changes:\n"
-               "       the reason goes to stderr and --save writes nothing\n"
-               "  2    bad arguments, or a --key that names no item of the library\n"
+               "  1    the run failed: a file that is there could not be read or saved, or a script\n"
+               "       error ended the run (its error box answered Cancel, or an error that ends it\n"
+               "       whatever the answer: calls nested too deep, a block left open or crossed), or the\n"
+               "       wizard removed a project with unsaved changes: the reason goes to stderr and\n"
+               "       --save writes nothing\n"
+               "  2    the command line is wrong: an unknown option or one without its value, options\n"
+               "       that do not go together, a file or folder it names (or TOLVAN_ADDIN names) that\n"
+               "       is not there or is of the other kind, a --select or --key that names nothing\n"
                "  130  Ctrl+C (or Escape on a page on the screen) stopped the run, or stopped the save\n"
                "       before it replaced any file: nothing is saved\n"
                "  143, 129  SIGTERM or SIGHUP: handled as Ctrl+C is (nothing saved before the first file\n"
@@ -159,8 +166,13 @@ public:
 
     int message(const vb::Prompt &prompt) override
     {
-        const QString answer = next();
-        const int button = buttonOf(answer).value_or(vb::vbCancel);
+        QString answer = next();
+        int button = buttonOf(answer).value_or(vb::vbCancel);
+        // A box with OK alone can give nothing else: it is logged as what it gave.
+        if ((prompt.buttons & 0xF) == vb::vbOKOnly && prompt.captions.size() <= 1) {
+            answer = QStringLiteral("OK");
+            button = vb::vbOK;
+        }
         logPrompt(QStringLiteral("MsgBox"), prompt.title, prompt.text, answer);
         // A script error box not answered OK stops its script.
         if (prompt.title == script::kErrorBoxTitle && button != vb::vbOK && !scriptError)
@@ -359,6 +371,14 @@ std::optional<QByteArray> readWhole(const QString &what, const QString &path, QS
     return std::nullopt;
 }
 
+// The exit code for a file the command line names that cannot be read: a name that
+// points at nothing or at a folder is the command line's fault, anything else the run's.
+int unreadableExit(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isDir() ? ScriptCliBadArguments : ScriptCliFailed;
+}
+
 // The answer lines of an answers file: blank lines and a final line end
 // ignored; nothing, with `error` set, for a line that is no answer.
 std::optional<QStringList> parseAnswers(const QString &path, const QByteArray &bytes, QString &error)
@@ -393,7 +413,7 @@ QString writeLog(const QString &path, const QByteArray &bytes)
         vb::writeFileAtomic(path, bytes);
         return {};
     } catch (const vb::VbError &error) {
-        return QStringLiteral("cannot write the log %1: %2\n").arg(path, error.description());
+        return QStringLiteral("--log: %1\n").arg(error.description());
     }
 }
 
@@ -433,6 +453,17 @@ bool chooseAddInFolder(const ScriptCliOptions &options, QIODevice &err)
     if (choice.message.isEmpty())
         return true;
     write(err, choice.message + QLatin1Char('\n'));
+    return false;
+}
+
+// A project file the command line names that is not there, or is a folder: one line.
+bool projectNamed(const QString &path, QIODevice &err)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        return true;
+    write(err, QStringLiteral("cannot read the project %1 (%2)\n")
+                   .arg(path, info.exists() ? QStringLiteral("it is a folder") : QStringLiteral("no such file")));
     return false;
 }
 
@@ -562,8 +593,7 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, const Inter
     vbide::SaveOptions options;
     options.stopRequested = interrupted;
     if (const QString changed = vbide::groupChangedOnDisk(vbe.VBProjects()); !changed.isEmpty()) {
-        write(err, QStringLiteral("cannot save the project: Nothing was saved: changed on disk since it was read: %1\n")
-                       .arg(changed));
+        write(err, QStringLiteral("nothing was saved: changed on disk since it was read: %1\n").arg(changed));
         return ScriptCliFailed;
     }
     QStringList afterwards; // what failed once every file was replaced
@@ -578,7 +608,11 @@ int saveProjects(vbide::VBE &vbe, const InterruptCheck &interrupted, const Inter
         }
         afterwards = saved.afterwards;
     } catch (const std::exception &error) {
-        write(err, QStringLiteral("cannot save the project: %1\n").arg(QString::fromUtf8(error.what())));
+        // One prefix, then the cause: the save's own "Nothing was saved: " is not said twice.
+        const QString what = QString::fromUtf8(error.what());
+        const QLatin1StringView nothing("Nothing was saved: ");
+        write(err, what.startsWith(nothing) ? QStringLiteral("nothing was saved: ") + what.mid(nothing.size()) + u'\n'
+                                            : QStringLiteral("cannot save the project: %1\n").arg(what));
         return ScriptCliFailed;
     }
     // A project the wizard removed leaves the group file.
@@ -784,9 +818,13 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
         const std::optional<QByteArray> bytes = readWhole(QStringLiteral("answers file"), options.answers, error);
         if (!bytes) {
             write(err, error);
-            return ScriptCliFailed;
+            return unreadableExit(options.answers);
         }
         answers = parseAnswers(options.answers, *bytes, error);
+        if (!answers) {
+            write(err, error);
+            return ScriptCliBadArguments;
+        }
     }
     // A log file is kept in memory and written whole after the run; an empty
     // one first, so that a log that cannot be written stops the run at once.
@@ -810,14 +848,18 @@ int runScriptCli(const ScriptCliOptions &options, QIODevice &out, QIODevice &err
     }
     if (!error.isEmpty()) {
         write(err, error);
-        return ScriptCliBadArguments;
+        // A log in a folder that is not there, or named by a folder, is the command line's fault.
+        const QFileInfo log(options.log);
+        return log.isDir() || !log.absoluteDir().exists() ? ScriptCliBadArguments : ScriptCliFailed;
     }
     if (!options.script.isEmpty() && !readWhole(QStringLiteral("script"), options.script, error)) {
         write(err, error);
-        return ScriptCliFailed;
+        return unreadableExit(options.script);
     }
+    if (!options.project.isEmpty() && !projectNamed(options.project, err))
+        return ScriptCliBadArguments;
     if (!chooseAddInFolder(options, err))
-        return ScriptCliFailed;
+        return options.home.isEmpty() && options.homeVariable.isEmpty() ? ScriptCliFailed : ScriptCliBadArguments;
     WizardLibrary library(vb::App::Path());
     vbide::VBE vbe;
     int noSource = ScriptCliFailed;

@@ -8,7 +8,8 @@
 // exists of the application's own places (App::PathCandidates). --key names an
 // item by its whole key, braces optional, in any case; one naming none exits 2. Every prompt is
 // answered from the answers file, one line per prompt in order (OK, Cancel,
-// Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel.
+// Yes, No, Edit, or TEXT:value); with no answer left it answers Cancel (a box
+// that offers OK alone gives OK, and is logged so).
 // A dialog page takes the SET: lines that come next (SET:NAME=value sets the
 // control the script named NAME, one with events too: a text, a check or
 // option box True/False (any case) or 1/0, the item or line of a list or
@@ -38,7 +39,7 @@ namespace workshop {
 enum ScriptCliExit {
     ScriptCliRan = 0,
     ScriptCliFailed = 1, // a file could not be read or saved, or a script error ended the run
-    ScriptCliBadArguments = 2,
+    ScriptCliBadArguments = 2, // the command line is wrong: an option, or a file or folder it names
     ScriptCliStopped = 130, // Ctrl+C (or Escape on a page on the screen) stopped the run or the save: nothing saved
 };
 

@@ -1,5 +1,6 @@
 // tolvan-script: runs a wizard without the GUI (see workshop/scriptcli.h).
 #include <runtime/guistartup.h>
+#include <runtime/windowsystem.h>
 #include <vbide/projectfiles.h>
 #include <workshop/scriptcli.h>
 
@@ -67,10 +68,19 @@ int main(int argc, char **argv)
 {
     catchInterrupt();
     bool onScreen = false;
-    for (int i = 1; i < argc; ++i)
-        onScreen = onScreen || QByteArray(argv[i]) == "--pages-on-screen";
-    if (!onScreen)
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        onScreen = onScreen || (i > 0 && QByteArray(argv[i]) == "--pages-on-screen");
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (!onScreen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (const QString platform = vb::chosenPlatform(arguments);
+               (platform.isEmpty() || platform == QLatin1String("xcb")) && !vb::displayReachable()) {
+        // Pages on the screen need one: said in one line, not as Qt's abort.
+        std::fprintf(stderr, "tolvan-script: --pages-on-screen: %s\n", qPrintable(vb::noDisplayMessage()));
+        return 2;
+    }
     vb::GuiStartup startup;
     QApplication app(argc, argv);
     QFile out;

@@ -252,7 +252,8 @@ bool WizardRunner::endOfRun(const Pass &pass)
             m_hooks.showOutput(st.sOutput, !st.bRun);
     }
     m_dialog->dlg.Unload();
-    if (!pass.blockFound && !pass.stopped && !pass.unread)
+    // A run an error ended has said why: no second box.
+    if (!pass.blockFound && !pass.stopped && !pass.unread && st.sErrorEnd.isEmpty())
         vb::MsgBox(EmptyScriptMessage);
     st.bNoShow = false;
     if (!st.bRun)

@@ -124,7 +124,10 @@ App::PathChoice App::choosePath(const QString &option, const QString &environmen
 App::PathChoice App::choosePath(const QString &option, const QString &environment, const QString &optionName)
 {
     const auto named = [](const QString &folder, const QString &how) -> PathChoice {
-        if (!QFileInfo(folder).isDir())
+        const QFileInfo info(folder);
+        if (info.exists() && !info.isDir())
+            return {true, QStringLiteral("the add-in folder \"%1\" %2 is a file, not a folder").arg(folder, how)};
+        if (!info.isDir())
             return {true, QStringLiteral("the add-in folder \"%1\" %2 does not exist").arg(folder, how)};
         setPath(QDir(folder).absolutePath());
         return {};

@@ -161,7 +161,7 @@ QString saveGroupFile(VBProjects &projects)
         return {};
     // A group of no project would open nothing: the file keeps the projects it names.
     if (projects.Count() == 0)
-        vb::raiseError(75, QStringLiteral("%1: not written: every project of the group was removed (%2), and a group "
+        vb::raiseError(75, QStringLiteral("%1: every project of the group was removed (%2), and a group "
                                           "file names at least one project; the file is left as it was")
                                .arg(QDir::toNativeSeparators(path), group.removed.join(QLatin1String(", "))));
     const std::vector<WrittenLine> lines = linesWritten(projects);

@@ -46,6 +46,8 @@ TEST(App, HelpAnswersWithoutADisplay)
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("--screenshot"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1 something failed while running")) && out.contains(QStringLiteral("2 the command line is wrong")))
+        << "the exit codes of the three programs: " << out.toStdString();
 }
 
 namespace {
@@ -207,13 +209,16 @@ TEST(App, BadArgumentsAreSaidWithTheUsage)
 
 namespace {
 
-// The application run with no display of any kind: what a box-less terminal gives it.
-AppRun runWithoutADisplay(const QStringList &args)
+// The application run with no display of any kind: what a box-less terminal gives it
+// (`display`: a DISPLAY that names one all the same).
+AppRun runWithoutADisplay(const QStringList &args, const QString &display = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QLatin1String(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TOLVAN_APP), args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
@@ -242,6 +247,11 @@ TEST(App, BadArgumentsAreSaidWithoutADisplay)
         {"--show without a procedure", {sample, "--screenshot", dir.file("shot.png"), "--show", "modMain"},
          "tolvan: --show takes COMPONENT.PROCEDURE"},
         {"two projects", {sample, sample}, "tolvan: one project only"},
+        {"a one-dash option", {"-x"}, "tolvan: Unknown option 'x'."},
+        {"-v", {"-v", sample}, "tolvan: Unknown option 'v'."},
+        {"an unknown option after Qt's own", {"-reverse", "-style", "Fusion", "--frob"}, "tolvan: Unknown option 'frob'."},
+        {"--addin naming no folder", {"--addin", dir.file("none")}, "tolvan: the add-in folder \""},
+        {"--addin naming a file", {"--addin", sample, sample}, "tolvan: the add-in folder \""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,4 +274,43 @@ TEST(App, TheHelpAndTheErrorsGiveOneUsage)
     EXPECT_TRUE(help.err.contains(QStringLiteral("or group (.vbg) to open, if any."))) << help.err.toStdString();
     const AppRun bad = runWithoutADisplay({QStringLiteral("--frob")});
     EXPECT_EQ(bad.err.section(u'\n', 1, 1), first) << bad.err.toStdString();
+}
+
+// Without a display a screenshot is taken on the offscreen platform; any other run says
+// in one line what to set and exits 2, Qt's own options given or not.
+TEST(App, WithoutADisplayOnlyAScreenshotRuns)
+{
+    testsupport::TempDir dir;
+    const QString sample = QStringLiteral(TOLVAN_SOURCE_DIR "/examples/Sample/Sample.vbp");
+    const QString shot = dir.file(QStringLiteral("shot.png"));
+    const AppRun screenshot = runWithoutADisplay({sample, QStringLiteral("--screenshot"), shot});
+    EXPECT_EQ(screenshot.exitCode, 0) << screenshot.err.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+    // One that cannot be written is a failure of the run, not a success.
+    const AppRun unwritable = runWithoutADisplay({sample, QStringLiteral("--screenshot"), dir.file(QStringLiteral("no/shot.png"))});
+    EXPECT_EQ(unwritable.exitCode, 1) << unwritable.err.toStdString();
+    EXPECT_TRUE(unwritable.err.startsWith(QStringLiteral("tolvan: Path not found"))) << unwritable.err.toStdString();
+    EXPECT_FALSE(unwritable.err.contains(QStringLiteral("Screenshot:"))) << unwritable.err.toStdString();
+
+    struct Case {
+        const char *what;
+        QStringList args;
+        QString display;
+        QString said;
+    };
+    const Case cases[] = {
+        {"a project", {sample}, {}, "tolvan: no display is set: "},
+        {"no argument", {}, {}, "tolvan: no display is set: "},
+        {"one of Qt's options", {"-reverse", sample}, {}, "tolvan: no display is set: "},
+        {"a display that does not answer", {sample}, ":987", "tolvan: the display :987 does not answer: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AppRun run = runWithoutADisplay(c.args, c.display);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.said)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("DISPLAY")) && run.err.contains(QStringLiteral("QT_QPA_PLATFORM=offscreen")))
+            << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1) << "one line: " << run.err.toStdString();
+    }
 }

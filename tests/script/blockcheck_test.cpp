@@ -48,6 +48,10 @@ TEST(BlockCheck, EveryBlockTheTranslatorReadsStillRuns)
          "-2"},
         {"a block across pieces", {"Dim x\nx=1\nIf x=1 Then", "=\"in\"", "Else\n=\"out\"\nEnd If\n=\"!\""}, "in!"},
         {"a loop across pieces", {"Dim i\nFor i=1 To 3", "= i", "Next"}, "123"},
+        {"blocks nested rightly across pieces", {"Dim x\nx=1\nIf x=1 Then", "While x<3\nx=x+1", "Wend\nEnd If\n=x"}, "3"},
+        {"an If in a loop in a Case", {"Dim x, i\nx=1\nSelect Case x\nCase 1\nFor i=1 To 3\nIf i=2 Then\n=i\nElse\n=\"-\"\n"
+                                       "End If\nNext\nCase Else\n=\"c\"\nEnd Select"},
+         "-2-"},
         {"block words inside strings and comments", {"=\"End If\" 'Wend\n=\"If x Then\""}, "End IfIf x Then"},
     };
     for (const BlockCase &c : cases) {
@@ -88,6 +92,23 @@ TEST(BlockCheck, ABlockLeftOpenOrClosedTwiceIsRefusedBeforeAnythingRuns)
         {"a stray Else", {"Dim x\nElse"}, "Else without If", "Else:"},
         {"a stray End Select", {"Dim x\nEnd Select"}, "Select Case: error", "End Select:"},
         {"a stray End If in a later piece", {"Dim x", "x=1", "End If"}, "End If operator error.", "End If:"},
+        // A closer closes only its own kind of block (Next, Wend and Loop any loop).
+        {"End If across a While", {"Dim X\nX=1\nIf X = 1 Then\nWhile X < 3\nX = X + 1\nEnd If\nWend"},
+         "End If crosses an open block: While without Wend: While X<3", "End If:"},
+        {"End If across a While, the If not taken", {"Dim X\nX=2\nIf X = 1 Then\nWhile X < 3\nX = X + 1\nEnd If\nWend"},
+         "End If crosses an open block: While without Wend: While X<3", "End If:"},
+        {"Next across an If", {"Dim X, I\nX=1\nFor I = 1 To 2\nIf X = 1 Then\nX = X + 1\nNext\nEnd If"},
+         "Next crosses an open block: Block If without End If: If X=1 Then", "Next:"},
+        {"End Select across a While", {"Dim X\nX=1\nSelect Case X\nCase 1\nWhile X < 3\nX = X + 1\nEnd Select\nWend"},
+         "End Select crosses an open block: While without Wend: While X<3", "End Select:"},
+        {"Wend across a Select", {"Dim X\nWhile X < 3\nSelect Case X\nCase 1\nWend\nEnd Select"},
+         "Wend crosses an open block: Select Case without End Select: Select Case X", "Wend:"},
+        {"Else inside a loop of the If", {"Dim X\nIf X=0 Then\nWhile X<1\nX=1\nElse\nWend\nEnd If"},
+         "Else crosses an open block: While without Wend: While X<1", "Else:"},
+        {"Case inside an If of the Select", {"Dim X\nSelect Case X\nCase 0\nIf X=0 Then\nCase 1\nEnd If\nEnd Select"},
+         "Case 1 crosses an open block: Block If without End If: If X=0 Then", "Case 1:"},
+        {"End If across a While of another piece", {"Dim X\nIf X=0 Then", "While X<1\nX=1", "End If\nWend"},
+         "End If crosses an open block: While without Wend: While X<1", "End If:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -77,13 +77,15 @@ TEST(CodeModuleStatements, ChangeTheModule)
         {"INSERTCODE(Me,\"'c\",0)", kModule + "|'c"},
         {"INSERTCODE(\"module1\",\"'a\" & vbCrLf & \"'b\",2)", "Option Explicit|'a|'b||Sub Foo()|  x = 1|End Sub"},
         {"INSERTCODE(Me,\"'c\")", kModule, "Syntax error. Use InsertCode(Me,Str,nLin) syntax"},
-        {"INSERTCODE(\"Nope\",\"'c\",1)", "'c|" + kModule}, // an unknown name: the selected component
+        {"INSERTCODE(\"Nope\",\"'c\",1)", kModule, "The active project has no component named Nope. Nothing was inserted."},
         {"INSERTCODE(\"\",\"'c\",0)", kModule + "|'c"},
         {"INSERTCODE(Me,\"'c\",9)", kModule, "Subscript out of range"},
         {"RESULT = \"A\"\nWRITE()", kModule + "||A"},
         {"RESULT = \"A\"\nWRITE(\"Module1\",1)", "|A|" + kModule},
-        {"RESULT = \"A\"\nWRITE(\"Nope\")", kModule + "||A"},
-        {"RESULT = \"A\"\nWRITE(\"Nope\",2)", "Option Explicit||A||Sub Foo()|  x = 1|End Sub"},
+        {"RESULT = \"A\"\nWRITE(\"Nope\")", kModule, "The active project has no component named Nope. Nothing was written."},
+        {"RESULT = \"A\"\nWRITE(\"Module1x\",2)", kModule,
+         "The active project has no component named Module1x. Nothing was written."},
+        {"RESULT = \"A\"\nWRITE(Me,2)", "Option Explicit||A||Sub Foo()|  x = 1|End Sub"},
         {"REPLACE(\"X = 1\", \"  y = 2\")", "Option Explicit||Sub Foo()|  y = 2|End Sub"},
         {"REPLACE(\"zzz\", \"  y = 2\")", kModule},
     };
@@ -102,9 +104,11 @@ TEST(CodeModuleStatements, MeWithNothingSelectedSaysSo)
 {
     ProjectFixture f;
     f.vbe.setSelectedVBComponent(nullptr);
-    f.run("REPLACELINE(Me,1,\"' x\")\nDELETECODE(Me,1,1)");
+    f.run("REPLACELINE(Me,1,\"' x\")\nDELETECODE(Me,1,1)\nINSERTCODE(Me,\"' x\",1)\nWRITE()");
     EXPECT_EQ(f.box.messages(), (QStringList{"No component is selected. No line was replaced.",
-                                             "No component is selected. Nothing was deleted."}));
+                                             "No component is selected. Nothing was deleted.",
+                                             "No component is selected. Nothing was inserted.",
+                                             "No component is selected. Nothing was written."}));
     EXPECT_EQ(f.lines("Module1"), kModule);
 }
 

@@ -133,7 +133,9 @@ TEST_F(ScriptCli, BadArgumentsExitTwoWithTheUsage)
     EXPECT_TRUE(runCli({}).err.contains("usage: tolvan-script"));
 }
 
-TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
+// A file or folder the command line names that is not there, or is of the other kind,
+// is the command line's fault: exit 2, said in one line.
+TEST_F(ScriptCli, AFileOrFolderTheCommandLineNamesThatIsNotThereExitsTwo)
 {
     const QString good = script("CODE{\r\nhello\r\n}\r\n");
     const QList<QStringList> cases = {
@@ -144,18 +146,28 @@ TEST_F(ScriptCli, UnreadableScriptLibraryOrProjectExitsOne)
         {"--home", AddIn, "--project", dir.path(), good},
         {"--answers", dir.file("missing.txt"), good},
         {"--answers", dir.path(), good},
+        {"--home", good, good},
+        {"--home", AddIn, "--log", dir.file("no/log.txt"), good},
+        {"--home", AddIn, "--log", dir.path(), good},
     };
     for (const QStringList &args : cases) {
         const CliRun run = runCli(args);
-        EXPECT_EQ(run.exit, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(run.exit, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << args.join(' ').toStdString();
-        EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     }
+    EXPECT_EQ(runCli({"--home", good, good}).err,
+              "the add-in folder \"" + good + "\" given with --home is a file, not a folder\n");
+    EXPECT_EQ(runCli({"--home", AddIn, "--log", dir.file("no/log.txt"), good}).err,
+              "--log: Path not found: cannot write \"" + dir.file("no/log.txt") + "\" (the folder does not exist)\n");
+    EXPECT_EQ(runCli({"--home", AddIn, "--project", dir.file("missing.vbp"), good}).err,
+              "cannot read the project " + dir.file("missing.vbp") + " (no such file)\n");
     // A folder is named as one.
     EXPECT_EQ(runCli({dir.path()}).err, "cannot read the script " + dir.path() + " (it is a folder)\n");
     EXPECT_EQ(runCli({"--answers", dir.path(), good}).err,
               "cannot read the answers file " + dir.path() + " (it is a folder)\n");
-    EXPECT_TRUE(runCli({"--home", AddIn, "--project", dir.path(), good}).err.contains("is a folder, not a project"));
+    EXPECT_EQ(runCli({"--home", AddIn, "--project", dir.path(), good}).err,
+              "cannot read the project " + dir.path() + " (it is a folder)\n");
     const CliRun noComponent = runCli({"--home", AddIn, "--project", SampleProject, "--select", "modNope", good});
     EXPECT_EQ(noComponent.exit, 2) << "a --select that chooses nothing is a bad argument";
     EXPECT_EQ(noComponent.err, "no component modNope in the project\n");
@@ -250,15 +262,16 @@ TEST_F(ScriptCli, AnUnreadableAnswersFileOrLibrarySaysWhy)
     struct Case {
         QStringList args;
         QString said;
+        int exit = 1; // 2: the command line names nothing, or a folder
     };
     const QList<Case> cases = {
-        {{"--answers", dir.path(), good}, "cannot read the answers file " + dir.path() + " (it is a folder)\n"},
+        {{"--answers", dir.path(), good}, "cannot read the answers file " + dir.path() + " (it is a folder)\n", 2},
         {{"--answers", dir.file("pipe/fifo"), good},
          "cannot read the answers file " + dir.file("pipe/fifo") + " (it is not a regular file)\n"},
         {{"--answers", dir.file("big.txt"), good},
          "cannot read the answers file " + dir.file("big.txt") + " (it is larger than 64 MB)\n"},
         {{"--answers", dir.file("missing.txt"), good},
-         "cannot read the answers file " + dir.file("missing.txt") + " (no such file)\n"},
+         "cannot read the answers file " + dir.file("missing.txt") + " (no such file)\n", 2},
         {{"--home", dir.file("homes/folder"), "--key", "{PROPGEN}"},
          "cannot read the library " + dir.file("homes/folder") + "/LibCode.txt (it is a folder)\n"},
         {{"--home", dir.file("homes/fifo"), "--key", "{PROPGEN}"},
@@ -274,7 +287,7 @@ TEST_F(ScriptCli, AnUnreadableAnswersFileOrLibrarySaysWhy)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const CliRun run = runCli(c.args);
-        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.exit, c.exit);
         EXPECT_EQ(run.err, c.said);
     }
 }
@@ -308,8 +321,8 @@ TEST_F(ScriptCli, HelpPrintsTheUsageAndRunsNothing)
     }
     // The usage, also the one shown for bad arguments, gives every exit code.
     for (const QString &usage : {runCli({"--help"}).out, runCli({}).err})
-        EXPECT_TRUE(usage.contains("exit: 0 ran, 1 a file could not be read or saved or a script error ended the run,"
-                                   "\n  2 bad arguments, 130 stopped by Ctrl+C"))
+        EXPECT_TRUE(usage.contains("exit: 0 ran; 1 the run failed: a file there could not be read or saved, or a script\n"
+                                   "  error ended the run; 2 the command line is wrong: "))
             << usage.toStdString();
 }
 
@@ -341,6 +354,17 @@ TEST_F(ScriptCli, AnswersDriveALibraryWizardOnTheSampleProject)
     EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")),
               "InputBox\tProperty procedures\tName of the property:\tTEXT:Title\n"
               "InputBox\tProperty procedures\tType of Title:\tTEXT:String\n");
+}
+
+// With no answer left, a box that offers OK alone (the MSGBOX statement) gives OK and is
+// logged so; one that offers OK and Cancel gives Cancel.
+TEST_F(ScriptCli, ABoxWithOkAloneGivesAndLogsOk)
+{
+    const CliRun run = runCli({"--home", AddIn, script("CODE{\r\n<% MSGBOX(\"Hello\")\r\nDim S\r\n"
+                                                       "S = MSGBOX(\"Sure?\") %><%=S%>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "False\r\n");
+    EXPECT_EQ(run.err, "MsgBox\tTolvan\tHello\tOK\nMsgBox\tTolvan\tSure?\tCancel\n");
 }
 
 TEST_F(ScriptCli, RunningOutOfAnswersAnswersCancel)
@@ -407,7 +431,8 @@ TEST_F(ScriptCli, AWizardFileRunWithoutTheLibraryEndsOnItsError)
     const CliRun run = runCli({"--home", dir.file("home"), script("CODE{\r\nhello\r\n}\r\n")});
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.out, "") << "nothing of the script ran";
-    EXPECT_TRUE(run.err.contains("MsgBox\tTolvan\tFile not found: " + library + "\tCancel\n")) << run.err.toStdString();
+    // The box offers OK alone: that is what it gave.
+    EXPECT_TRUE(run.err.contains("MsgBox\tTolvan\tFile not found: " + library + "\tOK\n")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("the run ended on an error:\n  File not found: " + library + "\n"))
         << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("May be current script file is empty")) << run.err.toStdString();
@@ -467,6 +492,20 @@ TEST_F(ScriptCli, AScriptErrorThatEndsTheRunExitsOneAndSavesNothing)
     };
     const Case cases[] = {
         {"an unknown component", "REPLACELINE(NOSUCHTHING, 1, \"x\")", "Cancel", 1, "NOSUCHTHING"},
+        {"INSERTCODE into an unknown component", "INSERTCODE(\"NoSuch\", \"' ins\", 1)", "Cancel", 1,
+         "The active project has no component named NoSuch. Nothing was inserted."},
+        {"WRITE into an unknown component", "WRITE(\"modFilesx\")", "Cancel", 1,
+         "The active project has no component named modFilesx. Nothing was written."},
+        {"End If across a While", "Dim X\r\nX = 1\r\nIf X = 1 Then\r\nWhile X < 3\r\nX = X + 1\r\nEnd If\r\nWend",
+         "OK", 1, "End If crosses an open block: While without Wend: While X<3\n  The run ends."},
+        {"End If across a While, the If not taken",
+         "Dim X\r\nX = 2\r\nIf X = 1 Then\r\nWhile X < 3\r\nX = X + 1\r\nEnd If\r\nWend", "OK", 1,
+         "End If crosses an open block: While without Wend: While X<3\n  The run ends."},
+        {"Next across an If", "Dim X, I\r\nX = 1\r\nFor I = 1 To 2\r\nIf X = 1 Then\r\nX = X + 1\r\nNext\r\nEnd If",
+         "OK", 1, "Next crosses an open block: Block If without End If: If X=1 Then\n  The run ends."},
+        {"End Select across a While",
+         "Dim X\r\nX = 1\r\nSelect Case X\r\nCase 1\r\nWhile X < 3\r\nX = X + 1\r\nEnd Select\r\nWend", "OK", 1,
+         "End Select crosses an open block: While without Wend: While X<3\n  The run ends."},
         {"an unknown Sub", "Call NOSUCH()", "Cancel", 1, "Calling Sub Error."},
         {"an error answered OK", "Call NOSUCH()", "OK", 0, ""},
         {"too deep a nesting answered OK", "Sub S(n)\r\nCall S(n+1)\r\nEnd Sub\r\nCall S(1)", "OK", 1,
@@ -511,6 +550,21 @@ TEST_F(ScriptCli, ANestingBoundAnsweredOkExitsOneAndSavesNothing)
                                  "  The run ends.")) << run.err.toStdString();
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
     EXPECT_EQ(QString::fromUtf8(dir.read("log.txt")).count("Ruzuzi Didaze"), 1) << "one box, then the run ended";
+}
+
+// The built program on an End If written across a While (which once looped for ever):
+// refused before the wizard inserts anything, exit 1, nothing saved.
+TEST_F(ScriptCli, ABlockClosedAcrossAnotherEndsTheBuiltProgramAndSavesNothing)
+{
+    const QString project = copySample();
+    const QByteArray before = dir.read("Sample/modFiles.bas");
+    const CliRun run = runExe({"--project", project, "--save", "--home", AddIn, "--log", dir.file("log.txt"),
+                               "--answers", answers("OK\n"),
+                               script("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\nDim X\r\nX = 1\r\n"
+                                      "If X = 1 Then\r\nWhile X < 3\r\nX = X + 1\r\nEnd If\r\nWend %>\r\n}\r\n")});
+    EXPECT_EQ(run.exit, 1) << "-1: still running after 30 s; " << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("End If crosses an open block: While without Wend: While X<3")) << run.err.toStdString();
+    EXPECT_EQ(dir.read("Sample/modFiles.bas"), before);
 }
 
 const QString EndlessScript = QStringLiteral("CODE{\r\n<% INSERTCODE(\"modFiles\", \"' half done\", 2)\r\n"
@@ -572,6 +626,25 @@ void onPage(const QString &title, std::function<void(QWidget &)> act)
 
 // With the pages on the screen, Escape stops the run as Ctrl+C does (130,
 // nothing saved); the page's Cancel button only cancels the page.
+// Pages on the screen need a display: without one the program says so in one line
+// and exits 2, where Qt would abort.
+TEST_F(ScriptCli, PagesOnTheScreenWithoutADisplaySayWhatToSet)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TOLVAN_SCRIPT_EXE),
+                  {"--home", AddIn, "--pages-on-screen", script("CODE{\r\nhello\r\n}\r\n")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("tolvan-script: --pages-on-screen: no display is set: ")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+}
+
 TEST_F(ScriptCli, EscapeOnAPageOnTheScreenStopsTheRun)
 {
     const QString wizard = script("FORM{\r\nFORM NAME=Ask, ?=Ask\r\nTEXT NAME=Who\r\n}\r\n"
@@ -652,13 +725,22 @@ TEST_F(ScriptCli, WizardsReadAndChangeTheProject)
     const QString saved = QString::fromLatin1(dir.read("Sample/modFiles.bas"));
     EXPECT_TRUE(saved.contains("Option Explicit\r\n' added by a wizard\r\n")) << saved.toStdString();
 
-    // A name that no component has inserts into the selected component.
+    // A name that no component has is refused (both errors answered OK, the run goes
+    // on); Me is the selected component.
     const QString main = QString::fromLatin1(dir.read("Sample/modMain.bas"));
     const CliRun unknown = runCli({"--project", project, "--select", "modMain", "--save", "--home", AddIn,
-                                   script("CODE{\r\n<% INSERTCODE(\"NoSuchModule\", \"' x\", 1)\r\n"
-                                          "RESULT = \"' y\"\r\nWRITE(\"NoSuchModule\") %>\r\n}\r\n")});
+                                   "--log", dir.file("log.txt"), "--answers", answers("OK\nOK\n"),
+                                   script("CODE{\r\n<% INSERTCODE(\"NoSuchModule\", \"' no\", 1)\r\n"
+                                          "RESULT = \"' no\"\r\nWRITE(\"modMainx\")\r\nRESULT = \"\"\r\n"
+                                          "INSERTCODE(Me, \"' x\", 1)\r\nRESULT = \"' y\"\r\nWRITE(Me) %>\r\n}\r\n")});
     EXPECT_EQ(unknown.exit, 0) << unknown.err.toStdString();
+    const QString log = QString::fromUtf8(dir.read("log.txt"));
+    EXPECT_TRUE(log.contains("The active project has no component named NoSuchModule. Nothing was inserted."))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("The active project has no component named modMainx. Nothing was written."))
+        << log.toStdString();
     const QString changed = QString::fromLatin1(dir.read("Sample/modMain.bas"));
+    EXPECT_FALSE(changed.contains("' no")) << changed.toStdString();
     EXPECT_TRUE(changed.contains("Attribute VB_Name = \"modMain\"\r\n' x\r\n")) << changed.toStdString();
     EXPECT_TRUE(changed.endsWith(main.mid(main.indexOf("\r\n") + 2) + "\r\n' y\r\n")) << changed.toStdString();
 
@@ -815,7 +897,7 @@ TEST_F(ScriptCli, ASaveThatCannotWriteEveryFileWritesNone)
     const QByteArray before = dir.read("Sample/modMain.bas");
     const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)});
     EXPECT_EQ(run.exit, 1);
-    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("nothing was saved: ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("clsCustomer.cls\" (the file is read-only)")) << run.err.toStdString();
     EXPECT_EQ(dir.read("Sample/modMain.bas"), before);
 }
@@ -837,7 +919,7 @@ TEST_F(ScriptCli, SaveRefusesAFileChangedOnDiskDuringTheRun)
     const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)}, appendOnce);
     ASSERT_TRUE(appended);
     EXPECT_EQ(run.exit, 1);
-    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("nothing was saved: ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(dir.file("Sample/modMain.bas"))) << run.err.toStdString();
     EXPECT_TRUE(dir.read("Sample/modMain.bas").endsWith("' appended from a shell\r\n"));
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), files);
@@ -858,7 +940,7 @@ TEST_F(ScriptCli, SaveRefusesAnEditThatKeptTheSizeAndTheTime)
     const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)}, editOnce);
     ASSERT_TRUE(edited);
     EXPECT_EQ(run.exit, 1);
-    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("nothing was saved: ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(dir.file("Sample/modMain.bas"))) << run.err.toStdString();
     EXPECT_FALSE(dir.read("Sample/modMain.bas").contains("' by a wizard"));
 }
@@ -875,7 +957,8 @@ TEST_F(ScriptCli, AFileThatRefusesToBeReplacedStopsTheWholeSave)
     const CliRun run = runCli({"--project", project, "--save", "--home", AddIn, script(ThreeFilesScript)});
     guarded.release();
     EXPECT_EQ(run.exit, 1);
-    EXPECT_TRUE(run.err.contains("Nothing was saved")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("nothing was saved: Path/File access error: ")) << "one prefix, then the cause: "
+                                                                                   << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("clsCustomer.cls\" (Operation not permitted)")) << run.err.toStdString();
     EXPECT_EQ(dir.read("Sample/modMain.bas"), main);
     EXPECT_EQ(dir.read("Sample/modFiles.bas"), files);
@@ -1005,8 +1088,8 @@ TEST_F(ScriptCli, AFailedRequiredTextCheckHandsThePageTheNextAnswers)
         QStringList log;
     };
     const QList<Case> cases = {
-        {"answers run out: the page is cancelled", "SET:ProcName=\nPAGE:Next\n", "",
-         {message + "Cancel\n", "Page\tNew procedure\t\tPAGE:Cancel\n"}},
+        {"answers run out: the box gives OK, the page is cancelled", "SET:ProcName=\nPAGE:Next\n", "",
+         {message + "OK\n", "Page\tNew procedure\t\tPAGE:Cancel\n"}},
         {"the box takes OK, then the corrected page goes on",
          "SET:ProcName=\nPAGE:Next\nOK\nSET:ProcName=Fixed\nPAGE:Next\nSET:ErrHandler=0\nPAGE:Next\n",
          "' \r\nPublic Sub Fixed()\r\nEnd Sub\r\n",
@@ -1262,7 +1345,7 @@ TEST_F(ScriptCli, WithoutHomeTheAddInFolderIsFoundAsTheApplicationFindsIt)
     const QList<Case> cases = {
         {"the build's folder", "", 0, "ruzavar.txt|\r\n", ""},
         {"the folder TOLVAN_ADDIN names", dir.file("home"), 0, "\r\n", ""},
-        {"TOLVAN_ADDIN naming no folder", dir.file("none"), 1, "",
+        {"TOLVAN_ADDIN naming no folder", dir.file("none"), 2, "",
          "the add-in folder \"" + dir.file("none") + "\" named by TOLVAN_ADDIN does not exist\n"},
     };
     for (const Case &c : cases) {
@@ -1359,7 +1442,7 @@ TEST_F(ScriptCli, RemovingEveryProjectOfTheGroupIsNotASavedRun)
                                    script("CODE{\r\n<% " + c.removes + "%>removed\r\n}\r\n")});
         EXPECT_EQ(run.exit, 1);
         EXPECT_EQ(run.out, "removed\r\n");
-        EXPECT_EQ(run.err, "nothing was saved: " + group + ": not written: every project of the group was removed ("
+        EXPECT_EQ(run.err, "nothing was saved: " + group + ": every project of the group was removed ("
                                + c.removed + "), and a group file names at least one project; the file is left as it was\n");
         EXPECT_EQ(dir.read("G.vbg"), c.groupFile);
     }

@@ -262,7 +262,7 @@ TEST(ScriptCutOff, ASaveThatWaitedForAnotherOfTheSameProjectDoesNotWriteOverWhat
     EXPECT_EQ(first->exitCode(), 0) << firstErr.toStdString();
     EXPECT_EQ(next->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(next->exitCode(), 1) << nextErr.toStdString();
-    EXPECT_TRUE(nextErr.contains(QLatin1String("cannot save the project: Nothing was saved: changed on disk since they "
+    EXPECT_TRUE(nextErr.contains(QLatin1String("nothing was saved: changed on disk since they "
                                                "were read or saved: ")
                                  + sample.dir.file("Sample/modMain.bas")))
         << nextErr.toStdString();
@@ -355,7 +355,7 @@ TEST(ScriptCutOff, TwoSavesOfOneFileUnderTwoNamesNeverOverlap)
             if (samePath)
                 EXPECT_TRUE(lines.first().contains(QLatin1String("A save of these files is running in another program")))
                     << nextErr.toStdString();
-            EXPECT_TRUE(lines.last().startsWith(QLatin1String("cannot save the project: Nothing was saved: ")))
+            EXPECT_TRUE(lines.last().startsWith(QLatin1String("nothing was saved: ")))
                 << nextErr.toStdString();
             EXPECT_TRUE(lines.last().contains(why)) << nextErr.toStdString();
             EXPECT_EQ(QString::fromUtf8(next->readAllStandardOutput()), QStringLiteral("done\r\n"));

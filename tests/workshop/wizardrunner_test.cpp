@@ -158,8 +158,8 @@ TEST(WizardRunner, IncludesAreBounded)
     RunnerFixture f;
     f.writeFile("WorkShop/self.txt", "FILE:self.txt\r\n");
     testsupport::ScriptedPrompts prompts;
-    prompts.answer(vb::vbOK); // no block: the empty-script message
     f.run({"FILE:self.txt", "CODE{", "never", "}"});
+    EXPECT_EQ(prompts.texts(), QStringList()) << "one box: no empty-script message after it";
     ASSERT_EQ(f.box.messages.size(), 1);
     EXPECT_TRUE(f.box.messages[0].startsWith("More than 64 files included")) << f.box.messages[0].toStdString();
     EXPECT_TRUE(f.box.texts[0].contains("self.txt > ")) << "the chain is listed";

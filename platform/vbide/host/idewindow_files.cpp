@@ -314,8 +314,10 @@ bool IdeWindow::Impl::saveGroupAsked(QStringList &written)
         written << QFileInfo(saveGroupFile(vbe.VBProjects())).fileName();
         return true;
     } catch (const vb::VbError &e) {
-        const QString saved = written.isEmpty() ? QString() : QStringLiteral("Saved %1; ").arg(written.join(QLatin1String(", ")));
-        const QString text = saved + QStringLiteral("the group file was not saved: ") + e.description();
+        const QString text = (written.isEmpty() ? QStringLiteral("The group file was not saved: ")
+                                                : QStringLiteral("Saved %1; the group file was not saved: ")
+                                                      .arg(written.join(QLatin1String(", "))))
+            + e.description();
         status(text);
         vb::MsgBox(text, vb::vbCritical);
         return false;

@@ -1,8 +1,8 @@
 // tolvan-inspect PROJECT [--procs] [--save-to DIR [--rewrite]] | --help
 // Prints a project's components (and procedures) tab-separated, one record a line (fields
 // escaped where they hold a backslash, tab or line end); optionally writes its files
-// to another folder. Exit 0 when the project loaded, 1 when it could not be loaded, 2 for
-// bad arguments.
+// to another folder. Exit 0 when the project loaded, 1 when it could not be loaded or
+// copied, 2 when the command line is wrong.
 #include "heap.h"
 
 #include <vbide/projectfiles.h>
@@ -34,7 +34,9 @@ const char *const Help =
     "A save of the project that a kill or a power loss cut off is named on stderr and left as it\n"
     "is: the next open in Tolvan or tolvan-script finishes it (or undoes it, where a step cannot\n"
     "be taken), as the message says.\n"
-    "Exit 0 when the project loaded, 1 when it could not be loaded or saved, 2 for bad arguments.\n";
+    "Exit 0 when the project loaded; 1 the run failed: the project could not be loaded or the\n"
+    "copy written; 2 the command line is wrong: an unknown or incomplete option, a file or\n"
+    "folder it names that is not there or is of the other kind.\n";
 
 struct Options {
     QString project;
@@ -70,8 +72,16 @@ std::optional<QString> parse(const QStringList &args, Options &o)
         return std::nullopt;
     if (o.saveTo && o.saveTo->isEmpty())
         return QStringLiteral("tolvan-inspect: --save-to needs a folder\n");
-    if (o.project.isEmpty() || (o.rewrite && !o.saveTo))
+    if (o.project.isEmpty())
         return QString();
+    if (o.rewrite && !o.saveTo)
+        return QStringLiteral("tolvan-inspect: --rewrite rewrites the copy --save-to DIR writes: it needs --save-to\n");
+    const QFileInfo project(o.project);
+    if (!project.exists() || project.isDir())
+        return QStringLiteral("tolvan-inspect: cannot read the project %1 (%2)\n")
+            .arg(o.project, project.exists() ? QStringLiteral("it is a folder") : QStringLiteral("no such file"));
+    if (o.saveTo && QFileInfo(*o.saveTo).exists() && !QFileInfo(*o.saveTo).isDir())
+        return QStringLiteral("tolvan-inspect: --save-to %1 is a file, not a folder\n").arg(*o.saveTo);
     return std::nullopt;
 }
 

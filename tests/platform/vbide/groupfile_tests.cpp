@@ -196,7 +196,7 @@ TEST(GroupFile, AGroupWhoseEveryProjectWasRemovedIsNotWritten)
         EXPECT_TRUE(vbe.VBProjects().group.changed());
         const vb::VbError error = testsupport::raisedError([&] { saveGroupFile(vbe.VBProjects()); });
         EXPECT_EQ(error.number(), 75);
-        EXPECT_EQ(error.description(), group + ": not written: every project of the group was removed (" + c.removed
+        EXPECT_EQ(error.description(), group + ": every project of the group was removed (" + c.removed
                                            + "), and a group file names at least one project; the file is left as it was");
         EXPECT_EQ(dir.read("One.vbg"), c.text);
         EXPECT_TRUE(vbe.VBProjects().group.changed()) << "still to be saved or let go";

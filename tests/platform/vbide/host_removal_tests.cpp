@@ -279,7 +279,7 @@ TEST(HostRemoval, SavingAGroupWhoseEveryProjectWasRemovedSaysItIsNotWritten)
         g.h.vbe.VBProjects().Remove(g.project("ProjA"));
         settle();
     }
-    const QString said = QStringLiteral("the group file was not saved: %1: not written: every "
+    const QString said = QStringLiteral("The group file was not saved: %1: every "
                                         "project of the group was removed (ProjB, ProjA), and a group file names at "
                                         "least one project; the file is left as it was")
                              .arg(QDir::toNativeSeparators(group));

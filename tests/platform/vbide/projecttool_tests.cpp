@@ -72,23 +72,26 @@ TEST(Inspect, ExitCodes)
 {
     testsupport::TempDir dir;
     dir.write("P.vbp", "Type=Exe\r\nForm=Gone.frm\r\n");
-    struct Case { const char *what; QStringList args; int code; const char *err; };
+    struct Case { const char *what; QStringList args; int code; QByteArray err; };
     const Case cases[] = {
         {"no arguments", {}, 2, "usage"},
         {"unknown option", {kSample + "/Sample.vbp", "--bogus"}, 2, "tolvan-inspect: unknown option --bogus\nusage"},
         {"unknown short option", {"-x", kSample + "/Sample.vbp"}, 2, "unknown option -x\nusage"},
         {"two projects", {kSample + "/Sample.vbp", dir.file("P.vbp")}, 2, "one project only, not also"},
         {"save-to without its folder", {kSample + "/Sample.vbp", "--save-to"}, 2, "--save-to needs a folder"},
-        {"rewrite without save-to", {kSample + "/Sample.vbp", "--rewrite"}, 2, "usage"},
-        {"missing project", {dir.file("none.vbp")}, 1, "none.vbp: File not found"},
-        {"a folder", {dir.path()}, 1, "This is a folder, not a project (.vbp) or group (.vbg) file"},
+        {"rewrite without save-to", {kSample + "/Sample.vbp", "--rewrite"}, 2,
+         "tolvan-inspect: --rewrite rewrites the copy --save-to DIR writes: it needs --save-to\nusage"},
+        {"missing project", {dir.file("none.vbp")}, 2, "none.vbp (no such file)\nusage"},
+        {"a folder", {dir.path()}, 2, "(it is a folder)\nusage"},
+        {"save-to naming a file", {kSample + "/Sample.vbp", "--save-to", dir.file("P.vbp")}, 2,
+         "tolvan-inspect: --save-to " + dir.file("P.vbp").toLatin1() + " is a file, not a folder\nusage"},
         {"missing component", {dir.file("P.vbp")}, 0, "P.vbp(2): File not found: 'Gone.frm'"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const ToolRun r = inspect(c.args);
         EXPECT_EQ(r.exitCode, c.code);
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.err))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
     }
 }
 
@@ -101,6 +104,7 @@ TEST(Inspect, HelpPrintsTheUsage)
         EXPECT_TRUE(r.out.startsWith(QLatin1String("usage: tolvan-inspect PROJECT"))) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(QLatin1String("--save-to DIR")));
         EXPECT_TRUE(r.out.contains(QLatin1String("a tab as \\t")));
+        EXPECT_TRUE(r.out.contains(QLatin1String("1 the run failed")) && r.out.contains(QLatin1String("2 the command line is wrong")));
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
 }
