@@ -510,6 +510,7 @@ private:
     static void appendGlobals(QString &globals, vbide::CodeModule &module);
     bool showSelectedEntry();
     // Refresh after a change elsewhere (frmaddin_refresh.cpp).
+    std::vector<vbide::CodeModule *> shownModules();
     void watchShownCode();
     void refreshShownCode();
     int viewLineOf(const vbide::CodeModule *module, long moduleLine);
