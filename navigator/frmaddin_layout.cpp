@@ -62,6 +62,9 @@ void frmAddIn::designControls()
     place(Label3, {60, 4140, 1000, 210}, QStringLiteral("Code View"));
     place(lblSub, {1110, 4140, 5000, 210});
     place(Label5, {6180, 4140, 3600, 210});
+    // Label5 holds the IDE line a jump leaves (a bookmark's text); the row over
+    // the code view names only what the view shows.
+    Label5.setVisible(false);
     // Long procedure titles and code-point texts end in "..." before the next label.
     // Both show code as it is: an "&" is no access key.
     for (forms::Label *code : {&lblSub, &Label5}) {
