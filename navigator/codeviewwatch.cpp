@@ -43,7 +43,41 @@ void CodeViewWatch::forget()
     m_receiver.reset();
     m_watched.clear();
     m_pending = false;
+    m_redrawing = false;
     m_timer.stop();
+}
+
+void CodeViewWatch::redrawing()
+{
+    for (Watched &w : m_watched) {
+        w.countWhenShown = w.module ? w.module->CountOfLines() : 0;
+        w.firstChanged = 0;
+    }
+    m_pending = false;
+    m_redrawing = true;
+    m_timer.stop();
+}
+
+void CodeViewWatch::redrawn(const std::vector<vbide::CodeModule *> &modules, quint64 generation)
+{
+    const bool same = std::equal(modules.begin(), modules.end(), m_watched.begin(), m_watched.end(),
+                                 [](const vbide::CodeModule *m, const Watched &w) { return w.module == m; });
+    if (same) {
+        m_generation = generation;
+    } else {
+        std::vector<std::pair<vbide::CodeModule *, int>> late;
+        for (const Watched &w : m_watched)
+            if (w.module && w.firstChanged > 0)
+                late.emplace_back(w.module.data(), w.firstChanged);
+        watch(modules, generation);
+        for (const auto &[module, first] : late)
+            noteChange(module, first);
+    }
+    m_redrawing = false;
+    if (m_pending) {
+        m_timer.setInterval(0);
+        m_timer.start();
+    }
 }
 
 void CodeViewWatch::retryLater()
@@ -59,7 +93,8 @@ void CodeViewWatch::noteChange(vbide::CodeModule *module, int first)
             continue;
         w.firstChanged = w.firstChanged == 0 ? first : std::min(w.firstChanged, first);
         m_pending = true;
-        if (!m_timer.isActive())
+        // A redraw running now asks again when it is over.
+        if (!m_redrawing && !m_timer.isActive())
             m_timer.start();
         return;
     }

@@ -29,6 +29,13 @@ public:
     // text apart from any later one. Changes seen so far are forgotten.
     void watch(const std::vector<vbide::CodeModule *> &modules, quint64 generation);
     void forget();
+    // The view is about to be drawn again from the modules as they are now:
+    // the changes seen so far are dropped. A change made while it is drawn
+    // (the redraw lets events run) is kept, and asks for another refresh
+    // once redrawn() is called.
+    void redrawing();
+    // The redraw is over; the view now shows these modules.
+    void redrawn(const std::vector<vbide::CodeModule *> &modules, quint64 generation);
     quint64 generation() const { return m_generation; }
     bool pending() const { return m_pending; }
     // The refresh could not run now: it is asked for again a little later.
@@ -67,6 +74,7 @@ private:
     std::vector<Watched> m_watched;
     quint64 m_generation = 0;
     bool m_pending = false;
+    bool m_redrawing = false;
     int m_own = 0;
     QTimer m_timer;
     // Receives the modules' signals; re-made to drop every connection at once.

@@ -26,6 +26,7 @@
 #include <navigator/declarationindex.h>
 #include <navigator/handoffs.h>
 #include <navigator/heldwindows.h>
+#include <navigator/searchescape.h>
 
 #include <controls/tvbutton.h>
 #include <controls/uclistbox.h>
@@ -369,6 +370,8 @@ public:
     QPointer<vbide::VBProject> mapProject;
     // The modules the code view shows; their changes show it again.
     CodeViewWatch codeWatch{[this] { refreshShownCode(); }};
+    // Keeps an Escape meant for the code search from hiding the window.
+    SearchEscape searchEscape;
 
     // Controls, in creation order (containers before what they hold).
     forms::Toolbar tlbr{this, QStringLiteral("tlbr")};
@@ -510,6 +513,7 @@ private:
     static void appendGlobals(QString &globals, vbide::CodeModule &module);
     bool showSelectedEntry();
     // Refresh after a change elsewhere (frmaddin_refresh.cpp).
+    std::vector<vbide::CodeModule *> shownModules();
     void watchShownCode();
     void refreshShownCode();
     int viewLineOf(const vbide::CodeModule *module, long moduleLine);

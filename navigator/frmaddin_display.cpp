@@ -343,12 +343,15 @@ void frmAddIn::txtCode_TextDone()
             break;
     }
     lblSub.setCaption(QStringLiteral(" ") + controls::shownLine(title));
-    vb::DoEvents();
-    if (iPendingViewLine > 0)
-        iSelLine = iPendingViewLine;
-    txtCode.SetStrPos(iSelLine);
+    // The line belongs to this text: a text shown while events run (the next
+    // entry, chosen by a key typed fast) places its own line.
+    const int line = iPendingViewLine > 0 ? iPendingViewLine : iSelLine;
     iSelLine = 1;
     iPendingViewLine = 0;
+    const quint64 shown = txtCode.contentGeneration();
+    vb::DoEvents();
+    if (txtCode.contentGeneration() == shown)
+        txtCode.SetStrPos(line);
 }
 
 void frmAddIn::txtCode_Click()

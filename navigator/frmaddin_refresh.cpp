@@ -29,7 +29,7 @@ std::vector<vbide::CodeModule *> frmAddIn::standardModules() const
 }
 
 // The modules whose lines the view shows now.
-void frmAddIn::watchShownCode()
+std::vector<vbide::CodeModule *> frmAddIn::shownModules()
 {
     std::vector<vbide::CodeModule *> modules;
     try {
@@ -40,6 +40,12 @@ void frmAddIn::watchShownCode()
     } catch (const std::exception &) {
         modules.clear();
     }
+    return modules;
+}
+
+void frmAddIn::watchShownCode()
+{
+    const std::vector<vbide::CodeModule *> modules = shownModules();
     if (modules.empty())
         codeWatch.forget();
     else
@@ -70,16 +76,25 @@ void frmAddIn::refreshShownCode()
             moduleLine = std::max<long>(change->first, moduleLine + change->delta);
     }
     const bool globals = showsProjectGlobalsDeclarations();
-    codeWatch.forget();
+    // The redraw lets events run: a key the IDE's window takes meanwhile
+    // changes the module again, and is shown by one more refresh.
+    codeWatch.redrawing();
     try {
         if (globals)
             showRawText(projectGlobalsText());
-        else if (!showSelectedEntry())
+        else if (!showSelectedEntry()) {
+            codeWatch.forget();
             return;
+        }
     } catch (const std::exception &) {
+        codeWatch.forget();
         return;
     }
-    watchShownCode();
+    if (!isLoaded()) {   // closed while it was drawn
+        codeWatch.forget();
+        return;
+    }
+    codeWatch.redrawn(shownModules(), txtCode.contentGeneration());
     if (const int line = moduleLine >= 1 ? viewLineOf(block.module, moduleLine) : 0; line >= 1)
         txtCode.showLineOnRow(line, row);
 }

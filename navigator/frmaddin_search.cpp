@@ -185,6 +185,8 @@ void frmAddIn::cbSearch_Click()
 // Lists the hits as the " Result" view; without hits the view before comes back.
 void frmAddIn::runSearch(const QString &selected, bool takeSelected)
 {
+    workshop::RunPump pump;
+    SearchEscape::Run escapes(searchEscape, window(), [&pump] { pump.requestStop(); });
     QString before;
     long beforeData = 0;
     try {
@@ -202,7 +204,6 @@ void frmAddIn::runSearch(const QString &selected, bool takeSelected)
     setEnabled(false);
     // The run lasts until the hits are shown: a window closed meanwhile closes
     // after that, not while the view is being filled.
-    workshop::RunPump pump;
     workshop::RunPump::Session run(pump, {});
     // Input that came while the hits were listed and shown came during the
     // search too: an Escape then never reaches the list (which would hide the

@@ -45,6 +45,42 @@ public:
     }
 };
 
+// A list of one selection keeps its highlight on the current item. The view
+// selects after it moved the current item, and a Click handler that lets events
+// run may have moved it again meanwhile (a key typed fast): the view would then
+// select the item it had moved to, and leave the current one unselected.
+class SingleSelectView : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QListView::keyPressEvent(event);
+        selectCurrent();
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QListView::mousePressEvent(event);
+        selectCurrent();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        QListView::mouseMoveEvent(event);
+        selectCurrent();
+    }
+
+private:
+    void selectCurrent()
+    {
+        QItemSelectionModel *selection = selectionModel();
+        const QModelIndex current = currentIndex();
+        if (selectionMode() == SingleSelection && selection && current.isValid()
+            && !selection->isSelected(current))
+            selection->select(current, QItemSelectionModel::ClearAndSelect);
+    }
+};
+
 } // namespace
 
 class ListBox::Impl {
@@ -147,7 +183,7 @@ ListBox::~ListBox() = default;
 QWidget *ListBox::createWidget(QWidget *parent)
 {
     d = std::make_unique<Impl>();
-    d->view = new QListView(parent);
+    d->view = new SingleSelectView(parent);
     attachList(new ListModel(d->view));
     d->model = m_model;
     m_model->hidesTails = true;

@@ -2,9 +2,14 @@
 // the word at the IDE's caret and the code view's search requests.
 #include "searchfixture.h"
 
+#include <controls/codesurface.h>
+#include <controls/codeview.h>
+
 #include <scriptedprompts.h>
 
 #include <runtime/app.h>
+
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -508,8 +513,45 @@ TEST_F(NavigatorSearch, EscapeQueuedAsTheSearchEndsKeepsTheWindow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.window()->isVisible()) << "the Escape of the search hid the window";
     EXPECT_EQ(entries(), wholeProjectTotal);
+    QTest::qWait(navigator::SearchEscape::AfterEndMs + 50);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(f.window()->isVisible()) << "a later Escape hides it";
+}
+
+// A short search ends before the Escape meant to stop it comes: an Escape
+// just after the end, wherever the focus is, and the repeats of one held down,
+// hide nothing; a fresh Escape a moment later hides the window.
+TEST_F(NavigatorSearch, EscapeJustAfterTheSearchKeepsTheWindow)
+{
+    showAndActivate();
+    f.optFndAll.setValue(true);
+    auto *edit = f.cmbSearch.widget()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        const char *focus;
+        QWidget *widget;
+    };
+    const Case cases[] = {
+        {"hit list", f.lbxProc->widget()},
+        {"search box", edit},
+        {"code view", f.txtCode.view()->surface()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.focus);
+        search("Total");
+        c.widget->setFocus();
+        QTest::keyClick(c.widget, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.window()->isVisible());
+        EXPECT_EQ(entries(), wholeProjectTotal);
+    }
+    QWidget *list = f.lbxProc->widget();
+    QTest::qWait(navigator::SearchEscape::AfterEndMs + 50);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), true);
+    QApplication::sendEvent(list, &repeat);
+    EXPECT_TRUE(f.window()->isVisible()) << "the repeat of an Escape held down since";
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(f.window()->isVisible());
 }
 
 TEST_F(NavigatorSearch, EscapeInTheComboHidesTheWindow)

@@ -15,7 +15,10 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using vbide::ComponentType;
 
@@ -241,4 +244,57 @@ TEST_F(ViewRefresh, LongLineIsCutForDisplayOnly)
     f.txtCode.onUpdateString(1, u'\'' + f.txtCode.List(1));   // as Comment raises it
     EXPECT_EQ(modOther->Lines(1, 1), u'\'' + longLine);
     EXPECT_EQ(f.txtCode.List(1), u'\'' + longLine);
+}
+
+// Keys typed fast into the IDE's window: one reaches the module while the view
+// is drawn again for the key before (the load and TextDone let events run).
+// Once the redraw is over the view shows it too.
+TEST_F(ViewRefresh, ChangeWhileTheViewIsDrawnIsShownAfterwards)
+{
+    QStringList longLines{"Option Explicit", "Public Sub LongOne()"};
+    for (int i = 1; i <= 60; ++i)
+        longLines << QStringLiteral("    n = %1").arg(i);
+    longLines << "End Sub";
+    vbide::CodeModule *modLong = addComponent(project, ComponentType::StdModule, "modLong", longLines)->CodeModule();
+    f.FillComponentList();
+    QSignalSpy loads(&view(), &controls::CodeView::TextDone);
+    const QString sentinel = QStringLiteral("(not drawn yet)");
+    struct Case {
+        const char *moment;
+        std::function<bool()> inside;
+    };
+    const Case cases[] = {
+        {"while the text loads", [&] { return f.txtCode.isLoading(); }},
+        // TextDone has set the title but not yet returned to the spy.
+        {"while TextDone lets events run",
+         [&] { return !f.txtCode.isLoading() && f.lblSub.Caption() != sentinel && loads.isEmpty(); }},
+    };
+    int key = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.moment);
+        choose("modLong");
+        chooseEntry("Public Sub LongOne()");
+        f.txtCode.SetStrPos(viewLineOf(modLong->Lines(42, 1).trimmed()));
+        settle();
+        f.lblSub.setCaption(sentinel);
+        loads.clear();
+        const QString late = QStringLiteral("    n = 40 ' key %1").arg(++key);
+        bool typed = false;
+        QObject timers;
+        std::function<void()> poll = [&] {
+            if (typed)
+                return;
+            if (!c.inside())
+                return QTimer::singleShot(0, &timers, poll);
+            modLong->ReplaceLine(42, late);
+            typed = true;
+        };
+        modLong->ReplaceLine(42, QStringLiteral("    n = 40 ' first"));
+        QTimer::singleShot(0, &timers, poll);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typed && loads.count() >= 2; }, 2000));
+        settle();
+        EXPECT_TRUE(typed) << "the redraw let no events run";
+        EXPECT_GT(viewLineOf(late.trimmed()), 0) << "the view still shows the line before the last change";
+        EXPECT_EQ(current(), late.trimmed());
+    }
 }

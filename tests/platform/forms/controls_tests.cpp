@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <vberrorof.h>
 
 using testsupport::errorOf;
@@ -121,6 +123,48 @@ TEST_F(GalleryTest, ClickingAListItemRaisesClick)
     EXPECT_EQ(f.events, QStringList{QStringLiteral("lstItems_Click")});
     const QPoint p = second.center() + view->viewport()->pos();
     EXPECT_EQ(f.lstItems.ItemAt(toTwips(p.x()), toTwips(p.y())), 1);
+}
+
+// A Click handler that lets events run (DoEvents) may see the next key typed
+// fast: the item it moves to is then the current and the highlighted one, for a
+// first move by key and by mouse.
+TEST_F(GalleryTest, AKeyTakenInsideClickMovesTheHighlightToo)
+{
+    for (const char *item : {"a", "b", "c", "d"})
+        f.lstItems.AddItem(QString::fromLatin1(item));
+    auto *view = static_cast<QListView *>(f.lstItems.widget());
+    struct Case {
+        const char *first;
+        std::function<void()> move; // to "b"
+    };
+    const Case cases[] = {
+        {"Down", [&] { QTest::keyClick(view, Qt::Key_Down); }},
+        {"click", [&] {
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                               view->visualRect(view->model()->index(1, 0)).center());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first);
+        f.lstItems.setListIndex(0);
+        view->setFocus();
+        QStringList clicked;
+        f.lstItems.onClick = [&] {
+            clicked << f.lstItems.Text();
+            if (clicked.size() == 1) {
+                QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+                QCoreApplication::processEvents();
+            }
+        };
+        c.move();
+        f.lstItems.onClick = nullptr;
+        EXPECT_EQ(clicked, QStringList({"b", "c"}));
+        EXPECT_EQ(f.lstItems.ListIndex(), 2);
+        QStringList highlighted;
+        for (const QModelIndex &item : view->selectionModel()->selectedIndexes())
+            highlighted << item.data().toString();
+        EXPECT_EQ(highlighted, QStringList{"c"});
+    }
 }
 
 TEST_F(GalleryTest, MultiSelectListKeepsSelectedItems)
