@@ -10,8 +10,12 @@
 #include <runtime/app.h>
 #include <runtime/conversions.h>
 #include <runtime/vberror.h>
+#include <runtime/paths.h>
 #include <vbide/intrinsicproperties.h>
+#include <vbide/projectnames.h>
 #include <vbide/vbe.h>
+
+#include <QFileInfo>
 #include <runtime/strings.h>
 
 namespace script {
@@ -273,6 +277,36 @@ void createControl(Engine &e, QString &what, QString name)
     vb::DoEvents();
 }
 
+// The file a CREATE path names, found as the project reader finds a project's
+// files: "\\" for "/", each part in any case. A drive letter names no folder here.
+QString createdFilePath(const QString &what)
+{
+    const QString path = vb::resolvePath(what);
+    if (vb::hasDriveLetter(what) && !QFileInfo::exists(path))
+        vb::raiseError(53, QStringLiteral("File not found: the drive letter \"%1\" names no folder on this system; "
+                                          "write the path from its first folder on (\"\\tmp\\P.vbp\")")
+                               .arg(what.left(2)));
+    return path;
+}
+
+// A project file opened into the IDE becomes the active project and takes the name.
+// One already open is said, and neither opened again nor renamed.
+void openProject(Engine &e, vbide::VBE &vbe, const QString &what, const QString &path, const QString &name)
+{
+    const std::vector<vbide::VBProject *> open = vbide::projectsNamed(vbe.VBProjects(), path);
+    if (!open.empty()) {
+        e.ShowScriptError(what + kCrLf
+                          + QStringLiteral("The project \"%1\" of this file is already open: it is neither opened "
+                                           "again nor renamed.")
+                                .arg(vbide::distinctProjectName(vbe.VBProjects(), *open.front())));
+        return;
+    }
+    vbide::VBProject *opened = vbe.VBProjects().AddFromFile(path, false);
+    vbe.setActiveVBProject(opened);
+    opened->setName(name);
+    vb::DoEvents(); // the IDE's windows show it under its new name
+}
+
 // CREATE(what, name): a project or component file, a component kind, or a control.
 void CreateComponentOrControl(Engine &e, QString what, const QString &name)
 {
@@ -283,14 +317,13 @@ void CreateComponentOrControl(Engine &e, QString what, const QString &name)
         vbide::VBProject *project = vbe->ActiveVBProject();
         if (what.contains(u'\\') || what.contains(u'/')) {
             what = scriptFilePath(e, what);
+            const QString path = createdFilePath(what);
             if (vb::UCase(what).indexOf(QLatin1String(".VBP")) >= 1) {
-                vbide::VBProject *opened = vbe->VBProjects().AddFromFile(what, false);
-                vb::DoEvents();
-                opened->setName(name);
+                openProject(e, *vbe, what, path, name);
             } else {
                 if (!project)
                     vb::raiseError(91);
-                nameNewComponent(project->VBComponents(), project->VBComponents().AddFile(what), name);
+                nameNewComponent(project->VBComponents(), project->VBComponents().AddFile(path), name);
             }
             return;
         }

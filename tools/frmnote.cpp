@@ -12,6 +12,7 @@
 #include <runtime/prompts.h>
 #include <runtime/vberror.h>
 #include <vbide/projectfolders.h>
+#include <vbide/projectnames.h>
 #include <vbide/vbe.h>
 
 namespace tools {
@@ -28,6 +29,14 @@ QString linkOut(const vbide::VBE *vbe, const QString &path)
 {
     vbide::ProjectFolders folders(vbe ? vbe->ActiveVBProject() : nullptr);
     return folders.linkLeadingOut(path);
+}
+
+// The active project's file as the window's title names it: its file name, with
+// its project where another open file bears that name too.
+QString shownProjectFile(vbide::VBE *vbe)
+{
+    const vbide::VBProject *project = vbe->ActiveVBProject();
+    return vbide::distinctFileNames(vbe->VBProjects(), {project->FileName()}).value(0);
 }
 
 bool overwriteAsked(const QString &question)
@@ -163,6 +172,7 @@ void frmNote::Display(vbide::VBE *vc1, bool &bVis)
         Unload();
         return;
     }
+    setCaption(QStringLiteral("Project Tasks Notes - ") + shownProjectFile(mVBE));
     LoadNotes();
     Show(forms::vbModal);
     bVis = bStay;
@@ -258,13 +268,13 @@ bool frmNote::SaveNotes()
         showMarkerClash(*clash);
         return false;
     }
-    QString fileNow;
+    NotesRead fileNow;
     const std::optional<QList<KeptLine>> kept = keptWithOtherChanges(fileNow);
     if (!kept)
         return false;
     content.kept = keptAmongNotes(*kept, origins);
     try {
-        writeNotesFile(sDataFile, content, fileNow);
+        writeNotesFile(sDataFile, content, fileNow.text, fileNow.byteOrderMark);
         return true;
     } catch (const std::exception &e) {
         vb::MsgBox(vb::errorDescription(e), vb::vbExclamation);
@@ -276,8 +286,8 @@ bool frmNote::SaveNotes()
 // another program added among the notes since. Any other change it made is
 // named and written over only after Overwrite; nothing after Cancel, nor when
 // the file can no longer be read or has become a link out of the project.
-// `fileNow` receives the file's text as it is now.
-std::optional<QList<KeptLine>> frmNote::keptWithOtherChanges(QString &fileNow)
+// `fileNow` receives the file as it is now.
+std::optional<QList<KeptLine>> frmNote::keptWithOtherChanges(NotesRead &fileNow)
 {
     if (const QString out = linkOut(mVBE, sDataFile); !out.isEmpty()) {
         vb::MsgBox(QStringLiteral("The notes file \"%1\" is now a link to \"%2\", outside the project's folders, "
@@ -286,8 +296,8 @@ std::optional<QList<KeptLine>> frmNote::keptWithOtherChanges(QString &fileNow)
                    vb::vbExclamation);
         return std::nullopt;
     }
-    const NotesRead now = readNotesFile(sDataFile);
-    fileNow = now.text;
+    fileNow = readNotesFile(sDataFile);
+    const NotesRead &now = fileNow;
     if (!now.unreadable.isEmpty()) {
         vb::MsgBox(QStringLiteral("The notes file \"%1\" can no longer be read (%2), so it is not written over.")
                        .arg(sDataFile, now.unreadable),
@@ -301,7 +311,7 @@ std::optional<QList<KeptLine>> frmNote::keptWithOtherChanges(QString &fileNow)
         return change.kept;
     if (!overwriteAsked(notesChangeQuestion(sDataFile, change)))
         return std::nullopt;
-    return m_kept;
+    return change.keptOverwriting;
 }
 
 // Shows the text view holding a line that would read back as a marker, the

@@ -97,7 +97,7 @@ private:
     void cmdOk_Click();
     void cmdClose_Click();
     bool saveAll();
-    std::optional<QList<KeptLine>> keptWithOtherChanges(QString &fileNow);
+    std::optional<QList<KeptLine>> keptWithOtherChanges(NotesRead &fileNow);
     void showMarkerClash(const MarkerClash &clash);
     bool changesPending() const;
     bool typedTextPending() const;

@@ -1,7 +1,7 @@
 // The paste dialog's copy of event procedures: each checked procedure of the source control,
 // renamed for the target control and fitted to it (an element of a control array takes the
 // array's Index parameter). A procedure of the same name that holds code is replaced only
-// when the user says so. The copy either completes or leaves the target module as it was.
+// when the user says so; its attribute lines stay with the copy. The copy either completes or leaves the target module as it was.
 #include "frmpaste.h"
 
 #include "designeraccess.h"
@@ -89,6 +89,28 @@ bool replaceConfirmed(const vbide::CodeModule &module, int existing, const Contr
     return answer == vb::vbYes;
 }
 
+// Puts text in place of the procedure at `start`. The procedure's hidden attribute lines
+// (Attribute name.VB_Description and the like, after its header) stay with it: the line
+// that holds them is the one replaced, so they follow the new header.
+void replaceProcedure(vbide::CodeModule &module, int start, const QString &text)
+{
+    const int last = procedureLastLine(module, start);
+    int holder = start;
+    for (int line = start; line < last; ++line) {
+        if (!module.hiddenAt(size_t(line - 1)).empty()) {
+            holder = line;
+            break;
+        }
+    }
+    const int before = module.CountOfLines();
+    module.ReplaceLine(holder, text);
+    const int added = module.CountOfLines() - before;
+    if (last > holder)
+        module.DeleteLines(holder + 1 + added, last - holder);
+    if (holder > start)
+        module.DeleteLines(start, holder - start);
+}
+
 } // namespace
 
 // Copies the checked procedures of the source control for the chosen target control.
@@ -157,8 +179,7 @@ void frmPaste::pasteHandler(const QString &line, const QString &sourceName, cons
         text += QLatin1String("\r\n") + body.back();
     }
     if (existing > 0) {
-        deleteProcedure(module, existing);
-        module.InsertLines(existing, text);
+        replaceProcedure(module, existing, text);
     } else {
         module.InsertLines(module.CountOfLines() + 1, QLatin1String("\r\n") + text);
     }

@@ -1,6 +1,7 @@
 #include <tools/notesfile.h>
 
 #include <addin/listedlines.h>
+#include <workshop/libraryfile.h>
 
 #include <runtime/ownlineends.h>
 #include <runtime/textcodec.h>
@@ -18,8 +19,9 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// Fills the file's text and lines; the reason it could not be read, "" when it was read or is missing.
-QString readTextOf(const QString &path, QString &text, QStringList &lines)
+// Fills the file's text (past a byte-order mark, which `mark` tells of) and lines;
+// the reason it could not be read, "" when it was read or is missing.
+QString readTextOf(const QString &path, QString &text, QStringList &lines, bool &mark)
 {
     if (path.size() < 2)
         return {};
@@ -28,7 +30,8 @@ QString readTextOf(const QString &path, QString &text, QStringList &lines)
         return {};
     if (read.error != 0)
         return read.reason;
-    text = vb::decode1252(read.bytes);
+    mark = workshop::hasByteOrderMark(read.bytes);
+    text = workshop::libraryText(read.bytes);
     lines = vb::splitLines(text);
     return {};
 }
@@ -36,7 +39,8 @@ QString readTextOf(const QString &path, QString &text, QStringList &lines)
 QString readLinesOf(const QString &path, QStringList &lines)
 {
     QString text;
-    return readTextOf(path, text, lines);
+    bool mark = false;
+    return readTextOf(path, text, lines, mark);
 }
 
 void appendLine(QString &text, const QString &line)
@@ -230,7 +234,7 @@ NotesRead readNotesFile(const QString &path)
 {
     QStringList lines;
     NotesRead read;
-    read.unreadable = readTextOf(path, read.text, lines);
+    read.unreadable = readTextOf(path, read.text, lines, read.byteOrderMark);
     read.content = parseNotes(lines);
     read.lines = lines;
     return read;
@@ -332,6 +336,64 @@ bool markShared(const QStringList &a, const QStringList &b, QList<bool> &inA, QL
     return true;
 }
 
+// How many times each line stands in `lines`.
+QHash<QString, int> countOf(const QStringList &lines)
+{
+    QHash<QString, int> count;
+    for (const QString &line : lines)
+        ++count[line];
+    return count;
+}
+
+// The kept lines of a save that writes over another program's change of the
+// notes part: the lines as read that are no notes, and the lines of `now` it
+// added (`added`), each after the last note as read that stands before it.
+QList<KeptLine> keptOverwriting(const QStringList &asRead, const QStringList &now, const QStringList &added)
+{
+    const QStringList read = asRead.mid(0, notesPartEnd(asRead));
+    const QStringList part = now.mid(0, notesPartEnd(now));
+    QHash<QString, int> toAdd = countOf(added);
+    const auto takeAdded = [&](const QString &line) {
+        auto it = toAdd.find(line);
+        if (it == toAdd.end() || *it == 0)
+            return false;
+        --*it;
+        return true;
+    };
+    QList<KeptLine> kept;
+    int note = -1; // the last note as read passed
+    QList<bool> readShared, nowShared;
+    if (!markShared(read, part, readShared, nowShared)) {
+        // Too large to line up: the added lines follow the notes.
+        for (const QString &line : read) {
+            if (isNoteLine(line))
+                ++note;
+            else
+                kept.append({note, line});
+        }
+        for (const QString &line : part)
+            if (takeAdded(line))
+                kept.append({note, line});
+        return kept;
+    }
+    for (qsizetype i = 0, j = 0; i < read.size() || j < part.size();) {
+        if (j < part.size() && !nowShared[j]) {
+            if (takeAdded(part[j]))
+                kept.append({note, part[j]});
+            ++j;
+            continue;
+        }
+        if (isNoteLine(read[i]))
+            ++note;
+        else
+            kept.append({note, read[i]});
+        if (readShared[i])
+            ++j;
+        ++i;
+    }
+    return kept;
+}
+
 } // namespace
 
 NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now)
@@ -360,6 +422,7 @@ NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now)
     change.added = missingFrom(nowRest, readRest);
     change.removed = missingFrom(readRest, nowRest);
     change.moved = missingFrom(nowRest, change.added);
+    change.keptOverwriting = keptOverwriting(asRead, now, change.added);
     return change;
 }
 
@@ -373,8 +436,8 @@ QString notesChangeQuestion(const QString &path, const NotesChange &change)
     if (change.added.isEmpty() && change.removed.isEmpty() && change.moved.isEmpty())
         text += CrLf + CrLf + QStringLiteral("It changed the order of the lines.");
     return text + CrLf + CrLf
-           + QStringLiteral("Overwrite writes the notes as this window has them in place of those changes; "
-                            "Cancel writes nothing.");
+           + QStringLiteral("Overwrite writes the notes as this window has them in place of those changes, "
+                            "the lines it added among the notes kept where they stand; Cancel writes nothing.");
 }
 
 std::optional<MarkerClash> markerClash(const NotesContent &content)
@@ -401,7 +464,7 @@ QString markerClashMessage(const MarkerClash &clash)
                                                  "and save again.");
 }
 
-void writeNotesFile(const QString &path, const NotesContent &content, const QString &written)
+void writeNotesFile(const QString &path, const NotesContent &content, const QString &written, bool byteOrderMark)
 {
     if (const auto clash = markerClash(content))
         vb::raiseError(75, markerClashMessage(*clash));
@@ -411,7 +474,9 @@ void writeNotesFile(const QString &path, const NotesContent &content, const QStr
         vb::raiseError(75, QStringLiteral("The notes hold the character \"%1\", which the notes file "
                                           "cannot keep (Windows-1252). Remove it and save again.")
                                .arg(bad));
-    vb::writeFileAtomic(path, vb::encode1252(text));
+    QByteArray bytes = byteOrderMark ? QByteArray(workshop::ByteOrderMark) : QByteArray();
+    vb::encode1252(text, bytes);
+    vb::writeFileAtomic(path, bytes);
 }
 
 QString readProcedureTemplate(const QString &path)

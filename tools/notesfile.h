@@ -1,7 +1,9 @@
 #pragma once
 // The project notes file beside the project file (".tvd"): task notes with
 // their done marks, a notepad and the procedure template, in Windows-1252 with
-// CR LF line ends (the lines of a file with others keep theirs).
+// CR LF line ends (the lines of a file with others keep theirs). A UTF-8
+// byte-order mark an editor put before the first line is no part of it and is
+// written back where it stood.
 //
 //   0,first note
 //   1,a done note                     in CodeModule = Module1, 004 Private Sub Go()
@@ -84,6 +86,7 @@ struct NotesRead {
     QString unreadable;
     QStringList lines = {}; // the file's lines as read
     QString text = {};      // the file's text as read, line ends included
+    bool byteOrderMark = false; // the file begins with one (not in `text`)
 };
 NotesRead readNotesFile(const QString &path);
 
@@ -93,12 +96,15 @@ NotesRead readNotesFile(const QString &path);
 // (`KeptLine::after` counts the notes as read) with the added ones where they
 // stand, so a save writes them back there. Otherwise `added`, `removed` and
 // `moved` name the lines it added, took away and put elsewhere among the
-// others, for the question.
+// others, for the question, and `keptOverwriting` holds the lines among the
+// notes that a save writing over the change keeps: those that are no notes as
+// read, and those it added among the notes, each where it stands.
 struct NotesChange {
     std::optional<QList<KeptLine>> kept;
     QStringList added;
     QStringList removed;
     QStringList moved = {};
+    QList<KeptLine> keptOverwriting = {};
 };
 NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now);
 // The question before a save writes over such a change.
@@ -122,7 +128,9 @@ QString markerClashMessage(const MarkerClash &clash);
 // would read back as a marker (it names the line). The text is notesFileText
 // over `written` (the file's text as it is): what did not change keeps its
 // bytes, and a new line ends as the file's first line does (CR LF for a new file).
-void writeNotesFile(const QString &path, const NotesContent &content, const QString &written = {});
+// `byteOrderMark` puts the mark the file began with before it again.
+void writeNotesFile(const QString &path, const NotesContent &content, const QString &written = {},
+                    bool byteOrderMark = false);
 
 // The procedure template as the declarations dialog reads it: every line after
 // the first line that is the template marker, each followed by CR LF (a later

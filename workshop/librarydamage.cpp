@@ -63,6 +63,22 @@ void appendList(QString &text, const QString &heading, const QStringList &items)
         text += QStringLiteral("    and %1 more").arg(items.size() - MaxNamed) + crlf();
 }
 
+// Control characters that no text holds (tab, line ends, form feed and
+// end-of-file are text).
+qsizetype controlCharsOf(QStringView text)
+{
+    qsizetype control = 0;
+    for (const QChar c : text)
+        control += c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f' && c != u'\x1a';
+    return control;
+}
+
+// Binary data: control characters make up a twentieth of it or more.
+bool isBinary(qsizetype control, qsizetype size)
+{
+    return control > 0 && control * 20 >= size;
+}
+
 } // namespace
 
 // An index entry is placed when a line of the code part is its key, as
@@ -82,12 +98,21 @@ LibraryDamage damageOf(const QString &indexText, const QString &codeText, const 
     QSet<QString> keyLines;
     QHash<QString, int> items; // key -> its items
     QStringList order;         // the keys of items, each once, in file order
+    QHash<QString, std::pair<qsizetype, qsizetype>> text; // key -> control characters and all of its items' lines
+    QString item;              // the key of the item the line is in
     const QStringList lines = codeText.split(crlf());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].startsWith(u'{') && i + 1 < lines.size())
             keyLines.insert(lines[i]);
-        if (!isKeyLine(lines[i]))
+        if (!isKeyLine(lines[i])) {
+            if (!item.isEmpty()) {
+                auto &[control, size] = text[item];
+                control += controlCharsOf(lines[i]);
+                size += lines[i].size() + 2;
+            }
             continue;
+        }
+        item = lines[i];
         if (items[lines[i]]++ == 0)
             order << lines[i];
         QString body;
@@ -105,17 +130,17 @@ LibraryDamage damageOf(const QString &indexText, const QString &codeText, const 
             damage.twice << named(captions.value(key), key) + QStringLiteral(" (%1 items)").arg(n);
         if (!captions.contains(key) && key != QLatin1String("{COMMON}") && !elsewhere.contains(key))
             damage.withoutEntry << key;
+        if (const auto [control, size] = text.value(key); isBinary(control, size))
+            damage.binaryItems << named(captions.value(key), key) + (control == 1 ? QStringLiteral(" (1 control character)")
+                                                                                : QStringLiteral(" (%1 control characters)").arg(control));
     }
     return damage;
 }
 
 void notLibraryDamage(LibraryDamage &damage, const QString &fileText, bool indexed)
 {
-    qsizetype control = 0;
-    for (const QChar c : fileText)
-        control += c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f' && c != u'\x1a';
-    const bool binary = control > 0 && control * 20 >= fileText.size();
-    damage.controlChars = binary ? control : 0;
+    const qsizetype control = controlCharsOf(fileText);
+    damage.controlChars = isBinary(control, fileText.size()) ? control : 0;
     damage.fileChars = fileText.size();
     damage.noIndex = !indexed && fileText.size() >= 4 && !fileText.trimmed().isEmpty();
 }
@@ -141,7 +166,7 @@ QString damageMessage(const LibraryDamage &damage, const QString &path)
                + QStringLiteral("The file is left as it is; put a library file in its place, or mend it with "
                                 "\"Edit Ruzuzi Didaze menu\".");
     }
-    const bool notWhole = !damage.withoutBody.isEmpty() || !damage.cutShort.isEmpty();
+    const bool notWhole = !damage.withoutBody.isEmpty() || !damage.cutShort.isEmpty() || !damage.binaryItems.isEmpty();
     QString text = (notWhole ? QStringLiteral("The wizard library \"%1\" holds items that cannot be shown whole:")
                              : QStringLiteral("The wizard library \"%1\" holds items that the index does not reach "
                                               "one by one:"))
@@ -152,6 +177,9 @@ QString damageMessage(const LibraryDamage &damage, const QString &path)
     appendList(text, QStringLiteral("More than one item of one key (only the first is shown, edited and run):"),
                damage.twice);
     appendList(text, QStringLiteral("Items that no index entry lists (not in the tree):"), damage.withoutEntry);
+    appendList(text, QStringLiteral("Holding binary data, not text (NUL and other control characters, written "
+                                    "into them by another program):"),
+               damage.binaryItems);
     return text + crlf() + QStringLiteral("The file is left as it is; \"Edit Ruzuzi Didaze menu\" mends it.");
 }
 

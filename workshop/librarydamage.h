@@ -3,7 +3,8 @@
 // has no key line in the code part (the file cut short, a body deleted by
 // hand), script or menu bodies whose blocks are not all closed (a "}"
 // missing), keys with more than one item (only the first is reached) and
-// items no index entry lists. The workshop names them once when it opens the
+// items no index entry lists, and items that hold binary data (bytes another
+// program wrote into them). The workshop names them once when it opens the
 // library.
 #include <QString>
 #include <QStringList>
@@ -15,13 +16,14 @@ struct LibraryDamage {
     QStringList cutShort;     // "caption {KEY}", or the key line alone
     QStringList twice;        // "caption {KEY} (n items)" of each key with more than one item
     QStringList withoutEntry; // "{KEY}" of each item no index entry lists
+    QStringList binaryItems;  // "caption {KEY} (n control characters)" of each item of binary data
     qsizetype controlChars = 0; // control characters of a file that is binary data (0: it is text)
     qsizetype fileChars = 0;    // and all its characters
     bool noIndex = false;     // the file holds text but no index line
     bool isEmpty() const
     {
         return withoutBody.isEmpty() && cutShort.isEmpty() && twice.isEmpty() && withoutEntry.isEmpty()
-               && controlChars == 0 && !noIndex;
+               && binaryItems.isEmpty() && controlChars == 0 && !noIndex;
     }
 };
 
@@ -33,7 +35,8 @@ struct LibraryDamage {
 // empty library.
 void notLibraryDamage(LibraryDamage &damage, const QString &fileText, bool indexed);
 
-// Over the index lines as read and the normalised code part. An item without
+// Over the index lines as read and the normalised code part. An item is binary
+// data by the rule a whole file is (its lines up to the next key line). An item without
 // an index entry is no damage when it is the common block or one of
 // `listedElsewhere` ("{KEY}", upper case: keys the favourite and pop-up lists
 // start).

@@ -64,7 +64,9 @@ double Drawable::TextHeight(const QString &text) const
 void Drawable::Print(const QString &text, bool newLine)
 {
     const double lineHeight = TextHeight();
-    breakPage(lineHeight);
+    const double x = m_currentX;
+    if (breakPage(lineHeight))
+        m_currentX = x; // the line stands where it was put on the page it moved to
     if (QPainter *p = beginDrawing()) {
         drawText(*p, text);
         endDrawing();

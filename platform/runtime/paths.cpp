@@ -19,12 +19,6 @@ qsizetype lastSeparator(const QString &path)
     return -1;
 }
 
-bool hasDriveLetter(const QString &path)
-{
-    return path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter()
-        && path.at(0).unicode() < 128;
-}
-
 // The entry of folder whose name matches name case-insensitively, or "".
 QString findEntry(const QString &folder, const QString &name)
 {
@@ -40,6 +34,12 @@ QString findEntry(const QString &folder, const QString &name)
 }
 
 } // namespace
+
+bool hasDriveLetter(const QString &path)
+{
+    return path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter()
+        && path.at(0).unicode() < 128;
+}
 
 QString nativeSeparators(QString path)
 {

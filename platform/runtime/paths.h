@@ -17,6 +17,8 @@ QString folderPart(const QString &path);
 // folder + "/" + name with one separator between; an empty folder gives name.
 QString joinPath(const QString &folder, const QString &name);
 bool isFullPath(const QString &path);
+// "C:" and the like before the path.
+bool hasDriveLetter(const QString &path);
 
 // The native path of an existing file or folder: each part that does not
 // exist under its exact name is matched case-insensitively in its folder

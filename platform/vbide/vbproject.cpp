@@ -241,11 +241,13 @@ void VBProject::setName(const QString &name)
         return;
     if (!m_name.isEmpty() && !isIdentifier(name))
         vb::raiseError(380);
-    m_name = name;
+    const QString old = std::exchange(m_name, name);
     for (ProjectLine &line : lines) {
         if (line.key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
             line.changed = true;
     }
+    if (!old.isEmpty())
+        Q_EMIT renamed(old);
 }
 
 void VBProject::markComponentLineChanged(const VBComponent *component)

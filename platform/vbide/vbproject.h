@@ -86,6 +86,9 @@ public:
     LineEnd eol = LineEnd::CrLf;
     bool endsWithEol = true;
 
+Q_SIGNALS:
+    void renamed(const QString &oldName);
+
 private:
     vbide::VBE *m_vbe;
     QString m_name;

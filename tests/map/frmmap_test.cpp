@@ -7,6 +7,9 @@
 #include <map/frmmap.h>
 
 #include <addin/sharedstate.h>
+#include <controls/codeview.h>
+#include <tests/controls/viewdriver.h>
+#include <pdfpages.h>
 #include <vbide/codepane.h>
 #include <vbide/window.h>
 
@@ -384,4 +387,43 @@ TEST_F(FrmMapTest, TheButtonStopsARunningBuildAndDrawsOnlyWholeMaps)
         f.OKButton.setValue(true);
     });
     EXPECT_FALSE(drawnWhileBuilding);
+}
+
+// Print Code of a tree longer than a page: every line stands at its level's left
+// offset on every page, the first line of each page after the first included.
+TEST_F(FrmMapTest, PrintCodeKeepsEachLevelOnEveryPage)
+{
+    testsupport::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("tree.pdf"));
+    QString failure;
+    openOnHelper([&] {
+        f.ucTree.Clear();
+        for (int i = 1; i <= 100; ++i) {
+            f.ucTree.AddTreeItem(QStringLiteral("Caller%1").arg(i), map::RootLevel, false);
+            f.ucTree.AddTreeItem(QStringLiteral("Callee%1").arg(i), map::RootLevel + 1, false);
+        }
+        controls::CodeView *view = f.ucTree.view();
+        view->setPrintFile(pdf);
+        testsupport::MenuPicker picker({QStringLiteral("mnuPrint")});
+        QTest::mouseClick(view->surface(), Qt::RightButton, Qt::NoModifier,
+                          QPoint(view->gutterWidth() + 40, view->rowHeight() / 2));
+        failure = picker.shown() ? picker.failure() : QStringLiteral("no menu");
+        f.CancelButton.setValue(true);
+    });
+    ASSERT_EQ(failure, QString());
+    const QList<QList<testsupport::PdfWord>> pages = testsupport::pdfWordsByPage(pdf);
+    if (pages.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_GE(pages.size(), 2);
+    QHash<QString, double> lefts; // the first left of each level's words
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        for (const testsupport::PdfWord &word : pages[page]) {
+            const QString level = word.text.startsWith(QLatin1String("Caller")) ? QStringLiteral("caller")
+                                                                                 : QStringLiteral("callee");
+            const double left = lefts.value(level, word.left);
+            lefts.insert(level, left);
+            EXPECT_NEAR(word.left, left, 0.5) << "page " << page + 1 << ", " << word.text.toStdString();
+        }
+    }
+    EXPECT_GT(lefts.value(QStringLiteral("callee")), lefts.value(QStringLiteral("caller")) + 5);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 using scripttest::ProjectFixture;
@@ -147,6 +148,60 @@ TEST(ComponentStatements, CreateComponentsAndRemoveTheProject)
 
     f.run("REMOVE(\"activevbproject\")");
     EXPECT_EQ(f.vbe.VBProjects().Count(), 0);
+}
+
+// CREATE of a project file as a VB6 wizard writes the path (backslashes, any
+// case) opens it, makes it the active project and names it; the project it
+// was run on keeps its name.
+TEST(ComponentStatements, CreateOpensAProjectFileAsAWizardWritesItsPath)
+{
+    const auto windows = [](QString path) { return path.replace(u'/', u'\\'); };
+    struct Case { const char *what; std::function<QString(const QString &)> path; };
+    const Case cases[] = {
+        {"backslashes throughout", [&](const QString &p) { return windows(p); }},
+        {"a backslash before the file name", [](const QString &p) { return QString(p).replace("/P2.vbp", "\\P2.vbp"); }},
+        {"another letter case", [&](const QString &p) { return windows(p).replace("Pinnable\\P2.vbp", "PINNABLE\\p2.VBP"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectFixture f;
+        f.dir.write("Pinnable/Mod2.bas", scripttest::crlfText("Attribute VB_Name = \"Mod2\"\nOption Explicit\n"));
+        const QString file = f.dir.write("Pinnable/P2.vbp", scripttest::crlfText("Type=Exe\nModule=Mod2; Mod2.bas\nName=\"P2\"\n"));
+        f.run(QStringLiteral("CREATE(\"%1\", \"pPinAgain\")").arg(c.path(file)));
+        EXPECT_EQ(f.box.texts, QStringList());
+        ASSERT_EQ(f.vbe.VBProjects().Count(), 2);
+        EXPECT_EQ(f.vbe.ActiveVBProject(), f.vbe.VBProjects().Item(2)) << "the project opened is active";
+        EXPECT_EQ(f.vbe.ActiveVBProject()->FileName(), file);
+        EXPECT_EQ(f.vbe.ActiveVBProject()->Name(), "pPinAgain");
+        EXPECT_EQ(f.vbe.VBProjects().Item(1)->Name(), "Fixture");
+    }
+}
+
+// CREATE of a project file that is open already (by any spelling of its path)
+// says so and neither opens nor renames anything; a path with a drive letter,
+// which names no folder here, and a file that is not there are said too.
+TEST(ComponentStatements, CreateOfAnOpenOrMissingProjectIsSaid)
+{
+    struct Case { const char *what; QString path; const char *said; };
+    const Case cases[] = {
+        {"the open project", "%1/Fixture.vbp", "The project \"Fixture\" of this file is already open"},
+        {"the open project, backslashes and capitals", "%2\\FIXTURE.VBP", "is already open: it is neither opened again nor renamed"},
+        {"a drive letter", "Z:%2\\Fixture.vbp", "the drive letter \"Z:\" names no folder on this system"},
+        {"no such file", "%1/Gone.vbp", "File not found"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectFixture f;
+        const QString folder = f.dir.path().chopped(1);
+        const QString path = QString(c.path).arg(folder, QString(folder).replace(u'/', u'\\'));
+        f.select("Form1");
+        f.run(QStringLiteral("CREATE(\"%1\", \"Other\")").arg(path));
+        ASSERT_EQ(f.box.texts.size(), 1);
+        EXPECT_TRUE(f.box.texts[0].contains(QLatin1String(c.said))) << f.box.texts[0].toStdString();
+        EXPECT_EQ(f.vbe.VBProjects().Count(), 1);
+        EXPECT_EQ(f.project().Name(), "Fixture");
+        EXPECT_FALSE(f.project().isDirty());
+    }
 }
 
 TEST(ComponentBuiltins, AddToolbarButtons)

@@ -655,6 +655,26 @@ TEST_F(NotesWindow, PrintBreaksPages)
     QFile::remove(pdf);
 }
 
+// A notes file as many editors write it, beginning with a UTF-8 byte-order
+// mark: its first note is listed (no line is named as no note), and OK writes
+// the mark back with the one change made. The title names the project file.
+TEST_F(NotesWindow, AByteOrderMarkKeepsTheFirstNoteAndIsWrittenBack)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray text = "0,first note\r\n0,second\r\n[NotePad Section]\r\npad\r\n";
+    dir.write("Proj.tvd", mark + text);
+    testsupport::ScriptedPrompts noQuestion;
+    open([&] {
+        EXPECT_EQ(f.Caption(), "Project Tasks Notes - Proj.VBP");
+        EXPECT_EQ(notes(f.lstNotes1), (QStringList{"first note", "second"}));
+        EXPECT_EQ(f.txtGet.Text(), "first note") << "the first note selected";
+        f.lstNotes1.setSelected(1, true);
+        click(f.cmdOk);
+    });
+    EXPECT_EQ(noQuestion.texts(), QStringList());
+    EXPECT_EQ(file(), mark + QByteArray(text).replace("0,second", "1,second"));
+}
+
 TEST_F(NotesWindow, LinesThatAreNoNotesAreKeptAndNamedOnce)
 {
     const QByteArray binary = QByteArray("\x80\x81\x8d\x9f\xa0\xc4\xdf\xe9\xff", 9);
@@ -812,6 +832,8 @@ TEST_F(NotesWindow, AnotherProgramsChangesAreKeptOrAskedAbout)
          "0,one\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n", "1,two"},
         {"the notepad changed, Cancel", "0,one\r\n1,two\r\n[NotePad Section]\r\ntheir pad\r\n", {vb::vbCancel, vb::vbNo},
          "0,one\r\n1,two\r\n[NotePad Section]\r\ntheir pad\r\n", "their pad"},
+        {"a note taken away and one added, Overwrite", "0,one\r\n0,external added\r\n[NotePad Section]\r\npad\r\n",
+         {vb::vbOK}, "0,one\r\n0,external added\r\n1,two\r\n0,mine\r\n[NotePad Section]\r\npad\r\n", "1,two"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

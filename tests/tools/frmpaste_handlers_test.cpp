@@ -84,6 +84,40 @@ TEST_F(HandlerPaste, ReplacingAnArrayHandlerAsksFirst)
     }
 }
 
+// The handler a copy replaces carries attribute lines (a description, as the
+// Procedure Attributes dialog writes it): they stay with the copy, after its header,
+// and are written so; the code shown holds none of them.
+TEST_F(HandlerPaste, AReplacedHandlerKeepsItsAttributeLines)
+{
+    const QString attribute = "Attribute cmdPath_Click.VB_Description = \"Opens the folder\"";
+    static const std::string form = QString::fromLatin1(toolstest::browseForm())
+                                        .replace("Private Sub cmdPath_Click(Index As Integer)\n",
+                                                 "Private Sub cmdPath_Click(Index As Integer)\n" + attribute + "\n")
+                                        .toStdString();
+    DiskProject project({{"Browser.vbp", "Type=Exe\nForm=frmBrowse.frm\nForm=frmReport.frm\n"
+                                         "Class=IReportForm; IReportForm.cls\nClass=VBProject; VBProject.cls\n"
+                                         "Startup=\"frmBrowse\"\nName=\"Browser\"\n"},
+                         {"frmBrowse.frm", form.c_str()},
+                         {"frmReport.frm", toolstest::reportForm()},
+                         {"IReportForm.cls", "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                                             "Attribute VB_Name = \"IReportForm\"\nOption Explicit\n\n"
+                                             "Public Sub Init()\nEnd Sub\n\nPublic Sub ZOrder()\nEnd Sub\n"},
+                         {"VBProject.cls", "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                                           "Attribute VB_Name = \"VBProject\"\nOption Explicit\n"
+                                           "Public Event MembersAndRTFArrays()\n"}});
+    const QString replaced = project.code("frmBrowse").replace(arrayClick, copiedClick + "\r\n");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbYes);
+    pasteOnto(f, project, "frmBrowse", "+frmReport{Events of cmdOK,}", "CommandButton  cmdPath(1)");
+    EXPECT_EQ(project.code("frmBrowse"), replaced + "\r\n\r\n" + copiedMouseDown);
+    project.saveAndReopen();
+    EXPECT_EQ(project.code("frmBrowse"), replaced + "\r\n\r\n" + copiedMouseDown);
+    EXPECT_TRUE(project.fileText("frmBrowse.frm")
+                    .contains("Private Sub cmdPath_Click(Index As Integer)\r\n" + attribute + "\r\n    Unload Me\r\n"
+                              "End Sub\r\n\r\nPrivate Sub IReportForm_Init()"))
+        << project.fileText("frmBrowse.frm").toStdString();
+}
+
 TEST_F(HandlerPaste, AddGivesTheArrayIndexAndKeepsItsHandlerWithoutAQuestion)
 {
     testsupport::ScriptedPrompts prompts; // any message fails the test

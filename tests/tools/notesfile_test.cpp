@@ -173,6 +173,32 @@ TEST(NotesFile, WritesWholeFileInWindows1252WithCrLf)
     EXPECT_EQ(dir.read("Proj.tvd"), QByteArray()) << "an empty window writes an empty file";
 }
 
+// A UTF-8 byte-order mark that an editor put before the first line: the first
+// note is listed, and a save writes the mark back where it stood, the rest
+// changed only where the notes changed. The template reader reads past it too.
+TEST(NotesFile, AByteOrderMarkIsNoPartOfTheFirstLine)
+{
+    testsupport::TempDir dir;
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray text = "0,first note\r\n1,stra\xdf" "e\r\n[NotePad Section]\r\npad\r\n";
+    const QString path = dir.write("P.tvd", mark + text);
+    const tools::NotesRead read = tools::readNotesFile(path);
+    EXPECT_TRUE(read.byteOrderMark);
+    EXPECT_EQ(read.content.notes, (QList<Note>{{"first note", false}, {QStringLiteral("stra\u00dfe"), true}}));
+    EXPECT_TRUE(read.content.kept.isEmpty()) << "the first line is a note";
+    EXPECT_EQ(read.lines.value(0), "0,first note");
+
+    tools::writeNotesFile(path, read.content, read.text, read.byteOrderMark);
+    EXPECT_EQ(dir.read("P.tvd"), mark + text) << "written back unchanged";
+    NotesContent ticked = read.content;
+    ticked.notes[0].done = true;
+    tools::writeNotesFile(path, ticked, read.text, read.byteOrderMark);
+    EXPECT_EQ(dir.read("P.tvd"), mark + QByteArray(text).replace("0,first", "1,first"));
+
+    dir.write("T.tvd", mark + "[Procedure Template]\r\nSub A()\r\n");
+    EXPECT_EQ(tools::readProcedureTemplate(dir.file("T.tvd")), "Sub A()\r\n");
+}
+
 TEST(NotesFile, ReadsAnyLineEnd)
 {
     testsupport::TempDir dir;
@@ -321,6 +347,25 @@ TEST(NotesFile, AnotherProgramsChanges)
         EXPECT_EQ(change.removed, c.removed);
         EXPECT_EQ(change.moved, c.moved);
     }
+    // What a save that writes over the change keeps among the notes: the lines
+    // that are no notes as read, and the lines it added where they stand.
+    struct Overwriting { const char *what; QStringList now; QList<KeptLine> kept; };
+    const Overwriting overwriting[] = {
+        {"a note taken away and one added", {"0,one", "by hand", "0,external added", "[NotePad Section]", "pad"},
+         {{0, "by hand"}, {0, "0,external added"}}},
+        {"a line by hand taken away and a note put first", {"0,new", "0,one", "1,two", "[NotePad Section]", "pad"},
+         {{-1, "0,new"}, {0, "by hand"}}},
+        {"a note changed: its new text stays beside the old", {"0,one", "by hand", "1,two!", "[NotePad Section]", "pad"},
+         {{0, "by hand"}, {0, "1,two!"}}},
+        {"a note moved and one added", {"1,two", "0,one", "by hand", "0,new", "[NotePad Section]", "pad"},
+         {{0, "by hand"}, {0, "0,new"}}},
+        {"the notepad changed", {"0,one", "by hand", "1,two", "[NotePad Section]", "pad 2"}, {{0, "by hand"}}},
+    };
+    for (const Overwriting &c : overwriting) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tools::notesChangedSince(read, c.now).keptOverwriting, c.kept);
+    }
+
     const tools::NotesChange removed = tools::notesChangedSince(read, {"0,one", "[NotePad Section]", "pad"});
     const QString question = tools::notesChangeQuestion("/p/Proj.tvd", removed);
     EXPECT_TRUE(question.contains("\"/p/Proj.tvd\" was changed by another program")) << question.toStdString();

@@ -116,8 +116,10 @@ TEST_F(Workshop, FileItemNamingAPatternOrChr0CreatesNothing)
 {
     for (const QString &name : QStringList{"*.txt", "a?.txt", QStringLiteral("a") + QChar(0) + "b.txt"}) {
         SCOPED_TRACE(name.toStdString());
-        openLibrary(crlf({"+Tools", "+Bad{BAD}", "", "{BAD}", "File:" + name}));
         testsupport::ScriptedPrompts prompts;
+        if (name.contains(QChar(0)))
+            prompts.answer(vb::vbOK); // its item is named as damage when the library opens
+        openLibrary(crlf({"+Tools", "+Bad{BAD}", "", "{BAD}", "File:" + name}));
         doubleClickTree("Bad");
         EXPECT_EQ(QDir(dir.file("WorkShop")).entryList(QDir::Files), QStringList{"notes.txt"});
     }

@@ -2,6 +2,8 @@
 #include <workshop/librarydamage.h>
 #include <workshop/libraryfile.h>
 
+#include <runtime/textcodec.h>
+
 #include <gtest/gtest.h>
 
 using workshop::LibraryDamage;
@@ -82,6 +84,47 @@ TEST(LibraryDamage, NamesKeysTwiceAndItemsNoEntryLists)
                                 "one by one:"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("Items that no index entry lists (not in the tree):\r\n    {LOOSE}\r\n"));
+}
+
+// An item into which another program wrote binary data (2,000 random bytes,
+// NULs among them) is named with its caption; a stray control character in
+// an item's text, or one in the common block's neighbour, is no damage.
+TEST(LibraryDamage, NamesAnItemOfBinaryData)
+{
+    QByteArray random(2000, '\0');
+    quint32 seed = 2000;
+    for (char &byte : random) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    random.replace('{', '('); // no key lines among the bytes
+    ASSERT_TRUE(random.contains('\0'));
+    const QByteArray whole = Whole.join(CrLf).toLatin1() + "\r\n";
+    struct Case { const char *what; QByteArray file; QStringList named; };
+    const Case cases[] = {
+        {"random bytes inside an item", QByteArray(whole).replace("plain text with", QByteArray(random + "plain text with")),
+         {"About {ABOUT}"}},
+        {"random bytes inside an item no entry lists", whole + "{LOOSE}\r\nx\r\n" + random + "\r\n", {"{LOOSE}"}},
+        {"a stray NUL in an item's text", QByteArray(whole).replace("plain text", QByteArray("plain\0text", 10)), {}},
+        {"a whole library", whole, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const workshop::LibraryLoad load = workshop::parseLibrary(vb::decode1252(c.file));
+        const LibraryDamage damage = workshop::damageOf(load.indexText, load.codeText);
+        QStringList named;
+        for (const QString &item : damage.binaryItems)
+            named << item.section(QStringLiteral(" ("), 0, 0);
+        EXPECT_EQ(named, c.named);
+        EXPECT_EQ(damage.isEmpty(), c.named.isEmpty() && damage.withoutEntry.isEmpty());
+        EXPECT_TRUE(damage.withoutBody.isEmpty() && damage.cutShort.isEmpty());
+        if (!c.named.isEmpty()) {
+            const QString text = workshop::damageMessage(damage, "/a/LibCode.txt");
+            EXPECT_TRUE(text.contains("Holding binary data, not text (NUL and other control characters, written into "
+                                      "them by another program):\r\n    " + c.named.first() + " ("))
+                << text.toStdString();
+        }
+    }
 }
 
 // A file that is no library: binary data (control characters a twentieth of

@@ -507,6 +507,39 @@ TEST_F(LibraryEdits, ALibraryOfNoTextIsNamedAsDamage)
     }
 }
 
+// An item into which another program wrote 2,000 random bytes, NULs among
+// them, in a library of some 12,000 characters: named as damage once when the
+// window opens, the file left as it is.
+TEST_F(LibraryEdits, AnItemOfBinaryDataIsNamedOnce)
+{
+    QByteArray random(2000, '\0');
+    quint32 seed = 7;
+    for (char &byte : random) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    random.replace('{', '(');
+    const QByteArray file = crlf(Library)
+                                .toLatin1()
+                                .replace("notes text", QByteArray("notes " + random + " text"))
+                                .replace("other text\r\n", QByteArray("other text\r\n").repeated(1000));
+    dir.write("LibCode.txt", file);
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(vb::vbOK);
+    f->Unload();
+    f->Display(nullptr);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(prompts.records().first().buttons & 0x70, vb::vbExclamation);
+    const QString message = prompts.texts().first();
+    EXPECT_TRUE(message.contains("Holding binary data, not text")) << message.toStdString();
+    EXPECT_TRUE(message.contains("    Notes {NOTES} (")) << message.toStdString();
+    EXPECT_FALSE(message.contains("{OTHER}")) << "the items of text are not named";
+    click(f->cmdTitle); // Refresh
+    f->Display(nullptr);
+    EXPECT_EQ(prompts.texts().size(), 1) << "said once";
+    EXPECT_EQ(dir.read("LibCode.txt"), file);
+}
+
 // An item saved into a library whose lines end in LF, from the start or since
 // another program converted it, goes in with LF too; so does a rename. A
 // conversion that reached the edited item is a change of it: asked about.

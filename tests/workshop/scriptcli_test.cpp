@@ -1449,8 +1449,8 @@ TEST_F(ScriptCli, RemovingEveryProjectOfTheGroupIsNotASavedRun)
 }
 
 // A wizard that opens a project into the group (CREATE of a .vbp path): --save writes the
-// group with the project's line once, however often and under whatever name it was
-// opened, every other line as it was; a project the group lists already changes nothing.
+// group with the project's line once, every other line as it was; a project open already
+// (through a link, or listed by the group) is said (OK goes on) and changes nothing.
 TEST_F(ScriptCli, AProjectAWizardOpensIsSavedIntoTheGroup)
 {
     const QByteArray read = "VBGROUP 5.0\r\nProject=ProjA\\ProjA.vbp\r\nStartupProject=ProjB\\ProjB.vbp\r\n";
@@ -1460,12 +1460,13 @@ TEST_F(ScriptCli, AProjectAWizardOpensIsSavedIntoTheGroup)
         const char *named;  // the name CREATE gives the project
         QByteArray groupFile;
         int projects; // when the group opens again
+        bool saidOpen;
     };
     const Case cases[] = {
-        {"a third project", {"ProjC/ProjC.vbp"}, "ProjC", read + "Project=ProjC\\ProjC.vbp\r\n", 3},
+        {"a third project", {"ProjC/ProjC.vbp"}, "ProjC", read + "Project=ProjC\\ProjC.vbp\r\n", 3, false},
         {"the third project twice, once through a link", {"ProjC/ProjC.vbp", "LinkC.vbp"}, "ProjC",
-         read + "Project=ProjC\\ProjC.vbp\r\n", 3},
-        {"a project the group lists", {"ProjA/ProjA.vbp"}, "ProjA", read, 2},
+         read + "Project=ProjC\\ProjC.vbp\r\n", 3, true},
+        {"a project the group lists", {"ProjA/ProjA.vbp"}, "ProjA", read, 2, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1476,16 +1477,53 @@ TEST_F(ScriptCli, AProjectAWizardOpensIsSavedIntoTheGroup)
         QString code;
         for (const QString &name : c.opened)
             code += QStringLiteral("CREATE(\"%1\", \"%2\")\r\n").arg(dir.file(name), QLatin1String(c.named));
-        const CliRun run = runCli({"--project", group, "--save", "--home", AddIn,
+        const CliRun run = runCli({"--project", group, "--save", "--home", AddIn, "--answers", answers("OK\n"),
                                    script("CODE{\r\n<% " + code + "%>opened\r\n}\r\n")});
         EXPECT_EQ(run.exit, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, "opened\r\n");
+        EXPECT_EQ(run.err.contains("is already open: it is neither opened again nor renamed"), c.saidOpen)
+            << run.err.toStdString();
         EXPECT_EQ(dir.read("G.vbg"), c.groupFile);
         vbide::VBE again;
         ASSERT_TRUE(vbide::loadProjectOrGroup(again, group));
         EXPECT_TRUE(again.loadMessages.isEmpty()) << again.loadMessages.value(0).toString().toStdString();
         EXPECT_EQ(again.VBProjects().Count(), c.projects);
     }
+}
+
+// CREATE of a project file, its path as a VB6 wizard writes it (backslashes): the
+// project opened becomes the active one and takes the name, so a module created next
+// goes into it. CREATE of a project open already says so, and with no answer the run
+// ends: nothing is opened, renamed or saved.
+TEST_F(ScriptCli, CreateOfAProjectFileOpensItActiveOrSaysItIsOpen)
+{
+    const QString group = testsupport::writeRemovalGroup(dir);
+    const QString third = testsupport::writeGroupProject(dir, QStringLiteral("ProjC"), "ProjC");
+    const QByteArray projA = dir.read("ProjA/ProjA.vbp");
+    const QByteArray groupFile = dir.read("G.vbg");
+    const QString windows = QString(third).replace(u'/', u'\\');
+    const CliRun run = runCli({"--project", group, "--select", "ProjA.Mod1", "--save", "--home", AddIn,
+                               script(QStringLiteral("CODE{\r\n<% CREATE(\"%1\", \"pAgain\")\r\nCREATE(\"STDMODULE\", "
+                                                     "\"basNew\") %>done\r\n}\r\n")
+                                          .arg(windows))});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "");
+    const QByteArray projC = dir.read("ProjC/ProjC.vbp");
+    EXPECT_TRUE(projC.contains("Name=\"pAgain\"\r\n")) << projC.toStdString();
+    EXPECT_TRUE(projC.contains("Module=basNew; basNew.bas\r\n")) << projC.toStdString();
+    EXPECT_EQ(dir.read("ProjA/ProjA.vbp"), projA) << "the project active before is left as it was";
+
+    const QByteArray written = dir.read("G.vbg");
+    const CliRun again = runCli({"--project", group, "--select", "ProjB.Mod1", "--save", "--home", AddIn,
+                                 script(QStringLiteral("CODE{\r\n<% CREATE(\"%1\", \"pPinAgain\") %>done\r\n}\r\n")
+                                            .arg(QString(dir.file("ProjA/ProjA.vbp")).replace(u'/', u'\\')))});
+    EXPECT_EQ(again.exit, 1) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains("The project \"ProjA\" of this file is already open: it is neither opened again "
+                                   "nor renamed."))
+        << again.err.toStdString();
+    EXPECT_EQ(dir.read("ProjA/ProjA.vbp"), projA);
+    EXPECT_EQ(dir.read("G.vbg"), written);
+    EXPECT_NE(written, groupFile) << "the first run wrote ProjC into the group";
 }
 
 // What --save writes, the next open reads: a NUL a wizard put into a line would make the

@@ -233,6 +233,8 @@ QTreeWidgetItem *ProjectExplorer::projectItem(VBProject *p)
 {
     QTreeWidgetItem *top = entryItem(QStringLiteral("%1 (%2)").arg(p->Name(), QFileInfo(p->FileName()).fileName()));
     top->setData(0, kProjectRole, QVariant::fromValue<void *>(p));
+    disconnect(p, &VBProject::renamed, this, nullptr);
+    connect(p, &VBProject::renamed, this, [this] { scheduleRebuild(); });
     for (const Folder &folder : kFolders) {
         QTreeWidgetItem *folderItem = nullptr;
         auto add = [&](QTreeWidgetItem *item) {

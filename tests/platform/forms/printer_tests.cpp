@@ -58,6 +58,36 @@ TEST(PrinterPdf, PrintBreaksPagesByItself)
     EXPECT_EQ(pdfPageCount(dir.file(QStringLiteral("long.pdf"))), 3);
 }
 
+// Lines printed from a left offset (CurrentX 400, as the code and notes prints set it)
+// keep it on every page: the line that breaks to a new page too.
+TEST(PrinterPdf, ALineThatBreaksThePageKeepsItsLeftOffset)
+{
+    testsupport::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("offset.pdf"));
+    {
+        Printer printer;
+        printer.setReportPdfPath(false);
+        printer.setOutputFileName(pdf);
+        printer.setFontSize(10);
+        const int lines = int(std::floor(printer.ScaleHeight() / printer.TextHeight())) * 2 + 5;
+        for (int i = 0; i < lines; ++i) {
+            printer.setCurrentX(400);
+            printer.Print(QStringLiteral("L%1").arg(i));
+        }
+        printer.EndDoc();
+    }
+    const QList<QList<testsupport::PdfWord>> pages = testsupport::pdfWordsByPage(pdf);
+    if (pages.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_EQ(pages.size(), 3);
+    const double left = pages[0].value(0).left;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        ASSERT_FALSE(pages[page].isEmpty());
+        for (const testsupport::PdfWord &word : pages[page])
+            EXPECT_NEAR(word.left, left, 0.5) << "page " << page + 1 << ", " << word.text.toStdString();
+    }
+}
+
 TEST(PrinterPdf, NothingPrintedWritesNothingAndKillDocKeepsTheOldFile)
 {
     testsupport::TempDir dir;

@@ -11,6 +11,7 @@
 #include <vbide/vbproject.h>
 
 #include <QStatusBar>
+#include <QTreeWidget>
 
 using namespace vbide;
 using namespace hosttest;
@@ -83,4 +84,23 @@ TEST(HostNames, SaveNamesTheProjectOfAFileNameTwoProjectsHold)
     a->VBComponents().Item(QStringLiteral("Shared"))->CodeModule()->InsertLines(1, "' both");
     EXPECT_TRUE(h.window.saveAll());
     EXPECT_EQ(h.window.statusBar()->currentMessage(), QStringLiteral("Saved Mod1.bas (ProjA), Shared.bas."));
+}
+
+// A project opened into the IDE and then renamed (as a wizard's CREATE does) shows its
+// new name in the explorer, not the one its file gave it.
+TEST(HostNames, TheExplorerShowsAProjectRenamedAfterItOpened)
+{
+    testsupport::TempDir dir;
+    Host h(testsupport::writeRemovalGroup(dir));
+    VBProject *opened = h.vbe.VBProjects().AddFromFile(testsupport::writeGroupProject(dir, QStringLiteral("ProjC"), "ProjC"));
+    QApplication::processEvents();
+    opened->setName(QStringLiteral("pAgain"));
+    QTest::qWait(0);
+    QApplication::processEvents();
+    QStringList tops;
+    QTreeWidget *tree = h.window.projectExplorer();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tops << tree->topLevelItem(i)->text(0);
+    EXPECT_TRUE(tops.contains(QStringLiteral("pAgain (ProjC.vbp)"))) << tops.join(u'|').toStdString();
+    EXPECT_FALSE(tops.contains(QStringLiteral("ProjC (ProjC.vbp)"))) << tops.join(u'|').toStdString();
 }
