@@ -9,6 +9,7 @@
 #include <runtime/vberror.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -422,7 +423,15 @@ NotesChange notesChangedSince(const QStringList &asRead, const QStringList &now)
     change.added = missingFrom(nowRest, readRest);
     change.removed = missingFrom(readRest, nowRest);
     change.moved = missingFrom(nowRest, change.added);
-    change.keptOverwriting = keptOverwriting(asRead, now, change.added);
+    // A note whose mark alone another program changed (ticked it, say) is the window's
+    // on Overwrite, not a second note.
+    QSet<QString> removedNotes;
+    for (const QString &line : std::as_const(change.removed))
+        if (isNoteLine(line))
+            removedNotes.insert(line.mid(2));
+    QStringList keptAdded = change.added;
+    keptAdded.removeIf([&](const QString &line) { return isNoteLine(line) && removedNotes.contains(line.mid(2)); });
+    change.keptOverwriting = keptOverwriting(asRead, now, keptAdded);
     return change;
 }
 

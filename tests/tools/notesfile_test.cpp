@@ -360,6 +360,8 @@ TEST(NotesFile, AnotherProgramsChanges)
         {"a note moved and one added", {"1,two", "0,one", "by hand", "0,new", "[NotePad Section]", "pad"},
          {{0, "by hand"}, {0, "0,new"}}},
         {"the notepad changed", {"0,one", "by hand", "1,two", "[NotePad Section]", "pad 2"}, {{0, "by hand"}}},
+        {"a note ticked and one unticked: the window's marks stand, no note twice",
+         {"1,one", "by hand", "0,two", "[NotePad Section]", "pad"}, {{0, "by hand"}}},
     };
     for (const Overwriting &c : overwriting) {
         SCOPED_TRACE(c.what);
