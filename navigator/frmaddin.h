@@ -182,6 +182,7 @@ public:
     void axClasses_Click();
     void axLastComp_Click();
     void txtFind_KeyPress(int &KeyAscii);
+    void lbxComp_KeyPress(int &KeyAscii);
     void lbxComp_Click();
     void lbxComp_GotFocus();
     void RememberSelectedModule();
@@ -457,6 +458,7 @@ private:
     void designControls();
     void designOptions();
     void designImageButtons();
+    void designTabOrder();
     void designToolbar();
     void designMenus();
     void addDropDownItems();
@@ -503,6 +505,9 @@ private:
     void copyBlockEntries(int header, bool toCodeView);
     bool selectStackedName(const QString &name);
     void listComponents(const QString &filter, QString &globals);
+    void refillKind(int kind, controls::TvButton &button);
+    void showNarrowing(const QString &filter);
+    void showComponentsLabel();
     void showComponent(long position);
     void showCurrentModuleScope();
     bool listCurrentModule();
