@@ -34,6 +34,7 @@
 #include <forms/menu.h>
 #include <forms/toolbar.h>
 
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 
@@ -276,6 +277,7 @@ public:
     void lbxProc_KeyPress(int &KeyAscii);
     void lbxProc_GotFocus();
     void lbxProc_MouseDown(int Button, int Shift, double X, double Y);
+    void lbxProc_KeyDown(int &KeyCode, int Shift);
     void lblSub_Click();
     void mnuSearch_Click();
     void mnuSearchMod_Click();
@@ -561,6 +563,7 @@ private:
     // List menu (frmaddin_listmenu.cpp).
     void designListMenu();
     void connectListMenu();
+    void showListMenu(std::optional<QPointF> at);
     QString selectedEntryText() const;
     void putOnClipboard(const QString &text);
     void showClipboard();
