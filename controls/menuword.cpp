@@ -118,10 +118,13 @@ qsizetype nameIndex(const QString &stored)
         qsizetype end = i;
         while (end < stored.size() && !isDelimiter(stored[end], false))
             ++end;
-        if (first < 0)
-            first = i;
-        if (!isStatementKeyword(vb::UCase(stored.mid(i, end - i))))
-            return i;
+        // The menu takes no word of one character.
+        if (end - i >= 2) {
+            if (first < 0)
+                first = i;
+            if (!isStatementKeyword(vb::UCase(stored.mid(i, end - i))))
+                return i;
+        }
         i = end;
     }
     return first;

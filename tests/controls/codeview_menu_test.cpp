@@ -334,7 +334,8 @@ TEST(CodeViewMenu, GoCommands)
 TEST(CodeViewMenu, ShiftF10AndTheMenuKeyOpenItOnTheCurrentLine)
 {
     VbView f(QStringList(formCode) << "Sub Other()" << "Dim arr() As Long" << "arr(1) = 2"
-                                   << "Call txtCode.Refresh ' arr" << "' only a comment" << "End Sub");
+                                   << "Call txtCode.Refresh ' arr" << "' only a comment"
+                                   << "    total = Format$(arr(1))" << "End Sub");
     CodeView &v = f.v;
     struct Case {
         int line;
@@ -343,12 +344,13 @@ TEST(CodeViewMenu, ShiftF10AndTheMenuKeyOpenItOnTheCurrentLine)
     };
     const Case cases[] = {
         {1, Qt::Key_F10, "Goto \"Form_Load\" Declaration"},
-        {2, Qt::Key_Menu, "Goto \"x\" Declaration"},
+        {2, Qt::Key_Menu, "Goto \"txtCode\" Declaration"}, // a name of one letter is no menu word
         {6, Qt::Key_F10, "Goto \"Caption\" Declaration"},
-        {7, Qt::Key_Menu, "Goto \"x\" Declaration"},
+        {7, Qt::Key_Menu, "Goto \"If\" Declaration"},       // only keywords: the first
         {13, Qt::Key_F10, "Goto \"arr\" Declaration"},
         {15, Qt::Key_Menu, "Goto \"txtCode\" Declaration"},
         {16, Qt::Key_F10, ""},
+        {17, Qt::Key_Menu, "Goto \"total\" Declaration"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -363,7 +365,7 @@ TEST(CodeViewMenu, ShiftF10AndTheMenuKeyOpenItOnTheCurrentLine)
         if (*c.declare)
             EXPECT_EQ(picker.item("mnuDeclare").caption, QString::fromLatin1(c.declare));
         // It opens at the current line's row.
-        const int rowTop = f.surface()->mapToGlobal(QPoint(0, (v.currentRow() - 1) * v.rowHeight())).y();
+        const int rowTop = f.w.surface()->mapToGlobal(QPoint(0, (v.currentRow() - 1) * v.rowHeight())).y();
         EXPECT_GE(picker.position().y(), rowTop);
         EXPECT_LE(picker.position().y(), rowTop + v.rowHeight());
     }
