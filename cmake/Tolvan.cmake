@@ -36,7 +36,7 @@ function(tolvan_test name)
     target_link_libraries(${name} PRIVATE tolvan_testsupport ${ARG_LIBS})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
 # tolvan_bench(NAME SOURCES ... [LIBS ...])

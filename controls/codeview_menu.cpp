@@ -87,6 +87,21 @@ void CodeView::Impl::openMenu(double x, double y)
         Q_EMIT q->DBSearch(menuword::memberOf(menuWord));
 }
 
+// Shift+F10 and the Menu key: the menu opens on the current line as a right
+// click on the line's first name would open it.
+void CodeView::Impl::openMenuFromKeys()
+{
+    if (loading || !doc.lines().contains(pos.current) || pos.row < 1)
+        return;
+    const QFont font = metrics.font;
+    const auto width = [&font](const QString &t) { return textWidth(font, t); };
+    const QString &stored = doc.lines().text(pos.current);
+    const double origin = metrics.gutterWidth + width(QStringLiteral(" "));
+    const double x = folding::pointerX(stored, menuword::nameIndex(stored), width, origin);
+    const double y = (pos.row - 1) * metrics.rowHeight + metrics.rowHeight / 2.0;
+    openMenu(x * 15, y * 15);
+}
+
 // Availability, the word under the pointer and the captions.
 void CodeView::Impl::prepareCodeMenu()
 {

@@ -3,6 +3,7 @@
 // Ctrl+Tab, Ctrl+C, Ctrl+A). Moves repaint only the rows they change.
 #include "codeview_p.h"
 
+#include <forms/keys.h>
 #include <forms/twips.h>
 #include <runtime/app.h>
 
@@ -151,6 +152,14 @@ bool CodeView::Impl::keyDown(int keyCode, int shift)
         if (!ctrl)
             return false;
         runMenuItem(MenuItem::SelectAll);
+        return true;
+    case forms::vbKeyF1 + 9: // F10
+        if (shift != forms::vbShiftMask)
+            return false;
+        openMenuFromKeys();
+        return true;
+    case forms::vbKeyApps:
+        openMenuFromKeys();
         return true;
     case forms::vbKeyUp:
     case forms::vbKeyDown:

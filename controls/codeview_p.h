@@ -168,6 +168,7 @@ public:
     // Context menu (codeview_menu.cpp, codeview_commands.cpp)
     void buildMenus();
     void openMenu(double x, double y);
+    void openMenuFromKeys();
     void prepareCodeMenu();
     void findMenuWord(const QString &stored);
     folding::PointerSpot pointerSpot(int line) const;

@@ -87,6 +87,25 @@ PointerSpot pointerSpot(const QString &stored, int level, const WidthOf &width, 
     return spot;
 }
 
+double pointerX(const QString &stored, qsizetype index, const WidthOf &width, double origin)
+{
+    QString walked;
+    for (qsizetype i = 0; i < stored.size();) {
+        if (stored[i] == QChar(markup::KeywordMark)) {
+            ++i;
+        } else if (markerAt(stored, i, markup::OpenBlock) || markerAt(stored, i, markup::CloseBlock)) {
+            i += 3;
+        } else {
+            const double before = width(walked);
+            walked += stored[i];
+            if (i == index)
+                return origin + (before + width(walked)) / 2; // the character's middle
+            ++i;
+        }
+    }
+    return origin;
+}
+
 bool collapseBlock(LineStore &lines, int current, int level)
 {
     const int count = lines.count();

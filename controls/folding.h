@@ -33,6 +33,9 @@ struct PointerSpot {
 using WidthOf = std::function<double(const QString &)>;
 PointerSpot pointerSpot(const QString &stored, int level, const WidthOf &width, double origin,
                         double x);
+// An X (the character's middle) at which pointerSpot finds stored-text index
+// `index`; origin when the index is a marker's or outside the text.
+double pointerX(const QString &stored, qsizetype index, const WidthOf &width, double origin);
 
 // The block collapse of "Collapse here": the block of level L around
 // `current` (which opens it when the line itself opens level L) is hidden

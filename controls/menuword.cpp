@@ -5,6 +5,8 @@
 
 #include <runtime/strings.h>
 
+#include <QStringList>
+
 namespace controls::menuword {
 
 namespace {
@@ -78,7 +80,55 @@ bool isBoundary(const LineStore &lines, int j, int m, bool down)
     }
 }
 
+bool isStatementKeyword(const QString &upper)
+{
+    static const QStringList keywords = QStringLiteral(
+        "AND AS BYREF BYVAL CALL CASE CONST DECLARE DIM DO EACH ELSE ELSEIF END ENUM ERASE "
+        "ERROR EVENT EXIT FOR FRIEND FUNCTION GET GLOBAL GOSUB GOTO IF IMPLEMENTS IN LET "
+        "LOOP ME NEW NEXT NOT ON OPTIONAL OR PARAMARRAY PRESERVE PRIVATE PROPERTY PUBLIC "
+        "RAISEEVENT REDIM RESUME RETURN SELECT SET STATIC STEP SUB THEN TO TYPE UNTIL WEND "
+        "WHILE WITH WITHEVENTS").split(u' ');
+    return keywords.contains(upper);
+}
+
 } // namespace
+
+qsizetype nameIndex(const QString &stored)
+{
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < stored.size();) {
+        if (startsWithMarker(stored, i, markup::OpenBlock) || startsWithMarker(stored, i, markup::CloseBlock)) {
+            i += 3;
+            continue;
+        }
+        const QChar c = stored[i];
+        if (c == u'\'')
+            break;
+        if (c == u'"') {
+            const qsizetype close = stored.indexOf(u'"', i + 1);
+            if (close < 0)
+                break;
+            i = close + 1;
+            continue;
+        }
+        if (isDelimiter(c, false) || c == QChar(markup::TreePrefix) || c == QChar(markup::CommentContinued)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < stored.size() && !isDelimiter(stored[end], false))
+            ++end;
+        // The menu takes no word of one character.
+        if (end - i >= 2) {
+            if (first < 0)
+                first = i;
+            if (!isStatementKeyword(vb::UCase(stored.mid(i, end - i))))
+                return i;
+        }
+        i = end;
+    }
+    return first;
+}
 
 Word wordAt(const QString &stored, qsizetype at, bool sql)
 {

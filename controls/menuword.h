@@ -20,6 +20,11 @@ struct Word {
 // The word around stored-text index `at` (markers are delimiters; one full
 // stop is passed over going left; in SQL "@" belongs to the word).
 Word wordAt(const QString &stored, qsizetype at, bool sql);
+// Where the keys open the menu: the stored-text index of the line's first
+// word of two or more characters that is not a statement keyword (Dim, Call,
+// Private Sub, If, ...), else of its first such word; -1 when the line has
+// none before a comment.
+qsizetype nameIndex(const QString &stored);
 // A word starting with "." takes the object of the nearest With line above
 // `current` (down to line 2); "Me." is dropped.
 QString completed(const QString &word, const LineStore &lines, int current);

@@ -9,6 +9,8 @@ inline const QString ProjectGlobals = QStringLiteral(" Project Globals");
 inline const QString Declarations = QStringLiteral(" Declarations");
 // The component combo's text over a search or bookmark result.
 inline const QString ResultView = QStringLiteral(" Result");
+// The component combo's tooltip while it lists every component of its kind.
+inline const QString AllComponentsTip = QStringLiteral("All Components ComboBox");
 inline const QString CrLf = QStringLiteral("\r\n");
 // The window's own title, before the active project's file is added to it.
 inline const QString WindowTitle = QStringLiteral("Tolvan V 1.0");

@@ -57,6 +57,7 @@ void frmAddIn::build()
     designImageButtons();
     designToolbar();
     designMenus();
+    designTabOrder();
     connectLists();
     connectOptions();
     connectCodeView();

@@ -35,6 +35,7 @@
 #include <forms/menu.h>
 #include <forms/toolbar.h>
 
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 
@@ -183,6 +184,7 @@ public:
     void axClasses_Click();
     void axLastComp_Click();
     void txtFind_KeyPress(int &KeyAscii);
+    void lbxComp_KeyPress(int &KeyAscii);
     void lbxComp_Click();
     void lbxComp_GotFocus();
     void RememberSelectedModule();
@@ -276,6 +278,7 @@ public:
     void lbxProc_KeyPress(int &KeyAscii);
     void lbxProc_GotFocus();
     void lbxProc_MouseDown(int Button, int Shift, double X, double Y);
+    void lbxProc_KeyDown(int &KeyCode, int Shift);
     void lblSub_Click();
     void mnuSearch_Click();
     void mnuSearchMod_Click();
@@ -460,6 +463,7 @@ private:
     void designControls();
     void designOptions();
     void designImageButtons();
+    void designTabOrder();
     void designToolbar();
     void designMenus();
     void addDropDownItems();
@@ -506,6 +510,9 @@ private:
     void copyBlockEntries(int header, bool toCodeView);
     bool selectStackedName(const QString &name);
     void listComponents(const QString &filter, QString &globals);
+    void refillKind(int kind, controls::TvButton &button);
+    void showNarrowing(const QString &filter);
+    void showComponentsLabel();
     void showComponent(long position);
     void showCurrentModuleScope();
     bool listCurrentModule();
@@ -560,6 +567,7 @@ private:
     // List menu (frmaddin_listmenu.cpp).
     void designListMenu();
     void connectListMenu();
+    void showListMenu(std::optional<QPointF> at);
     QString selectedEntryText() const;
     void putOnClipboard(const QString &text);
     void showClipboard();

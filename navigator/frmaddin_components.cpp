@@ -64,6 +64,10 @@ void frmAddIn::connectLists()
             if (combo == lbxComp)
                 lbxComp_GotFocus();
         };
+        combo->onKeyPress = [this, combo](int &k) {
+            if (combo == lbxComp)
+                lbxComp_KeyPress(k);
+        };
     }
     for (forms::ListBox *list : {&lbxProc1, &lbxProc2})
         list->setSorted(true); // their events: connectListMenu
@@ -118,6 +122,7 @@ void frmAddIn::FillComponentList()
             const bool shown = bFirstListDone;
             bFirstListDone = true;
             if (shown) {
+                showNarrowing({});
                 lbxProc->setVisible(true);
                 vb::Screen::setMousePointer(0);
                 return;
@@ -128,6 +133,7 @@ void frmAddIn::FillComponentList()
             return;
         }
         listComponents(filter, globals);
+        showNarrowing(filter);
         showRawText(globals);
         vb::Screen::setMousePointer(0);
 
@@ -218,34 +224,92 @@ void frmAddIn::RefillComponentList()
     }
 }
 
+// A kind button keeps the focus it has: the keys go on along the buttons.
+void frmAddIn::refillKind(int kind, controls::TvButton &button)
+{
+    iComponentKind = kind;
+    const bool focused = ActiveControl() == &button;
+    RefillComponentList();
+    if (focused && button.Visible() && button.Enabled())
+        button.SetFocus();
+}
+
 void frmAddIn::axAllComp_Click()
 {
-    iComponentKind = 0;
-    RefillComponentList();
+    refillKind(0, axAllComp);
 }
 
 void frmAddIn::axForms_Click()
 {
-    iComponentKind = 1;
-    RefillComponentList();
+    refillKind(1, axForms);
 }
 
 void frmAddIn::axControls_Click()
 {
-    iComponentKind = 2;
-    RefillComponentList();
+    refillKind(2, axControls);
 }
 
 void frmAddIn::axModules_Click()
 {
-    iComponentKind = 3;
-    RefillComponentList();
+    refillKind(3, axModules);
 }
 
 void frmAddIn::axClasses_Click()
 {
-    iComponentKind = 4;
-    RefillComponentList();
+    refillKind(4, axClasses);
+}
+
+// The Components label and the box's tooltip say when a name filter or a kind
+// leaves components out.
+void frmAddIn::showNarrowing(const QString &filter)
+{
+    static const char *const kinds[] = {"", "forms", "user controls", "standard modules", "class modules"};
+    QString narrowed;
+    if (!filter.isEmpty())
+        narrowed = QStringLiteral("names containing \"%1\"").arg(filter);
+    if (iComponentKind > 0 && iComponentKind < 5)
+        narrowed += (narrowed.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(kinds[iComponentKind]);
+    lbxComp->setToolTipText(narrowed.isEmpty() ? AllComponentsTip
+                                               : QStringLiteral("Only ") + narrowed
+                                                     + QStringLiteral(": Enter on another name lists all"));
+    showComponentsLabel();
+}
+
+void frmAddIn::showComponentsLabel()
+{
+    const bool narrowed = lbxComp && lbxComp->ToolTipText() != AllComponentsTip;
+    Label1.setCaption(narrowed ? QStringLiteral("Filtered") : QStringLiteral("Components"));
+    Label1.setToolTipText(narrowed ? lbxComp->ToolTipText() : QString());
+}
+
+// Enter on a name the narrowed list leaves out lists every component again
+// and chooses it; a listed name is chosen whatever its letter case.
+void frmAddIn::lbxComp_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != 13 || !lbxComp || bListing)
+        return;
+    const QString typed = vb::Trim(lbxComp->Text());
+    if (typed.isEmpty())
+        return;
+    const auto listedAt = [this, &typed] {
+        for (int i = 1; i < lbxComp->ListCount(); ++i)
+            if (lbxComp->List(i).compare(typed, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    int at = listedAt();
+    if (at < 0 && modulePosition(typed, Qt::CaseInsensitive) <= 0)
+        return;
+    KeyAscii = 0;
+    if (at < 0) {
+        iComponentKind = 0;
+        txtFind.setText({});
+        FillComponentList();
+        at = listedAt();
+        if (at < 0)
+            return;
+    }
+    lbxComp->setListIndex(at); // raises Click, also on the entry already chosen
 }
 
 void frmAddIn::txtFind_KeyPress(int &KeyAscii)

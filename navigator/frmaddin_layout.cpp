@@ -1,6 +1,7 @@
 // The navigator window's design geometry, captions and tooltips, its Resize
 // layout and the enlarging of the code view. Geometry is in twips, relative
 // to each control's container.
+#include "fixedtexts.h"
 #include "frmaddin.h"
 #include "navigatorsize.h"
 
@@ -48,8 +49,8 @@ void frmAddIn::designControls()
     place(cmbSearch, {60, 120, 2070, 315}, {}, QStringLiteral("Type or select string for Search"));
     cmbSearch.setContainer(Frame5);
     place(Label1, {60, 945, 1140, 210}, QStringLiteral("Components"));
-    place(lbxComp1, {1200, 900, 3480, 315}, {}, QStringLiteral("All Components ComboBox"));
-    place(lbxComp2, {1200, 900, 3480, 315}, {}, QStringLiteral("All Components ComboBox"));
+    place(lbxComp1, {1200, 900, 3480, 315}, {}, AllComponentsTip);
+    place(lbxComp2, {1200, 900, 3480, 315}, {}, AllComponentsTip);
     lbxComp2.setVisible(false);
     place(txtFind, {4740, 900, 1500, 315}, {}, QStringLiteral("Components Filter"));
     place(Frame2, {60, 1350, 6120, 450});
@@ -166,6 +167,30 @@ void frmAddIn::designImageButtons()
              QString::fromLatin1(b.tip), b.borderStyle}));
     }
     cmdColor.onClick = [this] { cmdColor_Click(); };
+}
+
+// Tab follows the screen: row by row from the top, left to right in a row.
+// An option group is one stop, entered at its selected option.
+void frmAddIn::designTabOrder()
+{
+    forms::Control *const order[] = {
+        &tlbr,
+        &axAllComp, &axForms, &axControls, &axClasses, &axModules, &axLastComp,
+        &cmbSearch, &cbSearch,
+        &lbxComp1, &lbxComp2, &txtFind,
+        &optFndSel, &optFndCur, &optFndAll, &optGroup,
+        &optProcAll, &optProcSub, &optProcFunc, &optProcProp, &optProcEvent,
+        &optAllProc, &optProcPubl, &optProcPriv, &optProcStat,
+        &txtFproc, &cmdPrev, &cmdNext, &chkWhole, &chkComnt, &chkSub,
+        &lbxProc1, &lbxProc2,
+        &cmGo, &txtCode,
+        &optProj, &optCurMod, &optSelMod,
+        &optFirst, &optSecond,
+        &cmdMore, &txtClip, &cmdColor,
+    };
+    int index = 0;
+    for (forms::Control *control : order)
+        control->setTabIndex(index++);
 }
 
 // Form_Resize: the lists and the code view widen up to 12300 twips, the clip

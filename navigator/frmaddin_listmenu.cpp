@@ -6,12 +6,17 @@
 
 #include <workshop/frmresult.h>
 
+#include <forms/keys.h>
+#include <forms/twips.h>
+
 #include <runtime/clipboard.h>
 #include <runtime/flagguard.h>
 #include <runtime/strings.h>
 #include <runtime/vberror.h>
 #include <vbide/vbe.h>
 #include <vbide/window.h>
+
+#include <QAbstractItemView>
 
 namespace navigator {
 
@@ -89,6 +94,10 @@ void frmAddIn::connectListMenu()
             if (shown())
                 lbxProc_GotFocus();
         };
+        list->onKeyDown = [this, shown](int &code, int shift) {
+            if (shown())
+                lbxProc_KeyDown(code, shift);
+        };
         list->onMouseDown = [this, shown](int button, int shift, double x, double y) {
             if (shown())
                 lbxProc_MouseDown(button, shift, x, y);
@@ -150,22 +159,51 @@ void frmAddIn::lbxProc_MouseDown(int Button, int, double X, double Y)
         if (index >= 0) {
             if (index != lbxProc->ListIndex())
                 lbxProc->setListIndex(index);
-            const QString text = vb::UCase(selectedEntryText());
-            if (text.size() > 1) {
-                mnuSearchMod.setEnabled(false);
-                mnuGoDesign.setEnabled(false);
-                if (headerKeyword(text) < 0) {
-                    mnuSearch.setEnabled(false);
-                    mnuComnt.setEnabled(false);
-                }
-                // An entry that starts with a module name and a colon.
-                const qsizetype colon = text.indexOf(u':');
-                if (colon >= 0 && text.indexOf(u' ') > colon) {
-                    mnuSearchMod.setEnabled(true);
-                    mnuGoDesign.setEnabled(true);
-                }
-                PopupMenu(mnuPLB);
+            showListMenu({});
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+// Shift+F10 and the Menu key: the menu of the selected entry, below it.
+void frmAddIn::lbxProc_KeyDown(int &KeyCode, int Shift)
+{
+    const bool menuKey = KeyCode == forms::vbKeyApps || (KeyCode == forms::vbKeyF1 + 9 && Shift == forms::vbShiftMask);
+    if (!menuKey || !lbxProc || lbxProc->ListIndex() < 0)
+        return;
+    KeyCode = 0;
+    auto *view = qobject_cast<QAbstractItemView *>(lbxProc->widget());
+    QWidget *client = clientWidget();
+    if (!view || !client)
+        return;
+    const QRect item = view->visualRect(view->currentIndex());
+    const QPoint at = view->viewport()->mapTo(client, item.bottomLeft());
+    showListMenu(QPointF(forms::toTwips(at.x()), forms::toTwips(at.y())));
+}
+
+// The menu with the items the selected entry allows; at the pointer unless
+// a place (twips in the window) is given.
+void frmAddIn::showListMenu(std::optional<QPointF> at)
+{
+    try {
+        const QString text = vb::UCase(selectedEntryText());
+        if (text.size() > 1) {
+            mnuSearchMod.setEnabled(false);
+            mnuGoDesign.setEnabled(false);
+            if (headerKeyword(text) < 0) {
+                mnuSearch.setEnabled(false);
+                mnuComnt.setEnabled(false);
             }
+            // An entry that starts with a module name and a colon.
+            const qsizetype colon = text.indexOf(u':');
+            if (colon >= 0 && text.indexOf(u' ') > colon) {
+                mnuSearchMod.setEnabled(true);
+                mnuGoDesign.setEnabled(true);
+            }
+            if (at)
+                PopupMenu(mnuPLB, 0, at->x(), at->y());
+            else
+                PopupMenu(mnuPLB);
         }
     } catch (const std::exception &) {
     }

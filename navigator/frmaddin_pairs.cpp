@@ -89,6 +89,7 @@ void frmAddIn::showPair(bool second)
         (second ? lbxComp1 : lbxComp2).setVisible(false);
         lbxProc->setVisible(true);
         lbxComp->setVisible(true);
+        showComponentsLabel();
         txtCode.Clear();
         lblSub.setCaption({});
         showListedProjectInTitle();

@@ -25,6 +25,22 @@
 
 namespace forms {
 
+namespace {
+
+// The toolkit ignores an activation that arrives while a pop-up menu is open
+// (a window shown and given its menu before the window manager answered): the
+// window then shows itself active while the keys still go to the focus widget
+// of the window active before. The focus comes back to the control that had it.
+void takeActivationBack(QWidget *window)
+{
+    if (window && window->isVisible() && !QApplication::activePopupWidget()
+        && QGuiApplication::focusWindow() == window->windowHandle()
+        && QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
+}
+
+} // namespace
+
 Form::Form(const QString &name) : m_name(name) {}
 
 Form::~Form()
@@ -590,6 +606,10 @@ void Form::applyTabOrder()
                      [](const Control *a, const Control *b) { return a->m_tabIndex < b->m_tabIndex; });
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+    // As in VB, the form itself takes the focus only when no control can: else
+    // Tab would stop on it, and nothing shows the focus there.
+    if (m_window)
+        m_window->setFocusPolicy(order.empty() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 // A window that opens takes the focus: the control that had it, or else the
@@ -645,6 +665,7 @@ void Form::PopupMenu(Menu &menu, int flags, std::optional<double> x, std::option
     HandlerScope scope(*this);
     // The chosen item's Click runs inside exec, before it returns.
     popup->exec(at);
+    takeActivationBack(m_window);
 }
 
 void Form::registerControlClass(const QString &progId, ControlFactory factory)

@@ -6,6 +6,9 @@
 
 namespace forms {
 
+// The context-menu key, which VB names by its Windows code only.
+constexpr int vbKeyApps = 93;
+
 int vbKeyCode(int qtKey);
 int vbShift(Qt::KeyboardModifiers modifiers);
 int vbButton(Qt::MouseButtons buttons);

@@ -195,9 +195,17 @@ protected:
     {
         QToolButton::focusInEvent(event);
         // An image without a caption says nothing to a keyboard user: show what it does.
-        if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason
-            && !toolTip().isEmpty())
-            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+        if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+            showTip();
+    }
+    // A tooltip hides on any key's release, so the key that brought the focus
+    // here (an arrow, Tab) would take the tip away again at once.
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        QToolButton::keyReleaseEvent(event);
+        const int key = event->key();
+        if (hasFocus() && !event->isAutoRepeat() && (key < Qt::Key_Shift || key > Qt::Key_ScrollLock))
+            showTip();
     }
     void focusOutEvent(QFocusEvent *event) override
     {
@@ -207,6 +215,12 @@ protected:
     }
 
 private:
+    void showTip()
+    {
+        if (!toolTip().isEmpty())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+    }
+
     std::function<void(int)> m_move;
 };
 

@@ -99,10 +99,12 @@ QStringList faultsOf(QWidget *window)
     return faults;
 }
 
+// A window is found by its title, or by its first part where the title names its file too
+// ("Project Tasks Notes - Sample.vbp").
 QWidget *shownWindow(const QString &title)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title)
+        if (w->isVisible() && (w->windowTitle() == title || w->windowTitle().startsWith(title + QStringLiteral(" - "))))
             return w;
     return nullptr;
 }
@@ -115,6 +117,8 @@ void checkWhenShown(const QString &title, const std::function<void(QWidget *)> &
         QWidget *w = shownWindow(title);
         if (!w) {
             ADD_FAILURE() << title.toStdString() << " did not show";
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close(); // a window of another title would wait for ever
             return;
         }
         EXPECT_EQ(faultsOf(w).join(QStringLiteral("; ")).toStdString(), "") << title.toStdString();

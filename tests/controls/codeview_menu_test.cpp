@@ -330,6 +330,61 @@ TEST(CodeViewMenu, GoCommands)
     EXPECT_EQ(events, (QStringList{"CodeLostFocus -2", "GoProc TXTCODE.Text", "CodeLostFocus -2", "GoProc  TXTCODE"}));
 }
 
+// Without a pointer the menu takes the line's first name after its keywords.
+TEST(CodeViewMenu, ShiftF10AndTheMenuKeyOpenItOnTheCurrentLine)
+{
+    VbView f(QStringList(formCode) << "Sub Other()" << "Dim arr() As Long" << "arr(1) = 2"
+                                   << "Call txtCode.Refresh ' arr" << "' only a comment"
+                                   << "    total = Format$(arr(1))" << "End Sub");
+    CodeView &v = f.v;
+    struct Case {
+        int line;
+        Qt::Key key;
+        const char *declare; // "" when the items are disabled
+    };
+    const Case cases[] = {
+        {1, Qt::Key_F10, "Goto \"Form_Load\" Declaration"},
+        {2, Qt::Key_Menu, "Goto \"txtCode\" Declaration"}, // a name of one letter is no menu word
+        {6, Qt::Key_F10, "Goto \"Caption\" Declaration"},
+        {7, Qt::Key_Menu, "Goto \"If\" Declaration"},       // only keywords: the first
+        {13, Qt::Key_F10, "Goto \"arr\" Declaration"},
+        {15, Qt::Key_Menu, "Goto \"txtCode\" Declaration"},
+        {16, Qt::Key_F10, ""},
+        {17, Qt::Key_Menu, "Goto \"total\" Declaration"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        v.SetStrPos(c.line);
+        f.w.activate();
+        MenuPicker picker;
+        f.w.key(c.key, c.key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+        f.w.activate();
+        ASSERT_TRUE(picker.shown());
+        EXPECT_EQ(v.ListIndex(), c.line) << "the keys leave the current line";
+        EXPECT_EQ(picker.item("mnuDeclare").enabled, *c.declare != 0);
+        if (*c.declare)
+            EXPECT_EQ(picker.item("mnuDeclare").caption, QString::fromLatin1(c.declare));
+        // It opens at the current line's row.
+        const int rowTop = f.w.surface()->mapToGlobal(QPoint(0, (v.currentRow() - 1) * v.rowHeight())).y();
+        EXPECT_GE(picker.position().y(), rowTop);
+        EXPECT_LE(picker.position().y(), rowTop + v.rowHeight());
+    }
+
+    // The command runs as from the mouse: arr's declaration is two lines up.
+    v.SetStrPos(14);
+    MenuPicker go({"mnuBeginSub", "mnuDeclare"});
+    f.w.key(Qt::Key_F10, Qt::ShiftModifier);
+    f.w.activate();
+    EXPECT_EQ(go.failure(), QString());
+    EXPECT_EQ(v.ListIndex(), 13);
+
+    // F10 alone opens nothing.
+    MenuPicker none;
+    f.w.key(Qt::Key_F10);
+    QTest::qWait(30);
+    EXPECT_FALSE(none.shown());
+}
+
 TEST(CodeViewMenu, SelectionCommands)
 {
     VbView f;

@@ -104,6 +104,7 @@ public:
     bool shown() const { return m_shown; }
     QString failure() const { return m_failure; }
     QString menuName() const { return m_menuName; }
+    QPoint position() const { return m_position; } // where the menu opened, global
     Item item(const QString &name) const { return m_items.value(name); }
     bool has(const QString &name) const { return m_items.contains(name); }
 
@@ -130,6 +131,7 @@ private:
         if (!m_shown) {
             m_shown = true;
             m_menuName = menu->objectName();
+            m_position = menu->pos();
             record(menu);
         }
         if (m_step >= m_path.size()) {
@@ -161,6 +163,7 @@ private:
     bool m_shown = false;
     QString m_failure;
     QString m_menuName;
+    QPoint m_position;
     QHash<QString, Item> m_items;
     QTimer m_timer;
 };

@@ -1,6 +1,7 @@
 // Code points, the visit history, bookmarks and the IDE's code window going to
 // a listed line, driven on a small project held in memory.
 #include "navigatorfixture.h"
+#include "../controls/viewdriver.h"
 
 #include <controls/codesurface.h>
 #include <controls/codeview.h>
@@ -240,6 +241,25 @@ TEST_F(CodePoints, SaveIntoHistoryRecordsTheCurrentLine)
     EXPECT_EQ(f.history.iHistViewLine[0], 4);
     EXPECT_EQ(f.history.iHistEntryLine[0], 7);
     EXPECT_TRUE(f.history.sHistText[0].endsWith("... Public Sub Main()" + Tail + "1"));
+}
+
+// The code view's menu from the keys: Save into History records the current line.
+TEST_F(CodePoints, SaveIntoHistoryFromTheKeys)
+{
+    showAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    choose("modMain");
+    chooseEntry("Public Sub Main()");
+    f.txtCode.SetStrPos(4);
+    f.txtCode.SetFocus();
+    testsupport::MenuPicker save({"mnuHistory"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    EXPECT_TRUE(save.shown());
+    EXPECT_EQ(save.failure(), QString());
+    ASSERT_EQ(f.history.iHistCount, 1);
+    EXPECT_EQ(f.history.iHistViewLine[0], 4);
+    EXPECT_EQ(f.history.iHistEntryLine[0], 7);
+    EXPECT_TRUE(f.tlbr.Buttons()(2).Enabled()) << "Previous CodePoint leads back to it";
 }
 
 TEST_F(CodePoints, FocusLeavingForTheListRecordsThePoint)

@@ -150,6 +150,21 @@ TEST_F(GoToDeclaration, EachKindIsFoundWhereTheCodeSeesIt)
     }
 }
 
+// Shift+F10 on a line opens the code view's menu on its first name: its
+// declaration in the module's declarations is shown.
+TEST_F(GoToDeclaration, FromTheKeysAlone)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    showEntryAt("modMain", "Public Sub Main()", "m_obj.Describe");
+    f.txtCode.SetFocus();
+    testsupport::MenuPicker go({"mnuBeginSub", "mnuDeclare"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(go.failure(), QString());
+    EXPECT_EQ(go.item("mnuDeclare").caption, "Goto \"m_obj\" Declaration");
+    EXPECT_EQ(selectedEntry(), "modMain:    001   Private m_obj As New clsThing");
+    EXPECT_EQ(currentViewLine(), "Private m_obj As New clsThing");
+}
+
 TEST_F(GoToDeclaration, ParametersAreSeenOnlyFromTheirProcedure)
 {
     testsupport::ScriptedPrompts prompts;

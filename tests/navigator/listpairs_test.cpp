@@ -265,6 +265,34 @@ TEST_F(ListPairs, RightClickOffersWhatTheEntryAllows)
     EXPECT_EQ(menus.shown().size(), 3) << "an empty list shows no menu";
 }
 
+// Shift+F10 and the Menu key open the selected entry's menu below it.
+TEST_F(ListPairs, TheMenuKeysOpenTheSelectedEntrysMenu)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    choose("modMain");
+    f.lbxProc->setListIndex(rowOf("Public Sub Main()"));
+    f.lbxProc->SetFocus();
+    QPoint shownAt;
+    QTimer::singleShot(50, [&shownAt] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shownAt = menu->pos();
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return); // Search Procedure
+        }
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(f.cmbSearch.Text(), "Main");
+    QAbstractItemView *view = listView();
+    const QRect item = view->visualRect(view->currentIndex());
+    EXPECT_EQ(shownAt, view->viewport()->mapToGlobal(item.bottomLeft()));
+
+    MenuRecorder menus;
+    f.lbxProc->setListIndex(rowOf(" Declarations"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10); // F10 alone opens nothing
+    EXPECT_EQ(menus.shown(), QList<QStringList>({{"Copy into ClipBoard"}}));
+}
+
 TEST_F(ListPairs, SearchProcedureTakesTheName)
 {
     choose("modMain");

@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using navigator::frmAddIn;
 using vbide::ComponentType;
 
@@ -500,7 +502,72 @@ TEST_F(NavigatorLists, TabReachesEveryPartOnceAndTheSearchBox)
                                      &f.axLastComp, &f.cbSearch})
         EXPECT_EQ(walk.count(kind->widget()), 1) << kind->Name().toStdString();
     EXPECT_GT(toSearch, 0);
-    EXPECT_LE(toSearch, 20) << "the lists, filters, groups and the code view's buttons lie before it";
+    // The search box lies in the kind buttons' row, right of them.
+    ASSERT_GE(toSearch, 2);
+    EXPECT_EQ(walk.value(toSearch - 2), f.axLastComp.widget());
+}
+
+// Tab goes round the window as it is read, row by row from the top and left to
+// right in a row, and stops only at controls that draw their focus.
+TEST_F(NavigatorLists, TabFollowsTheScreenAndEveryStopIsAControl)
+{
+    showAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    struct Stop {
+        QString name;
+        QRect place; // in the window
+    };
+    // An option stands for its group: the frame's place, or its own outside a frame.
+    const auto stopOf = [this](QWidget *w) -> std::optional<Stop> {
+        for (forms::Control *c : f.hostedControls()) {
+            QWidget *own = c->widget();
+            if (!own || !(own == w || own->isAncestorOf(w)) || dynamic_cast<forms::Frame *>(c))
+                continue;
+            QWidget *placed = own;
+            if (auto *option = dynamic_cast<forms::OptionButton *>(c); option && option->Container())
+                placed = option->Container()->widget();
+            return Stop{c->Name(), QRect(placed->mapTo(f.window(), QPoint()), placed->size())};
+        }
+        return std::nullopt;
+    };
+    f.tlbr.SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab); // onto the toolbar's Tab stop
+    QList<QWidget *> seen{QApplication::focusWidget()};
+    std::vector<Stop> walk{*stopOf(QApplication::focusWidget())};
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (seen.contains(now))
+            break;
+        seen << now;
+        const std::optional<Stop> stop = stopOf(now);
+        QString chain;
+        for (QWidget *w = now; w; w = w->parentWidget())
+            chain += QString::fromLatin1(w->metaObject()->className()) + "/" + w->objectName() + " < ";
+        QStringList before;
+        for (const Stop &s : walk)
+            before << s.name;
+        ASSERT_TRUE(stop) << "a stop of no control: " << chain.toStdString() << " after " << before.join(' ').toStdString();
+        walk.push_back(*stop);
+    }
+    QStringList names;
+    for (const Stop &s : walk)
+        names << s.name;
+    EXPECT_EQ(names.first(), "tlbr");
+    EXPECT_EQ(names.last(), "cmdColor") << names.join(' ').toStdString();
+    EXPECT_EQ(names.count("tlbr"), 1);
+    // Half a text box's height apart counts as one row.
+    const int sameRow = f.txtFind.widget()->height() / 2;
+    for (size_t i = 1; i < walk.size(); ++i) {
+        const Stop &a = walk[i - 1];
+        const Stop &b = walk[i];
+        SCOPED_TRACE(QString(a.name + " -> " + b.name).toStdString());
+        if (std::abs(b.place.top() - a.place.top()) <= sameRow)
+            EXPECT_GT(b.place.left(), a.place.left());
+        else
+            EXPECT_GT(b.place.top(), a.place.top());
+    }
 }
 
 // The kind buttons answer Space as a click does: "Forms" lists the forms only.
@@ -514,6 +581,56 @@ TEST_F(NavigatorLists, AKindButtonWorksFromTheKeyboard)
     for (int i = 0; i < f.lbxComp->ListCount(); ++i)
         combo << f.lbxComp->List(i);
     EXPECT_EQ(combo, (QStringList{" Project Globals", "frmMain"}));
+    EXPECT_EQ(QApplication::focusWidget(), f.axForms.widget()) << "the keys stay on the kind buttons";
+    EXPECT_EQ(f.Label1.Caption(), "Filtered") << "forms only";
+
+    f.axAllComp.SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(f.lbxComp->ListCount(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), f.axAllComp.widget());
+    EXPECT_EQ(f.Label1.Caption(), "Components");
+}
+
+// A name typed into the Components box and Enter choose that component, also
+// one that a narrowed list leaves out; the narrowed list says what it keeps.
+TEST_F(NavigatorLists, TypedComponentNameAndEnterChooseIt)
+{
+    showAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    f.txtFind.SetFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "frm");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(combo(), QStringList({" Project Globals=0", "frmMain=3"}));
+    EXPECT_EQ(f.Label1.Caption(), "Filtered");
+    EXPECT_TRUE(f.lbxComp->ToolTipText().contains("\"FRM\"")) << f.lbxComp->ToolTipText().toStdString();
+
+    const auto typeIntoBox = [this](const QString &text) {
+        f.lbxComp->SetFocus();
+        QWidget *edit = QApplication::focusWidget();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    struct Case {
+        const char *typed;
+        const char *shown;     // the box's text afterwards
+        const char *listed;    // a procedure listed
+        int entries;           // entries in the box
+    };
+    const Case cases[] = {
+        {"FRMMAIN", "frmMain", "Private Sub Form_Load()", 2}, // listed, in any case
+        {"modMain", "modMain", "Public Sub Main()", 4},       // left out: the whole list again
+        {"nowhere", "nowhere", "Public Sub Main()", 4},        // no such component: nothing
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeIntoBox(QString::fromLatin1(c.typed));
+        EXPECT_EQ(f.lbxComp->Text(), c.shown);
+        EXPECT_TRUE(procedures().contains(QString::fromLatin1(c.listed))) << procedures().join('|').toStdString();
+        EXPECT_EQ(f.lbxComp->ListCount(), c.entries);
+    }
+    EXPECT_EQ(f.Label1.Caption(), "Components");
+    EXPECT_EQ(f.lbxComp->ToolTipText(), "All Components ComboBox");
 }
 
 } // namespace

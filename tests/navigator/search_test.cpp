@@ -8,9 +8,10 @@
 #include <scriptedprompts.h>
 
 #include <runtime/app.h>
+#include <vbide/codemodule.h>
+#include <vbide/codepane.h>
 
 #include <QApplication>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -433,6 +434,30 @@ TEST_F(NavigatorSearch, EnterInTheComboSearches)
     QTest::mousePress(face, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(face, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(entries(), wholeProjectTotal) << "the Search button";
+}
+
+// Search and jump with the keys alone: the word and Enter, Tab to the hits, the
+// arrows to one and Enter moves the IDE's code window to its line.
+TEST_F(NavigatorSearch, SearchAndJumpFromTheKeys)
+{
+    showAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    f.optFndAll.setValue(true);
+    f.cmbSearch.SetFocus();
+    QWidget *edit = QApplication::focusWidget();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "Total");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(entries(), wholeProjectTotal);
+    f.lbxProc->SetFocus();
+    for (int i = 0; i < 5 && !f.lbxProc->List(f.lbxProc->ListIndex()).startsWith("frmMain:"); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_TRUE(f.lbxProc->List(f.lbxProc->ListIndex()).startsWith("frmMain:"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    vbide::CodePane *pane = vbe.ActiveCodePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->CodeModule()->Name(), "frmMain");
+    EXPECT_EQ(pane->selection().startLine, 3);
 }
 
 // The combo never completes what is typed: Enter searches the typed text,

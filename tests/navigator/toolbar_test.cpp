@@ -6,7 +6,9 @@
 
 #include <vbide/window.h>
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 using navigatortest::ToolbarFixture;
 
@@ -187,6 +189,49 @@ TEST_F(ToolbarFixture, FavouritesAndBookmarksMenus)
     chooseItem(9, 1);
     EXPECT_EQ(f.cmbSearch.Text(), "Project Title");
     EXPECT_TRUE(f.optFndAll.Value());
+}
+
+// A bookmark with the keys alone: the toolbar's arrows to BookMarks, Down opens
+// its menu, the second item puts the IDE's line in; the first lists the
+// bookmarks, and Enter on one moves the IDE's code window back to it.
+TEST_F(ToolbarFixture, BookmarkFromTheKeys)
+{
+    showAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    showModule(modMain);
+    modMain->CodePane()->SetSelection(7, 1, 7, 1);
+    const auto chooseFromMenu = [](int item) {
+        QTimer::singleShot(50, [item] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (int i = 0; i < item; ++i)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+    };
+    QWidget *bookmarks = button(10).button();
+    f.axAllComp.SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(f.tlbr.widget()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    for (int i = 0; i < 25 && QApplication::focusWidget() != bookmarks; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), bookmarks);
+    chooseFromMenu(2);
+    QTest::keyClick(bookmarks, Qt::Key_Down);
+    ASSERT_EQ(f.history.iBookmarkCount, 1);
+    EXPECT_EQ(f.history.sBookmark[0].section(QString(10, u' '), 0, 0), "    x = 1");
+
+    modMain->CodePane()->SetSelection(12, 1, 12, 1);
+    chooseFromMenu(1);
+    QTest::keyClick(bookmarks, Qt::Key_Down);
+    EXPECT_EQ(f.lbxComp->Text(), " Result");
+    f.lbxProc->SetFocus();
+    for (int i = 0; i < 5 && !f.lbxProc->List(f.lbxProc->ListIndex()).contains("x = 1"); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(vbe.ActiveCodePane(), modMain->CodePane());
+    EXPECT_EQ(modMain->CodePane()->selection().startLine, 7);
 }
 
 TEST_F(ToolbarFixture, PenDeclaresAndAfterAddAndGoBookmarksTheLineReadBeforeAndHides)

@@ -1,16 +1,19 @@
 // The keyboard: a window takes the focus when it opens and Escape closes a dialog,
 // an option group is one Tab stop moved with the arrows, a toolbar is one Tab stop
-// moved with the arrows, and a focused list shows where its keys act.
+// moved with the arrows that shows each button's tooltip, and a focused list shows
+// where its keys act.
 
 #include "gallery.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -132,6 +135,36 @@ TEST_F(KeyboardTest, AToolbarIsOneTabStopAndItsDropDownOpensFromTheKeys)
     EXPECT_EQ(clicks, (QStringList{"open", "fav", "drop fav", "menu First", "open"}));
 }
 
+// The key that moved the focus is released after the tip showed, on the
+// button that has the focus now: the tip stays.
+TEST_F(KeyboardTest, AToolbarButtonReachedByKeysShowsItsTooltip)
+{
+    ToolbarButton &open = f.tbTools.Buttons().Add(-1, QStringLiteral("open"), QStringLiteral("Open"));
+    ToolbarButton &save = f.tbTools.Buttons().Add(-1, QStringLiteral("save"), QStringLiteral("Save"));
+    open.setToolTipText(QStringLiteral("Open a project"));
+    save.setToolTipText(QStringLiteral("Save the project"));
+    // No fading in: the tip shows at once.
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    const auto stroke = [](Qt::Key key) {
+        QTest::keyPress(focus(), key);
+        QTest::keyRelease(focus(), key);
+    };
+    f.txtName.SetFocus();
+    for (int i = 0; i < 40 && focus() != open.button(); ++i)
+        stroke(Qt::Key_Tab);
+    ASSERT_EQ(focus(), open.button());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Open a project"));
+    stroke(Qt::Key_Right);
+    ASSERT_EQ(focus(), save.button());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Save the project"));
+    // Leaving the toolbar takes the tip away.
+    stroke(Qt::Key_Tab);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
 TEST_F(KeyboardTest, AFocusedListFramesItsCurrentItem)
 {
     for (const char *item : {"alpha", "beta", "gamma"})
@@ -239,4 +272,43 @@ TEST(DialogKeys, EscapeAsksAsTheCloseBoxDoesAndAModelessWindowStays)
     QTest::keyClick(focus(), Qt::Key_Escape);
     EXPECT_TRUE(modeless.Visible());
     EXPECT_EQ(modeless.queries, 0);
+}
+
+// A window shown and given its pop-up menu at once (the navigator's quick menu)
+// gets the window manager's answer while the menu is open, an activation the
+// toolkit ignores: once the menu closes, the keys go to the window that shows
+// itself active, to the control that had the focus there.
+TEST(WindowKeys, AWindowActivatedUnderItsMenuTakesTheKeysOnceTheMenuCloses)
+{
+    QWidget ide;
+    auto *editor = new QLineEdit(&ide);
+    ide.show();
+    frmGallery f;
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    f.txtNotes.SetFocus();
+    f.Hide();
+    ide.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ide));
+    editor->setFocus();
+    ASSERT_EQ(focus(), editor);
+
+    QTimer::singleShot(0, [&] {
+        f.Show();
+        QApplication::processEvents();
+        // What the toolkit is left with when the answer comes under the menu:
+        // the window has the system's focus, the old one stays active.
+        QApplication::setActiveWindow(&ide);
+        ASSERT_EQ(QGuiApplication::focusWindow(), f.window()->windowHandle());
+        QTimer::singleShot(0, [] {
+            if (QWidget *menu = QApplication::activePopupWidget())
+                QTest::keyClick(menu, Qt::Key_Escape);
+        });
+    });
+    f.PopupMenu(f.mnuList, 0, 600, 600);
+    EXPECT_EQ(QApplication::activeWindow(), f.window());
+    EXPECT_EQ(focus(), f.txtNotes.widget());
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(f.window()->windowHandle(), Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(editor->text(), QString());
 }
