@@ -23,7 +23,9 @@ FormWidget::FormWidget(Form &form)
     , m_menuBar(new QMenuBar(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFocusPolicy(Qt::StrongFocus);
+    // Keys reach the window when no control has the focus; Tab passes it by,
+    // as it shows no focus.
+    setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     m_client->setMouseTracking(true);
     m_menuBar->setNativeMenuBar(false);
