@@ -7,6 +7,8 @@
 namespace forms {
 
 int vbKeyCode(int qtKey);
+// As above; + and - of the keypad give vbKeyAdd and vbKeySubtract.
+int vbKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 int vbShift(Qt::KeyboardModifiers modifiers);
 int vbButton(Qt::MouseButtons buttons);
 
