@@ -23,9 +23,7 @@ FormWidget::FormWidget(Form &form)
     , m_menuBar(new QMenuBar(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // Keys reach the window when no control has the focus; Tab passes it by,
-    // as it shows no focus.
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     m_client->setMouseTracking(true);
     m_menuBar->setNativeMenuBar(false);

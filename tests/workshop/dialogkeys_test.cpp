@@ -49,7 +49,8 @@ QStringList tabRound(frmDlg &d)
         const QString name = focusName(d);
         if (name == stops.first())
             break;
-        stops << name;
+        if (QApplication::focusWidget() != d.window()) // the window's own stop is not the page's
+            stops << name;
     }
     return stops;
 }

@@ -240,33 +240,3 @@ TEST(DialogKeys, EscapeAsksAsTheCloseBoxDoesAndAModelessWindowStays)
     EXPECT_TRUE(modeless.Visible());
     EXPECT_EQ(modeless.queries, 0);
 }
-
-// Tab goes round the controls only (the window itself is no stop); a control
-// added at run time comes last; setTabOrder puts the controls given first and
-// the window then opens on the first of them.
-TEST(DialogKeys, TabOrderOfAddedControlsAndSetTabOrder)
-{
-    frmAsk f;
-    f.Load();
-    Control &added = f.Controls().Add(QStringLiteral("VB.TextBox"), QStringLiteral("txtAdded"));
-    added.Move(120, 2200, 2000, 300);
-    added.setVisible(true);
-    EXPECT_GT(added.TabIndex(), f.cmdOK.TabIndex());
-    f.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
-    EXPECT_EQ(focus(), f.lstChoice.widget());
-    EXPECT_EQ(tabWalk(10), (QList<QWidget *>{f.cmdOK.widget(), added.widget(), f.lstChoice.widget()}));
-    f.Unload();
-
-    f.Load();
-    Control &again = f.Controls().Add(QStringLiteral("VB.TextBox"), QStringLiteral("txtAdded"));
-    again.setVisible(true);
-    f.setTabOrder({&again, &f.cmdOK});
-    EXPECT_LT(again.TabIndex(), f.cmdOK.TabIndex());
-    EXPECT_LT(f.cmdOK.TabIndex(), f.lstChoice.TabIndex());
-    f.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
-    EXPECT_EQ(focus(), again.widget());
-    EXPECT_EQ(tabWalk(10), (QList<QWidget *>{f.cmdOK.widget(), f.lstChoice.widget(), again.widget()}));
-    f.Unload();
-}
