@@ -218,6 +218,26 @@ void frmDlg::applyPageTabOrder()
                                                                          &cmdPrev, &cmdNext})
         order.push_back(fixed);
     setTabOrder(order);
+    for (forms::Control *c : m_pageOrder)
+        c->onGotFocus = [this, c] { scrollToFocused(*c); };
+}
+
+// A control that takes the focus on a scrolled page is scrolled into sight.
+void frmDlg::scrollToFocused(forms::Control &control)
+{
+    if (!vs.Visible() || !control.widget() || !pic.widget())
+        return;
+    const double top = forms::toTwips(control.widget()->mapTo(pic.widget(), QPoint(0, 0)).y());
+    const double bottom = top + control.Height();
+    const double shown = pic.Height() - nScrollPos;
+    double value = nScrollPos;
+    if (top < value)
+        value = top - 100;
+    else if (bottom > value + shown)
+        value = bottom - shown + 100;
+    const int wanted = std::clamp(int(value), 0, vs.Max());
+    if (wanted != nScrollPos)
+        vs.setValue(wanted);
 }
 
 void frmDlg::fillDesignerCombo(vbide::VBE *VBI)

@@ -106,6 +106,7 @@ protected:
 private:
     void moveToScreenTop();
     void applyPageTabOrder();
+    void scrollToFocused(forms::Control &control);
     bool enterGoesOn() const;
     void buildFixedControls();
     void buildArrays();

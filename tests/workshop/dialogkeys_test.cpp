@@ -163,3 +163,38 @@ TEST(PageKeys, EnterInATextBoxGoesOnAndKeepsTheValue)
 }
 
 } // namespace
+
+namespace {
+
+// Whether a control lies within the part of the page the scroll bar runs along.
+bool inSight(frmDlg &d, const QString &name)
+{
+    const QWidget *bar = d.vs.widget();
+    const QWidget *w = ctl(d, name).widget();
+    const QRect box(w->mapTo(d.window(), QPoint(0, 0)), w->size());
+    return box.top() >= bar->y() && box.bottom() <= bar->geometry().bottom();
+}
+
+// On a page taller than the screen the control Tab reaches is scrolled into sight.
+TEST(PageKeys, TabScrollsATallPageToTheFocus)
+{
+    RunnerFixture f;
+    PageDriver pages;
+    QList<bool> shown;
+    int lower = -1;
+    pages.then([&](frmDlg &d) {
+        shown << inSight(d, "A") << inSight(d, "B");
+        press(d, Qt::Key_Tab);
+        EXPECT_EQ(focusName(d), "B");
+        lower = d.vs.Value();
+        shown << inSight(d, "B");
+        press(d, Qt::Key_Backtab);
+        shown << inSight(d, "A");
+        PageDriver::click(d.cmdCancel);
+    });
+    f.run({"FORM{", "TEXT NAME=A", "TEXT NAME=B, Y=20000", "}"});
+    EXPECT_EQ(shown, (QList<bool>{true, false, true, true}));
+    EXPECT_GT(lower, 0);
+}
+
+} // namespace
