@@ -68,7 +68,7 @@ void CodeSurface::keyPressEvent(QKeyEvent *event)
     if (!m_input)
         return QWidget::keyPressEvent(event);
     event->accept();
-    if (m_input->keyDown(forms::vbKeyCode(event->key()), shiftOf(event)))
+    if (m_input->keyDown(forms::vbKeyCode(event->key(), event->modifiers()), shiftOf(event)))
         return;
     const QString text = event->text();
     const bool controlOnly = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;

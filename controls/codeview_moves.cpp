@@ -1,4 +1,5 @@
-// Moving the current line and scrolling the page: arrows, Page Up/Down,
+// Moving the current line and scrolling the page: arrows (in a tree Right
+// and Left, keypad + and -, open and close nodes), Page Up/Down,
 // Home/End, the wheel, and the keys the view consumes (Ctrl+Enter,
 // Ctrl+Tab, Ctrl+C, Ctrl+A). Moves repaint only the rows they change.
 #include "codeview_p.h"
@@ -181,9 +182,60 @@ bool CodeView::Impl::keyDown(int keyCode, int shift)
         if (count >= 3)
             homeOrEnd(count);
         return false;
+    case forms::vbKeyRight:
+    case forms::vbKeyLeft:
+    case forms::vbKeyAdd:
+    case forms::vbKeySubtract:
+        if (!doc.isTree() || shift != 0)
+            return false;
+        treeKey(keyCode);
+        return true;
     default:
         return false;
     }
+}
+
+// A tree's keys: + opens the current node and - closes it; Right opens it,
+// or goes to its first child when open; Left closes it, or goes to its
+// parent when closed or a leaf.
+void CodeView::Impl::treeKey(int keyCode)
+{
+    LineStore &lines = doc.lines();
+    const int node = pos.current;
+    if (!lines.contains(node))
+        return;
+    const bool parent = folding::hasChildren(lines, node);
+    const bool open = folding::isOpenNode(lines, node);
+    const bool opens = keyCode == forms::vbKeyAdd || keyCode == forms::vbKeyRight;
+    if (opens && parent && !open) {
+        folding::toggleNode(lines, node);
+        repaintPage(true);
+    } else if (!opens && open) {
+        folding::toggleNode(lines, node);
+        repaintPage(true);
+    } else if (keyCode == forms::vbKeyRight && open) {
+        moveDown();
+    } else if (keyCode == forms::vbKeyLeft) {
+        goToVisibleLine(folding::parentNode(lines, node));
+    }
+}
+
+// Makes a shown line current: on its row when it is on the page, else near
+// the page's top.
+void CodeView::Impl::goToVisibleLine(int line)
+{
+    if (!doc.lines().contains(line) || line == pos.current)
+        return;
+    const int row = layout::rowOfLine(layout::pageLines(doc.lines(), pos.top, page), line);
+    if (row >= 1) {
+        drawRow(pos.row, pos.current, Highlight::None);
+        pos.row = row;
+        pos.current = line;
+        drawRow(pos.row, pos.current, Highlight::Current);
+    } else {
+        applyPosition(layout::positionAt(doc.lines(), pos, page, line), true);
+    }
+    raiseClick();
 }
 
 // Each notch scrolls three visible lines with one repaint. The current line

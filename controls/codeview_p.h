@@ -164,6 +164,8 @@ public:
     void stepDrag(int step);
     void autoScrollTick();   // tmr_Timer
     void toggleTreeNode();
+    void treeKey(int keyCode);
+    void goToVisibleLine(int line);
 
     // Context menu (codeview_menu.cpp, codeview_commands.cpp)
     void buildMenus();

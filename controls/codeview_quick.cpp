@@ -147,7 +147,23 @@ bool CodeView::Impl::listEvent(QObject *watched, QEvent *event)
 
 void CodeView::Impl::keyPress(int keyAscii)
 {
-    if (loading || (keyAscii >= 1 && keyAscii <= 9) || doc.lines().isEmpty())
+    if (loading || (keyAscii >= 1 && keyAscii <= 9))
+        return;
+    // Escape leaves an empty view too (a map tree cleared for its build).
+    if (keyAscii == 27) {
+        if (vars->NoEsc)
+            return;
+        try {
+            if (hideHost)
+                hideHost();
+            else
+                q->window()->hide();
+        } catch (const std::exception &) {
+        }
+        Q_EMIT q->EscapeClicked();
+        return;
+    }
+    if (doc.lines().isEmpty())
         return;
     if (keyAscii == 32) {
         const bool headings = vars->bTitle == 2
@@ -162,19 +178,6 @@ void CodeView::Impl::keyPress(int keyAscii)
     }
     if (keyAscii == 13) {
         Q_EMIT q->DblClick();
-        return;
-    }
-    if (keyAscii == 27) {
-        if (vars->NoEsc)
-            return;
-        try {
-            if (hideHost)
-                hideHost();
-            else
-                q->window()->hide();
-        } catch (const std::exception &) {
-        }
-        Q_EMIT q->EscapeClicked();
         return;
     }
     const QString answer = vb::InputBoxTypedAhead(QStringLiteral("Type SubString for Quick Search"),

@@ -211,6 +211,27 @@ bool expand(LineStore &lines, int current)
     return changed;
 }
 
+bool hasChildren(const LineStore &lines, int node)
+{
+    return lines.contains(node) && node < lines.count() && lines.level(node + 1) > lines.level(node);
+}
+
+bool isOpenNode(const LineStore &lines, int node)
+{
+    return hasChildren(lines, node) && !lines.isHidden(node + 1);
+}
+
+int parentNode(const LineStore &lines, int line)
+{
+    if (!lines.contains(line))
+        return 0;
+    const int level = lines.level(line);
+    for (int j = line - 1; j >= 1; --j)
+        if (lines.level(j) < level)
+            return j;
+    return 0;
+}
+
 bool toggleNode(LineStore &lines, int node)
 {
     const int count = lines.count();

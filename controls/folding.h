@@ -57,6 +57,11 @@ bool expand(LineStore &lines, int current);
 // Tree node toggle: opening shows the direct children of `node`, closing
 // hides its whole subtree. False when `node` has no children.
 bool toggleNode(LineStore &lines, int node);
+// Whether `node` has children, and whether they are shown.
+bool hasChildren(const LineStore &lines, int node);
+bool isOpenNode(const LineStore &lines, int node);
+// The nearest line above `line` of a lower level; 0 for a top line.
+int parentNode(const LineStore &lines, int line);
 
 } // namespace folding
 } // namespace controls

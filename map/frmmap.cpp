@@ -13,6 +13,7 @@
 #include <vbide/vbproject.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace map {
 
@@ -109,6 +110,13 @@ void frmMap::Form_Resize()
         button->setTop(bottom - ButtonsFromBottom);
 }
 
+// A new tree takes the focus; a window shown again keeps the control that had it.
+void frmMap::Form_Activate()
+{
+    if (std::exchange(m_focusTree, false))
+        focusTree();
+}
+
 void frmMap::connectEvents()
 {
     cmdFull.onClick = [this] { cmdFull_Click(); };
@@ -153,6 +161,7 @@ void frmMap::Display(vbide::VBComponents &vcs, const QString &mdl, const QString
     // Escape in the tree leaves the window as Escape elsewhere does: as "Hide".
     if (controls::CodeView *view = ucTree.view())
         view->setHostHider([this] { CancelButton_Click(); });
+    m_focusTree = true;
     Show(forms::vbModal);
 }
 

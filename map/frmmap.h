@@ -68,6 +68,7 @@ public:
 protected:
     void build() override;
     void Form_Resize() override;
+    void Form_Activate() override;
     void Form_QueryUnload(int &Cancel, int UnloadMode) override;
 
 private:
@@ -109,6 +110,7 @@ private:
     QString sMapOf; // the component the last build mapped; "" for the whole project
     bool bBusy = false;
     bool m_stopAsked = false; // the user stopped the running build
+    bool m_focusTree = false; // a new tree: the window opens with the focus in it
     CallerTree m_callers; // the working lists of the caller tree
     std::unique_ptr<frmDraw> m_draw;
 };

@@ -223,7 +223,7 @@ forms::Control &PageBuilder::addControl(const QString &progId, const QString &na
     return m_dlg.Controls().Add(progId, name, &m_dlg.pic);
 }
 
-void PageBuilder::intoPage(forms::Control &control) { control.setContainer(m_dlg.pic); }
+void PageBuilder::intoPage(forms::Control &control) { m_dlg.placeOnPage(control); }
 
 void PageBuilder::countWidth(const forms::Control &control)
 {

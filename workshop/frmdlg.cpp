@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 #include <runtime/strings.h>
 
@@ -65,6 +66,7 @@ frmDlg::~frmDlg() = default;
 
 void frmDlg::build()
 {
+    m_pageOrder.clear();
     setCaption(QStringLiteral("Dialog"));
     setBorderStyle(3);
     setStartUpPosition(2);
@@ -77,6 +79,7 @@ void frmDlg::build()
 void frmDlg::buildFixedControls()
 {
     pic.setBorderStyle(0);
+    pic.setTabStop(false); // a Tab stop there would show no focus
     pic.Move(0, 0, 6500, 2560);
     vs.Move(6510, 0, 255, 2530);
     vs.setTag(MeTag);
@@ -183,6 +186,7 @@ QString frmDlg::Display(vbide::VBE *VBI, const QString &sss)
     if (txtHelp.Text().size() < 2)
         cmdHelp.setVisible(false);
     fillDesignerCombo(VBI);
+    applyPageTabOrder();
     sResult = QStringLiteral("0");
     m_displayed = true;
     if (DialogPageHandler *handler = activePageHandler)
@@ -196,6 +200,44 @@ QString frmDlg::Display(vbide::VBE *VBI, const QString &sss)
     if (sMustChange.size() > 1)
         sResult = QStringLiteral("0");
     return sResult;
+}
+
+void frmDlg::placeOnPage(forms::Control &control)
+{
+    control.setContainer(pic);
+    m_pageOrder.push_back(&control);
+}
+
+// The page's controls in the order they were placed, then the help button,
+// the scroll bars and the buttons below the page, left to right. The window
+// opens on the first of them that takes the focus.
+void frmDlg::applyPageTabOrder()
+{
+    std::vector<forms::Control *> order = m_pageOrder;
+    for (forms::Control *fixed : std::initializer_list<forms::Control *>{&cmdHelp, &vs, &hs, &cmdCancel, &combo,
+                                                                         &cmdPrev, &cmdNext})
+        order.push_back(fixed);
+    setTabOrder(order);
+    for (forms::Control *c : m_pageOrder)
+        c->onGotFocus = [this, c] { scrollToFocused(*c); };
+}
+
+// A control that takes the focus on a scrolled page is scrolled into sight.
+void frmDlg::scrollToFocused(forms::Control &control)
+{
+    if (!vs.Visible() || !control.widget() || !pic.widget())
+        return;
+    const double top = forms::toTwips(control.widget()->mapTo(pic.widget(), QPoint(0, 0)).y());
+    const double bottom = top + control.Height();
+    const double shown = pic.Height() - nScrollPos;
+    double value = nScrollPos;
+    if (top < value)
+        value = top - 100;
+    else if (bottom > value + shown)
+        value = bottom - shown + 100;
+    const int wanted = std::clamp(int(value), 0, vs.Max());
+    if (wanted != nScrollPos)
+        vs.setValue(wanted);
 }
 
 void frmDlg::fillDesignerCombo(vbide::VBE *VBI)
@@ -238,6 +280,22 @@ void frmDlg::moveToScreenTop()
 }
 
 void frmDlg::Form_QueryUnload(int &, int) { bEventsOn = false; }
+
+// Enter in a one-line text box of the page goes on as Next does.
+void frmDlg::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (KeyCode != forms::vbKeyReturn || Shift != 0 || !enterGoesOn())
+        return;
+    KeyCode = 0;
+    cmdNext_Click();
+}
+
+bool frmDlg::enterGoesOn() const
+{
+    auto *box = dynamic_cast<forms::TextBox *>(ActiveControl());
+    return box && !box->MultiLine() && std::find(m_pageOrder.begin(), m_pageOrder.end(), box) != m_pageOrder.end()
+        && cmdNext.Visible() && cmdNext.Enabled();
+}
 
 void frmDlg::Form_KeyPress(int &)
 {

@@ -65,6 +65,9 @@ public:
     void cancelLater();
     // True while Display runs.
     bool isDisplayed() const { return m_displayed; }
+    // Puts a control of the page being built into the page area; the page's
+    // Tab order follows the order in which its controls were placed.
+    void placeOnPage(forms::Control &control);
 
     ClsEvent *mBtnEvent = nullptr;
     // Opens a link target (the desktop's default handler).
@@ -97,10 +100,14 @@ protected:
     void build() override;
     void Form_Activate() override;
     void Form_QueryUnload(int &Cancel, int UnloadMode) override;
+    void Form_KeyDown(int &KeyCode, int Shift) override;
     void Form_KeyPress(int &KeyAscii) override;
 
 private:
     void moveToScreenTop();
+    void applyPageTabOrder();
+    void scrollToFocused(forms::Control &control);
+    bool enterGoesOn() const;
     void buildFixedControls();
     void buildArrays();
     void connectEvents();
@@ -127,6 +134,7 @@ private:
     QString sMustChange;
     bool bEventsOn = false;
     bool m_displayed = false;
+    std::vector<forms::Control *> m_pageOrder; // page controls as placed
 };
 
 } // namespace workshop

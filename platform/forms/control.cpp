@@ -14,6 +14,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace forms {
 
 // ---- ControlHost ----
@@ -69,9 +71,14 @@ Control::Control(ControlHost *host, const QString &name) : m_host(host), m_name(
 
 void Control::createIfLoaded()
 {
-    // A control added to a loaded form gets its widget at once.
-    if (QWidget *client = m_host->clientWidget(); client && !m_widget)
+    // A control added to a loaded form gets its widget at once, and the last
+    // place in the tab order, where its widget joins the focus chain.
+    if (QWidget *client = m_host->clientWidget(); client && !m_widget) {
         create(client);
+        for (const Control *c : m_host->hostedControls())
+            if (c != this)
+                m_tabIndex = std::max(m_tabIndex, c->m_tabIndex + 1);
+    }
 }
 
 Control::~Control()

@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <runtime/strings.h>
 
+#include <algorithm>
+#include <set>
+
 namespace forms {
 
 namespace {
@@ -612,8 +615,26 @@ void Form::applyTabOrder()
         m_window->setFocusPolicy(order.empty() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void Form::setTabOrder(const std::vector<Control *> &first)
+{
+    ensureLoaded();
+    std::vector<Control *> rest(hostedControls());
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const Control *a, const Control *b) { return a->m_tabIndex < b->m_tabIndex; });
+    const std::set<const Control *> hosted(rest.begin(), rest.end());
+    std::set<const Control *> placed;
+    int next = 0;
+    for (Control *c : first)
+        if (hosted.count(c) && placed.insert(c).second)
+            c->m_tabIndex = next++;
+    for (Control *c : rest)
+        if (!placed.count(c))
+            c->m_tabIndex = next++;
+    applyTabOrder();
+}
+
 // A window that opens takes the focus: the control that had it, or else the
-// first Tab stop in tab order, as VB gives it to the lowest TabIndex.
+// Tab stop with the lowest TabIndex, as VB gives it.
 void Form::focusFirstControl()
 {
     if (!m_window || !m_window->isVisible())
@@ -623,6 +644,16 @@ void Form::focusFirstControl()
     };
     if (canTake(m_window->focusWidget()))
         return;
+    Control *lowest = nullptr;
+    for (Control *c : hostedControls()) {
+        QWidget *w = c->widget();
+        if (w && (w->focusPolicy() & Qt::TabFocus) && canTake(w) && (!lowest || c->m_tabIndex < lowest->m_tabIndex))
+            lowest = c;
+    }
+    if (lowest) {
+        lowest->widget()->setFocus(Qt::TabFocusReason);
+        return;
+    }
     for (QWidget *w = m_window->nextInFocusChain(); w && w != m_window; w = w->nextInFocusChain())
         if ((w->focusPolicy() & Qt::TabFocus) && canTake(w) && m_window->isAncestorOf(w)) {
             w->setFocus(Qt::TabFocusReason);

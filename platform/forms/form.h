@@ -146,6 +146,10 @@ public:
 
     // The control that has the focus, or null.
     Control *ActiveControl() const;
+    // Puts `first` at the start of the tab order, in that order; the other
+    // controls follow in their present order (as giving each of `first` its
+    // TabIndex in turn from 0 would).
+    void setTabOrder(const std::vector<Control *> &first);
     ControlsCollection Controls() { ensureLoaded(); return ControlsCollection(*this); }
     // Pops up a menu at a point of the form in twips (the cursor when omitted); the chosen
     // item's Click handler runs before PopupMenu returns.

@@ -1,5 +1,7 @@
 #include "keys_p.h"
 
+#include <forms/twips.h>
+
 #include <array>
 #include <utility>
 
@@ -35,6 +37,17 @@ int vbKeyCode(int qtKey)
         if (qt == qtKey)
             return vb;
     return 0;
+}
+
+int vbKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::KeypadModifier) {
+        if (qtKey == Qt::Key_Plus)
+            return vbKeyAdd;
+        if (qtKey == Qt::Key_Minus)
+            return vbKeySubtract;
+    }
+    return vbKeyCode(qtKey);
 }
 
 int vbShift(Qt::KeyboardModifiers modifiers)

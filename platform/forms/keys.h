@@ -10,6 +10,8 @@ namespace forms {
 constexpr int vbKeyApps = 93;
 
 int vbKeyCode(int qtKey);
+// As above; + and - of the keypad give vbKeyAdd and vbKeySubtract.
+int vbKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 int vbShift(Qt::KeyboardModifiers modifiers);
 int vbButton(Qt::MouseButtons buttons);
 

@@ -6,8 +6,10 @@
 #include <map/frmdraw.h>
 #include <map/frmmap.h>
 
-#include <addin/sharedstate.h>
 #include <controls/codeview.h>
+#include <controls/markup.h>
+
+#include <addin/sharedstate.h>
 #include <tests/controls/viewdriver.h>
 #include <pdfpages.h>
 #include <vbide/codepane.h>
@@ -426,4 +428,28 @@ TEST_F(FrmMapTest, PrintCodeKeepsEachLevelOnEveryPage)
         }
     }
     EXPECT_GT(lefts.value(QStringLiteral("callee")), lefts.value(QStringLiteral("caller")) + 5);
+}
+
+// The window opens with the focus in the tree; the keys move in it, open and
+// close its nodes, and Enter jumps as a double click does.
+TEST_F(FrmMapTest, TheTreeByKeysAlone)
+{
+    const auto shown = [this](int line) { return !controls::isHiddenAttr(f.ucTree.view()->lineAttribute(line)); };
+    QStringList steps;
+    openOnHelper([&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(f.ucTree.ownsWidget(focus)) << "the tree, not the first check box";
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            steps << QStringLiteral("%1%2").arg(f.ucTree.ListIndex()).arg(shown(3) ? "+" : "-");
+        };
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down})
+            key(k);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // Form_Load calls Helper on line 25
+    });
+    // Run (line 2) holds DoIt and Command1_Click, closed at first.
+    EXPECT_EQ(steps, (QStringList{"2-", "2+", "3+", "2+", "2-", "5-"}));
+    EXPECT_TRUE(addin::bMapHidden);
+    EXPECT_EQ(selectionIn("Form1"), (vbide::CodeSelection{25, 1, 25, 1}));
 }

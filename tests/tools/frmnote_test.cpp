@@ -899,3 +899,35 @@ TEST_F(NotesWindow, NotesFileLinkingOutOfTheProjectIsRefused)
         EXPECT_TRUE(refusal.contains("outside the project's folders")) << refusal.toStdString();
     }
 }
+
+namespace {
+
+// The window opens with the focus where the user goes on: in the list, its
+// current item framed, or in the box for a first note.
+TEST_F(NotesWindow, OpensWithTheFocusInTheListItsFirstNoteFramed)
+{
+    dir.write("Proj.tvd", "0,one\r\n1,two\r\n");
+    bool inList = false;
+    int current = -2;
+    open([&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.window()));
+        inList = f.lstNotes1.ownsWidget(QApplication::focusWidget());
+        current = f.lstNotes1.ListIndex();
+        f.cmdClose.setValue(true);
+    });
+    EXPECT_TRUE(inList);
+    EXPECT_EQ(current, 0);
+}
+
+TEST_F(NotesWindow, OpensWithTheFocusInTheBoxForAFirstNote)
+{
+    bool inBox = false;
+    open([&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.window()));
+        inBox = f.txtGet.ownsWidget(QApplication::focusWidget());
+        f.cmdClose.setValue(true);
+    });
+    EXPECT_TRUE(inBox);
+}
+
+} // namespace

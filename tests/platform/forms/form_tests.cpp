@@ -411,3 +411,44 @@ TEST(FormLife, AWindowLargerThanTheScreenOpensWithinIt)
         f.Unload();
     }
 }
+
+// A control added at run time comes last in the tab order; setTabOrder puts
+// the controls given first, and the window then opens on the first of them.
+TEST(FormLife, TabOrderOfAddedControlsAndSetTabOrder)
+{
+    const auto controlStops = [](Form &form, int n) {
+        QList<QWidget *> seen;
+        for (int i = 0; i < n; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *w = QApplication::focusWidget();
+            if (seen.contains(w))
+                break;
+            if (w != form.window())
+                seen << w;
+        }
+        return seen;
+    };
+    frmLife f;
+    f.Load();
+    Control &added = f.Controls().Add(QStringLiteral("VB.TextBox"), QStringLiteral("txtAdded"));
+    added.Move(120, 1200, 2000, 300);
+    added.setVisible(true);
+    EXPECT_GT(added.TabIndex(), f.cmdOK.TabIndex());
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    EXPECT_EQ(QApplication::focusWidget(), f.txtName.widget());
+    EXPECT_EQ(controlStops(f, 10), (QList<QWidget *>{f.cmdOK.widget(), added.widget(), f.txtName.widget()}));
+    f.Unload();
+
+    f.Load();
+    Control &again = f.Controls().Add(QStringLiteral("VB.TextBox"), QStringLiteral("txtAdded"));
+    again.setVisible(true);
+    f.setTabOrder({&again, &f.cmdOK});
+    EXPECT_LT(again.TabIndex(), f.cmdOK.TabIndex());
+    EXPECT_LT(f.cmdOK.TabIndex(), f.txtName.TabIndex());
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window()));
+    EXPECT_EQ(QApplication::focusWidget(), again.widget());
+    EXPECT_EQ(controlStops(f, 10), (QList<QWidget *>{f.cmdOK.widget(), f.txtName.widget(), again.widget()}));
+    f.Unload();
+}
