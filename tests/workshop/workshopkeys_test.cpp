@@ -5,6 +5,7 @@
 
 #include <controls/codeview.h>
 #include <controls/markup.h>
+#include <tests/controls/viewdriver.h>
 
 #include <QApplication>
 #include <QTest>
@@ -59,7 +60,12 @@ TEST_F(WorkshopKeys, AnItemIsEditedAndSavedByKeys)
 {
     f->ucTit.SetStrPos(5);
     ASSERT_TRUE(current().startsWith("Other"));
-    f->ucTit_QuickReminder(2);
+    {
+        testsupport::MenuPicker picker({QStringLiteral("mnuEditTempl")});
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_TRUE(picker.shown()) << "Shift+F10 opens the tree's menu";
+        ASSERT_EQ(picker.failure(), QString());
+    }
     ASSERT_TRUE(f->inEditMode());
     ASSERT_TRUE(f->txtEdit.ownsWidget(QApplication::focusWidget())) << "the editor has the focus";
     key(Qt::Key_End, Qt::ControlModifier);
