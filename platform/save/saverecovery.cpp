@@ -247,9 +247,11 @@ struct Settling {
             if (e.kind == EntryKind::Create && holding(e) == Holding::New) {
                 if (const QString why = notMadeBySave(e); !why.isEmpty()) {
                     keep[i] = Keep::Both;
+                    // A save of one file has named it already.
+                    const QString which = record.entries.size() == 1 ? QStringLiteral("it") : quoted(e.target);
                     problems << QStringLiteral("%1 holds the text the record gives as the save's, but %2, so it is left "
                                                "as it is")
-                                    .arg(quoted(e.target), why);
+                                    .arg(which, why);
                     continue;
                 }
             }

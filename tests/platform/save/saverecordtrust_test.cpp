@@ -301,9 +301,11 @@ TEST(SaveRecordTrust, AnUndoneCreateRemovesNoFileTheSaveDidNotMake)
 
         const QStringList said = c.lone ? finishEveryCutOffSave({}, everything) : finishCutOffSaves(s.anchor, namedLines);
         ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
-        EXPECT_TRUE(said[0].contains(QStringLiteral("\"%1\" holds the text the record gives as the save's, but %2, so it is "
+        // A record of one file names it once.
+        const QString which = index == 0 ? QStringLiteral("; it") : QStringLiteral("\"%1\"").arg(made);
+        EXPECT_TRUE(said[0].contains(QStringLiteral("%1 holds the text the record gives as the save's, but %2, so it is "
                                                     "left as it is")
-                                         .arg(made, c.why)))
+                                         .arg(which, c.why)))
             << said[0].toStdString();
         EXPECT_TRUE(said[0].contains("was undone only in part")) << said[0].toStdString();
         EXPECT_FALSE(said[0].contains("was undone:")) << said[0].toStdString();
