@@ -43,8 +43,8 @@ QString noComponent(const QString &name)
     return QStringLiteral("The active project has no component named %1.").arg(name);
 }
 
-// DELETECODE, INSERTCODE and WRITE on a component the project does not hold
-// change nothing: `nothingDone` says so ("Nothing was deleted.").
+// READCODE, DELETECODE, INSERTCODE and WRITE on a component the project does
+// not hold do nothing: `nothingDone` says so ("Nothing was deleted.").
 [[noreturn]] void missingComponent(const QString &name, const QString &nothingDone)
 {
     vb::raiseError(9, noComponent(name) + u' ' + nothingDone);
@@ -162,16 +162,9 @@ QString ReadOrDeleteCode(Engine &e, const QString &args, bool bDelete)
             p.first = QStringLiteral("ME");
         const int firstLine = std::max(lineNumber(p.second), 1);
         int lastLine = lineNumber(p.third);
-        vbide::VBComponent *component = nullptr;
-        if (bDelete) {
-            component = &changedComponent(e, p.first, QStringLiteral("Nothing was deleted."));
-        } else {
-            if (!isMe(p.first))
-                component = namedComponent(e, p.first);
-            if (!component)
-                component = selectedComponent(e);
-        }
-        vbide::CodeModule &module = requireModule(component);
+        // A name no component has reads nothing: another module's lines would pass for its.
+        vbide::CodeModule &module = requireModule(&changedComponent(
+            e, p.first, bDelete ? QStringLiteral("Nothing was deleted.") : QStringLiteral("Nothing was read.")));
         if (bDelete && p.count == 3 && lastLine < firstLine)
             vb::raiseError(5, QStringLiteral("DeleteCode: the last line (%1) is before the first line (%2).")
                                   .arg(p.third, QString::number(firstLine)));
@@ -249,7 +242,10 @@ void OpenComponent(Engine &e, const QString &name)
         vbide::VBProject *project = activeProject(e);
         if (!project)
             vb::raiseError(91);
-        project->VBComponents().Item(name)->DesignerWindow()->SetFocus();
+        vbide::VBComponent *component = namedComponent(e, name);
+        if (!component)
+            vb::raiseError(9, noComponent(name));
+        component->DesignerWindow()->SetFocus();
     } catch (const std::exception &error) {
         e.ShowScriptError(vb::errorDescription(error));
     }

@@ -45,7 +45,7 @@ TEST(CodeModuleBuiltins, Queries)
         {"READCODE(Me,0,0)", "Option Explicit" + CRLF + CRLF + "Sub Foo()" + CRLF + "  x = 1" + CRLF + "End Sub"},
         {"READCODE(Me,0,1)", "Option Explicit"},
         {"READCODE(\"Form1\",3,4)", "Private Sub Command1_Click()" + CRLF + "    Unload Me"},
-        {"READCODE(\"Typo\",4,4)", "  x = 1"}, // an unknown name reads the selected component
+        {"READCODE(\"Typo\",4,4)", "", "The active project has no component named Typo. Nothing was read."},
         {"READCODE(Me,9)", ""},
     };
     for (const Case &c : cases) {
@@ -135,4 +135,6 @@ TEST(CodeModuleStatements, OpenShowsTheDesigner)
     EXPECT_EQ(f.vbe.ActiveWindow(), f.component("Form1").DesignerWindow());
     f.run("OPEN(\"Module1\")");
     EXPECT_EQ(f.box.messages().size(), 1);
+    f.run("OPEN(\"Nope\")");
+    EXPECT_EQ(f.box.messages().value(1), "The active project has no component named Nope.");
 }
