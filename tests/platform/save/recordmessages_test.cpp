@@ -43,6 +43,23 @@ struct StateHome {
     ~StateHome() { qputenv("XDG_STATE_HOME", was); }
 };
 
+// A save of these texts (in this order) anchored at `anchor`, run in a child that a kill
+// ends at its second swap: the first file then holds its new text.
+testsupport::ChildEnd saveKilledAtItsSecondSwap(const QString &anchor, const QList<QPair<QString, QByteArray>> &texts)
+{
+    static int swaps = 0;
+    swaps = 0;
+    return testsupport::runInChild([&] {
+        FileWriteCalls calls = systemWriteCalls();
+        calls.exchange = [](const char *a, const char *b) { return ++swaps == 2 ? ::raise(SIGKILL) : exchangeNames(a, b); };
+        FileBatch batch(calls);
+        batch.recordBeside(anchor, namedLines);
+        for (const auto &[file, text] : texts)
+            batch.stage(file, text);
+        batch.commit();
+    });
+}
+
 TEST(RecordMessages, AStateFolderThatCannotBeMadeOrIsALinkIsToldSo)
 {
     testsupport::TempDir dir;
@@ -158,17 +175,8 @@ TEST(RecordMessages, ASettlingThatWasCutOffIsSaidToHaveBeen)
     const QString anchor = dir.write("proj/P.vbp", "Type=Exe\nmodMain.bas\nmodFiles.bas\n");
     const QString main = dir.write("proj/modMain.bas", "' main\r\n");
     const QString files = dir.write("proj/modFiles.bas", "' files\r\n");
-    static int swaps = 0;
-    swaps = 0;
-    const testsupport::ChildEnd save = testsupport::runInChild([&] {
-        FileWriteCalls calls = systemWriteCalls();
-        calls.exchange = [](const char *a, const char *b) { return ++swaps == 2 ? ::raise(SIGKILL) : exchangeNames(a, b); };
-        FileBatch batch(calls);
-        batch.recordBeside(anchor, namedLines);
-        batch.stage(main, "' main, new\r\n");
-        batch.stage(files, "' files, new\r\n");
-        batch.commit();
-    });
+    const testsupport::ChildEnd save =
+        saveKilledAtItsSecondSwap(anchor, {{main, "' main, new\r\n"}, {files, "' files, new\r\n"}});
     ASSERT_EQ(save.signal, SIGKILL);
     // The settling's first steps: its line in the record, written and flushed.
     CountedSteps::killAtStep(3);
@@ -220,17 +228,10 @@ TEST(RecordMessages, AnUndoThatCouldNotPutEveryFileBackIsNotCalledUndone)
     const QString anchor = dir.write("proj/P.vbp", "Type=Exe\nmodA.bas\nmodB.bas\nmodC.bas\n");
     const QStringList modules{dir.write("proj/modA.bas", "' a\r\n"), dir.write("proj/modB.bas", "' b\r\n"),
                               dir.write("proj/modC.bas", "' c\r\n")};
-    static int swaps = 0;
-    swaps = 0;
-    const testsupport::ChildEnd save = testsupport::runInChild([&] {
-        FileWriteCalls calls = systemWriteCalls();
-        calls.exchange = [](const char *a, const char *b) { return ++swaps == 2 ? ::raise(SIGKILL) : exchangeNames(a, b); };
-        FileBatch batch(calls);
-        batch.recordBeside(anchor, namedLines);
-        for (const QString &module : modules)
-            batch.stage(module, "' new\r\n");
-        batch.commit();
-    });
+    QList<QPair<QString, QByteArray>> texts;
+    for (const QString &module : modules)
+        texts.append({module, "' new\r\n"});
+    const testsupport::ChildEnd save = saveKilledAtItsSecondSwap(anchor, texts);
     ASSERT_EQ(save.signal, SIGKILL);
     ASSERT_EQ(dir.read("proj/modA.bas"), "' new\r\n");
     // The files beside the first two modules: modA's old text, modB's new one.
